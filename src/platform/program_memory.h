@@ -1,0 +1,24 @@
+#pragma once
+// Values that dialogs and the toolkit keep from one use to the next for the whole run of
+// the program. They live on the machine, so that each test starts afresh.
+
+#include <cstdint>
+#include <string>
+
+namespace brackivo {
+
+struct ProgramMemory {
+  // Pop-up list: the last release over an item (tick and item) for double clicks.
+  uint32_t list_last_release_tick = 0;
+  int16_t list_last_release_item = 0;
+  bool list_has_release = false;
+  // Player roster: the position last chosen in its select and delete lists.
+  int16_t roster_list_position = 0;
+  // Final-four screens: the pop-up's starting line, shared by both screens.
+  int16_t final_four_line = 0;
+  // Screen library: the delay calibrations of the two paced effects.
+  uint32_t door_calibration = 0;
+  uint32_t wipe_calibration = 0;
+};
+
+}  // namespace brackivo

@@ -1,0 +1,12 @@
+#pragma once
+#include <string>
+
+#include "core/colour_scheme.h"
+#include "core/tournament.h"
+
+namespace brackivo {
+// Set-up item 1: edit the 64-team field region by region and save it. Sets the set-up
+// menu's current item to 4 on return.
+void field_entry(std::string& library, const TeamCatalogue& catalogue, FieldList& field,
+                 BracketSlots& results, ColourScheme& colours, int& setup_current_item);
+}  // namespace brackivo

@@ -1,0 +1,23 @@
+#pragma once
+// The system's message box: a window framed and painted in 79 (bright white on red), its
+// texts in 78 (yellow on red), the bell, and a three-second pause that a key ends early.
+
+#include <string>
+#include <vector>
+
+namespace brackivo {
+
+struct MessageLine {
+  int row;
+  int col;
+  std::string text;
+};
+
+void message_box(int top, int left, int bottom, int right, const std::vector<MessageLine>& lines);
+
+// The usual box over rows 19..27, columns 26..54, its three lines at rows 21, 23 and 25
+// from column `col` (27 in the result screens, 30 in the rounds).
+void message_box3(const std::string& line1, const std::string& line2, const std::string& line3,
+                  int col = 27);
+
+}  // namespace brackivo

@@ -1,0 +1,20 @@
+#pragma once
+// SCRNDISP: shows a named screen of a screen library with its transition effect and drop
+// shadow, switching the display to the rows the screen needs.
+
+#include <cstdint>
+#include <string>
+
+namespace brackivo {
+
+// library: ".QSL" is appended to the caller's variable when it holds no ".". error: -1 on
+// success (and when the library is missing or not a library), 1 screen not found, 2 the
+// screen needs more rows than the display offers.
+void display_screen(std::string& library, const std::string& screen, int colour_mode,
+                    int16_t& display_word, int16_t& error);
+
+// Where the program finds the library: the current directory first, then the copy
+// installed with the program. Returns the path to use, or "" when there is none.
+std::string find_screen_library(const std::string& name, const std::string& program_path);
+
+}  // namespace brackivo

@@ -1,0 +1,45 @@
+#pragma once
+// The lowest layer of the toolkit: adapter detection, the mouse pointer, clock, waits,
+// the speaker and small integer helpers. File services are in platform/dos_files.h.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace brackivo {
+
+// Adapter codes 1..11. On a terminal: 7 for a colour display, 6 (a monochrome mode that
+// still allows 50 rows) for one without colours. Cached after the first call.
+int16_t detect_adapter();
+
+// -1 when a mouse driver answers, else 0. Resets the driver.
+int16_t mouse_reset();
+void mouse_show();
+void mouse_hide();
+
+// The 32-bit tick count, about 18.2 a second.
+uint32_t read_ticks();
+// Waits until the tick count has changed n times; n <= 0 returns at once.
+void wait_ticks(int n);
+// Passes per tick of the delay loop; here a fixed unit, since delays are timed waits.
+uint32_t calibrate_delay();
+// Waits n units of 1/44 tick (about 1.25 ms); n <= 0 returns at once.
+void delay_units(int n, uint32_t calibration);
+// The speaker is silent on a terminal, but a tone still takes its ticks. Below 37 Hz it
+// returns at once.
+void play_tone(int frequency, int ticks);
+
+// Major x 100 + minor of the emulated system; 1000 or more.
+int16_t dos_version();
+
+int max_int(int a, int b);
+int min_int(int a, int b);
+int clamp_int(int value, int low, int high);
+// Over items[first] .. items[first + count - 1]: the 1-based position of the last
+// non-empty text, 0 if all are empty. Positions beyond the list count as empty.
+int last_filled_item(const std::vector<std::string>& items, int first, int count);
+
+// A pause that a key press ends early; the key stays in the keyboard buffer.
+void pause_ticks_or_key(int ticks);
+
+}  // namespace brackivo
