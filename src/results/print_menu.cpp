@@ -1,0 +1,6 @@
+// Placeholder until the print menu lands.
+#include "results/print_menu.h"
+
+namespace brackivo {
+void run_print_menu(MainMenuState&) {}
+}  // namespace brackivo
