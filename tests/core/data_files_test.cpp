@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "platform/dos_files.h"
+#include "results/scoring.h"
 #include "support/test_pc.h"
 
 namespace brackivo {
@@ -297,6 +298,7 @@ TEST(DataFileFaults, AFailedWriteIsReportedAndLeavesTheOldFile) {
   for (const Fault& f : faults) {
     write_file_bytes(kResultsFile, old_results);
     write_file_bytes(kPlayersFile, old_players);
+    write_file_bytes(kScoresFile, "Old 1\r\n");
     FaultHookGuard guard(
         [&](FileStep step, const std::string&) { return step == f.step ? f.error : 0; });
     SCOPED_TRACE(describe_file_error(f.error));
@@ -308,11 +310,15 @@ TEST(DataFileFaults, AFailedWriteIsReportedAndLeavesTheOldFile) {
     EXPECT_FALSE(save_player_bracket(sample_bracket("Cy")).ok);
     EXPECT_FALSE(save_player_bracket(sample_bracket("Ann", "new")).ok);
     EXPECT_FALSE(delete_player("Ann").ok);
+    PlayerBracket buffer;
+    EXPECT_FALSE(score_players(table, buffer).ok);
 
     EXPECT_EQ(read_file_bytes(kResultsFile), old_results);
     EXPECT_EQ(read_file_bytes(kPlayersFile), old_players);
     EXPECT_FALSE(fs::exists(kResultsTempFile));
     EXPECT_FALSE(fs::exists(kPlayersTempFile));
+    EXPECT_EQ(read_file_bytes(kScoresFile), "Old 1\r\n");
+    EXPECT_FALSE(fs::exists(kScoresTempFile));
   }
 
   // Removing the file after the last delete can fail too.
