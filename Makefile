@@ -5,7 +5,7 @@ PREFIX     ?= /usr/local
 DESTDIR    ?=
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps configure build run test test-plain test-san install bench fuzz clean
+.PHONY: all deps configure build run test test-plain test-san fuzz-short install bench fuzz clean
 
 all: build
 
@@ -34,7 +34,11 @@ test-san: deps $(SAN_BUILD)/build.ninja
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 	ctest --test-dir $(SAN_BUILD) --output-on-failure -j $(JOBS) --timeout 900
 
-test: test-plain test-san
+# The short fuzz run is skipped, with a note, where clang is not installed.
+fuzz-short: deps
+	./tools/run-fuzzers.sh short
+
+test: test-plain test-san fuzz-short
 
 install: build
 	DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX)
@@ -47,4 +51,4 @@ fuzz: deps
 	./tools/run-fuzzers.sh long
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) build-fuzz
