@@ -105,7 +105,7 @@ TEST_F(FieldEntryTest, RegionMenuUnhighlightsWithFiftySixFirstThenWithTheItemsOw
       {{keys::kDown, keys::kUp}, {{1, 63}, {2, 80}}},
       {{keys::kUp}, {{1, 56}, {6, 79}}},
       {{keys::kUp, keys::kDown}, {{1, 63}, {6, 64}}},
-      {{keys::kDown, keys::kDown, keys::kDown, keys::kDown, keys::kDown}, {{4, 32}, {5, 47}}},
+      {{keys::kDown, keys::kDown, keys::kDown, keys::kDown}, {{4, 32}, {5, 47}}},
       {{keys::kUp, keys::kUp, keys::kUp}, {{6, 64}, {5, 32}, {4, 47}}},
   };
   for (const Case& c : cases) {
@@ -132,12 +132,13 @@ TEST_F(FieldEntryTest, SaveWritesTheFieldAndKeepsLaterRounds) {
 
   EXPECT_EQ(results.at(1, 1, 1), "Dartmouth");
   EXPECT_EQ(results.at(2, 5, 1), " ");
-  EXPECT_EQ(field[21], " ");
+  EXPECT_EQ(field[25], " ");
   EXPECT_EQ(results.at(1, 9, 1), catalogue[101]);  // later rounds as they were
   EXPECT_EQ(results.at(1, 18, 1), catalogue[101]);
   EXPECT_EQ(results.at(3, 17, 2), " ");  // every "" of the table saved as a blank
-  EXPECT_EQ(read_file_bytes(kResultsFile), file_of(results));
-  EXPECT_EQ(std::count(file_of(results).begin(), file_of(results).end(), '\n'), 144);
+  const std::string expected = file_of(results);
+  EXPECT_EQ(read_file_bytes(kResultsFile), expected);
+  EXPECT_EQ(std::count(expected.begin(), expected.end(), '\n'), 144);
 }
 
 TEST_F(FieldEntryTest, LeaveStoresNothingAndTheNextOpeningShowsTheSavedField) {
