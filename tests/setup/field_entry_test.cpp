@@ -194,10 +194,13 @@ TEST_F(FailedSaveTest, DiskFullShowsTheMessageBoxAndKeepsTheOldFile) {
 }
 
 TEST_F(FailedSaveTest, ReadOnlyFolderKeepsTheFieldListAndTheEntryGoesOn) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
   namespace fs = std::filesystem;
-  fs::permissions(".", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                  fs::perm_options::remove);
+  // Permissions do not bind root: there the file layer is told the folder is read-only.
+  if (::geteuid() == 0)
+    set_file_fault_hook([](FileStep, const std::string&) { return EROFS; });
+  else
+    fs::permissions(".", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
   // Save fails; after the box (three seconds, or a key) the region menu is back, and the
   // leave item ends the entry.
   feed(edit_east_first_place()
