@@ -134,5 +134,12 @@ TEST_F(MainMenuTest, MainMenuMissingFromTheLibraryEndsTheProgramWithAMessage) {
   EXPECT_TRUE(screen_contains("MAINMENU is not in the library."));
 }
 
+TEST_F(MainMenuTest, MainMenuTallerThanTheDisplayEndsTheProgramWithAMessage) {
+  machine_->adapter_code = 1;  // a display of 25 rows; MAINMENU needs 50
+  locate(3, 1);
+  EXPECT_FALSE(run_main_menu(catalogue, field, results, layout, player, menu, colours, library));
+  EXPECT_TRUE(screen_contains("MAINMENU cannot be displayed on this monitor."));
+}
+
 }  // namespace
 }  // namespace brackivo

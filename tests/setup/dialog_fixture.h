@@ -36,7 +36,7 @@ class DialogTest : public PcTest {
 
 // Lets the title's two seconds pass so that the first scripted key reaches the menu.
 inline Script after_title() {
-  return Script().pause(40);
+  return Script().pause(200);
 }
 
 }  // namespace brackivo::testing
