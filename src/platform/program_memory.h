@@ -19,6 +19,14 @@ struct ProgramMemory {
   // Screen library: the delay calibrations of the two paced effects.
   uint32_t door_calibration = 0;
   uint32_t wipe_calibration = 0;
+  // Line editor: the field of the last fresh start, for resumed edits.
+  struct LineField {
+    bool set_up = false;
+    int row = 0, left = 0, length = 0, page = 0;
+    bool upper_case = false, insert = false;
+    uint8_t shape_start = 6, shape_end = 7;  // the cursor shape found at the fresh start
+    int exit_col = 0;                        // where the last edit ended
+  } line_field;
 };
 
 }  // namespace brackivo

@@ -1,0 +1,294 @@
+// The terminal console seen from a real terminal: toolkit_demo runs in a pseudo-terminal
+// and libvterm shows what a user would see.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <csignal>
+#include <string>
+
+#include "e2e/pty_harness.h"
+
+namespace brackivo::e2e {
+namespace {
+
+constexpr char kTitle[] = "Terminal console demo";
+
+LaunchOptions demo(std::vector<std::pair<std::string, std::optional<std::string>>> env = {},
+                   std::vector<std::string> args = {}) {
+  LaunchOptions o;
+  o.path = TOOLKIT_DEMO;
+  o.args = std::move(args);
+  o.env = std::move(env);
+  return o;
+}
+
+// Starts the demo and waits for its first screen.
+void start(PtyProcess& p) {
+  ASSERT_TRUE(p.wait_for_text(kTitle)) << p.screen_dump();
+  ASSERT_TRUE(p.wait_for_text("q quits")) << p.screen_dump();
+}
+
+// The demo's card: row 3 + background, column 1 + 2 * foreground.
+Cell colour_cell(const PtyProcess& p, int fg, int bg) {
+  return p.cell(3 + bg, 1 + 2 * fg);
+}
+
+TEST(TerminalConsole, ShowsPcColoursGlyphsAndBlink) {
+  PtyProcess p(demo());
+  start(p);
+  EXPECT_TRUE(p.alt_screen());
+  // PC order (blue 1, red 4) arrives as the ANSI colours of the same name.
+  EXPECT_EQ(colour_cell(p, 1, 0).fg, 4);   // blue
+  EXPECT_EQ(colour_cell(p, 4, 0).fg, 1);   // red
+  EXPECT_EQ(colour_cell(p, 6, 0).fg, 3);   // brown as dark yellow
+  EXPECT_EQ(colour_cell(p, 3, 0).fg, 6);   // cyan
+  EXPECT_EQ(colour_cell(p, 9, 0).fg, 12);  // bright blue
+  EXPECT_EQ(colour_cell(p, 12, 0).fg, 9);  // bright red
+  EXPECT_EQ(colour_cell(p, 15, 0).fg, 15);
+  EXPECT_FALSE(colour_cell(p, 9, 0).bold);
+  EXPECT_EQ(colour_cell(p, 0, 1).bg, 4);
+  EXPECT_EQ(colour_cell(p, 0, 4).bg, 1);
+  EXPECT_EQ(colour_cell(p, 0, 0).bg, 0);  // black, not the terminal's default
+  EXPECT_EQ(colour_cell(p, 7, 0).fg, 7);
+  EXPECT_EQ(colour_cell(p, 0, 0).utf8, "A");
+  Cell blink = p.cell(11, 1);
+  EXPECT_TRUE(blink.blink);
+  EXPECT_EQ(blink.fg, 11);
+  EXPECT_EQ(blink.bg, 0);
+  // Every byte shows as its glyph and maps back; none reached the terminal as a control.
+  for (int b = 1; b < 32; ++b)
+    EXPECT_EQ(p.cell(12, 1 + b).cp437, b) << "byte " << b << "\n" << p.screen_dump();
+  EXPECT_EQ(p.cell(12, 1).utf8, " ");
+  EXPECT_EQ(p.cell(12, 33).utf8, "\u2302");
+  for (int b = 0x80; b < 0x100; ++b)
+    EXPECT_EQ(p.cell(13 + (b - 0x80) / 64, 1 + (b - 0x80) % 64).cp437, b) << "byte " << b;
+  EXPECT_EQ(p.cell(16, 1).utf8, "\u2554");
+  EXPECT_EQ(p.cell(50, 1).utf8, "q");
+}
+
+TEST(TerminalConsole, EightColourTerminalShowsIntensityAsBold) {
+  PtyProcess p(demo({{"TERM", "xterm"}}));
+  start(p);
+  Cell bright_blue = colour_cell(p, 9, 0);
+  EXPECT_EQ(bright_blue.fg, 4);
+  EXPECT_TRUE(bright_blue.bold);
+  Cell blue = colour_cell(p, 1, 2);
+  EXPECT_EQ(blue.fg, 4);
+  EXPECT_EQ(blue.bg, 2);
+  EXPECT_FALSE(blue.bold);
+  EXPECT_EQ(colour_cell(p, 14, 7).bg, 7);
+}
+
+TEST(TerminalConsole, NoColorGivesAReadableMonochromeRendering) {
+  PtyProcess p(demo({{"NO_COLOR", "1"}}));
+  start(p);
+  Cell rev = p.cell(24, 1), bold = p.cell(24, 10), uline = p.cell(24, 20), norm = p.cell(24, 30);
+  EXPECT_EQ(rev.utf8, "R");
+  EXPECT_TRUE(rev.reverse);
+  EXPECT_TRUE(bold.bold);
+  EXPECT_FALSE(bold.reverse);
+  EXPECT_TRUE(uline.underline);
+  EXPECT_FALSE(norm.bold || norm.reverse || norm.underline);
+  EXPECT_EQ(norm.fg, -1);  // the terminal's own colours
+  EXPECT_EQ(norm.bg, -1);
+  EXPECT_EQ(colour_cell(p, 0, 0).utf8, " ");  // black on black stays invisible
+}
+
+TEST(TerminalConsole, NonUtf8LocaleDrawsLinesWithTheAlternateCharacterSet) {
+  PtyProcess p(demo({{"LC_ALL", "C"}, {"LANG", "C"}}));
+  start(p);
+  EXPECT_EQ(p.cell(16, 1).utf8, "\u250c") << p.screen_dump();  // ╔ as a corner
+  EXPECT_EQ(p.cell(16, 2).utf8, "\u2500");
+  EXPECT_EQ(p.cell(17, 1).utf8, "\u2502");
+  EXPECT_EQ(p.cell(20, 20).utf8, "\u2518");
+  EXPECT_EQ(p.cell(13, 3).utf8, "e");  // é
+  EXPECT_EQ(p.cell(18, 3).utf8, "F");
+}
+
+// The key table under the terminal types people use: the bytes each sends for the key.
+class KeyTable : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(KeyTable, KeysReachTheKeyboardBuffer) {
+  PtyProcess p(demo({{"TERM", GetParam()}}));
+  start(p);
+  struct {
+    const char* bytes;
+    int code;
+  } keys[] = {
+      {"\x1b[A", -72},
+      {"\x1bOB", -80},
+      {"\x1b[D", -75},
+      {"\x1bOC", -77},
+      {"\x1b[H", -71},
+      {"\x1b[1~", -71},
+      {"\x1bOF", -79},
+      {"\x1b[4~", -79},
+      {"\x1b[2~", -82},
+      {"\x1b[3~", -83},
+      {"\x1b[5~", -73},
+      {"\x1b[6~", -81},
+      {"\x1bOP", -59},
+      {"\x1b[11~", -59},
+      {"\x1b[21~", -68},
+      {"\x1b[Z", -15},
+      {"\x1b"
+       "c",
+       -46},
+      {"\x1b"
+       "r",
+       -19},
+      {"\x1b", 27},
+      {"\r", 13},
+      {"\x7f", 8},
+      {"\t", 9},
+      {"\xc3\xa9", 130},
+      {"\x1b[1;5A", -72},
+  };
+  int n = 0;
+  for (const auto& k : keys) {
+    p.send(k.bytes);
+    ++n;
+    std::string expected = "Key " + std::to_string(n) + ": " + std::to_string(k.code);
+    ASSERT_TRUE(p.wait_for_text(expected))
+        << "after sending " << testing::PrintToString(std::string(k.bytes)) << "\n"
+        << p.screen_dump();
+  }
+  // libvterm's own encoding of keys.
+  p.key(VTERM_KEY_HOME);
+  EXPECT_TRUE(p.wait_for_text("Key " + std::to_string(++n) + ": -71")) << p.screen_dump();
+  p.key(VTermKey(VTERM_KEY_FUNCTION(1)));
+  EXPECT_TRUE(p.wait_for_text("Key " + std::to_string(++n) + ": -59")) << p.screen_dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, KeyTable,
+                         ::testing::Values("xterm-256color", "screen-256color", "tmux-256color"));
+
+TEST(TerminalConsole, MousePressDragAndReleaseReachTheDriver) {
+  PtyProcess p(demo());
+  start(p);
+  EXPECT_EQ(p.mouse_mode(), VTERM_PROP_MOUSE_DRAG);
+  p.mouse_press(5, 10);
+  ASSERT_TRUE(p.wait_for_text("Mouse 5,10 buttons 1 presses 1 releases 0 press 5,10"))
+      << p.screen_dump();
+  p.mouse_drag(6, 12);
+  ASSERT_TRUE(p.wait_for_text("Mouse 6,12 buttons 1 presses 1")) << p.screen_dump();
+  p.mouse_release(7, 13);
+  ASSERT_TRUE(p.wait_for_text("Mouse 7,13 buttons 0 presses 1 releases 1 press 5,10 release 7,13"))
+      << p.screen_dump();
+  p.mouse_press(50, 80, 3);  // right button
+  ASSERT_TRUE(p.wait_for_text("Mouse 50,80 buttons 2")) << p.screen_dump();
+  p.mouse_release(50, 80, 3);
+  ASSERT_TRUE(p.wait_for_text("right 1")) << p.screen_dump();
+
+  // libvterm's own encoder sends only what the modes asked for: a drag needs 1002, the
+  // SGR form 1006.
+  p.vterm_mouse_move(30, 40);
+  p.vterm_mouse_button(1, true);
+  ASSERT_TRUE(p.wait_for_text("Mouse 30,40 buttons 1 presses 2")) << p.screen_dump();
+  p.vterm_mouse_move(31, 44);
+  ASSERT_TRUE(p.wait_for_text("Mouse 31,44 buttons 1")) << p.screen_dump();
+  p.vterm_mouse_button(1, false);
+  ASSERT_TRUE(p.wait_for_text("releases 2 press 30,40 release 31,44")) << p.screen_dump();
+}
+
+TEST(TerminalConsole, SmallTerminalShowsANoticeUntilItIsLargeEnough) {
+  PtyProcess p(demo());
+  start(p);
+  p.resize(30, 70);
+  ASSERT_TRUE(p.wait_for_text("Please make the terminal at least 80 x 50")) << p.screen_dump();
+  EXPECT_TRUE(p.wait_for_text("It is 70 x 30 now.")) << p.screen_dump();
+  EXPECT_FALSE(p.screen_contains(kTitle));
+  p.send("\x1b[A");  // keys still count while the notice shows
+  p.resize(50, 80);
+  ASSERT_TRUE(p.wait_for_text(kTitle)) << p.screen_dump();
+  EXPECT_TRUE(p.wait_for_text("Key 1: -72")) << p.screen_dump();
+  EXPECT_FALSE(p.screen_contains("Please make"));
+  EXPECT_EQ(colour_cell(p, 1, 0).fg, 4);
+  EXPECT_EQ(p.cell(50, 1).utf8, "q");
+  // Larger than needed is fine.
+  p.resize(60, 100);
+  p.send("b");
+  ASSERT_TRUE(p.wait_for_text("Key 2: 98")) << p.screen_dump();
+  EXPECT_FALSE(p.screen_contains("Please make"));
+  EXPECT_GE(p.bells(), 1);
+}
+
+// What every way out must leave: the normal screen, a visible cursor, mouse reports off.
+void expect_restored(const PtyProcess& p) {
+  EXPECT_FALSE(p.alt_screen());
+  EXPECT_TRUE(p.cursor_visible());
+  EXPECT_EQ(p.mouse_mode(), VTERM_PROP_MOUSE_NONE);
+  const std::string& out = p.output();
+  size_t off = out.rfind("\x1b[?1006l");
+  ASSERT_NE(off, std::string::npos);
+  std::string tail = out.substr(off);
+  for (const char* seq : {"\x1b[?1002l", "\x1b[?1000l", "\x1b[?1036l", "\x1b[?1049l"})
+    EXPECT_NE(tail.find(seq), std::string::npos) << testing::PrintToString(std::string(seq));
+}
+
+TEST(TerminalConsole, QuitKeyRestoresTheTerminal) {
+  PtyProcess p(demo());
+  start(p);
+  p.send("h");
+  ASSERT_TRUE(p.wait_until([&] { return !p.cursor_visible(); }));
+  p.send("q");
+  auto status = p.wait_exit();
+  ASSERT_TRUE(status);
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+  expect_restored(p);
+}
+
+TEST(TerminalConsole, SigtermRestoresTheTerminalAndEndsBySignal) {
+  PtyProcess p(demo());
+  start(p);
+  p.send("h");
+  ASSERT_TRUE(p.wait_until([&] { return !p.cursor_visible(); }));
+  p.kill(SIGTERM);
+  auto status = p.wait_exit();
+  ASSERT_TRUE(status);
+  EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM) << *status;
+  expect_restored(p);
+}
+
+TEST(TerminalConsole, SighupRestoresTheTerminal) {
+  PtyProcess p(demo());
+  start(p);
+  p.kill(SIGHUP);
+  auto status = p.wait_exit();
+  ASSERT_TRUE(status);
+  EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGHUP) << *status;
+  expect_restored(p);
+}
+
+TEST(TerminalConsole, AbortRestoresTheTerminal) {
+  PtyProcess p(demo());
+  start(p);
+  p.send("k");
+  auto status = p.wait_exit();
+  ASSERT_TRUE(status);
+  EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGABRT) << *status;
+  EXPECT_FALSE(p.alt_screen());
+  EXPECT_TRUE(p.cursor_visible());
+  EXPECT_EQ(p.mouse_mode(), VTERM_PROP_MOUSE_NONE);
+}
+
+TEST(TerminalConsole, EscapingExceptionRestoresAndReports) {
+  PtyProcess p(demo());
+  start(p);
+  p.send("x");
+  auto status = p.wait_exit();
+  ASSERT_TRUE(status);
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << *status;
+  expect_restored(p);
+  EXPECT_TRUE(p.screen_contains("brackivo: demo failure")) << p.screen_dump();
+}
+
+TEST(TerminalConsole, OutputNotATerminalExitsWithStatus2) {
+  PlainRun run = run_without_terminal(TOOLKIT_DEMO, {});
+  EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 2) << run.status;
+  EXPECT_NE(run.output.find("must both be a terminal"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find('\x1b'), std::string::npos) << "no escape sequences on a pipe";
+}
+
+}  // namespace
+}  // namespace brackivo::e2e
