@@ -1,0 +1,152 @@
+// Fuzz target for the readers of the pool folder's data files, and the writers that follow
+// them. The first byte of an input picks the file the rest becomes:
+//   0 PIKRATMS.DAT  read, saved and read again: the table must come back value for value;
+//   1 PIKRAPLY.DAT  every reader of the players, the score calculation, a save and a delete
+//                   of the first name: the save keeps its records, the delete leaves none;
+//   2 BRACKIVO.CNF  the configuration;
+//   3 SCORES.DAT    the score lines, loaded and ranked.
+// The files live in a scratch folder of the fuzzer's own (tools/run-fuzzers.sh passes
+// absolute corpus paths, so the change of directory is harmless).
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "core/data_files.h"
+#include "results/scoring.h"
+
+namespace {
+
+using namespace brackivo;
+
+void check(bool condition) {
+  if (!condition) std::abort();
+}
+
+void write_bytes(const char* name, const uint8_t* data, size_t size) {
+  FILE* f = std::fopen(name, "wb");
+  check(f != nullptr);
+  if (size) check(std::fwrite(data, 1, size, f) == size);
+  std::fclose(f);
+}
+
+void remove_data_files() {
+  for (const char* name : {kConfigFile, kResultsFile, kPlayersFile, kPlayersTempFile, kScoresFile,
+                           kResultsTempFile, kScoresTempFile})
+    std::remove(name);
+}
+
+// Missing places read back as "" whichever form they were saved in.
+Bracket normalised(Bracket b) {
+  for_each_place([&](int r, int s, int c) {
+    if (is_missing(b.at(r, s, c))) b.at(r, s, c).clear();
+  });
+  return b;
+}
+
+void fuzz_results(const uint8_t* data, size_t size) {
+  write_bytes(kResultsFile, data, size);
+  BracketSlots table;
+  load_results(table);
+  check(bool(save_results(table)));
+  BracketSlots again;
+  load_results(again);
+  check(normalised(again) == normalised(table));
+  auto values = read_values(kResultsFile);
+  check(values && values->size() == size_t(kBracketValues));
+}
+
+int count_named(const std::string& name) {
+  int n = 0;
+  if (auto records = read_players())
+    for (const auto& r : *records)
+      if (trim_blanks(r.name) == name) ++n;
+  return n;
+}
+
+void fuzz_players(const uint8_t* data, size_t size) {
+  write_bytes(kPlayersFile, data, size);
+  auto records = read_players();
+  const bool any = players_exist();
+  check(any == (records.has_value() && !records->empty()));
+  std::vector<std::string> names = read_player_names();
+  check(names.size() <= size_t(kMaxPlayers));
+
+  BracketSlots results;
+  load_results(results);
+  PlayerBracket buffer;
+  if (any) {
+    check(bool(score_players(results, buffer)));
+    MenuList menu = make_menu_list();
+    int count = 0;
+    load_score_lines(menu, count);
+    check(count >= 0 && count <= kMaxPlayers);
+    sort_score_lines(menu, count);
+  }
+  if (names.empty()) return;
+
+  const std::string name = names.front();
+  PlayerBracket bracket;
+  check(load_player(name, bracket));
+  bracket.at(1, 18, 2) = name;
+  const int before = count_named(name);
+  check(before >= 1);
+  // Every record of the name is replaced in place, so their number stays.
+  check(bool(save_player_bracket(bracket)));
+  check(count_named(name) == before);
+  check(bool(delete_player(name)));
+  check(count_named(name) == 0);
+}
+
+void fuzz_configuration(const uint8_t* data, size_t size) {
+  write_bytes(kConfigFile, data, size);
+  const std::string suffix = load_configuration();
+  check(suffix.empty() || suffix == "\r\n");
+}
+
+void fuzz_scores(const uint8_t* data, size_t size) {
+  write_bytes(kScoresFile, data, size);
+  MenuList menu = make_menu_list();
+  int count = 0;
+  load_score_lines(menu, count);
+  check(count >= 0 && count <= kMaxPlayers);
+  sort_score_lines(menu, count);
+}
+
+}  // namespace
+
+// Every save is flushed to disk: a folder in memory keeps that from setting the pace.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  char in_memory[] = "/dev/shm/brackivo-fuzz-XXXXXX";
+  char on_disk[] = "/tmp/brackivo-fuzz-XXXXXX";
+  char* folder = mkdtemp(in_memory);
+  if (!folder) folder = mkdtemp(on_disk);
+  if (!folder || chdir(folder) != 0) std::abort();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 1) return 0;
+  remove_data_files();
+  const uint8_t mode = data[0] % 4;
+  ++data;
+  --size;
+  switch (mode) {
+    case 0:
+      fuzz_results(data, size);
+      break;
+    case 1:
+      fuzz_players(data, size);
+      break;
+    case 2:
+      fuzz_configuration(data, size);
+      break;
+    default:
+      fuzz_scores(data, size);
+      break;
+  }
+  return 0;
+}
