@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <exception>
 #include <string>
 #include <vector>
@@ -34,6 +35,8 @@ namespace {
 
 // A lone Esc is told from the start of a key sequence by this much silence.
 constexpr uint64_t kEscapeNs = 25'000'000;
+// Keys read while the type-ahead ring is full wait for room, up to a large paste's worth.
+constexpr size_t kMaxHeldKeys = 65536;
 
 constexpr const char* kModesOn[] = {"\033[?1002h", "\033[?1006h", "\033[?1036h"};
 // Each mode off on its own: some terminals apply only the first mode of a list.
@@ -204,6 +207,7 @@ class TerminalConsole : public Console {
   void take_resize();
   void check_quit();
   bool deliver(Machine& machine, const std::vector<InputEvent>& events);
+  bool release_held_keys(Machine& machine);
 
   int wake_read_;
   bool unicode_;
@@ -211,6 +215,7 @@ class TerminalConsole : public Console {
   bool sixteen_ = false;  // 16 colours and 129 pairs: bright colours need no bold
   std::chrono::steady_clock::time_point start_;
   KeyDecoder decoder_;
+  std::deque<KeyStroke> held_keys_;
   uint64_t last_input_ns_ = 0;
 
   // What the terminal shows, to skip presenting when nothing changed.
@@ -379,11 +384,24 @@ void TerminalConsole::check_quit() {
   if (g_quit_signal && std::uncaught_exceptions() == 0) throw QuitSignal{int(g_quit_signal)};
 }
 
+bool TerminalConsole::release_held_keys(Machine& machine) {
+  bool any = false;
+  while (!held_keys_.empty() && machine.keyboard.push(held_keys_.front())) {
+    held_keys_.pop_front();
+    any = true;
+  }
+  return any;
+}
+
 bool TerminalConsole::deliver(Machine& machine, const std::vector<InputEvent>& events) {
   for (const InputEvent& e : events) {
     switch (e.kind) {
       case InputEvent::Kind::kKey:
-        machine.keyboard.push(e.key);
+        // Keys beyond the 15 of the type-ahead ring wait here, as they would have waited in
+        // the terminal's own input buffer had we not read them yet.
+        if (!held_keys_.empty() || !machine.keyboard.push(e.key)) {
+          if (held_keys_.size() < kMaxHeldKeys) held_keys_.push_back(e.key);
+        }
         break;
       case InputEvent::Kind::kMousePress:
         machine.mouse.button_event(e.button, true, e.col, e.row);
@@ -403,6 +421,7 @@ void TerminalConsole::wait(Machine& machine, uint64_t deadline_ns, WaitKind kind
   check_quit();
   if (g_quit_signal) return;
   if (g_resized) take_resize();
+  if (release_held_keys(machine) && kind == WaitKind::kIdle) return;
   present(machine);
 
   std::vector<InputEvent> events;

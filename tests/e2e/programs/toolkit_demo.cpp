@@ -70,7 +70,7 @@ void draw_card() {
   put_text(24, 10, "BOLD", 0x0F);
   put_text(24, 20, "ULINE", 0x01);
   put_text(24, 30, "NORM", 0x07);
-  put_line(50, "q quits, x throws, k aborts, h hides the cursor, b rings");
+  put_line(50, "q quits, x throws, k aborts, h hides the cursor, i/o cursor shapes, b rings");
 }
 
 void show_state(int keys, int code) {
@@ -104,6 +104,8 @@ int card() {
     if (code == 'k') std::abort();
     if (code == 'b') pc().console().bell();
     if (code == 'h') video.cursor_shape.start ^= 0x20;
+    if (code == 'i') video.cursor_shape = {3, 7};  // the insert-mode block
+    if (code == 'o') video.cursor_shape = {6, 7};
   }
 }
 
@@ -120,6 +122,7 @@ int menu() {
   }
   pc().video.cursor_shape.start |= 0x20;
   int current = 0;
+  bool escaped = false;
   paint(box_top(current), 25, box_top(current) + 2, 54, kHighlight);
   for (;;) {
     auto k = pc().keyboard.pop();
@@ -131,6 +134,10 @@ int menu() {
     if (k->code() == -72) next = (current + 4) % 5;
     if (k->code() == -80) next = (current + 1) % 5;
     if (k->code() == 'q') return 0;
+    if (k->code() == 27) {
+      escaped = !escaped;
+      put_line(1, escaped ? "Box menu (Esc)" : "Box menu", 0x1F);
+    }
     if (next != current) {
       paint(box_top(current), 25, box_top(current) + 2, 54, kNormal);
       paint(box_top(next), 25, box_top(next) + 2, 54, kHighlight);
