@@ -288,7 +288,6 @@ void TerminalConsole::draw_cell(int row, int col, uint16_t cell) {
 
 void TerminalConsole::show_size_notice(int rows_needed) {
   erase();
-  std::vector<std::string> words;
   std::string line1 =
       "Please make the terminal at least 80 x " + std::to_string(rows_needed) + " characters.";
   std::string line2 = "It is " + std::to_string(COLS) + " x " + std::to_string(LINES) + " now.";

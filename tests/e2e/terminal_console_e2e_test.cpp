@@ -80,8 +80,11 @@ TEST(TerminalConsole, EightColourTerminalShowsIntensityAsBold) {
   EXPECT_EQ(colour_cell(p, 14, 7).bg, 7);
 }
 
-TEST(TerminalConsole, NoColorGivesAReadableMonochromeRendering) {
-  PtyProcess p(demo({{"NO_COLOR", "1"}}));
+// NO_COLOR set, or a terminal without colours.
+class Monochrome : public ::testing::TestWithParam<std::pair<const char*, const char*>> {};
+
+TEST_P(Monochrome, AttributesStayReadable) {
+  PtyProcess p(demo({{GetParam().first, GetParam().second}}));
   start(p);
   Cell rev = p.cell(24, 1), bold = p.cell(24, 10), uline = p.cell(24, 20), norm = p.cell(24, 30);
   EXPECT_EQ(rev.utf8, "R");
@@ -94,6 +97,10 @@ TEST(TerminalConsole, NoColorGivesAReadableMonochromeRendering) {
   EXPECT_EQ(norm.bg, -1);
   EXPECT_EQ(colour_cell(p, 0, 0).utf8, " ");  // black on black stays invisible
 }
+
+INSTANTIATE_TEST_SUITE_P(NoColour, Monochrome,
+                         ::testing::Values(std::make_pair("NO_COLOR", "1"),
+                                           std::make_pair("TERM", "vt100")));
 
 TEST(TerminalConsole, NonUtf8LocaleDrawsLinesWithTheAlternateCharacterSet) {
   PtyProcess p(demo({{"LC_ALL", "C"}, {"LANG", "C"}}));

@@ -177,6 +177,22 @@ int main(int argc, char** argv) {
       "keys\n",
       ms[ms.size() / 2], ms[ms.size() * 9 / 10], ms.back(), ms.size());
 
+  // 4. A lone Esc: the console tells it from the start of a sequence by a short silence.
+  std::vector<double> esc_ms;
+  bool escaped = false;
+  for (int i = 0; i < 20; ++i) {
+    escaped = !escaped;
+    auto k0 = Clock::now();
+    p.esc();
+    if (!p.wait_until([&] { return p.screen_contains("(Esc)") == escaped; }))
+      return fail("Esc was not shown", p);
+    esc_ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - k0).count());
+    p.settle(milliseconds(2));
+  }
+  std::sort(esc_ms.begin(), esc_ms.end());
+  std::printf("Lone Esc to screen: median %.2f ms, worst %.2f ms over %zu presses\n",
+              esc_ms[esc_ms.size() / 2], esc_ms.back(), esc_ms.size());
+
   p.send("q");
   auto status = p.wait_exit();
   return status && *status == 0 ? 0 : 1;
