@@ -33,8 +33,9 @@ namespace brackivo {
 
 namespace {
 
-// A lone Esc is told from the start of a key sequence by this much silence.
-constexpr uint64_t kEscapeNs = 25'000'000;
+// A lone Esc is told from the start of a key sequence by this much silence, unless the user
+// chose another delay with ESCDELAY (in milliseconds, as ncurses reads it).
+constexpr int kEscapeMs = 25;
 // Keys read while the type-ahead ring is full wait for room, up to a large paste's worth.
 constexpr size_t kMaxHeldKeys = 65536;
 
@@ -161,6 +162,16 @@ void prepare_fatal_restore() {
   g_restore_len = s.size();
 }
 
+uint64_t escape_delay_ms() {
+  const char* v = std::getenv("ESCDELAY");
+  if (v && *v) {
+    char* end = nullptr;
+    long ms = std::strtol(v, &end, 10);
+    if (*end == '\0' && ms >= 1 && ms <= 10000) return uint64_t(ms);
+  }
+  return kEscapeMs;
+}
+
 // Thrown out of wait() when a quit signal arrived; unwinds the program to run_on_terminal.
 struct QuitSignal {
   int number;
@@ -215,6 +226,7 @@ class TerminalConsole : public Console {
   bool sixteen_ = false;  // 16 colours and 129 pairs: bright colours need no bold
   std::chrono::steady_clock::time_point start_;
   KeyDecoder decoder_;
+  uint64_t escape_ns_ = escape_delay_ms() * 1'000'000ULL;
   std::deque<KeyStroke> held_keys_;
   uint64_t last_input_ns_ = 0;
 
@@ -428,14 +440,14 @@ void TerminalConsole::wait(Machine& machine, uint64_t deadline_ns, WaitKind kind
   for (;;) {
     uint64_t now = now_ns();
     bool escape = decoder_.pending_escape();
-    if (escape && now >= last_input_ns_ + kEscapeNs) {
+    if (escape && now >= last_input_ns_ + escape_ns_) {
       events.clear();
       decoder_.flush_timeout(events);
       if (deliver(machine, events) && kind == WaitKind::kIdle) return;
       continue;
     }
     uint64_t until = deadline_ns;
-    if (escape && last_input_ns_ + kEscapeNs < until) until = last_input_ns_ + kEscapeNs;
+    if (escape && last_input_ns_ + escape_ns_ < until) until = last_input_ns_ + escape_ns_;
     if (now >= until) return;
 
     struct timespec ts;
@@ -510,7 +522,7 @@ int run_on_terminal(const std::function<int()>& body) {
   // Our handlers go in before newterm, so that ncurses installs none of its own.
   install_handlers();
 
-  set_escdelay(25);
+  set_escdelay(kEscapeMs);
   SCREEN* screen = newterm(nullptr, stdout, stdin);
   if (!screen) {
     remove_handlers();
