@@ -4,28 +4,37 @@ SAN_BUILD  ?= build-san
 PREFIX     ?= /usr/local
 DESTDIR    ?=
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
+# Arguments for `make run`, e.g. make run ARGS=/B
+ARGS       ?=
 
-.PHONY: all deps configure build run test test-plain test-san install bench fuzz clean
+# cmake and ninja parallelise inside; the steps themselves run one after the other.
+.NOTPARALLEL:
+.PHONY: all deps build run test test-plain test-san fuzz-short install bench fuzz clean FORCE
 
 all: build
 
 deps:
 	@./tools/install-deps.sh
 
-$(BUILD)/build.ninja: | deps
+# The install prefix is compiled in (where the screen library is looked for), so a new
+# PREFIX configures the build again.
+$(BUILD)/prefix.stamp: FORCE
+	@mkdir -p $(BUILD)
+	@[ "$$(cat $@ 2>/dev/null)" = "$(PREFIX)" ] || echo "$(PREFIX)" > $@
+
+$(BUILD)/build.ninja: $(BUILD)/prefix.stamp | deps
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX)
+	@touch $@
 
 $(SAN_BUILD)/build.ninja: | deps
 	cmake -S . -B $(SAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRACKIVO_SANITIZE=ON
-
-configure: $(BUILD)/build.ninja
 
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
 	@mkdir -p pool
-	cd pool && ../$(BUILD)/brackivo
+	cd pool && "$(abspath $(BUILD))/brackivo" $(ARGS)
 
 test-plain: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --timeout 600
@@ -34,10 +43,14 @@ test-san: deps $(SAN_BUILD)/build.ninja
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 	ctest --test-dir $(SAN_BUILD) --output-on-failure -j $(JOBS) --timeout 900
 
-test: test-plain test-san
+# The short fuzz run is skipped, with a note, where clang is not installed.
+fuzz-short: deps
+	./tools/run-fuzzers.sh short
+
+test: test-plain test-san fuzz-short
 
 install: build
-	DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX)
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD)
 
 bench: build
 	cmake --build $(BUILD) --target benchmarks
@@ -47,4 +60,4 @@ fuzz: deps
 	./tools/run-fuzzers.sh long
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) build-fuzz

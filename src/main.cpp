@@ -1,7 +1,72 @@
 // The brackivo program: an office pool on the 64-team basketball tournament.
 #include <cstdio>
+#include <cstring>
+#include <string>
 
-int main() {
-  std::puts("brackivo: not built yet");
-  return 0;
+#include "core/start_up.h"
+#include "platform/terminal_console.h"
+#include "ui/screen_library.h"
+
+namespace {
+
+const char kHelp[] =
+    "Usage: brackivo [/B]\n"
+    "\n"
+    "Runs an office pool on the 64-team college basketball tournament: the starting\n"
+    "field, the players and their brackets, the results round by round, the scores and\n"
+    "the printed sheets. It works full-screen in a terminal of at least 80 columns and\n"
+    "50 rows, on the pool folder it is started in (the current directory).\n"
+    "\n"
+    "Options:\n"
+    "  /B          monochrome colours, whatever the terminal offers (any letter case,\n"
+    "              anywhere on the command line)\n"
+    "  --help      this text\n"
+    "  --version   the program's version\n"
+    "\n"
+    "Files in the pool folder:\n"
+    "  BRACKIVO.CNF  settings, read only; first line LASERJET: an extra line end after\n"
+    "                most lines of the printed sheets\n"
+    "  PIKRATMS.DAT  the starting field and the results (via PIKRATMS.TMP)\n"
+    "  PIKRAPLY.DAT  the players and their brackets (via PIKRAPLY.TMP)\n"
+    "  SCORES.DAT    the last score calculation (via SCORES.TMP)\n"
+    "  LPT1.PRN      printed sheets, when BRACKIVO_PRINTER is not set\n"
+    "  NCAA.QSL      the screens: from the pool folder if there is one, else the copy\n"
+    "                installed with the program\n"
+    "\n"
+    "Environment:\n"
+    "  BRACKIVO_PRINTER  where printed sheets go: unset, they are appended to LPT1.PRN\n"
+    "                    in the pool folder; '|command' pipes each sheet to the command\n"
+    "                    (through /bin/sh -c, e.g. '|lp'); anything else is a file or\n"
+    "                    device that each sheet is appended to\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Answer these before anything touches the terminal.
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0) {
+      std::fputs(kHelp, stdout);
+      return 0;
+    }
+    if (std::strcmp(argv[i], "--version") == 0) {
+      std::printf("brackivo %s\n", BRACKIVO_VERSION);
+      return 0;
+    }
+  }
+
+  std::string command_line;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) command_line += ' ';
+    command_line += argv[i];
+  }
+
+  std::string library = brackivo::find_screen_library("NCAA.QSL", argc > 0 ? argv[0] : "");
+  if (library.empty()) {
+    std::fprintf(stderr,
+                 "brackivo: cannot find the screen library NCAA.QSL (neither in the pool "
+                 "folder nor in %s)\n",
+                 BRACKIVO_DATADIR);
+    return 1;
+  }
+  return brackivo::run_on_terminal([&] { return brackivo::run_brackivo(command_line, library); });
 }

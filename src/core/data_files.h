@@ -21,6 +21,10 @@ inline constexpr const char* kResultsFile = "PIKRATMS.DAT";
 inline constexpr const char* kPlayersFile = "PIKRAPLY.DAT";
 inline constexpr const char* kPlayersTempFile = "PIKRAPLY.TMP";
 inline constexpr const char* kScoresFile = "SCORES.DAT";
+// The rewrites of the results and the scores go through these, as the players' through
+// PIKRAPLY.TMP.
+inline constexpr const char* kResultsTempFile = "PIKRATMS.TMP";
+inline constexpr const char* kScoresTempFile = "SCORES.TMP";
 
 // Reads a whole file as values: each line less its outer blanks, CR LF or bare LF. An
 // unreadable file gives nullopt.

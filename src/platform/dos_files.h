@@ -32,8 +32,10 @@ int64_t handle_size(int handle);
 SaveStatus write_file_atomically(const std::string& path, const std::string& bytes,
                                  const std::string& temp_name);
 
-// Fault injection for tests: called before each write, flush and rename of a rewrite;
-// returning an errno value (ENOSPC, EROFS, EACCES, ...) makes that step fail with it.
+// Fault injection for tests: called before the open, each write, the flush and the rename
+// of a rewrite (with the path of the file being replaced), and before delete_file and
+// rename_file (with the name given); returning an errno value (ENOSPC, EROFS, EACCES, ...)
+// makes that step fail with it, 0 lets it go on.
 enum class FileStep { kOpen, kWrite, kFlush, kRename, kDelete };
 using FileFaultHook = std::function<int(FileStep step, const std::string& path)>;
 void set_file_fault_hook(FileFaultHook hook);

@@ -1,7 +1,108 @@
-// Placeholder until the score list lands.
+// Main-menu item 3: the scores calculated, ranked and listed on CALC; a chosen line shows
+// the player's bracket on MSHEET, which P prints.
 #include "results/score_list.h"
 
+#include "core/data_files.h"
+#include "core/tournament.h"
+#include "results/bracket_painters.h"
+#include "results/printer_fault.h"
+#include "results/scoring.h"
+#include "ui/keyboard_mouse.h"
+#include "ui/message_box.h"
+#include "ui/print_job.h"
+#include "ui/text_screen.h"
+#include "ui/vertical_menu.h"
+#include "ui/window_manager.h"
+
 namespace brackivo {
-void calculate_scores(MainMenuState&) {}
-void show_player_sheet(MainMenuState&, const std::string&) {}
+
+namespace {
+
+constexpr int kListWidth = 28;
+constexpr int kListTop = 19, kListLeft = 24, kListBottom = 36;
+const Rect kExitWindow{1, 25, 3, 55};
+
+std::string pad_to(std::string s, size_t width) {
+  if (s.size() < width) s.append(width - s.size(), ' ');
+  return s;
+}
+
+void back_to_main_menu(MainMenuState& state) {
+  show_screen(state, "MAINMENU");
+  paint_rect(state.highlight.top, state.highlight.left, state.highlight.bottom,
+             state.highlight.right, 63);
+}
+
+// The list entry of the choice the menu ended on; the first one when it is out of range.
+const std::string& chosen_entry(const MenuList& menu, int16_t choice) {
+  size_t i = choice >= 1 && size_t(choice) < menu.size() ? size_t(choice) : 1;
+  return menu[i];
+}
+
+}  // namespace
+
+void report_printer_not_ready() {
+  message_box3("    Printer Not Ready", "  The Sheet Was Not Sent", " Check The Printer Setting");
+}
+
+void show_player_sheet(MainMenuState& state, const std::string& name) {
+  // No match leaves the bracket as it was: the sheet then shows what it held before.
+  load_player(name, state.player);
+  show_screen(state, "MSHEET");
+  draw_picks(state.player, state.results, state.layout, 16);
+  draw_final_four(state.player, true, state.results);
+}
+
+void calculate_scores(MainMenuState& state) {
+  if (!players_exist()) {
+    message_box3("    No Player's Found", "   Input Players Before", "Trying To Calculate Scores!");
+    return;
+  }
+
+  SaveStatus saved = score_players(state.results, state.player);
+  if (!saved) {
+    // The older SCORES.DAT is still there; listing it would show a ranking that is not
+    // this calculation's.
+    message_box3("  Scores Were Not Saved", " " + saved.message.substr(0, 26), "");
+    back_to_main_menu(state);
+    return;
+  }
+  int count = 0;
+  load_score_lines(state.menu, count);
+  sort_score_lines(state.menu, count);
+  for (int i = 1; i <= count; ++i)
+    state.menu[size_t(i)] = pad_to(state.menu[size_t(i)], kListWidth);
+
+  for (;;) {
+    play_click();
+    show_screen(state, "CALC");
+    state.colours.menu_box_attr = 47;
+    state.colours.menu_item_attr = 32;
+    locate(kListTop, kListLeft);
+    int16_t lowest_row = kListBottom;
+    vertical_menu(state.menu, state.list_choice, kListWidth, lowest_row, state.list_key, 0,
+                  state.colours);
+    // The name field is 21 characters wide, so the name ends there even when it fills it.
+    std::string name = trim_blanks(chosen_entry(state.menu, state.list_choice).substr(0, 21));
+    if (state.list_key == "\x1b") break;
+
+    show_player_sheet(state, name);
+    manage_window(0, 1, kExitWindow.top, kExitWindow.left, kExitWindow.bottom, kExitWindow.right,
+                  63);
+    paint_rect(kExitWindow.top, kExitWindow.left, kExitWindow.bottom, kExitWindow.right, 49);
+    locate(2, 28);
+    print_at_cursor("< Press Any Key To Exit >", 49);
+    int16_t key = wait_key();
+    manage_window(0, 0, kExitWindow.top, kExitWindow.left, kExitWindow.bottom, kExitWindow.right,
+                  63);
+    if (key == 'P' || key == 'p') {
+      int printer = 1;
+      PrintJob job;
+      print_screen(printer, -1);
+      if (!job.finish() || printer != 1) report_printer_not_ready();
+    }
+  }
+  back_to_main_menu(state);
+}
+
 }  // namespace brackivo

@@ -1,0 +1,55 @@
+#pragma once
+// The printer of the real program: each job is kept whole in memory while the program
+// makes it and delivered at its end, byte for byte, to the destination named by the
+// environment variable BRACKIVO_PRINTER:
+//   unset or empty   appended to LPT1.PRN in the current directory (the pool folder)
+//   "|command"       the command run once per job through /bin/sh -c, the job on its
+//                    standard input (its own output is discarded)
+//   anything else    a file or device the job is appended to
+// A job that fails delivers nothing: a file gets the whole job or none of it, and a
+// command that cannot start or exits non-zero fails the job.
+
+#include <memory>
+#include <string>
+
+#include "platform/printer.h"
+
+namespace brackivo {
+
+inline constexpr const char* kPrinterVariable = "BRACKIVO_PRINTER";
+inline constexpr const char* kDefaultPrinterFile = "LPT1.PRN";
+
+class JobPrinter : public Printer {
+ public:
+  // destination as BRACKIVO_PRINTER holds it ("" for the default file).
+  explicit JobPrinter(std::string destination);
+  ~JobPrinter() override;
+
+  void begin_job() override;
+  bool write(std::string_view bytes) override;
+  bool end_job() override;
+  bool failed() const override { return failed_; }
+
+  // Why the last job failed, for a message; "" when it did not.
+  const std::string& fault() const { return fault_; }
+  bool is_command() const { return !command_.empty(); }
+  const std::string& target() const { return is_command() ? command_ : path_; }
+
+ private:
+  bool deliver_to_file();
+  bool deliver_to_command();
+  void fail(std::string why);
+
+  std::string path_;     // the file or device, when not a command
+  std::string command_;  // the command line, when a pipe
+  std::string job_;
+  int fd_ = -1;  // the file opened at begin_job
+  bool open_ = false;
+  bool failed_ = false;
+  std::string fault_;
+};
+
+// The printer that BRACKIVO_PRINTER names.
+std::unique_ptr<Printer> make_job_printer_from_environment();
+
+}  // namespace brackivo

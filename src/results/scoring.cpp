@@ -1,0 +1,116 @@
+// The pool's arithmetic: a correct pick is worth 1, 2, 4, 8, 16 or 32 points by round, so a
+// perfect bracket earns 192.
+#include "results/scoring.h"
+
+#include "core/data_files.h"
+#include "platform/dos_files.h"
+
+namespace brackivo {
+
+namespace {
+
+// The places that hold real winners: slots 9..15 of every region in both columns, each
+// regional champion, the two finalists and the champion. The results table holds nothing
+// anywhere else (the player's name stands in (1,18,2)), so no other place may score even
+// when a damaged file fills it; a total then never exceeds 192.
+bool is_scored_place(int region, int slot, int column) {
+  if (slot >= 9 && slot <= 15) return true;
+  if (slot == 16) return column == 1;
+  if (slot == 17) return region == 1;
+  if (slot == 18) return region == 1 && column == 1;
+  return false;
+}
+
+// The number that a text reads as: leading blanks, a sign, then digits; anything else ends
+// it and no digits read as 0.
+int read_number(const std::string& text) {
+  size_t i = text.find_first_not_of(' ');
+  if (i == std::string::npos) return 0;
+  bool negative = false;
+  if (text[i] == '-' || text[i] == '+') negative = text[i++] == '-';
+  int value = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+    if (value < 100000) value = value * 10 + (text[i] - '0');
+  return negative ? -value : value;
+}
+
+int ranking_number(const std::string& line) {
+  return read_number(line.size() > 3 ? line.substr(line.size() - 3) : line);
+}
+
+}  // namespace
+
+int slot_points(int slot) {
+  if (slot >= 9 && slot <= 12) return 1;
+  if (slot >= 13 && slot <= 14) return 2;
+  if (slot == 15) return 4;
+  if (slot == 16) return 8;
+  if (slot == 17) return 16;
+  if (slot == 18) return 32;
+  return 0;
+}
+
+int score_bracket(const PlayerBracket& picks, const BracketSlots& results) {
+  int total = 0;
+  for (int r = 1; r <= kRegions; ++r)
+    for (int s = 9; s <= kSlots; ++s)
+      for (int c = 1; c <= 2; ++c) {
+        if (!is_scored_place(r, s, c)) continue;
+        std::string pick = trim_blanks(picks.at(r, s, c));
+        if (!pick.empty() && pick == trim_blanks(results.at(r, s, c))) total += slot_points(s);
+      }
+  return total;
+}
+
+std::string make_score_line(const std::string& name, int total) {
+  std::string line = name;
+  // A name longer than the field (only a hand-edited file holds one) gets no padding.
+  if (line.size() < size_t(kNameWidth)) line.append(size_t(kNameWidth) - line.size(), ' ');
+  line += ' ';
+  line += total < 0 ? std::to_string(total) : " " + std::to_string(total);
+  return line;
+}
+
+SaveStatus score_players(const BracketSlots& results, PlayerBracket& bracket) {
+  std::string bytes;
+  if (auto records = read_players()) {
+    for (PlayerRecord& record : *records) {
+      append_value(bytes, make_score_line(record.name, score_bracket(record.bracket, results)));
+      bracket = std::move(record.bracket);
+    }
+  } else if (file_exists(kPlayersFile) && file_size(kPlayersFile) > 0) {
+    // The players are there but cannot be read: keep the last calculation.
+    return SaveStatus::failure("Cannot read " + std::string(kPlayersFile));
+  }
+  return write_file_atomically(kScoresFile, bytes, kScoresTempFile);
+}
+
+void load_score_lines(MenuList& menu, int& count) {
+  if (menu.size() < size_t(kMaxPlayers + 1)) menu.resize(kMaxPlayers + 1);
+  for (int i = 1; i <= kMaxPlayers; ++i)
+    menu[i].clear();
+  count = 0;
+  auto lines = read_values(kScoresFile);
+  if (!lines) return;
+  for (const std::string& line : *lines) {
+    if (count >= kMaxPlayers) break;
+    menu[++count] = line;
+  }
+}
+
+void sort_score_lines(MenuList& menu, int count) {
+  if (count > int(menu.size()) - 1) count = int(menu.size()) - 1;
+  int limit = count - 1;
+  while (limit > 0) {
+    int last_swap = 0;
+    for (int i = 1; i <= limit; ++i) {
+      if (ranking_number(menu[i]) < ranking_number(menu[i + 1])) {
+        std::swap(menu[i], menu[i + 1]);
+        last_swap = i;
+      }
+    }
+    limit = last_swap;
+  }
+}
+
+}  // namespace brackivo

@@ -1,0 +1,57 @@
+// The program answers --help and --version on standard output, before anything touches
+// the terminal.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+struct ProgramRun {
+  int status = -1;
+  std::string out;
+};
+
+ProgramRun run_program(const std::string& args) {
+  ProgramRun run;
+  std::string command = std::string(BRACKIVO_BUILD_DIR) + "/brackivo " + args + " </dev/null";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return run;
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0)
+    run.out.append(buf, n);
+  int status = ::pclose(pipe);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+class CommandLine : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::filesystem::exists(std::string(BRACKIVO_BUILD_DIR) + "/brackivo"))
+      GTEST_SKIP() << "the program is not built";
+  }
+};
+
+TEST_F(CommandLine, HelpNamesTheSwitchTheFilesAndTheSettings) {
+  for (const char* args : {"--help", "/b --help"}) {
+    ProgramRun run = run_program(args);
+    EXPECT_EQ(run.status, 0) << args;
+    for (const char* word :
+         {"/B", "BRACKIVO.CNF", "LASERJET", "PIKRATMS.DAT", "PIKRAPLY.DAT", "PIKRAPLY.TMP",
+          "SCORES.DAT", "NCAA.QSL", "LPT1.PRN", "BRACKIVO_PRINTER", "/bin/sh -c"})
+      EXPECT_NE(run.out.find(word), std::string::npos) << word;
+    EXPECT_EQ(run.out.find('\x1b'), std::string::npos);  // no terminal control at all
+  }
+}
+
+TEST_F(CommandLine, VersionIsOneLine) {
+  ProgramRun run = run_program("--version");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, std::string("brackivo ") + BRACKIVO_VERSION + "\n");
+}
+
+}  // namespace

@@ -1,0 +1,178 @@
+#include "platform/dos_files.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <filesystem>
+
+#include "support/test_pc.h"
+
+namespace brackivo {
+namespace {
+
+using testing::read_file_bytes;
+using testing::TempFolder;
+using testing::write_file_bytes;
+namespace fs = std::filesystem;
+
+struct FaultHookGuard {
+  explicit FaultHookGuard(FileFaultHook hook) { set_file_fault_hook(std::move(hook)); }
+  ~FaultHookGuard() { set_file_fault_hook(nullptr); }
+};
+
+TEST(FileExists, MatchesNamesAndDosWildcards) {
+  TempFolder folder;
+  write_file_bytes("PIKRATMS.DAT", "x");
+  write_file_bytes("SCORES.DAT", "");
+  write_file_bytes("README", "x");
+  fs::create_directory("FOLDER.DAT");
+
+  struct Case {
+    const char* name;
+    bool found;
+  } cases[] = {
+      {"PIKRATMS.DAT", true},
+      {"SCORES.DAT", true},
+      {"pikratms.dat", false},
+      {"*.DAT", true},
+      {"PIKRA???.DAT", true},
+      {"pikra*.dat", true},
+      {"PIKRA?.DAT", false},
+      {"*.*", true},
+      {"READ*.*", true},
+      {"NOPE*", false},
+      {"FOLDER.DAT", false},
+      {"FOLDER.*", false},
+      {"", false},
+      {"?", false},
+      {"*/PIKRATMS.DAT", false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(file_exists(c.name), c.found) << c.name;
+
+  // A name of 65 characters is refused even when such a file exists.
+  std::string long_name(65, 'A');
+  write_file_bytes(long_name, "x");
+  EXPECT_FALSE(file_exists(long_name));
+  EXPECT_EQ(file_size(long_name), -1);
+  write_file_bytes(std::string(64, 'B'), "x");
+  EXPECT_TRUE(file_exists(std::string(64, 'B')));
+  // A folder part does not count against the limit.
+  EXPECT_TRUE(file_exists((folder.path() / "PIKRATMS.DAT").string()));
+}
+
+TEST(FileSize, GivesTheFirstMatchOrMinusOne) {
+  TempFolder folder;
+  write_file_bytes("A.DAT", "12345");
+  EXPECT_EQ(file_size("A.DAT"), 5);
+  EXPECT_EQ(file_size("?.DAT"), 5);
+  EXPECT_EQ(file_size("MISSING.DAT"), -1);
+  write_file_bytes("EMPTY.DAT", "");
+  EXPECT_EQ(file_size("EMPTY.DAT"), 0);
+}
+
+TEST(DeleteAndRename, WorkLikeDos) {
+  TempFolder folder;
+  write_file_bytes("OLD.DAT", "old");
+  write_file_bytes("TAKEN.DAT", "taken");
+  EXPECT_FALSE(rename_file("OLD.DAT", "TAKEN.DAT"));  // never replaces a file
+  EXPECT_EQ(read_file_bytes("TAKEN.DAT"), "taken");
+  EXPECT_TRUE(rename_file("OLD.DAT", "NEW.DAT"));
+  EXPECT_EQ(read_file_bytes("NEW.DAT"), "old");
+  EXPECT_FALSE(file_exists("OLD.DAT"));
+  EXPECT_TRUE(delete_file("NEW.DAT"));
+  EXPECT_FALSE(delete_file("NEW.DAT"));
+  EXPECT_FALSE(rename_file("MISSING.DAT", "OTHER.DAT"));
+}
+
+TEST(Handles, OpenSeekReadAndClose) {
+  TempFolder folder;
+  write_file_bytes("NCAA.QSL", std::string("0123456789", 10));
+  int h = open_file("NCAA.QSL");
+  ASSERT_GE(h, 5);  // above the standard devices
+  EXPECT_EQ(handle_size(h), 10);
+  char buf[8] = {};
+  EXPECT_TRUE(seek_file(h, 6));
+  EXPECT_EQ(read_file(h, buf, 8), 4);  // fewer bytes than asked at the end
+  EXPECT_EQ(std::string(buf, 4), "6789");
+  EXPECT_EQ(read_file(h, buf, 8), 0);
+  EXPECT_EQ(read_file(h, buf, 0), 0);
+  EXPECT_FALSE(seek_file(h, -1));
+  close_file(h);
+  EXPECT_EQ(read_file(h, buf, 1), 0);  // a closed handle reads nothing
+
+  EXPECT_EQ(open_file("MISSING.QSL"), -1);
+  fs::create_directory("DIR.QSL");
+  EXPECT_EQ(open_file("DIR.QSL"), -1);
+  EXPECT_EQ(read_file(-1, buf, 1), 0);
+  close_file(2);  // the standard devices stay open
+  EXPECT_NE(::fcntl(2, F_GETFD), -1);
+}
+
+TEST(WriteFileAtomically, ReplacesTheFileAndKeepsItsPermissions) {
+  TempFolder folder;
+  write_file_bytes("A.DAT", "old");
+  ::chmod("A.DAT", 0640);
+  ASSERT_TRUE(write_file_atomically("A.DAT", "new\r\n", "A.TMP"));
+  EXPECT_EQ(read_file_bytes("A.DAT"), "new\r\n");
+  EXPECT_FALSE(fs::exists("A.TMP"));
+  struct stat st;
+  ASSERT_EQ(::stat("A.DAT", &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+
+  // A stale temporary file from an interrupted rewrite is no obstacle.
+  write_file_bytes("A.TMP", "stale");
+  ::chmod("A.TMP", 0444);
+  ASSERT_TRUE(write_file_atomically("A.DAT", "", "A.TMP"));
+  EXPECT_EQ(read_file_bytes("A.DAT"), "");
+}
+
+TEST(WriteFileAtomically, AFailedStepLeavesTheOldFileAndNoTemporary) {
+  TempFolder folder;
+  struct Case {
+    FileStep step;
+    int error;
+    const char* message;
+  } cases[] = {
+      {FileStep::kOpen, EROFS, "Folder is read-only"},
+      {FileStep::kWrite, ENOSPC, "Disk full"},
+      {FileStep::kFlush, EIO, "Disk error"},
+      {FileStep::kRename, EACCES, "No permission to write"},
+  };
+  for (const Case& c : cases) {
+    write_file_bytes("A.DAT", "old contents\r\n");
+    FaultHookGuard guard([&](FileStep step, const std::string& path) {
+      return step == c.step && path == "A.DAT" ? c.error : 0;
+    });
+    SaveStatus status = write_file_atomically("A.DAT", "new contents\r\n", "A.TMP");
+    EXPECT_FALSE(status.ok) << int(c.step);
+    EXPECT_EQ(status.message, c.message);
+    EXPECT_LE(status.message.size(), 27u);
+    EXPECT_EQ(read_file_bytes("A.DAT"), "old contents\r\n");
+    EXPECT_FALSE(fs::exists("A.TMP"));
+  }
+}
+
+TEST(WriteFileAtomically, ReportsRealFailures) {
+  TempFolder folder;
+  write_file_bytes("A.DAT", "old");
+  fs::create_directory("A.TMP");  // the temporary name is taken by a folder
+  fs::create_directory("A.TMP/x");
+  SaveStatus status = write_file_atomically("A.DAT", "new", "A.TMP");
+  EXPECT_FALSE(status.ok);
+  EXPECT_EQ(read_file_bytes("A.DAT"), "old");
+
+  status = write_file_atomically("NO-SUCH-FOLDER/A.DAT", "new", "A.TMP");
+  EXPECT_FALSE(status.ok);
+  EXPECT_EQ(status.message, "Folder not found");
+}
+
+TEST(FileErrors, EveryMessageFitsAMessageBoxLine) {
+  for (int e = 0; e < 140; ++e)
+    EXPECT_LE(describe_file_error(e).size(), 27u) << e;
+}
+
+}  // namespace
+}  // namespace brackivo

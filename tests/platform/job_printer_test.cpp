@@ -1,0 +1,153 @@
+#include "platform/job_printer.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "support/test_pc.h"
+
+namespace brackivo {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::read_file_bytes;
+using testing::TempFolder;
+using testing::write_file_bytes;
+
+// Every byte value, CR LF and FF among them: a job must arrive exactly as made.
+std::string all_bytes() {
+  std::string s;
+  for (int i = 0; i < 256; ++i)
+    s += char(i);
+  return s + "\r\n\f";
+}
+
+bool print_job(Printer& printer, std::initializer_list<std::string> pieces) {
+  printer.begin_job();
+  for (const auto& p : pieces)
+    printer.write(p);
+  return printer.end_job();
+}
+
+class JobPrinterTest : public ::testing::Test {
+ protected:
+  TempFolder folder_;
+};
+
+TEST_F(JobPrinterTest, DefaultAppendsEachWholeJobToLpt1InThePoolFolder) {
+  JobPrinter printer("");
+  EXPECT_TRUE(print_job(printer, {"first ", all_bytes()}));
+  EXPECT_TRUE(print_job(printer, {"second\r\n"}));
+  EXPECT_EQ(read_file_bytes("LPT1.PRN"), "first " + all_bytes() + "second\r\n");
+  EXPECT_FALSE(printer.failed());
+}
+
+TEST_F(JobPrinterTest, FileDestinationIsAppendedToAndLeftAloneWhenItCannotBeOpened) {
+  write_file_bytes("sheets.prn", "old\r\n");
+  JobPrinter printer("sheets.prn");
+  EXPECT_TRUE(print_job(printer, {"new\r\n"}));
+  EXPECT_EQ(read_file_bytes("sheets.prn"), "old\r\nnew\r\n");
+
+  JobPrinter nowhere("no-such-folder/sheets.prn");
+  nowhere.begin_job();
+  EXPECT_TRUE(nowhere.failed());  // known at once, so a screen copy stops at its first byte
+  EXPECT_FALSE(nowhere.write("x"));
+  EXPECT_FALSE(nowhere.end_job());
+  EXPECT_FALSE(nowhere.fault().empty());
+  EXPECT_FALSE(fs::exists("no-such-folder"));
+
+  fs::create_directory("a-folder");
+  JobPrinter folder("a-folder");
+  EXPECT_FALSE(print_job(folder, {"x"}));
+}
+
+TEST_F(JobPrinterTest, AFullDeviceFailsTheJob) {
+  JobPrinter printer("/dev/full");
+  printer.begin_job();
+  EXPECT_TRUE(printer.write(all_bytes()));
+  EXPECT_FALSE(printer.end_job());
+  EXPECT_TRUE(printer.failed());
+  // The next job starts afresh.
+  JobPrinter file("ok.prn");
+  EXPECT_TRUE(print_job(file, {"x"}));
+}
+
+TEST_F(JobPrinterTest, ReadOnlyFileIsNotTouched) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes read-only files";
+  write_file_bytes("sheets.prn", "old\r\n");
+  fs::permissions("sheets.prn", fs::perms::owner_read);
+  JobPrinter printer("sheets.prn");
+  EXPECT_FALSE(print_job(printer, {"new"}));
+  EXPECT_EQ(read_file_bytes("sheets.prn"), "old\r\n");
+}
+
+TEST_F(JobPrinterTest, CommandRunsOncePerJobWithTheJobOnItsInput) {
+  JobPrinter printer("|cat >> out.bin; echo run >> runs.txt");
+  EXPECT_TRUE(printer.is_command());
+  printer.begin_job();
+  for (int i = 0; i < 3; ++i)
+    printer.write(all_bytes());
+  EXPECT_FALSE(fs::exists("runs.txt"));  // nothing runs until the job is whole
+  EXPECT_TRUE(printer.end_job());
+  EXPECT_TRUE(print_job(printer, {"tail"}));
+  EXPECT_EQ(read_file_bytes("out.bin"), all_bytes() + all_bytes() + all_bytes() + "tail");
+  EXPECT_EQ(read_file_bytes("runs.txt"), "run\nrun\n");
+}
+
+TEST_F(JobPrinterTest, CommandFaultsFailTheJob) {
+  struct Case {
+    const char* destination;
+    size_t job_bytes;
+  };
+  for (Case c : {Case{"|cat > /dev/null; exit 3", 10}, Case{"|no-such-printer-command-here", 10},
+                 Case{"|kill -9 $$", 10}, Case{"|", 10}, Case{"|   ", 10},
+                 // Stops reading at once: the writes meet a closed pipe, which must neither
+                 // end the program nor pass for a delivered job.
+                 Case{"|exec 0<&-; sleep 0.2", 1 << 20}}) {
+    SCOPED_TRACE(c.destination);
+    JobPrinter printer(c.destination);
+    printer.begin_job();
+    printer.write(std::string(c.job_bytes, 'x'));
+    EXPECT_FALSE(printer.end_job());
+    EXPECT_TRUE(printer.failed());
+    EXPECT_FALSE(printer.fault().empty());
+  }
+  sigset_t pending;
+  sigpending(&pending);
+  EXPECT_FALSE(sigismember(&pending, SIGPIPE));
+}
+
+TEST_F(JobPrinterTest, CommandOutputDoesNotReachTheScreen) {
+  // The command's standard output and error would land on the full-screen display.
+  JobPrinter printer("|cat; echo oops >&2; ls -l /proc/self/fd/1 /proc/self/fd/2 > fds.txt");
+  EXPECT_TRUE(print_job(printer, {"visible?"}));
+  std::string fds = read_file_bytes("fds.txt");
+  EXPECT_NE(fds.find("/proc/self/fd/2 -> /dev/null"), std::string::npos) << fds;
+}
+
+TEST_F(JobPrinterTest, EnvironmentChoosesTheDestination) {
+  const char* saved = std::getenv(kPrinterVariable);
+  std::string keep = saved ? saved : "";
+  ::unsetenv(kPrinterVariable);
+  EXPECT_TRUE(print_job(*make_job_printer_from_environment(), {"a"}));
+  ::setenv(kPrinterVariable, "", 1);
+  EXPECT_TRUE(print_job(*make_job_printer_from_environment(), {"b"}));
+  ::setenv(kPrinterVariable, "other.prn", 1);
+  EXPECT_TRUE(print_job(*make_job_printer_from_environment(), {"c"}));
+  ::setenv(kPrinterVariable, "|cat > piped.prn", 1);
+  EXPECT_TRUE(print_job(*make_job_printer_from_environment(), {"d"}));
+  if (saved)
+    ::setenv(kPrinterVariable, keep.c_str(), 1);
+  else
+    ::unsetenv(kPrinterVariable);
+  EXPECT_EQ(read_file_bytes("LPT1.PRN"), "ab");
+  EXPECT_EQ(read_file_bytes("other.prn"), "c");
+  EXPECT_EQ(read_file_bytes("piped.prn"), "d");
+}
+
+}  // namespace
+}  // namespace brackivo

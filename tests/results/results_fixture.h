@@ -1,0 +1,129 @@
+#pragma once
+// A pool folder and the main menu's state for the score list and print menu dialogs, with
+// small pools of players whose scores are known.
+
+#include <string>
+#include <vector>
+
+#include "core/bracket_layout.h"
+#include "core/colour_scheme.h"
+#include "core/data_files.h"
+#include "core/team_catalogue.h"
+#include "core/tournament.h"
+#include "platform/printer.h"
+#include "results/main_menu.h"
+#include "support/test_pc.h"
+
+namespace brackivo::testing {
+
+// The upper team of every first-round game wins; the starting field is "E01".."E16",
+// "W01".., "S01".., "M01".. by region.
+inline BracketSlots first_round_results() {
+  BracketSlots t;
+  const char* letter = " EWSM";
+  for (int r = 1; r <= 4; ++r)
+    for (int s = 1; s <= 8; ++s)
+      for (int c = 1; c <= 2; ++c) {
+        int n = (s - 1) * 2 + c;
+        t.at(r, s, c) = std::string(1, letter[r]) + (n < 10 ? "0" : "") + std::to_string(n);
+      }
+  for (int r = 1; r <= 4; ++r)
+    for (int g = 1; g <= 8; ++g)
+      t.at(r, 9 + (g - 1) / 2, 1 + (g - 1) % 2) = t.at(r, g, 1);
+  return t;
+}
+
+// A player's bracket on that field with the first `right` of the 32 first-round places
+// (file order) picked right and the others wrong, so the player scores `right`; the
+// champion pick is `champion`.
+inline PlayerBracket bracket_scoring(const BracketSlots& results, const std::string& name,
+                                     int right, const std::string& champion = "") {
+  PlayerBracket b;
+  int place = 0;
+  for_each_place([&](int r, int s, int c) {
+    if (s <= 8) b.at(r, s, c) = results.at(r, s, c);
+    if (s >= 9 && s <= 12) {
+      int game = (s - 9) * 2 + c;
+      b.at(r, s, c) = place++ < right ? results.at(r, game, 1) : results.at(r, game, 2);
+    }
+  });
+  b.at(1, 18, 1) = champion;
+  b.at(1, 18, 2) = name;
+  return b;
+}
+
+// One record of PIKRAPLY.DAT as the program writes it.
+inline std::string player_record(const std::string& name, const PlayerBracket& b) {
+  std::string out = name + "\r\n";
+  for_each_place([&](int r, int s, int c) { out += b.at(r, s, c) + "\r\n"; });
+  return out;
+}
+
+inline std::string score_line(const std::string& name, int total) {
+  std::string s = name;
+  if (s.size() < 21) s.append(21 - s.size(), ' ');
+  return s + "  " + std::to_string(total);
+}
+
+class ResultsDialogTest : public PcTest {
+ protected:
+  ResultsDialogTest()
+      : catalogue_(make_team_catalogue()),
+        field_(make_field_list()),
+        layout_(make_bracket_layout()),
+        menu_(make_menu_list()),
+        state_{.library = BRACKIVO_BUILD_DIR "/NCAA.QSL",
+               .catalogue = catalogue_,
+               .field = field_,
+               .results = results_,
+               .layout = layout_,
+               .player = player_,
+               .menu = menu_,
+               .colours = colours_,
+               .list_key = ""} {
+    PrinterLineSuffix = "";
+  }
+  ~ResultsDialogTest() override { PrinterLineSuffix = ""; }
+
+  // Writes PIKRAPLY.DAT with these records, in this order.
+  void write_players(const std::vector<std::pair<std::string, PlayerBracket>>& players) {
+    std::string file;
+    for (const auto& [name, b] : players)
+      file += player_record(name, b);
+    write_file_bytes("PIKRAPLY.DAT", file);
+  }
+
+  MemoryPrinter& printer() { return static_cast<MemoryPrinter&>(machine_->printer()); }
+
+  // The text of the job split into what came before the screen copy, its 50 rows (each
+  // checked to be 80 characters and CR LF) and what came after. `head` is the expected
+  // length of the part before.
+  struct SplitJob {
+    std::string head;
+    std::vector<std::string> rows;
+    std::string tail;
+  };
+  static SplitJob split_job(const std::string& job, size_t head, int rows = 50) {
+    SplitJob s;
+    s.head = job.substr(0, head);
+    size_t at = head;
+    for (int r = 0; r < rows && at + 82 <= job.size(); ++r, at += 82) {
+      EXPECT_EQ(job.substr(at + 80, 2), "\r\n") << "row " << r + 1;
+      s.rows.push_back(job.substr(at, 80));
+    }
+    EXPECT_EQ(int(s.rows.size()), rows);
+    s.tail = at <= job.size() ? job.substr(at) : "";
+    return s;
+  }
+
+  TeamCatalogue catalogue_;
+  FieldList field_;
+  BracketSlots results_;
+  BracketLayout layout_;
+  PlayerBracket player_;
+  MenuList menu_;
+  ColourScheme colours_;
+  MainMenuState state_;
+};
+
+}  // namespace brackivo::testing

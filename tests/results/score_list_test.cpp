@@ -1,0 +1,178 @@
+#include "results/score_list.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "results/bracket_painters.h"
+#include "results_fixture.h"
+
+namespace brackivo {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::bracket_scoring;
+using testing::read_file_bytes;
+using testing::ResultsDialogTest;
+using testing::score_line;
+using testing::write_file_bytes;
+
+std::string two_digits(int n) {
+  return (n < 10 ? "0" : "") + std::to_string(n);
+}
+
+class ScoreListTest : public ResultsDialogTest {
+ protected:
+  // Players "Player 01".."Player nn"; player k scores k and picks champion "CHkk".
+  void write_numbered_players(int n) {
+    results_ = testing::first_round_results();
+    std::vector<std::pair<std::string, PlayerBracket>> players;
+    for (int k = 1; k <= n; ++k) {
+      std::string name = "Player " + two_digits(k);
+      players.push_back({name, bracket_scoring(results_, name, k, "CH" + two_digits(k))});
+    }
+    write_players(players);
+  }
+  // Whether the text shows in the list's rows 19..36.
+  bool listed(const std::string& text) const {
+    for (int row = 19; row <= 36; ++row)
+      if (text_at(row, 1, 80).find(text) != std::string::npos) return true;
+    return false;
+  }
+  // The champion pick drawn in the middle of the sheet (row 26, centred from column 36).
+  std::string champion_shown() const { return text_at(26, 39, 4); }
+  bool exit_window_shown() const {
+    return text_at(2, 28, 25) == "< Press Any Key To Exit >" && attr_at(2, 28) == 49;
+  }
+};
+
+TEST_F(ScoreListTest, NoPlayersIsReportedAndNothingIsWritten) {
+  write_file_bytes("SCORES.DAT", "old\r\n");
+  console_.set_patience_ticks(30);  // the script runs out while the message is up
+  feed(Script());
+  EXPECT_TRUE(run_until_exhausted([&] { calculate_scores(state_); }));
+  EXPECT_EQ(text_at(21, 27, 21), "    No Player's Found");
+  EXPECT_EQ(text_at(23, 27, 23), "   Input Players Before");
+  EXPECT_EQ(text_at(25, 27, 27), "Trying To Calculate Scores!");
+  EXPECT_EQ(attr_at(21, 27), 78);
+  EXPECT_EQ(console_.bells(), 1);
+  EXPECT_EQ(read_file_bytes("SCORES.DAT"), "old\r\n");
+}
+
+TEST_F(ScoreListTest, EscAtOnceStillRewritesTheScoresAndLeavesTheListColours) {
+  write_numbered_players(3);
+  write_file_bytes("SCORES.DAT", "stale\r\n");
+  feed(Script().key(keys::kEsc));
+  EXPECT_FALSE(run_until_exhausted([&] { calculate_scores(state_); }));
+  EXPECT_EQ(read_file_bytes("SCORES.DAT"), score_line("Player 01", 1) + "\r\n" +
+                                               score_line("Player 02", 2) + "\r\n" +
+                                               score_line("Player 03", 3) + "\r\n");
+  // Ranked, padded to 28 for the list.
+  EXPECT_EQ(menu_[1], "Player 03" + std::string(12, ' ') + "  3" + std::string(4, ' '));
+  EXPECT_EQ(menu_[3].substr(0, 9), "Player 01");
+  EXPECT_EQ(colours_.menu_box_attr, 47);
+  EXPECT_EQ(colours_.menu_item_attr, 32);
+  EXPECT_EQ(state_.list_key, "\x1b");
+  // Back on the main menu with its box highlighted.
+  EXPECT_EQ(attr_at(12, 40), 63);
+}
+
+TEST_F(ScoreListTest, SeventeenOrMorePlayersScrollAndTheChosenLineShowsItsSheet) {
+  write_numbered_players(20);
+  Script s;
+  for (int i = 0; i < 17; ++i)
+    s.key(keys::kDown);
+  feed(s);
+  EXPECT_TRUE(run_until_exhausted([&] { calculate_scores(state_); }));
+  // The list stops at row 36, so reaching the 18th line has scrolled the first away.
+  EXPECT_TRUE(listed("Player 03"));
+  EXPECT_FALSE(listed("Player 20"));
+  for (int row = 37; row <= 50; ++row)
+    EXPECT_EQ(text_at(row, 24, 30).find("Player"), std::string::npos) << row;
+}
+
+TEST_F(ScoreListTest, SheetShowsTheChosenPlayerWithCorrectPicksMarked) {
+  write_numbered_players(20);
+  Script s;
+  for (int i = 0; i < 17; ++i)
+    s.key(keys::kDown);
+  feed(s.key(keys::kEnter));  // the 18th line: Player 03
+  EXPECT_TRUE(run_until_exhausted([&] { calculate_scores(state_); }));
+  EXPECT_TRUE(exit_window_shown());
+  EXPECT_EQ(attr_at(1, 25), 49);  // the window's frame painted over
+  EXPECT_EQ(champion_shown(), "CH03");
+  EXPECT_EQ(player_.at(1, 18, 2), "Player 03");
+  // Player 03 has the first three first-round places right: (1,9,1), (1,9,2), (1,10,1).
+  auto shown_attr = [&](int slot, int col) {
+    return attr_at(layout_.at(1, slot, col), bracket_column(1, slot) + 3);
+  };
+  EXPECT_EQ(shown_attr(9, 1), 62);
+  EXPECT_EQ(shown_attr(10, 1), 62);
+  EXPECT_EQ(shown_attr(10, 2), 63);
+  EXPECT_EQ(text_at(layout_.at(1, 10, 2), bracket_column(1, 10) + 3, 3), "E08");
+}
+
+TEST_F(ScoreListTest, AFullWidthNameIsStillFound) {
+  results_ = testing::first_round_results();
+  const std::string full = "ABCDEFGHIJKLMNOPQRSTU";  // 21 characters
+  write_players({{"Short", bracket_scoring(results_, "Short", 1, "CHSH")},
+                 {full, bracket_scoring(results_, full, 30, "CHFW")}});
+  player_.at(1, 18, 1) = "GONE";
+  feed(Script().key(keys::kEnter));  // the top line: 30 points
+  EXPECT_TRUE(run_until_exhausted([&] { calculate_scores(state_); }));
+  EXPECT_EQ(menu_[1], full + "  30   ");
+  EXPECT_EQ(player_.at(1, 18, 2), full);
+  EXPECT_EQ(champion_shown(), "CHFW");
+}
+
+TEST_F(ScoreListTest, TwoPlayersOfOneNameAreBothListedAndTheFirstIsShown) {
+  results_ = testing::first_round_results();
+  write_players({{"Sam", bracket_scoring(results_, "Sam", 2, "CHS1")},
+                 {"Ann", bracket_scoring(results_, "Ann", 5, "CHAN")},
+                 {"Sam", bracket_scoring(results_, "Sam", 9, "CHS2")}});
+  feed(Script().key(keys::kEnter));  // the top line: the second Sam's 9 points
+  EXPECT_TRUE(run_until_exhausted([&] { calculate_scores(state_); }));
+  EXPECT_EQ(trim_blanks(menu_[1]), trim_blanks(score_line("Sam", 9)));
+  EXPECT_EQ(trim_blanks(menu_[2]), trim_blanks(score_line("Ann", 5)));
+  EXPECT_EQ(trim_blanks(menu_[3]), trim_blanks(score_line("Sam", 2)));
+  EXPECT_EQ(champion_shown(), "CHS1");
+}
+
+TEST_F(ScoreListTest, OnlyPOrLowerCasePPrintsTheSheetAndEveryKeyReturnsToTheList) {
+  struct Case {
+    int16_t key;
+    bool prints;
+  };
+  for (Case c : {Case{'x', false}, Case{keys::kUp, false}, Case{keys::kF1, false},
+                 Case{keys::kEsc, false}, Case{'P', true}, Case{'p', true}}) {
+    SCOPED_TRACE(c.key);
+    printer().jobs.clear();
+    write_numbered_players(3);
+    feed(Script().key(keys::kEnter).key(c.key));  // Player 03's sheet, then the key
+    EXPECT_TRUE(run_until_exhausted([&] { calculate_scores(state_); }));
+    // Back in the list, waiting.
+    EXPECT_TRUE(listed("Player 02"));
+    ASSERT_EQ(printer().jobs.size(), c.prints ? 1u : 0u);
+    if (!c.prints) continue;
+    auto job = split_job(printer().jobs[0], 0);
+    EXPECT_EQ(job.tail, "");
+    // The sheet without the message window over it.
+    EXPECT_EQ(job.rows[1].find("Press Any Key"), std::string::npos);
+    EXPECT_EQ(job.rows[25].substr(38, 4), "CH03");
+  }
+}
+
+TEST_F(ScoreListTest, APrinterThatIsNotReadyIsReportedOverTheSheet) {
+  write_numbered_players(3);
+  printer().refuse_after(100);
+  console_.set_patience_ticks(30);
+  feed(Script().key(keys::kEnter).key('P'));
+  EXPECT_TRUE(run_until_exhausted([&] { calculate_scores(state_); }));
+  EXPECT_EQ(trim_blanks(text_at(21, 27, 27)), "Printer Not Ready");
+  EXPECT_EQ(attr_at(21, 27), 78);
+  ASSERT_EQ(printer().jobs.size(), 1u);
+  EXPECT_EQ(printer().jobs[0].size(), 100u);  // stopped at the first refused character
+}
+
+}  // namespace
+}  // namespace brackivo
