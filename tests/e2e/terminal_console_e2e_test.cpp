@@ -260,6 +260,49 @@ TEST(TerminalConsole, StartingTooSmallAsksForTheSizeAndShowsTheNotice) {
   ASSERT_TRUE(p.wait_for_text(kTitle)) << p.screen_dump();
 }
 
+// The toolkit's box menu and window on the real terminal: keys, a mouse press, and the
+// window putting back what lay under it.
+TEST(TerminalConsole, BoxMenuAndWindowWorkThroughTheTerminal) {
+  PtyProcess p(demo({}, {"--menu"}));
+  ASSERT_TRUE(p.wait_for_text("Quit")) << p.screen_dump();
+  auto highlighted = [&](int item) { return p.cell(2 + 4 * item, 27).fg == 15; };
+  ASSERT_TRUE(p.wait_until([&] { return highlighted(1); })) << p.screen_dump();
+  EXPECT_EQ(p.cell(10, 27).fg, 8);  // item 2 in its normal dark grey on cyan
+  EXPECT_EQ(p.cell(10, 27).bg, 6);
+  std::string under = p.row_text(32);
+
+  // One key at a time: the menu drops keys typed ahead during an action.
+  p.down();
+  ASSERT_TRUE(p.wait_until([&] { return highlighted(2) && !highlighted(1); })) << p.screen_dump();
+  p.down();
+  ASSERT_TRUE(p.wait_until([&] { return highlighted(3) && !highlighted(2); })) << p.screen_dump();
+  p.enter();
+  ASSERT_TRUE(p.wait_for_text("Item 3 chosen; Esc closes")) << p.screen_dump();
+  Cell text = p.cell(32, 23), frame = p.cell(30, 20);
+  EXPECT_EQ(text.fg, 11);  // yellow on red
+  EXPECT_EQ(text.bg, 1);
+  EXPECT_EQ(frame.fg, 15);  // bright white on red
+  EXPECT_EQ(frame.bg, 1);
+  p.esc();
+  ASSERT_TRUE(p.wait_for_text("Closed with 27")) << p.screen_dump();
+  EXPECT_EQ(p.row_text(32), under);
+
+  p.mouse_press(18, 40);  // inside item 4
+  p.mouse_release(18, 40);
+  ASSERT_TRUE(p.wait_for_text("Item 4 chosen")) << p.screen_dump();
+  p.send("x");
+  ASSERT_TRUE(p.wait_for_text("Closed with 120")) << p.screen_dump();
+  EXPECT_TRUE(p.wait_until([&] { return highlighted(4); })) << p.screen_dump();
+
+  p.down();
+  ASSERT_TRUE(p.wait_until([&] { return highlighted(5); })) << p.screen_dump();
+  p.enter();
+  auto status = p.wait_exit();
+  ASSERT_TRUE(status);
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
+  EXPECT_FALSE(p.alt_screen());
+}
+
 // What every way out must leave: the normal screen, a visible cursor, mouse reports off.
 void expect_restored(const PtyProcess& p) {
   EXPECT_FALSE(p.alt_screen());
