@@ -291,6 +291,59 @@ TEST(ScreenDesigns, StartingFieldLeavesTheMiddleToTheTeamPicker) {
     expect_free(s, a, {}, "picker area");
 }
 
+// The dump tool's source form packs back to the very same library.
+TEST(ScreenSources, DumpedSourcesPackBackToTheSameLibrary) {
+  std::vector<qsl::Screen> again;
+  for (const char* name : kAllScreens) {
+    qsl::Screen s;
+    std::string error;
+    ASSERT_TRUE(qsl::parse_source(qsl::write_source(screen(name)), s, error)) << name << error;
+    again.push_back(s);
+  }
+  std::string bytes, error;
+  ASSERT_TRUE(qsl::write_library(again, bytes, error)) << error;
+  EXPECT_EQ(bytes, testing::read_file_bytes(BRACKIVO_BUILD_DIR "/NCAA.QSL"));
+}
+
+TEST(ScreenSources, PackingKeepsBellCellsAndLongRuns) {
+  qsl::Screen s;
+  s.name = "X";
+  s.top = 1, s.left = 1, s.bottom = 10, s.right = 80;
+  s.cells.assign(800, 0x1F20);
+  s.cells[5] = 0x1F07;  // character 7 must not read as a run marker
+  s.cells[6] = 0x1F41;
+  std::vector<uint8_t> packed = qsl::pack_image(s);
+  EXPECT_LT(packed.size(), 40u);
+  qsl::Screen back;
+  std::string error;
+  ASSERT_TRUE(qsl::unpack_image(packed, back, error)) << error;
+  EXPECT_EQ(back.cells, s.cells);
+}
+
+TEST(ScreenSources, FaultsNameTheirLine) {
+  struct Case {
+    const char* source;
+    const char* says;
+  } cases[] = {
+      {"screen A\nrows 50\neffect 0\narea 1 1 1 3\ncolour . 7\npicture\nabcd\nend\ncolours\n"
+       "\nend\n",
+       "line 7: the picture row is wider"},
+      {"screen A\nrows 50\neffect 0\narea 1 1 1 3\ncolour . 7\npicture\nabc\nend\ncolours\n"
+       "..x\nend\n",
+       "line 10: the colours row uses undeclared letter 'x'"},
+      {"screen A\nrows 44\n", "line 2"},
+      {"screen A\nrows 50\neffect 0\narea 1 1 2 3\ncolour . 7\npicture\nabc\nend\n",
+       "line 6: picture needs 2 lines"},
+      {"screen A\nrows 50\neffect 0\narea 0 1 1 3\n", "line 4"},
+  };
+  for (const Case& c : cases) {
+    qsl::Screen s;
+    std::string error;
+    EXPECT_FALSE(qsl::parse_source(c.source, s, error)) << c.source;
+    EXPECT_NE(error.find(c.says), std::string::npos) << error;
+  }
+}
+
 // The real reader shows every screen of the built library as designed.
 class BuiltLibraryTest : public testing::PcTest {};
 
