@@ -1,0 +1,416 @@
+#include "qsl_format.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <map>
+#include <sstream>
+
+namespace qsl {
+
+namespace {
+
+// Byte 0 is shown as the "null" symbol so that a dump packs back to the same bytes.
+constexpr char32_t kGlyphs[] =
+    U"\u2400☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼"
+    U" !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`"
+    U"abcdefghijklmnopqrstuvwxyz{|}~⌂"
+    U"ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥₧ƒáíóúñÑªº¿⌐¬½¼¡«»"
+    U"░▒▓│┤╡╢╖╕╣║╗╝╜╛┐└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀"
+    U"αßΓπΣσµτΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00A0";
+static_assert(sizeof(kGlyphs) / sizeof(kGlyphs[0]) == 257, "256 glyphs and the terminator");
+
+constexpr const char* kColourNames[16] = {
+    "black",     "blue",          "green",     "cyan",        "red",         "magenta",
+    "brown",     "light grey",    "dark grey", "light blue",  "light green", "light cyan",
+    "light red", "light magenta", "yellow",    "bright white"};
+
+// Letters for the colour grid of a written source, the most used attribute first.
+constexpr const char* kLetters =
+    ".abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"
+    "+-*/=%&@!?$^~:;,<>()[]{}|_'\"`\\";
+
+std::string describe_attr(int attr) {
+  std::string s = kColourNames[attr & 15];
+  s += " on ";
+  s += kColourNames[(attr >> 4) & 7];
+  if (attr & 0x80) s += ", blinking";
+  return s;
+}
+
+// Splits UTF-8 text into code points; false on a malformed sequence.
+bool decode_utf8(const std::string& s, std::vector<char32_t>& out) {
+  out.clear();
+  for (size_t i = 0; i < s.size();) {
+    unsigned char c = s[i];
+    int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+    if (extra < 0 || i + extra >= s.size()) return false;
+    char32_t cp = extra == 0 ? c : c & (0x3F >> extra);
+    for (int k = 1; k <= extra; ++k) {
+      unsigned char d = s[i + k];
+      if ((d >> 6) != 2) return false;
+      cp = (cp << 6) | (d & 0x3F);
+    }
+    out.push_back(cp);
+    i += extra + 1;
+  }
+  return true;
+}
+
+bool parse_int(const std::string& word, long& value) {
+  if (word.empty()) return false;
+  char* end = nullptr;
+  value = std::strtol(word.c_str(), &end, 0);
+  return end && *end == 0;
+}
+
+void put16(std::string& out, size_t at, unsigned v) {
+  out[at] = char(v & 0xFF);
+  out[at + 1] = char((v >> 8) & 0xFF);
+}
+unsigned get16(const std::string& in, size_t at) {
+  return uint8_t(in[at]) | (uint8_t(in[at + 1]) << 8);
+}
+
+}  // namespace
+
+char32_t glyph_of(uint8_t byte) {
+  return kGlyphs[byte];
+}
+
+int byte_of(char32_t glyph) {
+  static const std::map<char32_t, int> table = [] {
+    std::map<char32_t, int> t;
+    for (int b = 255; b >= 0; --b)
+      t[kGlyphs[b]] = b;
+    t[U'\u00A0'] = 255;
+    return t;
+  }();
+  auto it = table.find(glyph);
+  return it == table.end() ? -1 : it->second;
+}
+
+std::string utf8(char32_t cp) {
+  std::string s;
+  if (cp < 0x80) {
+    s += char(cp);
+  } else if (cp < 0x800) {
+    s += char(0xC0 | (cp >> 6));
+    s += char(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    s += char(0xE0 | (cp >> 12));
+    s += char(0x80 | ((cp >> 6) & 0x3F));
+    s += char(0x80 | (cp & 0x3F));
+  } else {
+    s += char(0xF0 | (cp >> 18));
+    s += char(0x80 | ((cp >> 12) & 0x3F));
+    s += char(0x80 | ((cp >> 6) & 0x3F));
+    s += char(0x80 | (cp & 0x3F));
+  }
+  return s;
+}
+
+bool parse_source(const std::string& text, Screen& screen, std::string& error) {
+  std::vector<std::string> lines;
+  {
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      lines.push_back(line);
+    }
+  }
+  auto fail = [&](size_t index, const std::string& why) {
+    error = "line " + std::to_string(index + 1) + ": " + why;
+    return false;
+  };
+
+  screen = Screen{};
+  long rows = -1, effect = -1, display = 0;
+  bool have_display = false, have_area = false;
+  std::map<char, int> colours;
+  char first_colour = 0;
+  std::vector<std::string> picture, grid;
+  bool have_picture = false, have_grid = false;
+
+  for (size_t i = 0; i < lines.size(); ++i) {
+    std::istringstream words(lines[i]);
+    std::string key;
+    if (!(words >> key) || key[0] == '#') continue;
+    if (key == "screen") {
+      if (!(words >> screen.name) || screen.name.size() > 8)
+        return fail(i, "a name of 1 to 8 characters");
+      for (char& c : screen.name)
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    } else if (key == "rows" || key == "effect" || key == "display") {
+      std::string w;
+      long v;
+      if (!(words >> w) || !parse_int(w, v)) return fail(i, key + " needs a number");
+      if (key == "rows") {
+        if (v != 25 && v != 43 && v != 50) return fail(i, "rows is 25, 43 or 50");
+        rows = v;
+      } else if (key == "effect") {
+        if (v < 0 || v > 255) return fail(i, "effect is 0 to 255");
+        effect = v;
+      } else {
+        if (v < -32768 || v > 32767) return fail(i, "display is a 16-bit word");
+        display = v;
+        have_display = true;
+      }
+    } else if (key == "area") {
+      long t, l, b, r;
+      std::string a[4];
+      if (!(words >> a[0] >> a[1] >> a[2] >> a[3]) || !parse_int(a[0], t) || !parse_int(a[1], l) ||
+          !parse_int(a[2], b) || !parse_int(a[3], r))
+        return fail(i, "area top left bottom right");
+      if (t < 1 || l < 1 || b > 50 || r > 80 || t > b || l > r)
+        return fail(i, "the area lies inside rows 1-50, columns 1-80, top-left first");
+      screen.top = int(t), screen.left = int(l), screen.bottom = int(b), screen.right = int(r);
+      have_area = true;
+    } else if (key == "colour") {
+      std::string letter, w;
+      long v;
+      if (!(words >> letter >> w) || letter.size() != 1 || letter[0] == ' ' || !parse_int(w, v) ||
+          v < 0 || v > 255)
+        return fail(i, "colour <letter> <attribute 0-255> [description]");
+      if (colours.count(letter[0])) return fail(i, "colour letter declared twice");
+      colours[letter[0]] = int(v);
+      if (!first_colour) first_colour = letter[0];
+    } else if (key == "picture" || key == "colours") {
+      if (!have_area) return fail(i, key + " comes after area");
+      auto& block = key == "picture" ? picture : grid;
+      (key == "picture" ? have_picture : have_grid) = true;
+      size_t n = size_t(screen.height());
+      if (i + n + 1 >= lines.size())
+        return fail(i, key + " needs " + std::to_string(n) + " lines and end");
+      for (size_t k = 1; k <= n; ++k)
+        block.push_back(lines[i + k]);
+      std::string end = lines[i + n + 1];
+      while (!end.empty() && end.back() == ' ')
+        end.pop_back();
+      if (end != "end")
+        return fail(i + n + 1, "expected end after " + std::to_string(n) + " lines");
+      i += n + 1;
+    } else {
+      return fail(i, "unknown keyword " + key);
+    }
+  }
+  if (screen.name.empty()) return fail(lines.size(), "no screen name");
+  if (!have_area || !have_picture || !have_grid)
+    return fail(lines.size(), "area, picture and colours are needed");
+  if (!colours.size()) return fail(lines.size(), "no colour declared");
+  if (have_display) {
+    screen.display_word = int16_t(display);
+  } else {
+    if (rows < 0 || effect < 0)
+      return fail(lines.size(), "rows and effect (or display) are needed");
+    screen.display_word = int16_t(rows * 256 + effect);
+  }
+
+  const int w = screen.width(), h = screen.height();
+  screen.cells.assign(size_t(w * h), 0);
+  for (int r = 0; r < h; ++r) {
+    std::vector<char32_t> glyphs;
+    if (!decode_utf8(picture[r], glyphs))
+      return fail(0, "picture row " + std::to_string(r + 1) + " is not UTF-8");
+    if (int(glyphs.size()) > w)
+      return fail(0, "picture row " + std::to_string(r + 1) + " is wider than the area (" +
+                         std::to_string(glyphs.size()) + " > " + std::to_string(w) + ")");
+    if (int(grid[r].size()) > w)
+      return fail(0, "colours row " + std::to_string(r + 1) + " is wider than the area");
+    for (int c = 0; c < w; ++c) {
+      int ch = ' ';
+      if (c < int(glyphs.size())) {
+        ch = byte_of(glyphs[c]);
+        if (ch < 0)
+          return fail(0, "picture row " + std::to_string(r + 1) +
+                             " holds a character outside code page 437");
+      }
+      char letter = c < int(grid[r].size()) ? grid[r][c] : ' ';
+      if (letter == ' ') letter = first_colour;
+      auto it = colours.find(letter);
+      if (it == colours.end())
+        return fail(0, std::string("colours row ") + std::to_string(r + 1) +
+                           " uses undeclared letter '" + letter + "'");
+      screen.cells[size_t(r * w + c)] = uint16_t(ch | (it->second << 8));
+    }
+  }
+  return true;
+}
+
+std::string write_source(const Screen& s) {
+  std::map<int, size_t> uses;
+  for (uint16_t cell : s.cells)
+    ++uses[cell >> 8];
+  std::vector<std::pair<size_t, int>> order;
+  for (auto& [attr, n] : uses)
+    order.push_back({n, attr});
+  std::stable_sort(order.begin(), order.end(), [](auto& a, auto& b) { return a.first > b.first; });
+  std::map<int, char> letter;
+  std::ostringstream out;
+  out << "screen " << s.name << "\n";
+  int rows = s.display_word / 256, effect = s.display_word % 256;
+  if (s.display_word >= 0 && (rows == 25 || rows == 43 || rows == 50))
+    out << "rows " << rows << "\neffect " << effect << "\n";
+  else
+    out << "display " << s.display_word << "\n";
+  out << "area " << s.top << " " << s.left << " " << s.bottom << " " << s.right << "\n";
+  size_t k = 0;
+  for (auto& [n, attr] : order) {
+    char l = kLetters[std::min(k++, std::char_traits<char>::length(kLetters) - 1)];
+    letter[attr] = l;
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "0x%02X", attr);
+    out << "colour " << l << " " << hex << "  " << describe_attr(attr) << "\n";
+  }
+  out << "picture\n";
+  for (int r = 0; r < s.height(); ++r) {
+    for (int c = 0; c < s.width(); ++c)
+      out << utf8(glyph_of(uint8_t(s.cells[size_t(r * s.width() + c)] & 0xFF)));
+    out << "\n";
+  }
+  out << "end\ncolours\n";
+  for (int r = 0; r < s.height(); ++r) {
+    for (int c = 0; c < s.width(); ++c)
+      out << letter[s.cells[size_t(r * s.width() + c)] >> 8];
+    out << "\n";
+  }
+  out << "end\n";
+  return out.str();
+}
+
+std::vector<uint8_t> pack_image(const Screen& s) {
+  std::vector<uint8_t> out = {uint8_t(s.top), uint8_t(s.left), uint8_t(s.bottom), uint8_t(s.right)};
+  auto word = [&](uint16_t w) {
+    out.push_back(uint8_t(w & 0xFF));
+    out.push_back(uint8_t(w >> 8));
+  };
+  const size_t n = s.cells.size();
+  for (size_t i = 0; i < n;) {
+    size_t run = 1;
+    while (i + run < n && run < 256 && s.cells[i + run] == s.cells[i])
+      ++run;
+    bool bell = (s.cells[i] & 0xFF) == 7;
+    if (run >= 3 || bell) {
+      // A cell holding character 7 would read as a marker, so it always goes as a run.
+      word(uint16_t(7 | ((run - 1) << 8)));
+      word(s.cells[i]);
+      i += run;
+    } else {
+      word(s.cells[i]);
+      ++i;
+    }
+  }
+  return out;
+}
+
+bool unpack_image(const std::vector<uint8_t>& packed, Screen& s, std::string& error) {
+  if (packed.size() < 4) {
+    error = "image shorter than its header";
+    return false;
+  }
+  s.top = packed[0], s.left = packed[1], s.bottom = packed[2], s.right = packed[3];
+  if (s.top < 1 || s.left < 1 || s.bottom > 50 || s.right > 80 || s.top > s.bottom ||
+      s.left > s.right) {
+    error = "image rectangle outside the screen or reversed";
+    return false;
+  }
+  const size_t need = size_t(s.width()) * size_t(s.height());
+  s.cells.clear();
+  size_t pos = 4;
+  auto next = [&](uint16_t& w) {
+    if (pos + 2 > packed.size()) return false;
+    w = uint16_t(packed[pos] | (packed[pos + 1] << 8));
+    pos += 2;
+    return true;
+  };
+  while (s.cells.size() < need) {
+    uint16_t w;
+    if (!next(w)) {
+      error = "image cut short";
+      return false;
+    }
+    if ((w & 0xFF) == 7) {
+      uint16_t cell;
+      if (!next(cell)) {
+        error = "image cut short in a run";
+        return false;
+      }
+      size_t count = size_t(w >> 8) + 1;
+      if (s.cells.size() + count > need) {
+        error = "a run overflows the rectangle";
+        return false;
+      }
+      s.cells.insert(s.cells.end(), count, cell);
+    } else {
+      s.cells.push_back(w);
+    }
+  }
+  return true;
+}
+
+bool write_library(const std::vector<Screen>& screens, std::string& bytes, std::string& error) {
+  const size_t n = screens.size();
+  // The prefix is free; this one names the file and stops a text dump at the DOS end mark.
+  bytes = std::string("QSL1.0\x1A", 7);
+  bytes.resize(7 + 14 * (n + 1), '\0');
+  put16(bytes, 7, unsigned(n));
+  put16(bytes, 9, kFormatTag);
+  for (size_t i = 0; i < n; ++i) {
+    std::vector<uint8_t> image = pack_image(screens[i]);
+    size_t offset = bytes.size();
+    size_t w = (offset - 7) / 2, l = image.size() / 2;
+    if (w > 0xFFFF || l > 0xFFFF) {
+      error = "the library outgrows 16-bit word positions at screen " + screens[i].name;
+      return false;
+    }
+    size_t entry = 7 + 14 * (i + 1);
+    put16(bytes, entry, unsigned(w));
+    put16(bytes, entry + 2, unsigned(l));
+    put16(bytes, entry + 4, uint16_t(screens[i].display_word));
+    for (size_t k = 0; k < 8; ++k)
+      bytes[entry + 6 + k] = k < screens[i].name.size() ? screens[i].name[k] : '\0';
+    bytes.append(image.begin(), image.end());
+  }
+  return true;
+}
+
+bool read_library(const std::string& bytes, std::vector<Screen>& screens, std::string& error) {
+  screens.clear();
+  if (bytes.size() < 11) {
+    error = "too short for a library header";
+    return false;
+  }
+  if (get16(bytes, 9) != kFormatTag) {
+    error = "format tag is not 26";
+    return false;
+  }
+  size_t n = get16(bytes, 7);
+  for (size_t i = 1; i <= n; ++i) {
+    size_t entry = 7 + 14 * i;
+    if (entry + 14 > bytes.size()) {
+      error = "directory entry " + std::to_string(i) + " lies past the end of the file";
+      return false;
+    }
+    Screen s;
+    size_t w = get16(bytes, entry), l = get16(bytes, entry + 2);
+    s.display_word = int16_t(get16(bytes, entry + 4));
+    for (size_t k = 0; k < 8 && bytes[entry + 6 + k]; ++k)
+      s.name += bytes[entry + 6 + k];
+    size_t at = 7 + 2 * w;
+    if (at + 2 * l > bytes.size()) {
+      error = "the image of " + s.name + " lies past the end of the file";
+      return false;
+    }
+    std::vector<uint8_t> image(bytes.begin() + long(at), bytes.begin() + long(at + 2 * l));
+    std::string why;
+    if (!unpack_image(image, s, why)) {
+      error = s.name + ": " + why;
+      return false;
+    }
+    screens.push_back(std::move(s));
+  }
+  return true;
+}
+
+}  // namespace qsl
