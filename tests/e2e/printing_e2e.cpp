@@ -33,6 +33,11 @@ void spit(const fs::path& p, const std::string& bytes) {
   out << bytes;
 }
 
+// A line of SCORES.DAT: the name padded to 21, a blank, a blank and the digits.
+std::string score_line(const std::string& name, int total) {
+  return name + std::string(21 - name.size(), ' ') + "  " + std::to_string(total);
+}
+
 size_t count_of(const std::string& s, const std::string& what) {
   size_t n = 0;
   for (size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + 1))
@@ -132,6 +137,12 @@ void open_print_menu(PtyProcess& p) {
   p.settle();
 }
 
+void leave_print_menu(PtyProcess& p) {
+  click(p, kPrintMenuRow[5], 40);
+  ASSERT_TRUE(p.wait_until([&] { return !p.screen_contains("PRINT SHEETS"); })) << p.screen_dump();
+  p.settle();
+}
+
 bool wait_for_size(PtyProcess& p, const fs::path& file, size_t size) {
   return p.wait_until([&] {
     std::error_code ec;
@@ -157,7 +168,7 @@ TEST(Printing, ScoresListedOneSheetViewedAndAllFourSheetsPrintedToTheFile) {
   EXPECT_NE(p.row_text(top).find("12"), std::string::npos);
   std::string scores = slurp(pool.path() / "SCORES.DAT");
   EXPECT_EQ(count_of(scores, "\r\n"), 12u);
-  EXPECT_NE(scores.find("Player 07               7\r\n"), std::string::npos) << scores;
+  EXPECT_NE(scores.find(score_line("Player 07", 7) + "\r\n"), std::string::npos) << scores;
 
   // The third line: Player 10's sheet, then any key back to the list.
   p.down();
@@ -197,11 +208,10 @@ TEST(Printing, ScoresListedOneSheetViewedAndAllFourSheetsPrintedToTheFile) {
   p.settle();
   p.esc();
   p.settle();
-  click(p, kPrintMenuRow[5], 40);
-  p.settle();
+  leave_print_menu(p);
   click(p, 44, 40);  // leave the program
   auto status = p.wait_exit();
-  ASSERT_TRUE(status.has_value());
+  ASSERT_TRUE(status.has_value()) << p.screen_dump();
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
 
   const std::string sheets = slurp(lpt1);
@@ -224,8 +234,8 @@ TEST(Printing, ScoresListedOneSheetViewedAndAllFourSheetsPrintedToTheFile) {
   EXPECT_LT(master, pool_scores);
   EXPECT_LT(pool_scores, player);
   EXPECT_EQ(count_of(sheets, "\f"), 3u);
-  EXPECT_LT(sheets.find(std::string(27, ' ') + "Player 12               12\r\n"),
-            sheets.find(std::string(27, ' ') + "Player 01                1\r\n"));
+  EXPECT_LT(sheets.find(std::string(27, ' ') + score_line("Player 12", 12) + "\r\n"),
+            sheets.find(std::string(27, ' ') + score_line("Player 01", 1) + "\r\n"));
   EXPECT_TRUE(
       sheets.ends_with("Total Possible Points = 192" + rule + rule + rule + rule + "\r\n\r\n"));
 }
@@ -244,15 +254,14 @@ TEST(Printing, SheetsGoThroughACommandAndAFailingOneIsReported) {
     click(p, kPrintMenuRow[3], 40);
     ASSERT_TRUE(wait_for_size(p, pool.path() / "sheets.txt", 1));
     p.settle();
-    click(p, kPrintMenuRow[5], 40);
-    p.settle();
+    leave_print_menu(p);
     click(p, 44, 40);
     ASSERT_TRUE(p.wait_exit().has_value());
   }
   const std::string text = slurp(pool.path() / "sheets.txt");
   EXPECT_NE(text.find("TOURNAMENT POOL SCORES"), std::string::npos) << text;
   EXPECT_NE(text.find("\u2500\u2500\u2500"), std::string::npos);  // the rules, as UTF-8
-  EXPECT_NE(text.find("Player 12               12\r\n"), std::string::npos);
+  EXPECT_NE(text.find(score_line("Player 12", 12) + "\r\n"), std::string::npos);
   EXPECT_FALSE(fs::exists(pool.path() / "LPT1.PRN"));
 
   PtyProcess p(program(pool, "|cat > /dev/null; exit 1"));
