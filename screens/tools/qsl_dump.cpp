@@ -44,8 +44,8 @@ int main(int argc, char** argv) {
     ++shown;
     if (list) {
       std::printf("%-8s  display %6d (rows %d, effect %d)  area %d %d %d %d  %zu bytes packed\n",
-                  s.name.c_str(), s.display_word, s.display_word / 256, s.display_word % 256,
-                  s.top, s.left, s.bottom, s.right, qsl::pack_image(s).size());
+                  s.name.c_str(), s.display_word, s.display_word / 256, s.display_word % 256, s.top,
+                  s.left, s.bottom, s.right, qsl::pack_image(s).size());
     } else {
       if (shown > 1) std::printf("\n");
       std::fputs(qsl::write_source(s).c_str(), stdout);

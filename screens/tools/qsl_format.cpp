@@ -21,9 +21,9 @@ constexpr char32_t kGlyphs[] =
 static_assert(sizeof(kGlyphs) / sizeof(kGlyphs[0]) == 257, "256 glyphs and the terminator");
 
 constexpr const char* kColourNames[16] = {
-    "black",      "blue",        "green",      "cyan",       "red",          "magenta",
-    "brown",      "light grey",  "dark grey",  "light blue", "light green",  "light cyan",
-    "light red",  "light magenta", "yellow",   "bright white"};
+    "black",     "blue",          "green",     "cyan",        "red",         "magenta",
+    "brown",     "light grey",    "dark grey", "light blue",  "light green", "light cyan",
+    "light red", "light magenta", "yellow",    "bright white"};
 
 // Letters for the colour grid of a written source, the most used attribute first.
 constexpr const char* kLetters =
@@ -132,13 +132,15 @@ bool parse_source(const std::string& text, Screen& screen, std::string& error) {
   char first_colour = 0;
   std::vector<std::string> picture, grid;
   bool have_picture = false, have_grid = false;
+  size_t picture_line = 0, grid_line = 0;  // the keyword lines of the two blocks
 
   for (size_t i = 0; i < lines.size(); ++i) {
     std::istringstream words(lines[i]);
     std::string key;
     if (!(words >> key) || key[0] == '#') continue;
     if (key == "screen") {
-      if (!(words >> screen.name) || screen.name.size() > 8) return fail(i, "a name of 1 to 8 characters");
+      if (!(words >> screen.name) || screen.name.size() > 8)
+        return fail(i, "a name of 1 to 8 characters");
       for (char& c : screen.name)
         if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
     } else if (key == "rows" || key == "effect" || key == "display") {
@@ -179,6 +181,7 @@ bool parse_source(const std::string& text, Screen& screen, std::string& error) {
       if (!have_area) return fail(i, key + " comes after area");
       auto& block = key == "picture" ? picture : grid;
       (key == "picture" ? have_picture : have_grid) = true;
+      (key == "picture" ? picture_line : grid_line) = i;
       size_t n = size_t(screen.height());
       if (i + n + 1 >= lines.size())
         return fail(i, key + " needs " + std::to_string(n) + " lines and end");
@@ -187,19 +190,22 @@ bool parse_source(const std::string& text, Screen& screen, std::string& error) {
       std::string end = lines[i + n + 1];
       while (!end.empty() && end.back() == ' ')
         end.pop_back();
-      if (end != "end") return fail(i + n + 1, "expected end after " + std::to_string(n) + " lines");
+      if (end != "end")
+        return fail(i + n + 1, "expected end after " + std::to_string(n) + " lines");
       i += n + 1;
     } else {
       return fail(i, "unknown keyword " + key);
     }
   }
   if (screen.name.empty()) return fail(lines.size(), "no screen name");
-  if (!have_area || !have_picture || !have_grid) return fail(lines.size(), "area, picture and colours are needed");
+  if (!have_area || !have_picture || !have_grid)
+    return fail(lines.size(), "area, picture and colours are needed");
   if (!colours.size()) return fail(lines.size(), "no colour declared");
   if (have_display) {
     screen.display_word = int16_t(display);
   } else {
-    if (rows < 0 || effect < 0) return fail(lines.size(), "rows and effect (or display) are needed");
+    if (rows < 0 || effect < 0)
+      return fail(lines.size(), "rows and effect (or display) are needed");
     screen.display_word = int16_t(rows * 256 + effect);
   }
 
@@ -207,22 +213,28 @@ bool parse_source(const std::string& text, Screen& screen, std::string& error) {
   screen.cells.assign(size_t(w * h), 0);
   for (int r = 0; r < h; ++r) {
     std::vector<char32_t> glyphs;
-    if (!decode_utf8(picture[r], glyphs)) return fail(0, "picture row " + std::to_string(r + 1) + " is not UTF-8");
+    if (!decode_utf8(picture[r], glyphs))
+      return fail(picture_line + 1 + r, "the picture row is not UTF-8");
     if (int(glyphs.size()) > w)
-      return fail(0, "picture row " + std::to_string(r + 1) + " is wider than the area (" +
-                         std::to_string(glyphs.size()) + " > " + std::to_string(w) + ")");
-    if (int(grid[r].size()) > w) return fail(0, "colours row " + std::to_string(r + 1) + " is wider than the area");
+      return fail(picture_line + 1 + r, "the picture row is wider than the area (" +
+                                            std::to_string(glyphs.size()) + " > " +
+                                            std::to_string(w) + ")");
+    if (int(grid[r].size()) > w)
+      return fail(grid_line + 1 + r, "the colours row is wider than the area");
     for (int c = 0; c < w; ++c) {
       int ch = ' ';
       if (c < int(glyphs.size())) {
         ch = byte_of(glyphs[c]);
-        if (ch < 0) return fail(0, "picture row " + std::to_string(r + 1) + " holds a character outside code page 437");
+        if (ch < 0)
+          return fail(picture_line + 1 + r,
+                      "the picture row holds a character outside code page 437");
       }
       char letter = c < int(grid[r].size()) ? grid[r][c] : ' ';
       if (letter == ' ') letter = first_colour;
       auto it = colours.find(letter);
       if (it == colours.end())
-        return fail(0, std::string("colours row ") + std::to_string(r + 1) + " uses undeclared letter '" + letter + "'");
+        return fail(grid_line + 1 + r,
+                    std::string("the colours row uses undeclared letter '") + letter + "'");
       screen.cells[size_t(r * w + c)] = uint16_t(ch | (it->second << 8));
     }
   }

@@ -1,6 +1,127 @@
-// Placeholder until the round menu lands.
+// The round menu (screen UPDATE): six rounds and a leave item over one bracket, the results
+// table or a player's bracket. The round rules decide whether a round may be entered and
+// what entering it again clears; the regional rounds go on to the region chooser, the last
+// two to the final-four screens.
 #include "rounds/round_update.h"
 
+#include <cstdint>
+#include <vector>
+
+#include "results/bracket_painters.h"
+#include "rounds/final_four.h"
+#include "rounds/region_chooser.h"
+#include "rounds/round_rules.h"
+#include "ui/box_menu.h"
+#include "ui/keyboard_mouse.h"
+#include "ui/message_box.h"
+#include "ui/screen_library.h"
+#include "ui/text_screen.h"
+#include "ui/window_manager.h"
+
 namespace brackivo {
-void round_update(std::string&, Bracket&, const BracketLayout&, int, ColourScheme&) {}
+
+namespace {
+
+constexpr int kLeaveItem = 7;
+
+struct RoundEntry {
+  const char* name;    // handed to the region chooser
+  const char* screen;  // the round's bracket form
+  int last_slot;       // drawn on it
+};
+
+constexpr RoundEntry kRounds[7] = {
+    {"", "", 0},
+    {"FIRST", "NCAA2", 12},
+    {"SECOND", "NCAA3", 14},
+    {"REGION", "NCAA4", 15},
+    {"RECHAMP", "NCAA5", 16},
+    {"", "NCAA6", 16},
+    {"", "NCAA7", 16},
+};
+
+// The mouse areas lie one column right of the boxes' insides and, but for item 5, take in
+// the box's bottom row.
+std::vector<BoxItem> update_items() {
+  return {
+      {{2, 30, 6, 53}, {3, 32, 6, 53}},     {{9, 30, 13, 53}, {10, 32, 13, 53}},
+      {{16, 30, 20, 53}, {17, 32, 20, 53}}, {{23, 30, 27, 53}, {24, 32, 27, 53}},
+      {{30, 30, 34, 53}, {31, 32, 33, 53}}, {{37, 30, 41, 53}, {38, 32, 41, 53}},
+      {{44, 30, 48, 53}, {45, 32, 48, 53}},
+  };
+}
+
+void show_screen(std::string& library, const char* screen) {
+  int16_t display_word = 0, error = 0;
+  display_screen(library, screen, 0, display_word, error);
+}
+
+void show_incomplete(int item) {
+  if (item == 1)
+    message_box3("Please Enter Starting", "    Teams Before ", " Entering This Round!", 30);
+  else
+    message_box3("Preceeding Rounds Need", " To Be Entered Before", " Entering This Round!", 30);
+}
+
+void print_line(int row, int col, const char* text) {
+  locate(row, col);
+  print_at_cursor(text, 78);
+}
+
+// The warning before a round that later rounds depend on is entered again. Enter alone
+// keeps the starting "Y".
+bool confirm_alteration() {
+  ring_bell();
+  manage_window(0, 1, 19, 26, 27, 54, 79);
+  paint_rect(19, 26, 27, 54, 79);
+  print_line(21, 30, "Altering This Round");
+  print_line(22, 28, "Will Require Re-Entering");
+  print_line(23, 30, "All Following Rounds");
+  print_line(24, 31, "Continue (Y/N)?");
+  std::string answer = "Y";
+  int16_t code = 0;
+  do {
+    ask_yes_no(answer, "", code, 78, 79, 24, 47);
+  } while (code != 13);
+  manage_window(0, 0, 19, 26, 27, 54, 79);
+  return upper_case(answer) == "Y";
+}
+
+}  // namespace
+
+void round_update(std::string& library, Bracket& bracket, const BracketLayout& layout, int mode,
+                  ColourScheme& colours) {
+  BoxMenu menu(update_items(), {PressOutside::kEndsPoll, false});
+  show_screen(library, "UPDATE");
+  menu.open(1);
+
+  for (;;) {
+    const int item = menu.run();
+    if (item == kLeaveItem) break;
+    const int round = item;
+    if (!round_is_complete(bracket, round)) {
+      show_incomplete(item);
+      continue;
+    }
+    if (round <= 5 && later_rounds_hold_winners(bracket, round)) {
+      if (!confirm_alteration()) continue;
+      clear_later_rounds(bracket, round);
+    }
+    const RoundEntry& entry = kRounds[round];
+    if (round <= 4) {
+      play_click();
+      show_screen(library, entry.screen);
+      draw_bracket(bracket, layout, entry.last_slot);
+      choose_region(library, bracket, layout, entry.name, mode, colours);
+    } else if (round == 5) {
+      pick_national_semi_finals(library, bracket, layout, mode, colours);
+    } else {
+      pick_championship(library, bracket, layout, mode, colours);
+    }
+    show_screen(library, "UPDATE");
+    menu.repaint_current();
+  }
+  play_click();
+}
+
 }  // namespace brackivo

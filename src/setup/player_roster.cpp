@@ -1,7 +1,222 @@
-// Placeholder until the player roster lands.
+// The player roster (screen PLAYER): add a player and enter the picks, select a player to
+// see or change them, delete a player, back to the set-up menu. The picks are entered by
+// the round menu in player mode on the player's own bracket.
 #include "setup/player_roster.h"
 
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "core/data_files.h"
+#include "platform/machine.h"
+#include "results/bracket_painters.h"
+#include "rounds/bracket_saver.h"
+#include "rounds/round_update.h"
+#include "ui/box_menu.h"
+#include "ui/keyboard_mouse.h"
+#include "ui/message_box.h"
+#include "ui/screen_library.h"
+#include "ui/system_services.h"
+#include "ui/text_screen.h"
+#include "ui/vertical_menu.h"
+#include "ui/window_manager.h"
+
 namespace brackivo {
-void player_roster(std::string&, BracketSlots&, BracketLayout&, PlayerBracket&, MenuList&,
-                   ColourScheme&, CellBuffer&) {}
+
+namespace {
+
+constexpr int kAddItem = 1, kSelectItem = 2, kDeleteItem = 3, kBackItem = 4;
+// The set-up menu's saved rectangle of the main-menu screen.
+constexpr Rect kSetupSaved{13, 46, 44, 76};
+
+std::vector<BoxItem> player_items() {
+  return {
+      {{15, 48, 19, 71}, {16, 49, 18, 70}},
+      {{22, 48, 26, 71}, {23, 49, 25, 70}},
+      {{29, 48, 33, 71}, {30, 49, 32, 70}},
+      {{36, 48, 40, 71}, {37, 49, 39, 70}},
+  };
+}
+
+void show_screen(std::string& library, const char* screen) {
+  int16_t display_word = 0, error = 0;
+  display_screen(library, screen, 0, display_word, error);
+}
+
+void print_line(int row, int col, const std::string& text, int attr) {
+  locate(row, col);
+  print_at_cursor(text, attr);
+}
+
+bool field_complete(const BracketSlots& results) {
+  for (int r = 1; r <= kRegions; ++r)
+    for (int s = 1; s <= 8; ++s)
+      for (int c = 1; c <= 2; ++c)
+        if (is_missing(results.at(r, s, c))) return false;
+  return true;
+}
+
+void show_no_players(const char* second_line, int col) {
+  message_box(19, 40, 26, 68, {{22, 43, "No Current Players Found"}, {23, col, second_line}});
+}
+
+// The name field in its window; "" when the user typed nothing or pressed Esc, else the
+// name with the blanks that fill the field.
+std::string enter_name() {
+  play_click();
+  manage_window(0, 1, 19, 40, 26, 68, 121);
+  paint_rect(19, 40, 26, 68, 121);
+  print_line(21, 43, "ENTER PLAYER'S NAME:", 127);
+  draw_frame(22, 43, 24, 65, 1, 31, -1);
+  mouse_hide();
+  std::string name(kNameWidth, ' ');
+  int16_t len = 0, code = 0;
+  edit_field(name, len, code, 0, 0, 31, 31, 23, 44);
+  mouse_show();
+  manage_window(0, 0, 19, 40, 26, 68, 121);
+  if (code == 27 || trim_blanks(name).empty()) return "";
+  return name;
+}
+
+// Adding a name already on file would take over that player's record when the picks are
+// saved: the user is asked first. N, or Enter alone, keeps the old record.
+bool confirm_replace() {
+  ring_bell();
+  manage_window(0, 1, 19, 40, 26, 68, 79);
+  paint_rect(19, 40, 26, 68, 79);
+  print_line(21, 44, "Name Already On File", 78);
+  print_line(22, 43, "New Picks Will Replace", 78);
+  print_line(23, 43, "That Player's Old Ones", 78);
+  print_line(24, 45, "Continue (Y/N)?", 78);
+  std::string answer = "N";
+  int16_t code = 0;
+  do {
+    ask_yes_no(answer, "", code, 78, 79, 24, 61);
+  } while (code != 13);
+  manage_window(0, 0, 19, 40, 26, 68, 79);
+  return upper_case(answer) == "Y";
+}
+
+bool name_on_file(const std::string& name) {
+  auto records = read_players();
+  if (!records) return false;
+  const std::string wanted = trim_blanks(name);
+  for (const auto& record : *records)
+    if (trim_blanks(record.name) == wanted) return true;
+  return false;
+}
+
+// MenuList 1..100 from the players file in file order, each name filled out to 21 cells.
+void read_names_into(MenuList& menu) {
+  menu.assign(kMaxPlayers + 1, "");
+  std::vector<std::string> names = read_player_names(kMaxPlayers);
+  for (size_t i = 0; i < names.size() && i < size_t(kMaxPlayers); ++i) {
+    std::string name = names[i];
+    if (name.size() < size_t(kNameWidth)) name.resize(kNameWidth, ' ');
+    menu[i + 1] = name;
+  }
+}
+
+// The select or delete list under its heading window; the chosen name (trimmed), nothing
+// after Esc.
+std::optional<std::string> choose_player(MenuList& menu, const char* heading,
+                                         ColourScheme& colours) {
+  read_names_into(menu);
+  play_click();
+  manage_window(0, 1, 19, 40, 21, 64, 113);
+  paint_rect(19, 40, 21, 64, 113);
+  print_line(20, 45, heading, 127);
+  colours.menu_box_attr = 113;
+  colours.menu_item_attr = 127;
+  locate(22, 40);
+  int16_t& position = pc().memory.roster_list_position;
+  int16_t max_row = 40;
+  std::string key;
+  vertical_menu(menu, position, kNameWidth, max_row, key, 0, colours);
+  manage_window(0, 0, 19, 40, 21, 64, 113);
+  if (key != "\r" || position < 1 || position > kMaxPlayers) return std::nullopt;
+  return trim_blanks(menu[position]);
+}
+
+}  // namespace
+
+void player_roster(std::string& library, BracketSlots& results, BracketLayout& layout,
+                   PlayerBracket& player, MenuList& menu, ColourScheme& colours,
+                   CellBuffer& setup_save_buffer) {
+  BoxMenu box(player_items(), {PressOutside::kEndsPoll, true});
+  show_screen(library, "PLAYER");
+  box.open(1);
+
+  // The round menu drew over everything: the set-up menu's saved rectangle is taken again
+  // from a fresh main-menu screen before the roster is shown once more.
+  auto run_picks = [&] {
+    round_update(library, player, layout, kPlayerMode, colours);
+    show_screen(library, "MAINMENU");
+    setup_save_buffer.assign(size_t(rect_cells(kSetupSaved.top, kSetupSaved.left,
+                                               kSetupSaved.bottom, kSetupSaved.right)),
+                             0);
+    save_rect(kSetupSaved.top, kSetupSaved.left, kSetupSaved.bottom, kSetupSaved.right,
+              setup_save_buffer);
+    show_screen(library, "SETMENU");
+    show_screen(library, "PLAYER");
+    box.repaint_current();
+  };
+
+  for (;;) {
+    const int item = box.run();
+    if (item == kAddItem) {
+      if (!field_complete(results)) {
+        message_box3("Please Enter Starting", "    Teams Before ", " Entering Any Players", 30);
+        continue;
+      }
+      std::string name = enter_name();
+      if (name.empty()) continue;
+      if (name_on_file(name)) {
+        if (!confirm_replace()) continue;
+      } else if (players_file_full_for(name)) {
+        show_players_file_full();
+        continue;
+      }
+      player.clear();
+      player.at(1, 18, 2) = name;
+      for (int r = 1; r <= kRegions; ++r)
+        for (int s = 1; s <= 8; ++s)
+          for (int c = 1; c <= 2; ++c)
+            player.at(r, s, c) = results.at(r, s, c);
+      run_picks();
+    } else if (item == kSelectItem) {
+      if (!players_exist()) {
+        show_no_players("Input Players First", 45);
+        continue;
+      }
+      auto name = choose_player(menu, "SELECT A PLAYER", colours);
+      if (!name) continue;
+      load_player(*name, player);
+      run_picks();
+    } else if (item == kDeleteItem) {
+      if (!players_exist()) {
+        show_no_players("Cannot Delete Players", 44);
+        continue;
+      }
+      auto name = choose_player(menu, "PLAYER TO DELETE", colours);
+      if (!name) continue;
+      SaveStatus status = delete_player(*name);
+      if (!status) {
+        std::string why = status.message.substr(0, 27);
+        message_box(19, 40, 26, 68,
+                    {{21, 44, "Player Was Not Deleted"},
+                     {23, 41 + int(27 - why.size()) / 2, why},
+                     {25, 44, "Players File Is Kept"}});
+      }
+    } else if (item == kBackItem) {
+      play_click();
+      restore_rect(kSetupSaved.top, kSetupSaved.left, kSetupSaved.bottom, kSetupSaved.right,
+                   setup_save_buffer);
+      show_screen(library, "SETMENU");
+      paint_rect(22, 48, 26, 71, 63);
+      return;
+    }
+  }
+}
+
 }  // namespace brackivo

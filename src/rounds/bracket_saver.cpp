@@ -1,0 +1,56 @@
+#include "rounds/bracket_saver.h"
+
+#include <string>
+
+#include "core/data_files.h"
+#include "rounds/round_update.h"
+#include "ui/message_box.h"
+
+namespace brackivo {
+
+namespace {
+
+// The why of a failed save, centred on the middle line of the usual box (27 inner cells).
+void show_save_failure(const SaveStatus& status) {
+  std::string why = status.message.empty() ? "The Disk Refused It" : status.message;
+  if (why.size() > 27) why.resize(27);
+  int col = 27 + int(27 - why.size()) / 2;
+  message_box(19, 26, 27, 54,
+              {{21, 30, "Bracket Was Not Saved"}, {23, col, why}, {25, 30, "Older File Is Kept"}});
+}
+
+}  // namespace
+
+bool players_file_full_for(const std::string& name) {
+  auto records = read_players();
+  if (!records) return false;
+  const std::string wanted = trim_blanks(name);
+  int others = 0;
+  for (const auto& record : *records)
+    if (trim_blanks(record.name) != wanted) ++others;
+  return others >= kMaxPlayers;
+}
+
+void show_players_file_full() {
+  message_box(19, 40, 26, 68,
+              {{22, 44, "Players File Is Full"}, {23, 42, "100 Players At The Most"}});
+}
+
+bool save_bracket(Bracket& bracket, int mode) {
+  if (mode == kPlayerMode) {
+    // The roster refuses a 101st player before the picks are entered; this keeps the
+    // promise for every other way a save could get here.
+    if (players_file_full_for(bracket.at(1, 18, 2))) {
+      show_players_file_full();
+      return false;
+    }
+    SaveStatus status = save_player_bracket(bracket);
+    if (!status) show_save_failure(status);
+    return bool(status);
+  }
+  SaveStatus status = save_results(bracket);
+  if (!status) show_save_failure(status);
+  return bool(status);
+}
+
+}  // namespace brackivo

@@ -1,0 +1,132 @@
+#include "rounds/final_four.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/machine.h"
+#include "results/bracket_painters.h"
+#include "rounds/bracket_saver.h"
+#include "ui/keyboard_mouse.h"
+#include "ui/screen_library.h"
+#include "ui/text_screen.h"
+#include "ui/vertical_menu.h"
+
+namespace brackivo {
+
+namespace {
+
+constexpr int kColumn = 36;
+constexpr int kBarWidth = 10;
+constexpr int kNameAttr = 31;
+constexpr int kBarAttr = 123;
+constexpr int kFinalist1Row = 22;
+constexpr int kFinalist2Row = 30;
+constexpr int kChampionRow = 26;
+
+struct Place {
+  int row;
+  int region, slot, column;  // where the pick is stored
+  // The two candidates, (region, slot, column) each.
+  int from1[3];
+  int from2[3];
+};
+
+constexpr Place kFinalist1{kFinalist1Row, 1, 17, 1, {1, 16, 1}, {3, 16, 1}};
+constexpr Place kFinalist2{kFinalist2Row, 1, 17, 2, {2, 16, 1}, {4, 16, 1}};
+constexpr Place kChampion{kChampionRow, 1, 18, 1, {1, 17, 1}, {1, 17, 2}};
+
+void paint_bar(int row, int attr) {
+  paint_rect_page(row, kColumn, row, kColumn + kBarWidth - 1, attr, -1);
+}
+
+void print_name(int row, const std::string& name) {
+  locate(row, kColumn);
+  print_at_cursor(name, kNameAttr);
+}
+
+void show_screen(std::string& library, const char* screen) {
+  int16_t display_word = 0, error = 0;
+  display_screen(library, screen, 0, display_word, error);
+}
+
+// Waits at the place for one key; "" becomes " " first, as on the regional screens.
+int16_t read_key_at(Bracket& bracket, const Place& place) {
+  paint_bar(place.row, kBarAttr);
+  std::string& value = bracket.at(place.region, place.slot, place.column);
+  if (value.empty()) value.assign(1, ' ');
+  std::string cell = value.substr(0, 1);
+  int16_t len = 0, key = 0;
+  edit_field(cell, len, key, 0, 0, kNameAttr, kBarAttr, place.row, kColumn);
+  return key;
+}
+
+// The pop-up between the place's two candidates; it opens on the line chosen last on
+// either screen, and its choice is stored whichever key closed it.
+void pick_at(Bracket& bracket, const Place& place, const ColourScheme& colours) {
+  std::vector<std::string> candidates(4);
+  candidates[1] = bracket.at(place.from1[0], place.from1[1], place.from1[2]);
+  candidates[2] = bracket.at(place.from2[0], place.from2[1], place.from2[2]);
+  print_name(place.row, std::string(kBarWidth, ' '));
+  locate(place.row, kColumn - 2);
+  int16_t& line = pc().memory.final_four_line;
+  int16_t max_row = int16_t(place.row + 4);
+  std::string closing;
+  vertical_menu(candidates, line, kBarWidth, max_row, closing, 0, colours);
+  if (line < 1 || line > 2) line = 1;
+  paint_bar(place.row, kNameAttr);
+  std::string& value = bracket.at(place.region, place.slot, place.column);
+  value = candidates[line];
+  print_name(place.row, value);
+}
+
+void finish(Bracket& bracket, int row, int mode) {
+  paint_bar(row, kNameAttr);
+  save_bracket(bracket, mode);
+}
+
+}  // namespace
+
+void pick_national_semi_finals(std::string& library, Bracket& bracket, const BracketLayout& layout,
+                               int mode, ColourScheme& colours) {
+  play_click();
+  show_screen(library, "NCAA6");
+  draw_bracket(bracket, layout, 16);
+  print_name(kFinalist1Row, bracket.at(1, 17, 1));
+  print_name(kFinalist2Row, bracket.at(1, 17, 2));
+
+  const Place* cursor = &kFinalist1;
+  auto other = [&] { return cursor == &kFinalist1 ? &kFinalist2 : &kFinalist1; };
+  for (;;) {
+    int16_t key = read_key_at(bracket, *cursor);
+    if (key == 27) break;
+    if (key == -72 || key == -80) {
+      paint_bar(cursor->row, kNameAttr);
+      cursor = other();
+      continue;
+    }
+    if (key <= 0) continue;
+    pick_at(bracket, *cursor, colours);
+    cursor = other();
+  }
+  finish(bracket, cursor->row, mode);
+}
+
+void pick_championship(std::string& library, Bracket& bracket, const BracketLayout& layout,
+                       int mode, ColourScheme& colours) {
+  play_click();
+  show_screen(library, "NCAA7");
+  draw_bracket(bracket, layout, 16);
+  print_name(kFinalist1Row, bracket.at(1, 17, 1));
+  print_name(kFinalist2Row, bracket.at(1, 17, 2));
+  print_name(kChampionRow, bracket.at(1, 18, 1));
+
+  for (;;) {
+    int16_t key = read_key_at(bracket, kChampion);
+    if (key == 27) break;
+    if (key <= 0) continue;  // Up and Down too: the cursor stays on the champion
+    pick_at(bracket, kChampion, colours);
+  }
+  finish(bracket, kChampionRow, mode);
+}
+
+}  // namespace brackivo

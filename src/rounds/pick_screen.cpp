@@ -1,0 +1,127 @@
+#include "rounds/pick_screen.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "ui/keyboard_mouse.h"
+#include "ui/text_screen.h"
+#include "ui/vertical_menu.h"
+
+namespace brackivo {
+
+namespace {
+
+struct RegionSettings {
+  int region;
+  int name_attr;
+  int cursor_attr;
+  int popup_frame_attr;
+  int popup_line_attr;
+};
+
+constexpr RegionSettings kRegionSettings[] = {
+    {1, 63, 27, 59, 48},
+    {2, 95, 29, 93, 80},
+    {3, 111, 28, 108, 96},
+    {4, 47, 26, 42, 32},
+};
+
+struct RoundSettings {
+  const char* name;
+  int games;
+  int first_target_slot;
+  int columns_used;
+  int left_column;   // regions 1 and 2
+  int right_column;  // regions 3 and 4
+  int first_source_slot;
+};
+
+constexpr RoundSettings kRoundSettings[] = {
+    {"FIRST", 8, 9, 2, 13, 59, 1},
+    {"SECOND", 4, 13, 2, 24, 48, 9},
+    {"REGION", 2, 15, 2, 24, 48, 13},
+    {"RECHAMP", 1, 16, 1, 36, 36, 15},
+};
+
+constexpr int kBarWidth = 10;
+
+const RegionSettings& region_settings(const std::string& name) {
+  for (int r = 1; r <= kRegions; ++r)
+    if (name == kRegionNames[r]) return kRegionSettings[r - 1];
+  return kRegionSettings[0];
+}
+
+const RoundSettings& round_settings(const std::string& name) {
+  for (const auto& s : kRoundSettings)
+    if (name == s.name) return s;
+  return kRoundSettings[0];
+}
+
+}  // namespace
+
+int pick_popup_row(int row) {
+  return row <= 46 ? row : row - 4;
+}
+
+void pick_region_winners(const std::string& round_name, const std::string& region_name,
+                         Bracket& bracket, const BracketLayout& layout, ColourScheme& colours) {
+  const RegionSettings& reg = region_settings(region_name);
+  const RoundSettings& round = round_settings(round_name);
+  colours.menu_box_attr = int16_t(reg.popup_frame_attr);
+  colours.menu_item_attr = int16_t(reg.popup_line_attr);
+  const int region = reg.region;
+  const int screen_col = region <= 2 ? round.left_column : round.right_column;
+
+  // Position i (from 0) is the place (first target slot + i / columns, 1 + i % columns)
+  // and takes the winner of source slot (first source slot + i).
+  int position = 0;
+  int16_t last_line = 0;
+  std::vector<std::string> candidates(3);
+  auto slot_of = [&](int i) { return round.first_target_slot + i / round.columns_used; };
+  auto column_of = [&](int i) { return 1 + i % round.columns_used; };
+  auto row_of = [&](int i) { return int(layout.at(region, slot_of(i), column_of(i))); };
+  auto paint_bar = [&](int attr) {
+    int row = row_of(position);
+    paint_rect_page(row, screen_col, row, screen_col + kBarWidth - 1, attr, -1);
+  };
+
+  int16_t key = 0;
+  while (key != 27) {
+    paint_bar(reg.cursor_attr);
+    std::string& value = bracket.at(region, slot_of(position), column_of(position));
+    if (value.empty()) value.assign(1, ' ');
+    const int row = row_of(position);
+    std::string cell = value.substr(0, 1);
+    int16_t len = 0;
+    key = 0;
+    edit_field(cell, len, key, 0, 0, reg.name_attr, reg.cursor_attr, row, screen_col);
+
+    if (key == -72 || key == -80) {
+      paint_bar(reg.name_attr);
+      position =
+          key == -72 ? (position + round.games - 1) % round.games : (position + 1) % round.games;
+      continue;
+    }
+    if (key <= 0 || key == 27) continue;
+
+    const int source = round.first_source_slot + position;
+    candidates[1] = bracket.at(region, source, 1);
+    candidates[2] = bracket.at(region, source, 2);
+    locate(row, screen_col);
+    print_at_cursor(std::string(kBarWidth, ' '), reg.name_attr);
+    locate(pick_popup_row(row), screen_col - 1);
+    int16_t max_row = int16_t(row + 4);
+    std::string closing;
+    vertical_menu(candidates, last_line, kBarWidth, max_row, closing, 0, colours);
+    if (last_line < 1 || last_line > 2) last_line = 1;
+    if (closing == "\x1b") candidates[last_line] = value;
+    paint_bar(reg.name_attr);
+    value = candidates[last_line];
+    locate(row, screen_col);
+    print_at_cursor(value, reg.name_attr);
+    position = (position + 1) % round.games;
+  }
+  paint_bar(reg.name_attr);
+}
+
+}  // namespace brackivo

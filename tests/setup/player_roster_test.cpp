@@ -1,0 +1,220 @@
+#include "setup/player_roster.h"
+
+#include <filesystem>
+
+#include "core/data_files.h"
+#include "platform/machine.h"
+#include "rounds/round_fixture.h"
+
+namespace brackivo::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PlayerRosterTest : public RoundTest {
+ protected:
+  PlayerRosterTest() { fill_field(results); }
+
+  // True when the roster returned by itself (item 4).
+  bool roster(const Script& script) {
+    feed(script);
+    return !run_until_exhausted(
+        [&] { player_roster(library, results, layout, player, menu, colours, saved); });
+  }
+  // From the roster's item 1: a new player whose first round is opened and saved at once.
+  static Script add(const std::string& name) {
+    return Script()
+        .key(keys::kEnter)
+        .text(name)
+        .key(keys::kEnter)
+        .then(enter_first_round_and_save())
+        .then(leave_round_menu());
+  }
+  static Script enter_first_round_and_save() {
+    return Script().keys(
+        {keys::kEnter, keys::kDown, keys::kDown, keys::kDown, keys::kDown, keys::kEnter});
+  }
+  static Script leave_round_menu() { return Script().keys({keys::kUp, keys::kEnter}); }
+  static Script back_from(int item) {
+    Script s;
+    for (int i = item; i < 4; ++i)
+      s.key(keys::kDown);
+    return s.key(keys::kEnter);
+  }
+  // What a new player's record holds after the first round was opened and saved.
+  Bracket new_player(const std::string& name) {
+    Bracket b;
+    fill_field(b);
+    for (int r = 1; r <= kRegions; ++r)
+      for (int s = 9; s <= 12; ++s)
+        b.at(r, s, 1) = b.at(r, s, 2) = " ";
+    b.at(1, 18, 2) = name;
+    return b;
+  }
+  Bracket marked(const std::string& name, const std::string& marker) {
+    Bracket b = new_player(name);
+    b.at(1, 9, 1) = marker;
+    return b;
+  }
+
+  BracketSlots results;
+  PlayerBracket player;
+  MenuList menu = make_menu_list();
+  CellBuffer saved = CellBuffer(992, 0xFFFF);
+};
+
+std::string field21(const std::string& name) {
+  return name + std::string(21 - name.size(), ' ');
+}
+
+TEST_F(PlayerRosterTest, AddingIsRefusedWhileAnyStartingPlaceIsEmpty) {
+  results.at(4, 8, 2) = " ";
+  console_.set_patience_ticks(20);
+  EXPECT_FALSE(roster(Script().key(keys::kEnter)));
+  EXPECT_EQ(text_at(21, 30, 21), "Please Enter Starting");
+  EXPECT_EQ(text_at(25, 30, 21), " Entering Any Players");
+  EXPECT_FALSE(fs::exists(kPlayersFile));
+}
+
+TEST_F(PlayerRosterTest, NamesWithBlanksCommasAndQuotesAddListLoadAndDelete) {
+  const std::string names[] = {"  Al Smith", "Lee, Jr", "\"Doc\" Jones"};
+  Script script;
+  for (const auto& n : names)
+    script.then(add(n));
+  // Select the third, leave its round menu; delete the second; back.
+  script.keys({keys::kDown, keys::kEnter, keys::kDown, keys::kDown, keys::kEnter})
+      .then(leave_round_menu())
+      .keys({keys::kDown, keys::kEnter, keys::kUp, keys::kEnter})
+      .then(back_from(3));
+  EXPECT_TRUE(roster(script));
+
+  EXPECT_EQ(player.at(1, 18, 2), "\"Doc\" Jones");
+  EXPECT_EQ(pc().memory.roster_list_position, 2);
+  EXPECT_EQ(read_file_bytes(kPlayersFile),
+            player_record(field21(names[0]), new_player(field21(names[0]))) +
+                player_record(field21(names[2]), new_player(field21(names[2]))));
+  // The set-up menu's buffer was taken again from the main-menu screen.
+  EXPECT_EQ(saved.size(), 992u);
+  EXPECT_NE(saved, CellBuffer(992, 0xFFFF));
+}
+
+TEST_F(PlayerRosterTest, DeletingTheOnlyPlayerRemovesTheFile) {
+  write_file_bytes(kPlayersFile, player_record("Solo", new_player("Solo")));
+  console_.set_patience_ticks(20);
+  // Delete Solo; then select finds no players.
+  EXPECT_FALSE(roster(Script().keys(
+      {keys::kDown, keys::kDown, keys::kEnter, keys::kEnter, keys::kUp, keys::kEnter})));
+  EXPECT_FALSE(fs::exists(kPlayersFile));
+  EXPECT_FALSE(fs::exists(kPlayersTempFile));
+  EXPECT_EQ(text_at(22, 43, 24), "No Current Players Found");
+  EXPECT_EQ(text_at(23, 45, 19), "Input Players First");
+  EXPECT_EQ(attr_at(22, 43), 78);
+}
+
+TEST_F(PlayerRosterTest, AnEmptyPlayersFileIsNoPlayersFile) {
+  write_file_bytes(kPlayersFile, "");
+  console_.set_patience_ticks(20);
+  EXPECT_FALSE(roster(Script().keys({keys::kDown, keys::kDown, keys::kEnter})));
+  EXPECT_EQ(text_at(22, 43, 24), "No Current Players Found");
+  EXPECT_EQ(text_at(23, 44, 21), "Cannot Delete Players");
+}
+
+TEST_F(PlayerRosterTest, TwoRecordsOfOneNameLoadTheFirstAndDeleteTogether) {
+  write_file_bytes(kPlayersFile, player_record("Cy", marked("Cy", "first")) +
+                                     player_record("Dee", marked("Dee", "dee")) +
+                                     player_record("  Cy ", marked("  Cy ", "second")));
+  // Select Cy (first in the list), leave; delete Cy; back.
+  EXPECT_TRUE(roster(Script()
+                         .keys({keys::kDown, keys::kEnter, keys::kEnter})
+                         .then(leave_round_menu())
+                         .keys({keys::kDown, keys::kEnter, keys::kEnter})
+                         .then(back_from(3))));
+  EXPECT_EQ(player.at(1, 9, 1), "first");
+  EXPECT_EQ(read_file_bytes(kPlayersFile), player_record("Dee", marked("Dee", "dee")));
+}
+
+TEST_F(PlayerRosterTest, TheListOpensOnTheLastPositionOrOnTheFirstWhenTheListIsShorter) {
+  write_file_bytes(kPlayersFile, player_record("P1", marked("P1", "1")) +
+                                     player_record("P2", marked("P2", "2")) +
+                                     player_record("P3", marked("P3", "3")));
+  // Select P3; delete (the list opens on P3); select again (opens on P1).
+  EXPECT_TRUE(roster(Script()
+                         .keys({keys::kDown, keys::kEnter, keys::kDown, keys::kDown, keys::kEnter})
+                         .then(leave_round_menu())
+                         .keys({keys::kDown, keys::kEnter, keys::kEnter})
+                         .keys({keys::kUp, keys::kEnter, keys::kEnter})
+                         .then(leave_round_menu())
+                         .then(back_from(2))));
+  EXPECT_EQ(read_file_bytes(kPlayersFile),
+            player_record("P1", marked("P1", "1")) + player_record("P2", marked("P2", "2")));
+  EXPECT_EQ(player.at(1, 18, 2), "P1");
+  EXPECT_EQ(pc().memory.roster_list_position, 1);
+}
+
+TEST_F(PlayerRosterTest, ABlankNameOrEscAddsNothing) {
+  EXPECT_TRUE(roster(Script()
+                         .keys({keys::kEnter, ' ', ' ', keys::kEnter})
+                         .keys({keys::kEnter, 'Z', 'o', keys::kEsc})
+                         .then(back_from(1))));
+  EXPECT_FALSE(fs::exists(kPlayersFile));
+  EXPECT_EQ(player, Bracket());
+}
+
+TEST_F(PlayerRosterTest, ANameOnFileIsReplacedOnlyAfterYes) {
+  const std::string old = player_record("Ann", marked("Ann", "old"));
+  write_file_bytes(kPlayersFile, old + player_record("Bea", marked("Bea", "b")));
+  console_.set_patience_ticks(20);
+  EXPECT_FALSE(roster(Script().key(keys::kEnter).text(" Ann").key(keys::kEnter)));
+  EXPECT_EQ(text_at(21, 44, 20), "Name Already On File");
+  EXPECT_EQ(text_at(24, 45, 15), "Continue (Y/N)?");
+  EXPECT_EQ(char_at(24, 61), 'N');
+
+  // N (Enter alone keeps it) adds nothing.
+  console_.set_patience_ticks(600);
+  EXPECT_TRUE(roster(Script()
+                         .key(keys::kEnter)
+                         .text("Ann")
+                         .keys({keys::kEnter, keys::kEnter})
+                         .then(back_from(1))));
+  EXPECT_EQ(read_file_bytes(kPlayersFile), old + player_record("Bea", marked("Bea", "b")));
+
+  // Y starts a fresh bracket that takes the old record's place when saved.
+  EXPECT_TRUE(roster(Script()
+                         .key(keys::kEnter)
+                         .text("Ann")
+                         .keys({keys::kEnter, 'y', keys::kEnter})
+                         .then(enter_first_round_and_save())
+                         .then(leave_round_menu())
+                         .then(back_from(1))));
+  EXPECT_EQ(read_file_bytes(kPlayersFile),
+            player_record(field21("Ann"), new_player(field21("Ann"))) +
+                player_record("Bea", marked("Bea", "b")));
+}
+
+TEST_F(PlayerRosterTest, AHundredAndFirstPlayerIsRefused) {
+  std::string file;
+  for (int i = 1; i <= kMaxPlayers; ++i)
+    file += player_record("N" + std::to_string(i), new_player("N" + std::to_string(i)));
+  write_file_bytes(kPlayersFile, file);
+  console_.set_patience_ticks(20);
+  EXPECT_FALSE(roster(Script().key(keys::kEnter).text("New").key(keys::kEnter)));
+  EXPECT_EQ(text_at(22, 44, 20), "Players File Is Full");
+  EXPECT_EQ(read_file_bytes(kPlayersFile), file);
+
+  // A player already on file may still be replaced.
+  console_.set_patience_ticks(600);
+  EXPECT_TRUE(roster(Script()
+                         .key(keys::kEnter)
+                         .text("N7")
+                         .keys({keys::kEnter, 'y', keys::kEnter})
+                         .then(enter_first_round_and_save())
+                         .then(leave_round_menu())
+                         .then(back_from(1))));
+  auto records = read_players();
+  ASSERT_TRUE(records);
+  EXPECT_EQ(records->size(), size_t(kMaxPlayers));
+  EXPECT_EQ((*records)[6].name, "N7");
+}
+
+}  // namespace
+}  // namespace brackivo::testing
