@@ -9,7 +9,7 @@ ARGS       ?=
 
 # cmake and ninja parallelise inside; the steps themselves run one after the other.
 .NOTPARALLEL:
-.PHONY: all deps build run test test-plain test-san install bench fuzz clean FORCE
+.PHONY: all deps build run test test-plain test-san fuzz-short install bench fuzz clean FORCE
 
 all: build
 
@@ -43,7 +43,11 @@ test-san: deps $(SAN_BUILD)/build.ninja
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 	ctest --test-dir $(SAN_BUILD) --output-on-failure -j $(JOBS) --timeout 900
 
-test: test-plain test-san
+# The short fuzz run is skipped, with a note, where clang is not installed.
+fuzz-short: deps
+	./tools/run-fuzzers.sh short
+
+test: test-plain test-san fuzz-short
 
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD)
@@ -56,4 +60,4 @@ fuzz: deps
 	./tools/run-fuzzers.sh long
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) build-fuzz

@@ -2,8 +2,10 @@
 // Values that dialogs and the toolkit keep from one use to the next for the whole run of
 // the program. They live on the machine, so that each test starts afresh.
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace brackivo {
 
@@ -27,6 +29,14 @@ struct ProgramMemory {
     uint8_t shape_start = 6, shape_end = 7;  // the cursor shape found at the fresh start
     int exit_col = 0;                        // where the last edit ended
   } line_field;
+  // Window manager: how many windows are open (levels past ten are only counted) and, for
+  // each drawn level, its rectangle and the cells it covers.
+  struct WindowLevel {
+    int top = 0, left = 0, bottom = 0, right = 0;
+    std::vector<uint16_t> saved;
+  };
+  int window_depth = 0;
+  std::array<WindowLevel, 10> windows;
 };
 
 }  // namespace brackivo

@@ -1,7 +1,64 @@
-// Placeholder until the set-up menu lands.
+// The set-up menu: the starting field, the player roster, and the way back to the main
+// menu, over the part of the main menu's screen that it saved when it opened.
 #include "setup/setup_menu.h"
 
+#include "results/bracket_painters.h"
+#include "setup/field_entry.h"
+#include "setup/player_roster.h"
+#include "ui/box_menu.h"
+#include "ui/screen_library.h"
+#include "ui/text_screen.h"
+
 namespace brackivo {
-void setup_menu(std::string&, TeamCatalogue&, FieldList&, BracketSlots&, BracketLayout&,
-                PlayerBracket&, MenuList&, ColourScheme&) {}
+
+namespace {
+
+// The redraw request the starting-field entry leaves behind when it ends.
+constexpr int kRedrawItem = 4;
+
+void show(std::string& library, const char* screen) {
+  int16_t word = 0, error = -1;
+  display_screen(library, screen, 0, word, error);
+}
+
+}  // namespace
+
+void setup_menu(std::string& library, TeamCatalogue& catalogue, FieldList& field,
+                BracketSlots& results, BracketLayout& layout, PlayerBracket& player, MenuList& menu,
+                ColourScheme& colours) {
+  CellBuffer saved(size_t(rect_cells(13, 46, 44, 76)));
+  save_rect(13, 46, 44, 76, saved);
+  show(library, "SETMENU");
+
+  BoxMenu box({
+      {{15, 48, 19, 71}, {16, 49, 18, 70}},
+      {{22, 48, 26, 71}, {23, 49, 25, 70}},
+      {{29, 48, 33, 71}, {30, 49, 32, 70}},
+  });
+  box.open(1);
+  for (;;) {
+    int item = box.run();
+    // One pass in ascending order: the field entry's redraw request is handled at once.
+    if (item == 1) {
+      play_click();
+      field_entry(library, catalogue, field, results, colours, item);
+    }
+    if (item == kRedrawItem) {
+      show(library, "MAINMENU");
+      show(library, "SETMENU");
+      box.open(1);
+    }
+    if (item == 2) {
+      play_click();
+      player_roster(library, results, layout, player, menu, colours, saved);
+      box.repaint_current();
+    }
+    if (item == 3) {
+      play_click();
+      restore_rect(13, 46, 44, 76, saved);
+      return;
+    }
+  }
+}
+
 }  // namespace brackivo

@@ -1,0 +1,117 @@
+// Starting-field entry: the 64 first-round teams are edited in the field list on NCAA1,
+// region by region through the team picker, and reach the results table and PIKRATMS.DAT
+// only through the save item.
+#include "setup/field_entry.h"
+
+#include <vector>
+
+#include "core/data_files.h"
+#include "results/bracket_painters.h"
+#include "setup/field_places.h"
+#include "setup/team_picker.h"
+#include "ui/box_menu.h"
+#include "ui/message_box.h"
+#include "ui/screen_library.h"
+#include "ui/system_services.h"
+#include "ui/text_screen.h"
+
+namespace brackivo {
+
+namespace {
+
+constexpr int kSaveItem = 5;
+constexpr int kLeaveItem = 6;
+
+void show(std::string& library, const char* screen) {
+  int16_t word = 0, error = -1;
+  display_screen(library, screen, 0, word, error);
+}
+
+std::vector<BoxItem> region_menu_items() {
+  return {
+      {{9, 29, 13, 52}, {10, 30, 12, 51}, 48, 63},    // EAST
+      {{16, 29, 20, 52}, {17, 30, 19, 51}, 80, 95},   // WEST
+      {{23, 29, 27, 52}, {24, 30, 26, 51}, 96, 111},  // SOUTH
+      {{30, 29, 34, 52}, {31, 30, 33, 51}, 32, 47},   // MID
+      {{37, 29, 41, 39}, {38, 30, 40, 38}, 32, 47},   // save
+      {{37, 43, 41, 52}, {38, 44, 40, 51}, 64, 79},   // leave
+  };
+}
+
+// Removes the menu boxes from the middle of the bracket.
+void clear_menu_area() {
+  fill_rect(6, 27, 44, 55, 15, ' ', -1);
+}
+
+void load_field(const BracketSlots& results, FieldList& field) {
+  if (field.size() < 65) field.resize(65);
+  int m = 0;
+  for (int r = 1; r <= kRegions; ++r)
+    for (int j = 1; j <= 8; ++j)
+      for (int k = 1; k <= 2; ++k)
+        field[++m] = results.at(r, j, k);
+}
+
+void print_field(const FieldList& field) {
+  for (int r = 1; r <= kRegions; ++r)
+    for (int p = 0; p < 16; ++p) {
+      const std::string& name = field[field_entry_index(r, p)];
+      if (name.empty()) continue;
+      locate(field_place_row(r, p), field_place_col(r));
+      print_at_cursor_page(name, field_region_attr(r), -1);
+    }
+}
+
+// Copies the field into the results table and writes the table. When the file cannot be
+// written the table goes back to what it held, so that memory and PIKRATMS.DAT agree, and
+// the user is told; the field list keeps the edits for another try.
+bool save_field(FieldList& field, BracketSlots& results) {
+  const BracketSlots before = results;
+  int m = 0;
+  for (int r = 1; r <= kRegions; ++r)
+    for (int j = 1; j <= 8; ++j)
+      for (int k = 1; k <= 2; ++k) {
+        std::string& entry = field[++m];
+        if (entry.empty()) entry.assign(1, ' ');
+        results.at(r, j, k) = entry;
+      }
+  SaveStatus status = save_results(results);
+  if (status) return true;
+  results = before;
+  message_box3("The field was not saved:", status.message, "PIKRATMS.DAT is unchanged.");
+  return false;
+}
+
+}  // namespace
+
+void field_entry(std::string& library, const TeamCatalogue& catalogue, FieldList& field,
+                 BracketSlots& results, ColourScheme& colours, int& setup_current_item) {
+  show(library, "NCAA1");
+  load_field(results, field);
+  print_field(field);
+
+  BoxMenu menu(region_menu_items());
+  for (;;) {
+    show(library, "SETTMS");
+    menu.open(1);
+    const int item = menu.run();
+    if (item >= 1 && item <= kRegions) {
+      mouse_hide();
+      play_click();
+      clear_menu_area();
+      team_picker(catalogue, field, kRegionNames[item], colours);
+      show(library, "SETTMS");
+      mouse_show();
+    } else if (item == kSaveItem) {
+      play_click();
+      clear_menu_area();
+      if (save_field(field, results)) break;
+    } else if (item == kLeaveItem) {
+      play_click();
+      break;
+    }
+  }
+  setup_current_item = 4;
+}
+
+}  // namespace brackivo

@@ -1,0 +1,30 @@
+#pragma once
+// Where the 64 starting teams stand on the bracket screens: EAST and WEST in column 2,
+// SOUTH and MID in column 70, two rows a game and one blank row between games.
+
+#include <string>
+
+namespace brackivo {
+
+// FieldList entry of a region's place 0..15 (games in order, upper team first).
+inline int field_entry_index(int region, int place) {
+  return (region - 1) * 16 + place + 1;
+}
+inline int field_place_col(int region) {
+  return region <= 2 ? 2 : 70;
+}
+// Left half: rows 3g and 3g + 1 of game g = 1..16 counted EAST then WEST; right half one
+// row higher.
+inline int field_place_row(int region, int place) {
+  int game = ((region - 1) % 2) * 8 + place / 2 + 1;
+  return 3 * game - (region <= 2 ? 0 : 1) + place % 2;
+}
+// The bright-white-on-region-colour attribute the field is drawn in.
+inline int field_region_attr(int region) {
+  static const int attrs[5] = {0, 63, 95, 111, 47};
+  return attrs[region];
+}
+// 1..4 for "EAST", "WEST", "SOUTH", "MID"; 0 for anything else.
+int region_number(const std::string& name);
+
+}  // namespace brackivo

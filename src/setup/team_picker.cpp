@@ -1,0 +1,157 @@
+// The team picker: a highlight walks the 16 first-round places of one region on the bracket
+// screen; a first letter opens the catalogue names with that letter, and the chosen name
+// goes into the place unless it already stands anywhere in the field.
+#include "setup/team_picker.h"
+
+#include <cctype>
+#include <vector>
+
+#include "setup/field_places.h"
+#include "ui/keyboard_mouse.h"
+#include "ui/text_screen.h"
+#include "ui/vertical_menu.h"
+
+namespace brackivo {
+
+int region_number(const std::string& name) {
+  for (int r = 1; r <= kRegions; ++r)
+    if (name == kRegionNames[r]) return r;
+  return 0;
+}
+
+namespace {
+
+constexpr int kPlaces = 16;
+constexpr int kCandidates = 50;
+constexpr int kActivePage = -1;
+constexpr int16_t kEscKey = 27, kUpKey = -72, kDownKey = -80;
+
+struct RegionLook {
+  const char* title;
+  int help_top, help_left;
+  int list_row, list_col, list_bottom;
+  int normal_attr, frame_attr, highlight_attr;
+  int16_t menu_box_attr, menu_item_attr;
+};
+
+const RegionLook kLooks[5] = {
+    {},
+    {"EAST DIVISION", 5, 15, 11, 24, 25, 63, 59, 27, 59, 48},
+    {"WEST DIVISION", 26, 15, 32, 24, 46, 95, 93, 29, 93, 80},
+    {"SOUTH-EAST DIVISION", 5, 33, 11, 43, 25, 111, 108, 28, 108, 96},
+    {"MID-WEST DIVISION", 26, 33, 32, 43, 46, 47, 42, 26, 42, 32},
+};
+
+void print_centred(const std::string& text, int row, int left, int attr) {
+  locate(row, left + (32 - int(text.size())) / 2);
+  print_at_cursor(text, attr);
+}
+
+// Catalogue names whose first character, lower-cased, is the letter, in catalogue order;
+// index 1..50 as the pop-up list wants them.
+std::vector<std::string> candidates(const TeamCatalogue& catalogue, char letter) {
+  std::vector<std::string> list(kCandidates + 1);
+  int n = 0;
+  for (size_t i = 1; i < catalogue.size() && n < kCandidates; ++i) {
+    const std::string& name = catalogue[i];
+    if (!name.empty() && std::tolower(static_cast<unsigned char>(name[0])) == letter)
+      list[++n] = name;
+  }
+  return list;
+}
+
+// The first entry of the whole field holding the name, 0 when none does.
+int find_in_field(const FieldList& field, const std::string& name) {
+  for (int m = 1; m <= 64 && m < int(field.size()); ++m)
+    if (field[m] == name) return m;
+  return 0;
+}
+
+}  // namespace
+
+void team_picker(const TeamCatalogue& catalogue, FieldList& field, const std::string& region,
+                 ColourScheme& colours) {
+  const int r = region_number(region);
+  if (r == 0) return;
+  if (field.size() < 65) field.resize(65);
+  const RegionLook& look = kLooks[r];
+  const int top = look.help_top, left = look.help_left;
+  const int col = field_place_col(r);
+
+  colours.menu_box_attr = look.menu_box_attr;
+  colours.menu_item_attr = look.menu_item_attr;
+
+  draw_frame(top, left, top + 5, left + 31, 2, look.frame_attr, kActivePage);
+  fill_rect(top + 1, left + 1, top + 4, left + 30, look.normal_attr, ' ', kActivePage);
+  print_centred(look.title, top + 1, left, look.normal_attr);
+  print_centred("Press Team's first letter", top + 2, left, look.normal_attr);
+  print_centred("Press ENTER to Select.", top + 3, left, look.normal_attr);
+  print_centred("Press <ESC> when Done", top + 4, left, look.normal_attr);
+
+  int place = 0;
+  int16_t last_key = 0;
+  int16_t list_choice = 0;  // remembered for the whole call
+  while (last_key != kEscKey) {
+    const int row = field_place_row(r, place);
+    std::string& entry = field[field_entry_index(r, place)];
+    if (entry.empty()) entry.assign(1, ' ');
+    paint_rect_page(row, col, row, col + 9, look.highlight_attr, kActivePage);
+
+    // A one-cell field only reads the key; the typed character it shows is overwritten by
+    // the next pass or by the chosen name, and never stored. A fresh start every time, so
+    // that a Ctrl+A or Ctrl+B typed here cannot ask the editor to resume.
+    std::string cell = entry.substr(0, 1);
+    int16_t cell_len = 0;
+    last_key = 0;
+    edit_field(cell, cell_len, last_key, 0, 0, look.normal_attr, look.highlight_attr, row, col);
+
+    if (last_key == kUpKey || last_key == kDownKey) {
+      paint_rect_page(row, col, row, col + 9, look.normal_attr, kActivePage);
+      place = (place + (last_key == kUpKey ? kPlaces - 1 : 1)) % kPlaces;
+      continue;
+    }
+    if (last_key <= 0 || last_key > 127) continue;
+    const char letter = char(std::tolower(last_key));
+    if (letter < 'a' || letter > 'y' || letter == 'q') continue;
+
+    std::vector<std::string> list = candidates(catalogue, letter);
+    if (list[1].empty()) continue;  // no name starts with the letter
+    locate(row, col);
+    print_at_cursor(std::string(kTeamNameWidth, ' '), look.normal_attr);
+
+    std::string chosen;
+    bool escaped = false;
+    for (;;) {
+      locate(look.list_row, look.list_col);
+      int16_t max_row = int16_t(look.list_bottom);
+      std::string key;
+      vertical_menu(list, list_choice, kTeamNameWidth, max_row, key, 0, colours);
+      const bool valid =
+          list_choice >= 1 && list_choice < int16_t(list.size()) && !list[list_choice].empty();
+      if (key == "\x1b" || !valid) {
+        escaped = true;
+        chosen = entry;
+        break;
+      }
+      chosen = list[list_choice];
+      const int holder = find_in_field(field, chosen);
+      if (holder != 0 && holder != field_entry_index(r, place)) {
+        ring_bell();
+        continue;
+      }
+      break;
+    }
+
+    paint_rect_page(row, col, row, col + 9, look.normal_attr, kActivePage);
+    entry = chosen;
+    locate(row, col);
+    print_at_cursor(entry, look.normal_attr);
+    if (!escaped) place = (place + 1) % kPlaces;
+  }
+
+  const int row = field_place_row(r, place);
+  paint_rect_page(row, col, row, col + 9, look.normal_attr, kActivePage);
+  fill_rect(top, left, top + 5, left + 31, 15, ' ', kActivePage);
+}
+
+}  // namespace brackivo

@@ -1,0 +1,32 @@
+#include "ui/message_box.h"
+
+#include "ui/system_services.h"
+#include "ui/text_screen.h"
+#include "ui/window_manager.h"
+
+namespace brackivo {
+
+namespace {
+constexpr int kBoxAttr = 79;     // bright white on red
+constexpr int kTextAttr = 78;    // yellow on red
+constexpr int kPauseTicks = 55;  // three seconds
+}  // namespace
+
+void message_box(int top, int left, int bottom, int right, const std::vector<MessageLine>& lines) {
+  manage_window(0, 1, top, left, bottom, right, kBoxAttr);
+  paint_rect(top, left, bottom, right, kBoxAttr);
+  for (const MessageLine& line : lines) {
+    locate(line.row, line.col);
+    print_at_cursor(line.text, kTextAttr);
+  }
+  ring_bell();
+  pause_ticks_or_key(kPauseTicks);
+  manage_window(0, 0, top, left, bottom, right, 0);
+}
+
+void message_box3(const std::string& line1, const std::string& line2, const std::string& line3,
+                  int col) {
+  message_box(19, 26, 27, 54, {{21, col, line1}, {23, col, line2}, {25, col, line3}});
+}
+
+}  // namespace brackivo
