@@ -4,7 +4,9 @@
 // winner changed; one player is deleted. Then every data file is compared byte for byte
 // with what a model of the same season gives.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -52,18 +54,74 @@ void fill_field(Table& t) {
 // The screen rows of the places (region, slot, column), as the bracket forms lay them out.
 const int kRows[5][17][3] = {
     {},
-    {{}, {0, 3, 4}, {0, 6, 7}, {0, 9, 10}, {0, 12, 13}, {0, 15, 16}, {0, 18, 19}, {0, 21, 22},
-     {0, 24, 25}, {0, 4, 6}, {0, 10, 12}, {0, 16, 18}, {0, 22, 24}, {0, 7, 9}, {0, 19, 21},
-     {0, 13, 15}, {0, 15, 0}},
-    {{}, {0, 27, 28}, {0, 30, 31}, {0, 33, 34}, {0, 36, 37}, {0, 39, 40}, {0, 42, 43},
-     {0, 45, 46}, {0, 48, 49}, {0, 28, 30}, {0, 34, 36}, {0, 40, 42}, {0, 46, 48},
-     {0, 31, 33}, {0, 43, 45}, {0, 37, 39}, {0, 39, 0}},
-    {{}, {0, 2, 3}, {0, 5, 6}, {0, 8, 9}, {0, 11, 12}, {0, 14, 15}, {0, 17, 18}, {0, 20, 21},
-     {0, 23, 24}, {0, 3, 5}, {0, 9, 11}, {0, 15, 17}, {0, 21, 23}, {0, 6, 8}, {0, 18, 20},
-     {0, 12, 14}, {0, 13, 0}},
-    {{}, {0, 26, 27}, {0, 29, 30}, {0, 32, 33}, {0, 35, 36}, {0, 38, 39}, {0, 41, 42},
-     {0, 44, 45}, {0, 47, 48}, {0, 27, 29}, {0, 33, 35}, {0, 39, 41}, {0, 45, 47},
-     {0, 30, 32}, {0, 42, 44}, {0, 36, 38}, {0, 37, 0}},
+    {{},
+     {0, 3, 4},
+     {0, 6, 7},
+     {0, 9, 10},
+     {0, 12, 13},
+     {0, 15, 16},
+     {0, 18, 19},
+     {0, 21, 22},
+     {0, 24, 25},
+     {0, 4, 6},
+     {0, 10, 12},
+     {0, 16, 18},
+     {0, 22, 24},
+     {0, 7, 9},
+     {0, 19, 21},
+     {0, 13, 15},
+     {0, 15, 0}},
+    {{},
+     {0, 27, 28},
+     {0, 30, 31},
+     {0, 33, 34},
+     {0, 36, 37},
+     {0, 39, 40},
+     {0, 42, 43},
+     {0, 45, 46},
+     {0, 48, 49},
+     {0, 28, 30},
+     {0, 34, 36},
+     {0, 40, 42},
+     {0, 46, 48},
+     {0, 31, 33},
+     {0, 43, 45},
+     {0, 37, 39},
+     {0, 39, 0}},
+    {{},
+     {0, 2, 3},
+     {0, 5, 6},
+     {0, 8, 9},
+     {0, 11, 12},
+     {0, 14, 15},
+     {0, 17, 18},
+     {0, 20, 21},
+     {0, 23, 24},
+     {0, 3, 5},
+     {0, 9, 11},
+     {0, 15, 17},
+     {0, 21, 23},
+     {0, 6, 8},
+     {0, 18, 20},
+     {0, 12, 14},
+     {0, 13, 0}},
+    {{},
+     {0, 26, 27},
+     {0, 29, 30},
+     {0, 32, 33},
+     {0, 35, 36},
+     {0, 38, 39},
+     {0, 41, 42},
+     {0, 44, 45},
+     {0, 47, 48},
+     {0, 27, 29},
+     {0, 33, 35},
+     {0, 39, 41},
+     {0, 45, 47},
+     {0, 30, 32},
+     {0, 42, 44},
+     {0, 36, 38},
+     {0, 37, 0}},
 };
 
 struct Round {
@@ -116,6 +174,20 @@ std::string player_record(Table t) {
   return out;
 }
 
+std::string trim(const std::string& s) {
+  size_t a = s.find_first_not_of(' ');
+  if (a == std::string::npos) return "";
+  return s.substr(a, s.find_last_not_of(' ') - a + 1);
+}
+
+// A record as every later rewrite of the players file copies it: each line less its outer
+// blanks.
+std::string copied_record(Table t) {
+  std::string out = trim(t.at(1, 18, 2)) + "\r\n";
+  t.each([&](std::string& v) { out += trim(v) + "\r\n"; });
+  return out;
+}
+
 std::string read_bytes(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   std::ostringstream s;
@@ -153,9 +225,8 @@ class User {
   }
 
   void expect_screen(const char* caption) {
-    ASSERT_TRUE(p_.wait_for_text(caption, std::chrono::milliseconds(10000)))
-        << caption << "\n"
-        << p_.screen_dump();
+    ASSERT_TRUE(p_.wait_for_text(caption, std::chrono::milliseconds(10000))) << caption << "\n"
+                                                                             << p_.screen_dump();
   }
 
   // Waits for the menu to stand still with one box lit, walks down to the item and
@@ -176,8 +247,7 @@ class User {
       ASSERT_LT(guard, 10) << p_.screen_dump();
       int before = lit();
       p_.down();
-      ASSERT_TRUE(p_.wait_until([&] { return lit() != 0 && lit() != before; }))
-          << p_.screen_dump();
+      ASSERT_TRUE(p_.wait_until([&] { return lit() != 0 && lit() != before; })) << p_.screen_dump();
       p_.settle(std::chrono::milliseconds(30));
     }
     p_.enter();
@@ -191,8 +261,9 @@ class User {
     p_.enter();
     ASSERT_TRUE(p_.wait_until([&] {
       return text(row, col, int(winner.size()) + 1) == winner + " " ||
-             text(row, col, int(winner.size())) == winner && winner.size() == 10;
-    })) << winner << " at " << row << "," << col << "\n"
+             (winner.size() == 10 && text(row, col, 10) == winner);
+    })) << winner
+        << " at " << row << "," << col << "\n"
         << p_.screen_dump();
   }
 
@@ -206,7 +277,7 @@ class User {
       int line = line_for(picker, region, i);
       std::string winner = t.at(region, source, line);
       pick(kRows[region][slot][column], col, line, winner);
-      if (HasFatalFailure()) return;
+      if (::testing::Test::HasFatalFailure()) return;
       t.at(region, slot, column) = winner;
     }
     p_.esc();
@@ -217,7 +288,7 @@ class User {
     choose(kUpdateMenu, round);
     expect_screen("CHOOSE A REGION");
     paint(t, kRounds[round].last_drawn);
-    for (int region = 1; region <= 4 && !HasFatalFailure(); ++region) {
+    for (int region = 1; region <= 4 && !::testing::Test::HasFatalFailure(); ++region) {
       choose(kChooser, region);
       ASSERT_TRUE(p_.wait_until([&] { return !p_.screen_contains("CHOOSE A REGION"); }))
           << p_.screen_dump();
@@ -238,7 +309,7 @@ class User {
     std::string f2 = l2 == 1 ? t.at(2, 16, 1) : t.at(4, 16, 1);
     pick(22, 36, l1, f1);
     pick(30, 36, l2, f2);
-    if (HasFatalFailure()) return;
+    if (::testing::Test::HasFatalFailure()) return;
     t.at(1, 17, 1) = f1;
     t.at(1, 17, 2) = f2;
     p_.esc();
@@ -249,16 +320,16 @@ class User {
     int l3 = line_for(picker, 4, 2);
     std::string champion = l3 == 1 ? f1 : f2;
     pick(26, 36, l3, champion);
-    if (HasFatalFailure()) return;
+    if (::testing::Test::HasFatalFailure()) return;
     t.at(1, 18, 1) = champion;
     p_.esc();
     expect_screen("ROUNDS");
   }
 
   void whole_season(Table& t, int picker) {
-    for (int round = 1; round <= 4 && !HasFatalFailure(); ++round)
+    for (int round = 1; round <= 4 && !::testing::Test::HasFatalFailure(); ++round)
       regional_round(t, round, picker);
-    if (!HasFatalFailure()) final_four(t, picker);
+    if (!::testing::Test::HasFatalFailure()) final_four(t, picker);
   }
 
   PtyProcess& p_;
@@ -308,6 +379,9 @@ TEST(Season, AWholeSeasonLeavesExactlyTheExpectedFiles) {
     user.choose(kUpdateMenu, 7);
   }
   ASSERT_FALSE(::testing::Test::HasFatalFailure());
+  // Each save copied the records before it; the last one stands as it was saved.
+  EXPECT_EQ(read_bytes(pool / "PIKRAPLY.DAT"),
+            copied_record(players[1]) + copied_record(players[2]) + player_record(players[3]));
   user.expect_screen("PLAYERS");
   user.choose(kPlayerMenu, 4);
   user.expect_screen("SET UP TOURNAMENT");
@@ -363,8 +437,7 @@ TEST(Season, AWholeSeasonLeavesExactlyTheExpectedFiles) {
   user.expect_screen("PLAYER TO DELETE");
   p.settle(std::chrono::milliseconds(100));
   p.down();
-  ASSERT_TRUE(p.wait_until([&] { return user.text(24, 42, 7) == "Bob \"Ac"; }))
-      << p.screen_dump();
+  ASSERT_TRUE(p.wait_until([&] { return user.text(24, 42, 7) == "Bob \"Ac"; })) << p.screen_dump();
   p.settle(std::chrono::milliseconds(50));
   p.enter();
   ASSERT_TRUE(p.wait_until([&] { return !p.screen_contains("PLAYER TO DELETE"); }));
@@ -376,7 +449,8 @@ TEST(Season, AWholeSeasonLeavesExactlyTheExpectedFiles) {
   ASSERT_TRUE(p.wait_exit(std::chrono::milliseconds(10000))) << p.screen_dump();
 
   EXPECT_EQ(read_bytes(pool / "PIKRATMS.DAT"), results_file(results));
-  EXPECT_EQ(read_bytes(pool / "PIKRAPLY.DAT"), player_record(players[1]) + player_record(players[3]));
+  EXPECT_EQ(read_bytes(pool / "PIKRAPLY.DAT"),
+            copied_record(players[1]) + copied_record(players[3]));
   std::vector<std::string> left;
   for (const auto& entry : fs::directory_iterator(pool))
     left.push_back(entry.path().filename().string());
