@@ -1,8 +1,10 @@
 #include "setup/player_roster.h"
 
+#include <cerrno>
 #include <filesystem>
 
 #include "core/data_files.h"
+#include "platform/dos_files.h"
 #include "platform/machine.h"
 #include "rounds/round_fixture.h"
 
@@ -214,6 +216,40 @@ TEST_F(PlayerRosterTest, AHundredAndFirstPlayerIsRefused) {
   ASSERT_TRUE(records);
   EXPECT_EQ(records->size(), size_t(kMaxPlayers));
   EXPECT_EQ((*records)[6].name, "N7");
+}
+
+TEST_F(PlayerRosterTest, FailedSavesAndDeletesAreReportedAndKeepTheFile) {
+  const std::string file =
+      player_record("Ann", marked("Ann", "a")) + player_record("Cy", marked("Cy", "c"));
+  write_file_bytes(kPlayersFile, file);
+  set_file_fault_hook(
+      [](FileStep step, const std::string&) { return step == FileStep::kWrite ? ENOSPC : 0; });
+  console_.set_patience_ticks(20);  // ends the run while the box is up
+  // A new player's first round saved: refused by the disk.
+  EXPECT_FALSE(roster(
+      Script().key(keys::kEnter).text("Bo").key(keys::kEnter).then(enter_first_round_and_save())));
+  EXPECT_EQ(text_at(21, 30, 21), "Bracket Was Not Saved");
+  EXPECT_EQ(read_file_bytes(kPlayersFile), file);
+  EXPECT_EQ(player.at(1, 18, 2), field21("Bo"));  // the picks stay in memory
+
+  // Deleting Ann: refused as well.
+  EXPECT_FALSE(roster(Script().keys({keys::kDown, keys::kDown, keys::kEnter, keys::kEnter})));
+  set_file_fault_hook(nullptr);
+  EXPECT_EQ(text_at(21, 44, 22), "Player Was Not Deleted");
+  EXPECT_EQ(read_file_bytes(kPlayersFile), file);
+  EXPECT_FALSE(fs::exists(kPlayersTempFile));
+}
+
+TEST_F(PlayerRosterTest, AFailedRemovalOfTheLastPlayerKeepsTheFile) {
+  const std::string file = player_record("Solo", new_player("Solo"));
+  write_file_bytes(kPlayersFile, file);
+  set_file_fault_hook(
+      [](FileStep step, const std::string&) { return step == FileStep::kDelete ? EACCES : 0; });
+  console_.set_patience_ticks(20);
+  EXPECT_FALSE(roster(Script().keys({keys::kDown, keys::kDown, keys::kEnter, keys::kEnter})));
+  set_file_fault_hook(nullptr);
+  EXPECT_EQ(text_at(21, 44, 22), "Player Was Not Deleted");
+  EXPECT_EQ(read_file_bytes(kPlayersFile), file);
 }
 
 }  // namespace
