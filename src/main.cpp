@@ -4,6 +4,8 @@
 #include <string>
 
 #include "core/start_up.h"
+#include "platform/job_printer.h"
+#include "platform/machine.h"
 #include "platform/terminal_console.h"
 #include "ui/screen_library.h"
 
@@ -68,5 +70,8 @@ int main(int argc, char** argv) {
                  BRACKIVO_DATADIR);
     return 1;
   }
-  return brackivo::run_on_terminal([&] { return brackivo::run_brackivo(command_line, library); });
+  return brackivo::run_on_terminal([&] {
+    brackivo::pc().set_printer(brackivo::make_job_printer_from_environment());
+    return brackivo::run_brackivo(command_line, library);
+  });
 }

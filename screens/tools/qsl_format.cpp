@@ -132,6 +132,7 @@ bool parse_source(const std::string& text, Screen& screen, std::string& error) {
   char first_colour = 0;
   std::vector<std::string> picture, grid;
   bool have_picture = false, have_grid = false;
+  size_t picture_line = 0, grid_line = 0;  // the keyword lines of the two blocks
 
   for (size_t i = 0; i < lines.size(); ++i) {
     std::istringstream words(lines[i]);
@@ -180,6 +181,7 @@ bool parse_source(const std::string& text, Screen& screen, std::string& error) {
       if (!have_area) return fail(i, key + " comes after area");
       auto& block = key == "picture" ? picture : grid;
       (key == "picture" ? have_picture : have_grid) = true;
+      (key == "picture" ? picture_line : grid_line) = i;
       size_t n = size_t(screen.height());
       if (i + n + 1 >= lines.size())
         return fail(i, key + " needs " + std::to_string(n) + " lines and end");
@@ -212,26 +214,27 @@ bool parse_source(const std::string& text, Screen& screen, std::string& error) {
   for (int r = 0; r < h; ++r) {
     std::vector<char32_t> glyphs;
     if (!decode_utf8(picture[r], glyphs))
-      return fail(0, "picture row " + std::to_string(r + 1) + " is not UTF-8");
+      return fail(picture_line + 1 + r, "the picture row is not UTF-8");
     if (int(glyphs.size()) > w)
-      return fail(0, "picture row " + std::to_string(r + 1) + " is wider than the area (" +
-                         std::to_string(glyphs.size()) + " > " + std::to_string(w) + ")");
+      return fail(picture_line + 1 + r, "the picture row is wider than the area (" +
+                                            std::to_string(glyphs.size()) + " > " +
+                                            std::to_string(w) + ")");
     if (int(grid[r].size()) > w)
-      return fail(0, "colours row " + std::to_string(r + 1) + " is wider than the area");
+      return fail(grid_line + 1 + r, "the colours row is wider than the area");
     for (int c = 0; c < w; ++c) {
       int ch = ' ';
       if (c < int(glyphs.size())) {
         ch = byte_of(glyphs[c]);
         if (ch < 0)
-          return fail(0, "picture row " + std::to_string(r + 1) +
-                             " holds a character outside code page 437");
+          return fail(picture_line + 1 + r,
+                      "the picture row holds a character outside code page 437");
       }
       char letter = c < int(grid[r].size()) ? grid[r][c] : ' ';
       if (letter == ' ') letter = first_colour;
       auto it = colours.find(letter);
       if (it == colours.end())
-        return fail(0, std::string("colours row ") + std::to_string(r + 1) +
-                           " uses undeclared letter '" + letter + "'");
+        return fail(grid_line + 1 + r,
+                    std::string("the colours row uses undeclared letter '") + letter + "'");
       screen.cells[size_t(r * w + c)] = uint16_t(ch | (it->second << 8));
     }
   }

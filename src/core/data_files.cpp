@@ -24,10 +24,12 @@ constexpr size_t kMaxValueLength = 64 * 1024;
 enum class ReadOutcome { kMissing, kRead, kUnreadable };
 
 // Splits the bytes into values: a line ends at CR LF, a bare LF or a bare CR; a last line
-// without an ending counts too. Each value loses its outer blanks.
+// without an ending counts too. Each value loses its outer blanks; the lines as they stand
+// are kept too when asked for, so that a rewrite can copy a record unchanged.
 class ValueSplitter {
  public:
-  explicit ValueSplitter(std::vector<std::string>& values) : values_(values) {}
+  ValueSplitter(std::vector<std::string>& values, std::vector<std::string>* raw)
+      : values_(values), raw_(raw) {}
 
   void feed(const char* p, size_t n) {
     for (size_t i = 0; i < n; ++i) {
@@ -52,22 +54,26 @@ class ValueSplitter {
  private:
   void end_line() {
     values_.push_back(trim_blanks(line_));
+    if (raw_) raw_->push_back(line_);
     line_.clear();
     pending_ = false;
   }
 
   std::vector<std::string>& values_;
+  std::vector<std::string>* raw_;
   std::string line_;
   bool pending_ = false;
   bool after_cr_ = false;
 };
 
-ReadOutcome read_value_file(const std::string& path, std::vector<std::string>& values) {
+ReadOutcome read_value_file(const std::string& path, std::vector<std::string>& values,
+                            std::vector<std::string>* raw = nullptr) {
   values.clear();
+  if (raw) raw->clear();
   if (!file_exists(path)) return ReadOutcome::kMissing;
   int fd = open_file(path);
   if (fd < 0) return ReadOutcome::kUnreadable;
-  ValueSplitter splitter(values);
+  ValueSplitter splitter(values, raw);
   char buffer[16384];
   bool failed = false;
   for (;;) {
@@ -82,34 +88,62 @@ ReadOutcome read_value_file(const std::string& path, std::vector<std::string>& v
   return failed ? ReadOutcome::kUnreadable : ReadOutcome::kRead;
 }
 
+// A record of the players file, with its 145 lines as they stand in the file.
+struct StoredRecord {
+  PlayerRecord record;
+  std::vector<std::string> lines;
+};
+constexpr size_t kRecordLines = 1 + kBracketValues;
+
 // The record scan: a name line, then 144 values; a record cut short keeps "" for the rest.
-std::vector<PlayerRecord> split_records(const std::vector<std::string>& values) {
-  std::vector<PlayerRecord> records;
+std::vector<StoredRecord> split_records(const std::vector<std::string>& values,
+                                        const std::vector<std::string>& raw) {
+  std::vector<StoredRecord> records;
   size_t i = 0;
   while (i < values.size()) {
-    PlayerRecord& record = records.emplace_back();
-    record.name = values[i++];
+    StoredRecord& stored = records.emplace_back();
+    size_t first = i;
+    stored.record.name = values[i++];
     for_each_place([&](int r, int s, int c) {
-      if (i < values.size()) record.bracket.at(r, s, c) = values[i++];
+      if (i < values.size()) stored.record.bracket.at(r, s, c) = values[i++];
     });
+    stored.lines.assign(raw.begin() + long(first), raw.begin() + long(i));
   }
   return records;
 }
 
 // The players file as it stands: kMissing also for a file of 0 bytes (no record).
-ReadOutcome read_player_records(std::vector<PlayerRecord>& records) {
+ReadOutcome read_stored_records(std::vector<StoredRecord>& records) {
   records.clear();
-  std::vector<std::string> values;
-  ReadOutcome outcome = read_value_file(kPlayersFile, values);
+  std::vector<std::string> values, raw;
+  ReadOutcome outcome = read_value_file(kPlayersFile, values, &raw);
   if (outcome != ReadOutcome::kRead) return outcome;
   if (values.empty()) return ReadOutcome::kMissing;
-  records = split_records(values);
+  records = split_records(values, raw);
   return ReadOutcome::kRead;
+}
+
+ReadOutcome read_player_records(std::vector<PlayerRecord>& records) {
+  std::vector<StoredRecord> stored;
+  ReadOutcome outcome = read_stored_records(stored);
+  records.clear();
+  for (StoredRecord& s : stored)
+    records.push_back(std::move(s.record));
+  return outcome;
 }
 
 void append_record(std::string& out, const std::string& name, const PlayerBracket& bracket) {
   append_value(out, name);
   for_each_place([&](int r, int s, int c) { append_value(out, bracket.at(r, s, c)); });
+}
+
+// A record that the rewrite keeps goes back line for line; one cut short is completed with
+// empty lines so that the records after it stay aligned.
+void append_stored_record(std::string& out, const StoredRecord& stored) {
+  for (const std::string& line : stored.lines)
+    append_value(out, line);
+  for (size_t n = stored.lines.size(); n < kRecordLines; ++n)
+    append_value(out, "");
 }
 
 SaveStatus write_players(const std::string& bytes) {
@@ -194,18 +228,18 @@ bool load_player(const std::string& name, PlayerBracket& bracket) {
 
 SaveStatus save_player_bracket(const PlayerBracket& bracket) {
   const std::string& name = bracket.at(1, 18, 2);
-  std::vector<PlayerRecord> records;
+  std::vector<StoredRecord> records;
   // A players file that is there but cannot be read must not be replaced by this one record.
-  if (read_player_records(records) == ReadOutcome::kUnreadable)
+  if (read_stored_records(records) == ReadOutcome::kUnreadable)
     return SaveStatus::failure("Cannot read " + std::string(kPlayersFile));
   std::string bytes;
   bool replaced = false;
-  for (const PlayerRecord& record : records) {
-    if (same_player(record.name, name)) {
+  for (const StoredRecord& stored : records) {
+    if (same_player(stored.record.name, name)) {
       append_record(bytes, name, bracket);
       replaced = true;
     } else {
-      append_record(bytes, record.name, record.bracket);
+      append_stored_record(bytes, stored);
     }
   }
   if (!replaced) append_record(bytes, name, bracket);
@@ -213,8 +247,8 @@ SaveStatus save_player_bracket(const PlayerBracket& bracket) {
 }
 
 SaveStatus delete_player(const std::string& name) {
-  std::vector<PlayerRecord> records;
-  switch (read_player_records(records)) {
+  std::vector<StoredRecord> records;
+  switch (read_stored_records(records)) {
     case ReadOutcome::kUnreadable:
       return SaveStatus::failure("Cannot read " + std::string(kPlayersFile));
     case ReadOutcome::kMissing:
@@ -224,11 +258,11 @@ SaveStatus delete_player(const std::string& name) {
   }
   std::string bytes;
   bool dropped = false;
-  for (const PlayerRecord& record : records) {
-    if (same_player(record.name, name))
+  for (const StoredRecord& stored : records) {
+    if (same_player(stored.record.name, name))
       dropped = true;
     else
-      append_record(bytes, record.name, record.bracket);
+      append_stored_record(bytes, stored);
   }
   if (!dropped) return {};
   if (!bytes.empty()) return write_players(bytes);

@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <exception>
 #include <string>
 #include <vector>
@@ -32,8 +33,11 @@ namespace brackivo {
 
 namespace {
 
-// A lone Esc is told from the start of a key sequence by this much silence.
-constexpr uint64_t kEscapeNs = 25'000'000;
+// A lone Esc is told from the start of a key sequence by this much silence, unless the user
+// chose another delay with ESCDELAY (in milliseconds, as ncurses reads it).
+constexpr int kEscapeMs = 25;
+// Keys read while the type-ahead ring is full wait for room, up to a large paste's worth.
+constexpr size_t kMaxHeldKeys = 65536;
 
 constexpr const char* kModesOn[] = {"\033[?1002h", "\033[?1006h", "\033[?1036h"};
 // Each mode off on its own: some terminals apply only the first mode of a list.
@@ -158,6 +162,16 @@ void prepare_fatal_restore() {
   g_restore_len = s.size();
 }
 
+uint64_t escape_delay_ms() {
+  const char* v = std::getenv("ESCDELAY");
+  if (v && *v) {
+    char* end = nullptr;
+    long ms = std::strtol(v, &end, 10);
+    if (*end == '\0' && ms >= 1 && ms <= 10000) return uint64_t(ms);
+  }
+  return kEscapeMs;
+}
+
 // Thrown out of wait() when a quit signal arrived; unwinds the program to run_on_terminal.
 struct QuitSignal {
   int number;
@@ -204,6 +218,7 @@ class TerminalConsole : public Console {
   void take_resize();
   void check_quit();
   bool deliver(Machine& machine, const std::vector<InputEvent>& events);
+  bool release_held_keys(Machine& machine);
 
   int wake_read_;
   bool unicode_;
@@ -211,6 +226,8 @@ class TerminalConsole : public Console {
   bool sixteen_ = false;  // 16 colours and 129 pairs: bright colours need no bold
   std::chrono::steady_clock::time_point start_;
   KeyDecoder decoder_;
+  uint64_t escape_ns_ = escape_delay_ms() * 1'000'000ULL;
+  std::deque<KeyStroke> held_keys_;
   uint64_t last_input_ns_ = 0;
 
   // What the terminal shows, to skip presenting when nothing changed.
@@ -283,7 +300,6 @@ void TerminalConsole::draw_cell(int row, int col, uint16_t cell) {
 
 void TerminalConsole::show_size_notice(int rows_needed) {
   erase();
-  std::vector<std::string> words;
   std::string line1 =
       "Please make the terminal at least 80 x " + std::to_string(rows_needed) + " characters.";
   std::string line2 = "It is " + std::to_string(COLS) + " x " + std::to_string(LINES) + " now.";
@@ -379,11 +395,24 @@ void TerminalConsole::check_quit() {
   if (g_quit_signal && std::uncaught_exceptions() == 0) throw QuitSignal{int(g_quit_signal)};
 }
 
+bool TerminalConsole::release_held_keys(Machine& machine) {
+  bool any = false;
+  while (!held_keys_.empty() && machine.keyboard.push(held_keys_.front())) {
+    held_keys_.pop_front();
+    any = true;
+  }
+  return any;
+}
+
 bool TerminalConsole::deliver(Machine& machine, const std::vector<InputEvent>& events) {
   for (const InputEvent& e : events) {
     switch (e.kind) {
       case InputEvent::Kind::kKey:
-        machine.keyboard.push(e.key);
+        // Keys beyond the 15 of the type-ahead ring wait here, as they would have waited in
+        // the terminal's own input buffer had we not read them yet.
+        if (!held_keys_.empty() || !machine.keyboard.push(e.key)) {
+          if (held_keys_.size() < kMaxHeldKeys) held_keys_.push_back(e.key);
+        }
         break;
       case InputEvent::Kind::kMousePress:
         machine.mouse.button_event(e.button, true, e.col, e.row);
@@ -403,6 +432,7 @@ void TerminalConsole::wait(Machine& machine, uint64_t deadline_ns, WaitKind kind
   check_quit();
   if (g_quit_signal) return;
   if (g_resized) take_resize();
+  if (release_held_keys(machine) && kind == WaitKind::kIdle) return;
   present(machine);
 
   std::vector<InputEvent> events;
@@ -410,14 +440,14 @@ void TerminalConsole::wait(Machine& machine, uint64_t deadline_ns, WaitKind kind
   for (;;) {
     uint64_t now = now_ns();
     bool escape = decoder_.pending_escape();
-    if (escape && now >= last_input_ns_ + kEscapeNs) {
+    if (escape && now >= last_input_ns_ + escape_ns_) {
       events.clear();
       decoder_.flush_timeout(events);
       if (deliver(machine, events) && kind == WaitKind::kIdle) return;
       continue;
     }
     uint64_t until = deadline_ns;
-    if (escape && last_input_ns_ + kEscapeNs < until) until = last_input_ns_ + kEscapeNs;
+    if (escape && last_input_ns_ + escape_ns_ < until) until = last_input_ns_ + escape_ns_;
     if (now >= until) return;
 
     struct timespec ts;
@@ -492,7 +522,7 @@ int run_on_terminal(const std::function<int()>& body) {
   // Our handlers go in before newterm, so that ncurses installs none of its own.
   install_handlers();
 
-  set_escdelay(25);
+  set_escdelay(kEscapeMs);
   SCREEN* screen = newterm(nullptr, stdout, stdin);
   if (!screen) {
     remove_handlers();

@@ -36,7 +36,9 @@ void show_screen(MainMenuState& state, const std::string& screen) {
 bool run_main_menu(TeamCatalogue& catalogue, FieldList& field, BracketSlots& results,
                    BracketLayout& layout, PlayerBracket& player, MenuList& menu,
                    ColourScheme& colours, const std::string& library) {
-  MainMenuState state{library, catalogue, field, results, layout, player, menu, colours};
+  MainMenuState state{library, catalogue,     field,   results,          layout,
+                      player,  menu,          colours, CellBuffer(1301), Rect{10, 29, 14, 52},
+                      0,       std::string(), -1};
 
   show_screen(state, "TITLE");
   pause_ticks_or_key(kTitleTicks);

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <random>
@@ -74,12 +75,23 @@ TEST(CrashSafety, EveryDataFileIsWholeAfterAKillAtAnyMoment) {
   ASSERT_NE(image_a.players, image_b.players);
   ASSERT_NE(image_a.scores, image_b.scores);
 
+  // Kill within a few rounds of saving, however long a round takes on this machine (fsync
+  // on a busy disk, a checked build).
+  const auto timing = std::chrono::steady_clock::now();
+  for (int round = 0; round < 4; ++round)
+    save_all(round % 2 == 0 ? b : a);
+  const long round_us = std::max<long>(1, std::chrono::duration_cast<std::chrono::microseconds>(
+                                              std::chrono::steady_clock::now() - timing)
+                                                  .count() /
+                                              4);
+  ASSERT_EQ(current_images().players, image_a.players);
+
   std::mt19937 random(20240321);
-  std::uniform_int_distribution<int> delay_us(0, 4000);
+  std::uniform_int_distribution<long> delay_us(0, std::min<long>(3 * round_us, 100000));
   int kills = 0, saw_new = 0, saw_temp = 0;
   const auto started = std::chrono::steady_clock::now();
   for (int i = 0; i < 300; ++i) {
-    if (std::chrono::steady_clock::now() - started > std::chrono::seconds(8)) break;
+    if (std::chrono::steady_clock::now() - started > std::chrono::seconds(6)) break;
     pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -108,7 +120,8 @@ TEST(CrashSafety, EveryDataFileIsWholeAfterAKillAtAnyMoment) {
   RecordProperty("kills", kills);
   RecordProperty("new_versions_seen", saw_new);
   RecordProperty("interrupted_rewrites_seen", saw_temp);
-  EXPECT_GE(kills, 50);
+  RecordProperty("round_us", int(round_us));
+  EXPECT_GE(kills, 30);
   EXPECT_GT(saw_new, 0);  // the saves really ran between the kills
 
   // A rewrite that was cut short leaves nothing in the way of the next one.

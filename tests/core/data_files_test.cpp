@@ -177,6 +177,9 @@ TEST(PlayersFile, SaveCreatesReplacesAndAppendsRecords) {
   PlayerBracket bob = sample_bracket("Smith, \"Bob\"", "b");
   PlayerBracket bob_lower = sample_bracket("smith, \"bob\"", "l");  // another player
   ASSERT_TRUE(save_player_bracket(bob));
+  // The records a rewrite keeps are copied line for line, blanks included.
+  EXPECT_EQ(read_file_bytes(kPlayersFile),
+            record_bytes("Ann", ann) + record_bytes("Smith, \"Bob\"", bob));
   ASSERT_TRUE(save_player_bracket(bob_lower));
 
   // Ann again, typed with blanks around her name: her record is replaced in place.

@@ -140,6 +140,9 @@ int PtyProcess::on_output_prop(VTermProp prop, VTermValue* val, void* user) {
     case VTERM_PROP_CURSORVISIBLE:
       self->cursor_visible_ = val->boolean;
       break;
+    case VTERM_PROP_CURSORBLINK:
+      self->cursor_blink_ = val->boolean;
+      break;
     case VTERM_PROP_MOUSE:
       self->mouse_mode_ = val->number;
       break;
@@ -304,6 +307,12 @@ std::string PtyProcess::screen_dump() const {
     s += num + row_text(r) + "\n";
   }
   return s;
+}
+
+std::pair<int, int> PtyProcess::cursor_position() const {
+  VTermPos pos;
+  vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
+  return {pos.row + 1, pos.col + 1};
 }
 
 void PtyProcess::kill(int sig) {

@@ -91,6 +91,8 @@ class PtyProcess {
   // Terminal state the program set through escape sequences.
   bool alt_screen() const { return alt_screen_; }
   bool cursor_visible() const { return cursor_visible_; }
+  bool cursor_blink() const { return cursor_blink_; }
+  std::pair<int, int> cursor_position() const;    // 1-based row and column
   int mouse_mode() const { return mouse_mode_; }  // VTERM_PROP_MOUSE_*
   int bells() const { return bells_; }
 
@@ -119,6 +121,7 @@ class PtyProcess {
   std::string output_;
   bool alt_screen_ = false;
   bool cursor_visible_ = true;
+  bool cursor_blink_ = false;
   int mouse_mode_ = 0;
   int bells_ = 0;
   int mouse_row_ = 0, mouse_col_ = 0;

@@ -37,6 +37,7 @@ TEST(TerminalConsole, ShowsPcColoursGlyphsAndBlink) {
   PtyProcess p(demo());
   start(p);
   EXPECT_TRUE(p.alt_screen());
+  EXPECT_EQ(p.output().find("\x1b[8;"), std::string::npos) << "a large enough window is left alone";
   // PC order (blue 1, red 4) arrives as the ANSI colours of the same name.
   EXPECT_EQ(colour_cell(p, 1, 0).fg, 4);   // blue
   EXPECT_EQ(colour_cell(p, 4, 0).fg, 1);   // red
@@ -79,8 +80,11 @@ TEST(TerminalConsole, EightColourTerminalShowsIntensityAsBold) {
   EXPECT_EQ(colour_cell(p, 14, 7).bg, 7);
 }
 
-TEST(TerminalConsole, NoColorGivesAReadableMonochromeRendering) {
-  PtyProcess p(demo({{"NO_COLOR", "1"}}));
+// NO_COLOR set, or a terminal without colours.
+class Monochrome : public ::testing::TestWithParam<std::pair<const char*, const char*>> {};
+
+TEST_P(Monochrome, AttributesStayReadable) {
+  PtyProcess p(demo({{GetParam().first, GetParam().second}}));
   start(p);
   Cell rev = p.cell(24, 1), bold = p.cell(24, 10), uline = p.cell(24, 20), norm = p.cell(24, 30);
   EXPECT_EQ(rev.utf8, "R");
@@ -93,6 +97,10 @@ TEST(TerminalConsole, NoColorGivesAReadableMonochromeRendering) {
   EXPECT_EQ(norm.bg, -1);
   EXPECT_EQ(colour_cell(p, 0, 0).utf8, " ");  // black on black stays invisible
 }
+
+INSTANTIATE_TEST_SUITE_P(NoColour, Monochrome,
+                         ::testing::Values(std::make_pair("NO_COLOR", "1"),
+                                           std::make_pair("TERM", "vt100")));
 
 TEST(TerminalConsole, NonUtf8LocaleDrawsLinesWithTheAlternateCharacterSet) {
   PtyProcess p(demo({{"LC_ALL", "C"}, {"LANG", "C"}}));
@@ -163,6 +171,29 @@ TEST_P(KeyTable, KeysReachTheKeyboardBuffer) {
 INSTANTIATE_TEST_SUITE_P(Terminals, KeyTable,
                          ::testing::Values("xterm-256color", "screen-256color", "tmux-256color"));
 
+TEST(TerminalConsole, PasteLongerThanTheTypeAheadRingLosesNoKey) {
+  PtyProcess p(demo());
+  start(p);
+  p.send(std::string(40, 'a') + "z");
+  EXPECT_TRUE(p.wait_for_text("Key 41: 122")) << p.screen_dump();
+}
+
+TEST(TerminalConsole, CursorFollowsTheShapeAndPosition) {
+  PtyProcess p(demo());
+  start(p);
+  ASSERT_TRUE(p.cursor_visible());
+  p.send("i");  // scan lines 3-7: the tall cursor, which xterm's terminfo shows blinking
+  ASSERT_TRUE(p.wait_until([&] { return p.cursor_blink(); })) << p.screen_dump();
+  p.send("o");
+  ASSERT_TRUE(p.wait_until([&] { return !p.cursor_blink(); })) << p.screen_dump();
+  p.send("h");
+  ASSERT_TRUE(p.wait_until([&] { return !p.cursor_visible(); })) << p.screen_dump();
+  p.send("h");
+  ASSERT_TRUE(p.wait_until([&] { return p.cursor_visible(); })) << p.screen_dump();
+  EXPECT_TRUE(p.wait_until([&] { return p.cursor_position() == std::make_pair(22, 41); }))
+      << p.cursor_position().first << "," << p.cursor_position().second;
+}
+
 TEST(TerminalConsole, MousePressDragAndReleaseReachTheDriver) {
   PtyProcess p(demo());
   start(p);
@@ -175,6 +206,10 @@ TEST(TerminalConsole, MousePressDragAndReleaseReachTheDriver) {
   p.mouse_release(7, 13);
   ASSERT_TRUE(p.wait_for_text("Mouse 7,13 buttons 0 presses 1 releases 1 press 5,10 release 7,13"))
       << p.screen_dump();
+  // A burst of reports in one read keeps every event in order.
+  p.send("\x1b[<0;2;2M\x1b[<32;3;3M\x1b[<0;4;4m\x1b[<0;5;5M\x1b[<0;6;6m");
+  ASSERT_TRUE(p.wait_for_text("Mouse 6,6 buttons 0 presses 3 releases 3 press 5,5 release 6,6"))
+      << p.screen_dump();
   p.mouse_press(50, 80, 3);  // right button
   ASSERT_TRUE(p.wait_for_text("Mouse 50,80 buttons 2")) << p.screen_dump();
   p.mouse_release(50, 80, 3);
@@ -184,11 +219,11 @@ TEST(TerminalConsole, MousePressDragAndReleaseReachTheDriver) {
   // SGR form 1006.
   p.vterm_mouse_move(30, 40);
   p.vterm_mouse_button(1, true);
-  ASSERT_TRUE(p.wait_for_text("Mouse 30,40 buttons 1 presses 2")) << p.screen_dump();
+  ASSERT_TRUE(p.wait_for_text("Mouse 30,40 buttons 1 presses 4")) << p.screen_dump();
   p.vterm_mouse_move(31, 44);
   ASSERT_TRUE(p.wait_for_text("Mouse 31,44 buttons 1")) << p.screen_dump();
   p.vterm_mouse_button(1, false);
-  ASSERT_TRUE(p.wait_for_text("releases 2 press 30,40 release 31,44")) << p.screen_dump();
+  ASSERT_TRUE(p.wait_for_text("releases 4 press 30,40 release 31,44")) << p.screen_dump();
 }
 
 TEST(TerminalConsole, SmallTerminalShowsANoticeUntilItIsLargeEnough) {
@@ -200,8 +235,9 @@ TEST(TerminalConsole, SmallTerminalShowsANoticeUntilItIsLargeEnough) {
   EXPECT_FALSE(p.screen_contains(kTitle));
   p.send("\x1b[A");  // keys still count while the notice shows
   p.resize(50, 80);
-  ASSERT_TRUE(p.wait_for_text(kTitle)) << p.screen_dump();
-  EXPECT_TRUE(p.wait_for_text("Key 1: -72")) << p.screen_dump();
+  ASSERT_TRUE(p.wait_for_text("Key 1: -72")) << p.screen_dump();
+  ASSERT_TRUE(p.wait_for_text("q quits")) << p.screen_dump();
+  EXPECT_TRUE(p.screen_contains(kTitle)) << p.screen_dump();
   EXPECT_FALSE(p.screen_contains("Please make"));
   EXPECT_EQ(colour_cell(p, 1, 0).fg, 4);
   EXPECT_EQ(p.cell(50, 1).utf8, "q");
@@ -211,6 +247,60 @@ TEST(TerminalConsole, SmallTerminalShowsANoticeUntilItIsLargeEnough) {
   ASSERT_TRUE(p.wait_for_text("Key 2: 98")) << p.screen_dump();
   EXPECT_FALSE(p.screen_contains("Please make"));
   EXPECT_GE(p.bells(), 1);
+}
+
+TEST(TerminalConsole, StartingTooSmallAsksForTheSizeAndShowsTheNotice) {
+  LaunchOptions o = demo();
+  o.rows = 24;
+  o.cols = 80;
+  PtyProcess p(o);
+  ASSERT_TRUE(p.wait_for_text("Please make the terminal at least 80 x 50")) << p.screen_dump();
+  EXPECT_NE(p.output().find("\x1b[8;50;80t"), std::string::npos);
+  p.resize(50, 80);
+  ASSERT_TRUE(p.wait_for_text(kTitle)) << p.screen_dump();
+}
+
+// The toolkit's box menu and window on the real terminal: keys, a mouse press, and the
+// window putting back what lay under it.
+TEST(TerminalConsole, BoxMenuAndWindowWorkThroughTheTerminal) {
+  PtyProcess p(demo({}, {"--menu"}));
+  ASSERT_TRUE(p.wait_for_text("Quit")) << p.screen_dump();
+  auto highlighted = [&](int item) { return p.cell(2 + 4 * item, 27).fg == 15; };
+  ASSERT_TRUE(p.wait_until([&] { return highlighted(1); })) << p.screen_dump();
+  EXPECT_EQ(p.cell(10, 27).fg, 8);  // item 2 in its normal dark grey on cyan
+  EXPECT_EQ(p.cell(10, 27).bg, 6);
+  std::string under = p.row_text(32);
+
+  // One key at a time: the menu drops keys typed ahead during an action.
+  p.down();
+  ASSERT_TRUE(p.wait_until([&] { return highlighted(2) && !highlighted(1); })) << p.screen_dump();
+  p.down();
+  ASSERT_TRUE(p.wait_until([&] { return highlighted(3) && !highlighted(2); })) << p.screen_dump();
+  p.enter();
+  ASSERT_TRUE(p.wait_for_text("Item 3 chosen; Esc closes")) << p.screen_dump();
+  Cell text = p.cell(32, 23), frame = p.cell(30, 20);
+  EXPECT_EQ(text.fg, 11);  // yellow on red
+  EXPECT_EQ(text.bg, 1);
+  EXPECT_EQ(frame.fg, 15);  // bright white on red
+  EXPECT_EQ(frame.bg, 1);
+  p.esc();
+  ASSERT_TRUE(p.wait_for_text("Closed with 27")) << p.screen_dump();
+  EXPECT_EQ(p.row_text(32), under);
+
+  p.mouse_press(18, 40);  // inside item 4
+  p.mouse_release(18, 40);
+  ASSERT_TRUE(p.wait_for_text("Item 4 chosen")) << p.screen_dump();
+  p.send("x");
+  ASSERT_TRUE(p.wait_for_text("Closed with 120")) << p.screen_dump();
+  EXPECT_TRUE(p.wait_until([&] { return highlighted(4); })) << p.screen_dump();
+
+  p.down();
+  ASSERT_TRUE(p.wait_until([&] { return highlighted(5); })) << p.screen_dump();
+  p.enter();
+  auto status = p.wait_exit();
+  ASSERT_TRUE(status);
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
+  EXPECT_FALSE(p.alt_screen());
 }
 
 // What every way out must leave: the normal screen, a visible cursor, mouse reports off.

@@ -64,7 +64,11 @@ INSTANTIATE_TEST_SUITE_P(Rounds, RoundRefusalTest,
                                            Refusal{2, 4, 12, 2, " ", "Preceeding Rounds Need"},
                                            Refusal{3, 1, 14, 1, "", "Preceeding Rounds Need"},
                                            Refusal{5, 3, 16, 1, " ", "Preceeding Rounds Need"},
-                                           Refusal{6, 1, 17, 2, "", "Preceeding Rounds Need"}));
+                                           Refusal{6, 1, 17, 2, "", "Preceeding Rounds Need"}),
+                         [](const ::testing::TestParamInfo<Refusal>& info) {
+                           return "Item" + std::to_string(info.param.item) + "Place" +
+                                  std::to_string(info.index);
+                         });
 
 TEST_F(RoundUpdateTest, TheBoxGoesAfterThreeSecondsAndTheMenuStays) {
   fill_field(bracket);

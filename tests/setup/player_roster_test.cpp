@@ -1,8 +1,10 @@
 #include "setup/player_roster.h"
 
+#include <cerrno>
 #include <filesystem>
 
 #include "core/data_files.h"
+#include "platform/dos_files.h"
 #include "platform/machine.h"
 #include "rounds/round_fixture.h"
 
@@ -90,9 +92,9 @@ TEST_F(PlayerRosterTest, NamesWithBlanksCommasAndQuotesAddListLoadAndDelete) {
 
   EXPECT_EQ(player.at(1, 18, 2), "\"Doc\" Jones");
   EXPECT_EQ(pc().memory.roster_list_position, 2);
-  EXPECT_EQ(read_file_bytes(kPlayersFile),
-            player_record(field21(names[0]), new_player(field21(names[0]))) +
-                player_record(field21(names[2]), new_player(field21(names[2]))));
+  // The delete copied the records it kept.
+  EXPECT_EQ(read_file_bytes(kPlayersFile), copied_record(names[0], new_player(names[0])) +
+                                               copied_record(names[2], new_player(names[2])));
   // The set-up menu's buffer was taken again from the main-menu screen.
   EXPECT_EQ(saved.size(), 992u);
   EXPECT_NE(saved, CellBuffer(992, 0xFFFF));
@@ -130,7 +132,7 @@ TEST_F(PlayerRosterTest, TwoRecordsOfOneNameLoadTheFirstAndDeleteTogether) {
                          .keys({keys::kDown, keys::kEnter, keys::kEnter})
                          .then(back_from(3))));
   EXPECT_EQ(player.at(1, 9, 1), "first");
-  EXPECT_EQ(read_file_bytes(kPlayersFile), player_record("Dee", marked("Dee", "dee")));
+  EXPECT_EQ(read_file_bytes(kPlayersFile), copied_record("Dee", marked("Dee", "dee")));
 }
 
 TEST_F(PlayerRosterTest, TheListOpensOnTheLastPositionOrOnTheFirstWhenTheListIsShorter) {
@@ -146,7 +148,7 @@ TEST_F(PlayerRosterTest, TheListOpensOnTheLastPositionOrOnTheFirstWhenTheListIsS
                          .then(leave_round_menu())
                          .then(back_from(2))));
   EXPECT_EQ(read_file_bytes(kPlayersFile),
-            player_record("P1", marked("P1", "1")) + player_record("P2", marked("P2", "2")));
+            copied_record("P1", marked("P1", "1")) + copied_record("P2", marked("P2", "2")));
   EXPECT_EQ(player.at(1, 18, 2), "P1");
   EXPECT_EQ(pc().memory.roster_list_position, 1);
 }
@@ -188,7 +190,7 @@ TEST_F(PlayerRosterTest, ANameOnFileIsReplacedOnlyAfterYes) {
                          .then(back_from(1))));
   EXPECT_EQ(read_file_bytes(kPlayersFile),
             player_record(field21("Ann"), new_player(field21("Ann"))) +
-                player_record("Bea", marked("Bea", "b")));
+                copied_record("Bea", marked("Bea", "b")));
 }
 
 TEST_F(PlayerRosterTest, AHundredAndFirstPlayerIsRefused) {
@@ -214,6 +216,40 @@ TEST_F(PlayerRosterTest, AHundredAndFirstPlayerIsRefused) {
   ASSERT_TRUE(records);
   EXPECT_EQ(records->size(), size_t(kMaxPlayers));
   EXPECT_EQ((*records)[6].name, "N7");
+}
+
+TEST_F(PlayerRosterTest, FailedSavesAndDeletesAreReportedAndKeepTheFile) {
+  const std::string file =
+      player_record("Ann", marked("Ann", "a")) + player_record("Cy", marked("Cy", "c"));
+  write_file_bytes(kPlayersFile, file);
+  set_file_fault_hook(
+      [](FileStep step, const std::string&) { return step == FileStep::kWrite ? ENOSPC : 0; });
+  console_.set_patience_ticks(20);  // ends the run while the box is up
+  // A new player's first round saved: refused by the disk.
+  EXPECT_FALSE(roster(
+      Script().key(keys::kEnter).text("Bo").key(keys::kEnter).then(enter_first_round_and_save())));
+  EXPECT_EQ(text_at(21, 30, 21), "Bracket Was Not Saved");
+  EXPECT_EQ(read_file_bytes(kPlayersFile), file);
+  EXPECT_EQ(player.at(1, 18, 2), field21("Bo"));  // the picks stay in memory
+
+  // Deleting Ann: refused as well.
+  EXPECT_FALSE(roster(Script().keys({keys::kDown, keys::kDown, keys::kEnter, keys::kEnter})));
+  set_file_fault_hook(nullptr);
+  EXPECT_EQ(text_at(21, 44, 22), "Player Was Not Deleted");
+  EXPECT_EQ(read_file_bytes(kPlayersFile), file);
+  EXPECT_FALSE(fs::exists(kPlayersTempFile));
+}
+
+TEST_F(PlayerRosterTest, AFailedRemovalOfTheLastPlayerKeepsTheFile) {
+  const std::string file = player_record("Solo", new_player("Solo"));
+  write_file_bytes(kPlayersFile, file);
+  set_file_fault_hook(
+      [](FileStep step, const std::string&) { return step == FileStep::kDelete ? EACCES : 0; });
+  console_.set_patience_ticks(20);
+  EXPECT_FALSE(roster(Script().keys({keys::kDown, keys::kDown, keys::kEnter, keys::kEnter})));
+  set_file_fault_hook(nullptr);
+  EXPECT_EQ(text_at(21, 44, 22), "Player Was Not Deleted");
+  EXPECT_EQ(read_file_bytes(kPlayersFile), file);
 }
 
 }  // namespace

@@ -72,9 +72,9 @@ TEST_F(SetupMenuTest, LeavingTheFieldEntryBringsBackItemOneAndTheRosterItemTwo) 
   EXPECT_FALSE(run());
   EXPECT_EQ(highlighted_item(), 1);
 
-  // Down to the roster and back (the roster returns at once here): item 2 stays lit.
+  // Down to the roster and back with its fourth item: item 2 stays lit.
   clear_screen();
-  feed(Script().key(keys::kDown).key(keys::kEnter));
+  feed(Script().key(keys::kDown).key(keys::kEnter).key(keys::kUp).key(keys::kEnter));
   EXPECT_FALSE(run());
   EXPECT_EQ(highlighted_item(), 2);
 }

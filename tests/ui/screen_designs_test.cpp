@@ -10,7 +10,7 @@
 namespace brackivo {
 namespace {
 
-struct Rect {
+struct Area {
   int top, left, bottom, right;
 };
 
@@ -50,7 +50,7 @@ uint8_t attr(const qsl::Screen& s, int r, int c) {
 bool blank(const qsl::Screen& s, int r, int c) {
   return ch(s, r, c) == ' ' || ch(s, r, c) == 0;
 }
-bool in_rect(const Rect& q, int r, int c) {
+bool in_rect(const Area& q, int r, int c) {
   return r >= q.top && r <= q.bottom && c >= q.left && c <= q.right;
 }
 std::string text(const qsl::Screen& s, int r, int c0, int c1) {
@@ -84,7 +84,7 @@ TEST(ScreenDesigns, EveryScreenIsThereAsA50RowScreenWithAQuickEffect) {
 
 // A box as a menu paints it: a single frame on its border, a caption inside, and the whole
 // box in the attribute that un-highlights it.
-void expect_box(const qsl::Screen& s, Rect b, int normal, const std::string& caption) {
+void expect_box(const qsl::Screen& s, Area b, int normal, const std::string& caption) {
   SCOPED_TRACE(s.name + " box at row " + std::to_string(b.top) + ", column " +
                std::to_string(b.left) + " (" + caption + ")");
   ASSERT_TRUE(inside(s, b.top, b.left) && inside(s, b.bottom, b.right));
@@ -114,7 +114,7 @@ void expect_box(const qsl::Screen& s, Rect b, int normal, const std::string& cap
 
 struct MenuBoxes {
   const char* screen;
-  std::vector<std::pair<Rect, std::string>> boxes;
+  std::vector<std::pair<Area, std::string>> boxes;
   std::vector<int> normal;  // one per box; empty: 56 for all
 };
 
@@ -176,7 +176,7 @@ TEST(ScreenDesigns, MenuBoxesLieWhereTheirMenusPaintThem) {
 TEST(ScreenDesigns, OverlaysCoverExactlyTheAreasTheirMenusSaveAndRestore) {
   struct Case {
     const char* name;
-    Rect area;  // the image; its shadow takes two columns and one row more
+    Area area;  // the image; its shadow takes two columns and one row more
   } cases[] = {{"PRTMENU", {6, 27, 44, 55}},
                {"SETTMS", {6, 27, 44, 55}},
                {"SETMENU", {13, 46, 43, 74}},
@@ -197,13 +197,13 @@ TEST(ScreenDesigns, OverlaysCoverExactlyTheAreasTheirMenusSaveAndRestore) {
 
 // Areas a dialog writes into, or opens a window or list over: blank in the design, apart from
 // the menu boxes that a message box covers for a moment.
-void expect_free(const qsl::Screen& s, Rect area, const std::vector<Rect>& allowed,
+void expect_free(const qsl::Screen& s, Area area, const std::vector<Area>& allowed,
                  const std::string& what) {
   for (int r = area.top; r <= area.bottom; ++r)
     for (int c = area.left; c <= area.right; ++c) {
       if (!inside(s, r, c)) continue;
       bool boxed = false;
-      for (const Rect& b : allowed)
+      for (const Area& b : allowed)
         boxed = boxed || in_rect(b, r, c);
       if (boxed) continue;
       ASSERT_TRUE(blank(s, r, c)) << s.name << " " << what << " row " << r << " col " << c;
@@ -212,14 +212,14 @@ void expect_free(const qsl::Screen& s, Rect area, const std::vector<Rect>& allow
 
 TEST(ScreenDesigns, WindowsAndListsOpenOverBlankCells) {
   auto boxes_of = [](const char* name) {
-    std::vector<Rect> out;
+    std::vector<Area> out;
     for (const MenuBoxes& m : menus())
       if (std::string(m.screen) == name)
         for (auto& b : m.boxes)
           out.push_back(b.first);
     return out;
   };
-  const Rect message = {19, 26, 27, 54};
+  const Area message = {19, 26, 27, 54};
   for (const char* name : {"MAINMENU", "PRTMENU", "UPDATE", "PLAYER"})
     expect_free(screen(name), message, boxes_of(name), "message box");
   expect_free(screen("PLAYER"), {19, 40, 26, 68}, boxes_of("PLAYER"), "name entry");
@@ -283,12 +283,65 @@ TEST(ScreenDesigns, BracketPlacesAreBlankAndJoinedToTheNextRound) {
 
 TEST(ScreenDesigns, StartingFieldLeavesTheMiddleToTheTeamPicker) {
   const qsl::Screen& s = screen("NCAA1");
-  const Rect areas[] = {
+  const Area areas[] = {
       {6, 27, 44, 55},                                                          // region menu
       {5, 15, 10, 46},  {26, 15, 31, 46}, {5, 33, 10, 64},  {26, 33, 31, 64},   // help boxes
       {11, 24, 26, 39}, {32, 24, 47, 39}, {11, 43, 26, 58}, {32, 43, 47, 58}};  // lists
-  for (const Rect& a : areas)
+  for (const Area& a : areas)
     expect_free(s, a, {}, "picker area");
+}
+
+// The dump tool's source form packs back to the very same library.
+TEST(ScreenSources, DumpedSourcesPackBackToTheSameLibrary) {
+  std::vector<qsl::Screen> again;
+  for (const char* name : kAllScreens) {
+    qsl::Screen s;
+    std::string error;
+    ASSERT_TRUE(qsl::parse_source(qsl::write_source(screen(name)), s, error)) << name << error;
+    again.push_back(s);
+  }
+  std::string bytes, error;
+  ASSERT_TRUE(qsl::write_library(again, bytes, error)) << error;
+  EXPECT_EQ(bytes, testing::read_file_bytes(BRACKIVO_BUILD_DIR "/NCAA.QSL"));
+}
+
+TEST(ScreenSources, PackingKeepsBellCellsAndLongRuns) {
+  qsl::Screen s;
+  s.name = "X";
+  s.top = 1, s.left = 1, s.bottom = 10, s.right = 80;
+  s.cells.assign(800, 0x1F20);
+  s.cells[5] = 0x1F07;  // character 7 must not read as a run marker
+  s.cells[6] = 0x1F41;
+  std::vector<uint8_t> packed = qsl::pack_image(s);
+  EXPECT_LT(packed.size(), 40u);
+  qsl::Screen back;
+  std::string error;
+  ASSERT_TRUE(qsl::unpack_image(packed, back, error)) << error;
+  EXPECT_EQ(back.cells, s.cells);
+}
+
+TEST(ScreenSources, FaultsNameTheirLine) {
+  struct Case {
+    const char* source;
+    const char* says;
+  } cases[] = {
+      {"screen A\nrows 50\neffect 0\narea 1 1 1 3\ncolour . 7\npicture\nabcd\nend\ncolours\n"
+       "\nend\n",
+       "line 7: the picture row is wider"},
+      {"screen A\nrows 50\neffect 0\narea 1 1 1 3\ncolour . 7\npicture\nabc\nend\ncolours\n"
+       "..x\nend\n",
+       "line 10: the colours row uses undeclared letter 'x'"},
+      {"screen A\nrows 44\n", "line 2"},
+      {"screen A\nrows 50\neffect 0\narea 1 1 2 3\ncolour . 7\npicture\nabc\nend\n",
+       "line 6: picture needs 2 lines"},
+      {"screen A\nrows 50\neffect 0\narea 0 1 1 3\n", "line 4"},
+  };
+  for (const Case& c : cases) {
+    qsl::Screen s;
+    std::string error;
+    EXPECT_FALSE(qsl::parse_source(c.source, s, error)) << c.source;
+    EXPECT_NE(error.find(c.says), std::string::npos) << error;
+  }
 }
 
 // The real reader shows every screen of the built library as designed.

@@ -107,9 +107,12 @@ TEST_F(ScreenLibraryTest, SearchKeyIsTrimmedUpperCasedAndEightCharactersLong) {
     char drawn;
   } cases[] = {
       {"  mainmenu  ", -1, 2, 'm'},  // the first of two entries of one name
-      {"MainMenu", -1, 2, 'm'},     {"abcdefghij", -1, 3, 'a'},  // ten characters match the entry
-                                                                 // of their first eight
-      {"ABCDEFG", 1, 3, '.'},       {"MAIN MENU", 1, 2, '.'},   {"", 1, 1, '.'},
+      {"MainMenu", -1, 2, 'm'},
+      {"abcdefghij", -1, 3, 'a'},  // ten characters match the entry
+                                   // of their first eight
+      {"ABCDEFG", 1, 3, '.'},
+      {"MAIN MENU", 1, 2, '.'},
+      {"", 1, 1, '.'},
   };
   for (const Case& c : cases) {
     for (int col = 1; col <= 4; ++col)

@@ -23,13 +23,10 @@ using brackivo::e2e::PtyProcess;
 using std::chrono::milliseconds;
 using Clock = std::chrono::steady_clock;
 
-// Box i (0-based) of the demo's menu covers rows 5 + 4i .. 7 + 4i, columns 25..54.
-constexpr int kLeft = 25, kRight = 54;
-int box_top(int i) {
-  return 5 + 4 * i;
-}
+// Box i (0-based) of the demo's menu covers rows 5 + 4i .. 7 + 4i, columns 25..54; the
+// highlight (63) shows its text in bright white.
 bool highlighted(const PtyProcess& p, int box) {
-  return p.cell(box_top(box) + 1, 27).fg == 15;
+  return p.cell(6 + 4 * box, 27).fg == 15;
 }
 
 // CPU time of a process in nanoseconds (the scheduler's account, finer than clock ticks).
@@ -117,7 +114,7 @@ int main(int argc, char** argv) {
   o.path = TOOLKIT_DEMO;
   o.args = {"--menu"};
   PtyProcess p(o);
-  if (!p.wait_for_text("Item 5") || !p.wait_until([&] { return highlighted(p, 0); }))
+  if (!p.wait_for_text("Quit") || !p.wait_until([&] { return highlighted(p, 0); }))
     return fail("the menu did not appear", p);
   p.settle();
 
@@ -177,7 +174,35 @@ int main(int argc, char** argv) {
       "keys\n",
       ms[ms.size() / 2], ms[ms.size() * 9 / 10], ms.back(), ms.size());
 
-  p.send("q");
+  // 4. A lone Esc: the console tells it from the start of a sequence by a short silence.
+  // Enter opens the chosen item's window, Esc closes it.
+  std::vector<double> esc_ms;
+  if (current == 4) {
+    p.down();
+    if (!p.wait_until([&] { return highlighted(p, 0); })) return fail("no move", p);
+    current = 0;
+  }
+  for (int i = 0; i < 20; ++i) {
+    p.enter();
+    if (!p.wait_for_text("Esc closes")) return fail("the window did not open", p);
+    p.settle(milliseconds(2));
+    auto k0 = Clock::now();
+    p.esc();
+    if (!p.wait_until([&] { return !p.screen_contains("Esc closes"); }))
+      return fail("Esc did not close the window", p);
+    esc_ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - k0).count());
+    p.settle(milliseconds(2));
+  }
+  std::sort(esc_ms.begin(), esc_ms.end());
+  std::printf("Lone Esc to screen: median %.2f ms, worst %.2f ms over %zu presses\n",
+              esc_ms[esc_ms.size() / 2], esc_ms.back(), esc_ms.size());
+
+  // The fifth item quits.
+  while (!highlighted(p, 4)) {
+    p.up();
+    p.settle(milliseconds(20));
+  }
+  p.enter();
   auto status = p.wait_exit();
   return status && *status == 0 ? 0 : 1;
 }

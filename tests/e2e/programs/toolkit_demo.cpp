@@ -6,9 +6,14 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/machine.h"
 #include "platform/terminal_console.h"
+#include "ui/box_menu.h"
+#include "ui/keyboard_mouse.h"
+#include "ui/system_services.h"
+#include "ui/window_manager.h"
 
 namespace {
 
@@ -45,14 +50,6 @@ void frame(int top, int left, int bottom, int right, uint8_t attr, bool dbl) {
   video.at(bottom, right) = make_cell(dbl ? 0xBC : 0xD9, attr);
 }
 
-void paint(int top, int left, int bottom, int right, uint8_t attr) {
-  for (int r = top; r <= bottom; ++r)
-    for (int c = left; c <= right; ++c) {
-      uint16_t& cell = pc().video.at(r, c);
-      cell = make_cell(brackivo::cell_char(cell), attr);
-    }
-}
-
 void draw_card() {
   put_line(1, "Terminal console demo", 0x1F);
   for (int bg = 0; bg < 8; ++bg)
@@ -70,7 +67,7 @@ void draw_card() {
   put_text(24, 10, "BOLD", 0x0F);
   put_text(24, 20, "ULINE", 0x01);
   put_text(24, 30, "NORM", 0x07);
-  put_line(50, "q quits, x throws, k aborts, h hides the cursor, b rings");
+  put_line(50, "q quits, x throws, k aborts, h hides the cursor, i/o cursor shapes, b rings");
 }
 
 void show_state(int keys, int code) {
@@ -104,38 +101,38 @@ int card() {
     if (code == 'k') std::abort();
     if (code == 'b') pc().console().bell();
     if (code == 'h') video.cursor_shape.start ^= 0x20;
+    if (code == 'i') video.cursor_shape = {3, 7};  // the insert-mode block
+    if (code == 'o') video.cursor_shape = {6, 7};
   }
 }
 
-// Five boxes; the highlight is only a repaint of attributes, as a box menu does.
+// Five boxes as a box menu; choosing one opens a window that Esc (or any key) closes, and
+// the fifth quits.
 int menu() {
-  constexpr uint8_t kNormal = 56, kHighlight = 63;
-  auto box_top = [](int i) { return 4 + 4 * i; };
+  constexpr int kNormal = 56, kHighlight = 63;
+  auto box_top = [](int i) { return 5 + 4 * i; };
   for (int r = 1; r <= 50; ++r)
     put_line(r, "", 0x30);
   put_line(1, "Box menu", 0x1F);
+  std::vector<brackivo::BoxItem> items;
   for (int i = 0; i < 5; ++i) {
     frame(box_top(i), 25, box_top(i) + 2, 54, kNormal, false);
-    put_text(box_top(i) + 1, 27, "Item " + std::to_string(i + 1), kNormal);
+    put_text(box_top(i) + 1, 27, i == 4 ? "Quit" : "Item " + std::to_string(i + 1), kNormal);
+    brackivo::Rect box{box_top(i), 25, box_top(i) + 2, 54};
+    items.push_back({box, box, kNormal, kHighlight});
   }
   pc().video.cursor_shape.start |= 0x20;
-  int current = 0;
-  paint(box_top(current), 25, box_top(current) + 2, 54, kHighlight);
+  brackivo::BoxMenu menu(items);
+  menu.open(1);
   for (;;) {
-    auto k = pc().keyboard.pop();
-    if (!k) {
-      pc().idle();
-      continue;
-    }
-    int next = current;
-    if (k->code() == -72) next = (current + 4) % 5;
-    if (k->code() == -80) next = (current + 1) % 5;
-    if (k->code() == 'q') return 0;
-    if (next != current) {
-      paint(box_top(current), 25, box_top(current) + 2, 54, kNormal);
-      paint(box_top(next), 25, box_top(next) + 2, 54, kHighlight);
-      current = next;
-    }
+    if (!menu.pass()) continue;
+    int chosen = menu.current();
+    if (chosen == 5) return 0;
+    brackivo::manage_window(0, 1, 30, 20, 34, 60, 79);
+    put_text(32, 23, "Item " + std::to_string(chosen) + " chosen; Esc closes", 78);
+    int16_t key = brackivo::wait_key();
+    brackivo::manage_window(0, 0, 30, 20, 34, 60, 79);
+    put_line(45, "Closed with " + std::to_string(key), 0x30);
   }
 }
 
@@ -145,7 +142,7 @@ int main(int argc, char** argv) {
   bool with_menu = argc > 1 && std::strcmp(argv[1], "--menu") == 0;
   return brackivo::run_on_terminal([&] {
     pc().video.set_rows(50);
-    pc().mouse.reset(50);
+    brackivo::mouse_reset();
     return with_menu ? menu() : card();
   });
 }
