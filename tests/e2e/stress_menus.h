@@ -1,0 +1,131 @@
+#pragma once
+// What the crash, stress and signal tests share: a pool folder of their own, and walking the
+// real program's box menus in the pseudo-terminal (a menu drops keys typed while it redraws,
+// so each key waits for the menu to take it).
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "e2e/pty_harness.h"
+
+namespace brackivo::e2e {
+
+using Boxes = std::vector<std::pair<int, int>>;  // the top left cell of every box
+inline const Boxes kMainMenuBoxes = {{10, 29}, {18, 29}, {26, 29}, {34, 29}, {42, 29}};
+inline const Boxes kSetMenuBoxes = {{15, 48}, {22, 48}, {29, 48}};
+inline const Boxes kPlayerMenuBoxes = {{15, 48}, {22, 48}, {29, 48}, {36, 48}};
+inline const Boxes kUpdateMenuBoxes = {{2, 30},  {9, 30},  {16, 30}, {23, 30},
+                                       {30, 30}, {37, 30}, {44, 30}};
+inline const Boxes kChooserBoxes = {{9, 29}, {16, 29}, {23, 29}, {30, 29}, {37, 29}, {37, 43}};
+
+// The lit box (its corner in bright white), 0 while none or more than one is.
+inline int lit_box(const PtyProcess& p, const Boxes& boxes) {
+  int found = 0;
+  for (size_t i = 0; i < boxes.size(); ++i)
+    if (p.cell(boxes[i].first, boxes[i].second).fg == 15) {
+      if (found) return 0;
+      found = int(i) + 1;
+    }
+  return found;
+}
+
+// Waits for the menu's screen (its caption shown, then the drawing over, one box lit) and
+// walks to the item; true when it stands there. The Enter that carries it out is the
+// caller's, so that it can be timed.
+inline bool walk_to(PtyProcess& p, const char* caption, const Boxes& boxes, int item,
+                    std::chrono::milliseconds timeout = std::chrono::milliseconds(8000)) {
+  using std::chrono::milliseconds;
+  if (!p.wait_for_text(caption, timeout)) return false;
+  // A screen is drawn in steps a clock tick apart: it is done when the output rests.
+  do {
+    if (!p.wait_until([&] { return lit_box(p, boxes) != 0; }, timeout)) return false;
+    p.settle(milliseconds(70), timeout);
+  } while (lit_box(p, boxes) == 0);
+  for (int guard = 0; lit_box(p, boxes) != item; ++guard) {
+    if (guard > 10) return false;
+    const int before = lit_box(p, boxes);
+    p.down();
+    if (!p.wait_until([&] { return lit_box(p, boxes) != 0 && lit_box(p, boxes) != before; },
+                      timeout))
+      return false;
+    // The redraw that lit the box ends before the menu looks for the next key.
+    p.settle(milliseconds(5), timeout);
+  }
+  return true;
+}
+
+inline bool choose(PtyProcess& p, const char* caption, const Boxes& boxes, int item) {
+  if (!walk_to(p, caption, boxes, item)) return false;
+  p.enter();
+  return true;
+}
+
+// The captions of the menus.
+inline constexpr const char* kMainMenuCaption = "MAIN MENU";
+inline constexpr const char* kSetMenuCaption = "SET UP TOURNAMENT";
+inline constexpr const char* kPlayerMenuCaption = "PLAYERS";
+inline constexpr const char* kUpdateMenuCaption = "ROUNDS";
+inline constexpr const char* kChooserCaption = "CHOOSE A REGION";
+
+inline std::string file_bytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+inline void put_file(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+// A pool folder under the build folder, emptied first, with the screen library in it.
+inline std::filesystem::path fresh_pool(const std::string& name) {
+  namespace fs = std::filesystem;
+  fs::path pool = fs::path(BRACKIVO_BUILD_DIR) / "e2e-pools" / name;
+  fs::remove_all(pool);
+  fs::create_directories(pool);
+  fs::copy_file(fs::path(BRACKIVO_BUILD_DIR) / "NCAA.QSL", pool / "NCAA.QSL");
+  return pool;
+}
+
+// The starting field of every region ("East 01".."Mid 16") and one value a line with bare
+// LF ends: a form the program reads but never writes, so that any save changes the bytes.
+inline std::string field_results_lf() {
+  const char* prefix[5] = {"", "East", "West", "South", "Mid"};
+  std::string out;
+  for (int r = 1; r <= 4; ++r)
+    for (int s = 1; s <= 18; ++s)
+      for (int c = 1; c <= 2; ++c) {
+        if (s <= 8) {
+          char buf[16];
+          std::snprintf(buf, sizeof buf, "%s %02d", prefix[r], (s - 1) * 2 + c);
+          out += buf;
+        }
+        out += "\n";
+      }
+  return out;
+}
+
+// Players with the starting field and no picks yet, in the same LF form.
+inline std::string players_lf(int count) {
+  std::string out;
+  const std::string field = field_results_lf();
+  for (int i = 1; i <= count; ++i) {
+    std::string name = "Player " + std::to_string(i);
+    // Line 37 of a record (region 1, slot 18, column 2) holds the name again.
+    std::string record = field;
+    size_t at = 0;
+    for (int line = 1; line < 36; ++line)
+      at = record.find('\n', at) + 1;
+    record.insert(at, name);
+    out += name + "\n" + record;
+  }
+  return out;
+}
+
+}  // namespace brackivo::e2e
