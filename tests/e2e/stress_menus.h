@@ -129,3 +129,33 @@ inline std::string players_lf(int count) {
 }
 
 }  // namespace brackivo::e2e
+
+namespace brackivo::e2e {
+
+// The terminal as the program found it: main screen, cursor shown, no mouse reports.
+inline std::string terminal_left_unrestored(const PtyProcess& p) {
+  std::string why;
+  if (p.alt_screen()) why += " alternate screen still on;";
+  if (!p.cursor_visible()) why += " cursor hidden;";
+  if (p.mouse_mode() != VTERM_PROP_MOUSE_NONE) why += " mouse reports still on;";
+  return why;
+}
+
+// Whether a data file is one the program could have written whole: CR LF after every line
+// and a line count its format allows. "" when it is, else why not.
+inline std::string torn_data_file(const std::string& name, const std::string& bytes) {
+  if (bytes.empty()) return name + " is empty";
+  if (bytes.size() < 2 || bytes.compare(bytes.size() - 2, 2, "\r\n") != 0)
+    return name + " does not end with CR LF";
+  size_t lines = 0;
+  for (size_t i = 0; i < bytes.size(); ++i)
+    if (bytes[i] == '\n') {
+      if (i == 0 || bytes[i - 1] != '\r') return name + " has a bare LF";
+      ++lines;
+    }
+  if (name == "PIKRATMS.DAT" && lines != 144) return name + " has " + std::to_string(lines);
+  if (name == "PIKRAPLY.DAT" && lines % 145 != 0) return name + " has " + std::to_string(lines);
+  return "";
+}
+
+}  // namespace brackivo::e2e
