@@ -53,14 +53,6 @@ inline std::string player_record(const std::string& name, const Bracket& b) {
   return out;
 }
 
-// A record as a rewrite of the players file copies it: every line read back, that is less
-// its outer blanks, and written again.
-inline std::string copied_record(const std::string& name, const Bracket& b) {
-  std::string out = trim_blanks(name) + "\r\n";
-  for_each_place([&](int r, int s, int c) { out += trim_blanks(b.at(r, s, c)) + "\r\n"; });
-  return out;
-}
-
 // What saving the results table does to it in memory.
 inline void blank_empty_places(Bracket& b) {
   for_each_place([&](int r, int s, int c) {

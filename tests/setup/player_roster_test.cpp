@@ -92,9 +92,10 @@ TEST_F(PlayerRosterTest, NamesWithBlanksCommasAndQuotesAddListLoadAndDelete) {
 
   EXPECT_EQ(player.at(1, 18, 2), "\"Doc\" Jones");
   EXPECT_EQ(pc().memory.roster_list_position, 2);
-  // The delete copied the records it kept.
-  EXPECT_EQ(read_file_bytes(kPlayersFile), copied_record(names[0], new_player(names[0])) +
-                                               copied_record(names[2], new_player(names[2])));
+  // The delete copied the records it kept, line for line.
+  EXPECT_EQ(read_file_bytes(kPlayersFile),
+            player_record(field21(names[0]), new_player(field21(names[0]))) +
+                player_record(field21(names[2]), new_player(field21(names[2]))));
   // The set-up menu's buffer was taken again from the main-menu screen.
   EXPECT_EQ(saved.size(), 992u);
   EXPECT_NE(saved, CellBuffer(992, 0xFFFF));
@@ -132,7 +133,7 @@ TEST_F(PlayerRosterTest, TwoRecordsOfOneNameLoadTheFirstAndDeleteTogether) {
                          .keys({keys::kDown, keys::kEnter, keys::kEnter})
                          .then(back_from(3))));
   EXPECT_EQ(player.at(1, 9, 1), "first");
-  EXPECT_EQ(read_file_bytes(kPlayersFile), copied_record("Dee", marked("Dee", "dee")));
+  EXPECT_EQ(read_file_bytes(kPlayersFile), player_record("Dee", marked("Dee", "dee")));
 }
 
 TEST_F(PlayerRosterTest, TheListOpensOnTheLastPositionOrOnTheFirstWhenTheListIsShorter) {
@@ -148,7 +149,7 @@ TEST_F(PlayerRosterTest, TheListOpensOnTheLastPositionOrOnTheFirstWhenTheListIsS
                          .then(leave_round_menu())
                          .then(back_from(2))));
   EXPECT_EQ(read_file_bytes(kPlayersFile),
-            copied_record("P1", marked("P1", "1")) + copied_record("P2", marked("P2", "2")));
+            player_record("P1", marked("P1", "1")) + player_record("P2", marked("P2", "2")));
   EXPECT_EQ(player.at(1, 18, 2), "P1");
   EXPECT_EQ(pc().memory.roster_list_position, 1);
 }
@@ -190,7 +191,7 @@ TEST_F(PlayerRosterTest, ANameOnFileIsReplacedOnlyAfterYes) {
                          .then(back_from(1))));
   EXPECT_EQ(read_file_bytes(kPlayersFile),
             player_record(field21("Ann"), new_player(field21("Ann"))) +
-                copied_record("Bea", marked("Bea", "b")));
+                player_record("Bea", marked("Bea", "b")));
 }
 
 TEST_F(PlayerRosterTest, AHundredAndFirstPlayerIsRefused) {
