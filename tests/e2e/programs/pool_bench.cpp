@@ -1,0 +1,270 @@
+// Costs of the real program and of its arithmetic, each printed beside the least it could
+// be or a plain baseline, so that the ratio reads in one run:
+//   start-up to the title screen, against the title's own door effect and a bare start;
+//   CPU at the main menu while it waits;
+//   peak memory with a full pool on the score list, against the toolkit demo's;
+//   scoring and ranking a pool of 100 players, against the file work alone.
+// Usage: pool_bench [--runs N] [--idle-seconds N]
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/data_files.h"
+#include "e2e/stress_menus.h"
+#include "platform/dos_files.h"
+#include "results/scoring.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace brackivo;
+using namespace brackivo::e2e;
+using std::chrono::milliseconds;
+using Clock = std::chrono::steady_clock;
+
+double ms_since(Clock::time_point t) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+long status_kb(pid_t pid, const char* field) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  const size_t n = std::strlen(field);
+  while (std::getline(in, line))
+    if (line.compare(0, n, field) == 0) return std::atol(line.c_str() + n);
+  return -1;
+}
+
+double cpu_ms(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/schedstat");
+  double ns = 0;
+  in >> ns;
+  return ns / 1e6;
+}
+
+// A complete tournament: the upper team wins every game.
+BracketSlots full_results() {
+  BracketSlots t;
+  const char* prefix[5] = {"", "East", "West", "South", "Mid"};
+  for (int r = 1; r <= 4; ++r)
+    for (int s = 1; s <= 8; ++s)
+      for (int c = 1; c <= 2; ++c) {
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "%s %02d", prefix[r], (s - 1) * 2 + c);
+        t.at(r, s, c) = buf;
+      }
+  for (int r = 1; r <= 4; ++r)
+    for (int s = 9; s <= 16; ++s) {
+      int from = s <= 12 ? (s - 9) * 2 + 1 : s <= 14 ? 9 + (s - 13) * 2 : s == 15 ? 13 : 15;
+      t.at(r, s, 1) = t.at(r, from, 1);
+      if (s <= 15) t.at(r, s, 2) = t.at(r, from + 1, 1);
+    }
+  t.at(1, 17, 1) = t.at(1, 16, 1);
+  t.at(1, 17, 2) = t.at(2, 16, 1);
+  t.at(1, 18, 1) = t.at(1, 17, 1);
+  return t;
+}
+
+// 100 players, each pick right or wrong at random.
+std::string players_file(const BracketSlots& results) {
+  std::mt19937 random(100);
+  std::string out;
+  for (int i = 1; i <= 100; ++i) {
+    PlayerBracket b = results;
+    for_each_place([&](int r, int s, int c) {
+      if (s >= 9 && s <= 17 && !b.at(r, s, c).empty() && random() % 3 == 0) b.at(r, s, c) = "Wrong";
+    });
+    b.at(1, 18, 2) = "Player " + std::to_string(i);
+    append_value(out, b.at(1, 18, 2));
+    for_each_place([&](int r, int s, int c) { append_value(out, b.at(r, s, c)); });
+  }
+  return out;
+}
+
+std::string slurp(const char* name) {
+  std::string s;
+  int fd = ::open(name, O_RDONLY);
+  char buf[65536];
+  for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;)
+    s.append(buf, size_t(n));
+  ::close(fd);
+  return s;
+}
+
+void bench_scoring(int runs) {
+  char folder[] = "/tmp/brackivo-bench-XXXXXX";
+  if (!mkdtemp(folder) || chdir(folder) != 0) return;
+  const BracketSlots results = full_results();
+  const std::string players = players_file(results);
+  { std::ofstream(kPlayersFile, std::ios::binary) << players; }
+
+  std::vector<double> whole, baseline, arithmetic, parsing;
+  MenuList menu = make_menu_list();
+  for (int i = 0; i < runs; ++i) {
+    PlayerBracket buffer;
+    auto t = Clock::now();
+    score_players(results, buffer);
+    int count = 0;
+    load_score_lines(menu, count);
+    sort_score_lines(menu, count);
+    whole.push_back(ms_since(t));
+    if (count != 100) std::fprintf(stderr, "pool_bench: %d score lines\n", count);
+
+    // The file work any implementation does: read the players, rewrite SCORES.DAT safely,
+    // read it back.
+    const std::string scores = slurp(kScoresFile);
+    t = Clock::now();
+    std::string in = slurp(kPlayersFile);
+    write_file_atomically(kScoresFile, scores, kScoresTempFile);
+    std::string back = slurp(kScoresFile);
+    baseline.push_back(ms_since(t));
+
+    // Reading the players into records, and the arithmetic alone on them.
+    t = Clock::now();
+    auto records = read_players();
+    parsing.push_back(ms_since(t));
+    t = Clock::now();
+    std::vector<std::string> lines;
+    for (const auto& r : *records)
+      lines.push_back(make_score_line(r.name, score_bracket(r.bracket, results)));
+    MenuList m = make_menu_list();
+    for (size_t k = 0; k < lines.size(); ++k)
+      m[k + 1] = lines[k];
+    sort_score_lines(m, int(lines.size()));
+    arithmetic.push_back(ms_since(t));
+  }
+  std::printf(
+      "Scoring and ranking 100 players: median %.3f ms over %d runs; the file work alone "
+      "(read %zu bytes, rewrite SCORES.DAT flushed, read it back) %.3f ms (%.2f x); "
+      "parsing the players into records %.3f ms, the arithmetic on them %.3f ms\n",
+      median(whole), runs, players.size(), median(baseline), median(whole) / median(baseline),
+      median(parsing), median(arithmetic));
+  fs::remove_all(folder);
+}
+
+LaunchOptions program_in(const fs::path& pool) {
+  LaunchOptions o;
+  o.path = BRACKIVO_BINARY;
+  o.working_dir = pool.string();
+  o.env.push_back({"BRACKIVO_PRINTER", "/dev/null"});
+  return o;
+}
+
+int bench_program(int runs, int idle_seconds) {
+  const fs::path pool = fs::path(BRACKIVO_BUILD_DIR) / "bench-pool";
+  fs::remove_all(pool);
+  fs::create_directories(pool);
+  fs::copy_file(fs::path(BRACKIVO_BUILD_DIR) / "NCAA.QSL", pool / "NCAA.QSL");
+  const BracketSlots results = full_results();
+  {
+    std::string table;
+    for_each_place([&](int r, int s, int c) {
+      append_value(table, results.at(r, s, c).empty() ? " " : results.at(r, s, c));
+    });
+    std::ofstream(pool / kResultsFile, std::ios::binary) << table;
+    std::ofstream(pool / kPlayersFile, std::ios::binary) << players_file(results);
+  }
+
+  // Start-up: from the start of the process to the title standing whole.
+  std::vector<double> to_title, to_output, bare;
+  for (int i = 0; i < runs; ++i) {
+    auto t = Clock::now();
+    PtyProcess p(program_in(pool));
+    if (!p.wait_until([&] { return !p.output().empty(); })) return 1;
+    to_output.push_back(ms_since(t));
+    // The doors open from the centre: the title stands whole at its last change.
+    if (!p.wait_for_text("press any key")) return 1;
+    double last_change = ms_since(t);
+    for (size_t seen = p.output().size(); ms_since(t) < last_change + 300;) {
+      p.pump(milliseconds(5));
+      if (p.output().size() != seen) {
+        seen = p.output().size();
+        last_change = ms_since(t);
+      }
+    }
+    to_title.push_back(last_change);
+
+    LaunchOptions plain;
+    plain.path = "/bin/echo";
+    plain.args = {"x"};
+    t = Clock::now();
+    PtyProcess e(plain);
+    if (!e.wait_for_text("x")) return 1;
+    bare.push_back(ms_since(t));
+  }
+  // The doors open in 39 steps of k/44 of a tick, k = 40 down to 2.
+  double doors_ms = 0;
+  for (int k = 40; k >= 2; --k)
+    doors_ms += k / 44.0 * 65536.0 / 1193182.0 * 1000.0;
+  std::printf(
+      "Start-up to the title screen: median %.1f ms over %d runs; the title's door effect "
+      "itself takes %.1f ms, a bare process start in the terminal (/bin/echo) %.1f ms, "
+      "first output after %.1f ms: the program's own share is %.1f ms\n",
+      median(to_title), runs, doors_ms, median(bare), median(to_output),
+      median(to_title) - doors_ms);
+
+  // CPU at the main menu, and peak memory with the full pool ranked on the score list.
+  PtyProcess p(program_in(pool));
+  p.up();
+  if (!walk_to(p, kMainMenuCaption, kMainMenuBoxes, 3)) return 1;
+  p.settle(milliseconds(300));
+  const double cpu0 = cpu_ms(p.pid());
+  const auto t = Clock::now();
+  p.pump(milliseconds(idle_seconds * 1000), milliseconds(idle_seconds * 1000 + 1000));
+  const double idle_cpu = cpu_ms(p.pid()) - cpu0;
+  std::printf("Main menu waiting: %.3f %% of a core over %.1f s (%.1f ms CPU); the least is 0\n",
+              100.0 * idle_cpu / ms_since(t), ms_since(t) / 1000.0, idle_cpu);
+  p.enter();
+  if (!p.wait_for_text("POOL STANDINGS")) return 1;
+  p.settle(milliseconds(200));
+  const long peak = status_kb(p.pid(), "VmHWM:");
+
+  LaunchOptions demo;
+  demo.path = TOOLKIT_DEMO;
+  demo.args = {"--menu"};
+  PtyProcess d(demo);
+  if (!d.wait_for_text("Quit")) return 1;
+  d.settle(milliseconds(200));
+  const long demo_peak = status_kb(d.pid(), "VmHWM:");
+  std::printf(
+      "Peak memory with 100 players on the score list: %ld KiB; the toolkit demo on the same "
+      "console and libraries %ld KiB (%.2f x)\n",
+      peak, demo_peak, double(peak) / double(demo_peak > 0 ? demo_peak : 1));
+  fs::remove_all(pool);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int runs = 5, idle_seconds = 10;
+  for (int i = 1; i + 1 < argc; ++i) {
+    if (std::strcmp(argv[i], "--runs") == 0) runs = std::max(1, std::atoi(argv[++i]));
+    if (std::strcmp(argv[i], "--idle-seconds") == 0) idle_seconds = std::atoi(argv[++i]);
+  }
+  const fs::path here = fs::current_path();
+  bench_scoring(runs * 20);
+  fs::current_path(here);
+  if (bench_program(runs, idle_seconds) != 0) {
+    std::fprintf(stderr, "pool_bench: the program did not show what was expected\n");
+    return 1;
+  }
+  return 0;
+}
