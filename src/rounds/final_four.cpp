@@ -79,6 +79,16 @@ void pick_at(Bracket& bracket, const Place& place, const ColourScheme& colours) 
   print_name(place.row, value);
 }
 
+// The click, the screen, the bracket up to the regional champions and the two finalists.
+void open_screen(std::string& library, const char* screen, Bracket& bracket,
+                 const BracketLayout& layout) {
+  play_click();
+  show_screen(library, screen);
+  draw_bracket(bracket, layout, 16);
+  print_name(kFinalist1Row, bracket.at(1, 17, 1));
+  print_name(kFinalist2Row, bracket.at(1, 17, 2));
+}
+
 void finish(Bracket& bracket, int row, int mode) {
   paint_bar(row, kNameAttr);
   save_bracket(bracket, mode);
@@ -88,11 +98,7 @@ void finish(Bracket& bracket, int row, int mode) {
 
 void pick_national_semi_finals(std::string& library, Bracket& bracket, const BracketLayout& layout,
                                int mode, ColourScheme& colours) {
-  play_click();
-  show_screen(library, "NCAA6");
-  draw_bracket(bracket, layout, 16);
-  print_name(kFinalist1Row, bracket.at(1, 17, 1));
-  print_name(kFinalist2Row, bracket.at(1, 17, 2));
+  open_screen(library, "NCAA6", bracket, layout);
 
   const Place* cursor = &kFinalist1;
   auto other = [&] { return cursor == &kFinalist1 ? &kFinalist2 : &kFinalist1; };
@@ -113,11 +119,7 @@ void pick_national_semi_finals(std::string& library, Bracket& bracket, const Bra
 
 void pick_championship(std::string& library, Bracket& bracket, const BracketLayout& layout,
                        int mode, ColourScheme& colours) {
-  play_click();
-  show_screen(library, "NCAA7");
-  draw_bracket(bracket, layout, 16);
-  print_name(kFinalist1Row, bracket.at(1, 17, 1));
-  print_name(kFinalist2Row, bracket.at(1, 17, 2));
+  open_screen(library, "NCAA7", bracket, layout);
   print_name(kChampionRow, bracket.at(1, 18, 1));
 
   for (;;) {

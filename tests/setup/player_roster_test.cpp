@@ -219,6 +219,26 @@ TEST_F(PlayerRosterTest, AHundredAndFirstPlayerIsRefused) {
   EXPECT_EQ((*records)[6].name, "N7");
 }
 
+TEST_F(PlayerRosterTest, APlayerOnAnOverfullFileCanStillBeSaved) {
+  // A file that holds more records than allowed (written by another hand): replacing a
+  // record does not add one, so the save goes through.
+  Bracket unpicked;
+  fill_field(unpicked);
+  unpicked.at(1, 18, 2) = "N1";
+  std::string rest;
+  for (int i = 2; i <= kMaxPlayers + 1; ++i)
+    rest += player_record("N" + std::to_string(i), new_player("N" + std::to_string(i)));
+  write_file_bytes(kPlayersFile, player_record("N1", unpicked) + rest);
+  // Select N1 (the first name), open and save its first round, leave, back.
+  EXPECT_TRUE(roster(Script()
+                         .keys({keys::kDown, keys::kEnter, keys::kEnter})
+                         .then(enter_first_round_and_save())
+                         .then(leave_round_menu())
+                         .then(back_from(2))));
+  // The painted first round put " " into slots 9-12, and the record went back in place.
+  EXPECT_TRUE(read_file_bytes(kPlayersFile) == player_record("N1", new_player("N1")) + rest);
+}
+
 TEST_F(PlayerRosterTest, FailedSavesAndDeletesAreReportedAndKeepTheFile) {
   const std::string file =
       player_record("Ann", marked("Ann", "a")) + player_record("Cy", marked("Cy", "c"));
