@@ -6,7 +6,7 @@
 #include "platform/machine.h"
 #include "results/bracket_painters.h"
 #include "rounds/bracket_saver.h"
-#include "ui/keyboard_mouse.h"
+#include "rounds/cell_key.h"
 #include "ui/screen_library.h"
 #include "ui/text_screen.h"
 #include "ui/vertical_menu.h"
@@ -54,10 +54,7 @@ int16_t read_key_at(Bracket& bracket, const Place& place) {
   paint_bar(place.row, kBarAttr);
   std::string& value = bracket.at(place.region, place.slot, place.column);
   if (value.empty()) value.assign(1, ' ');
-  std::string cell = value.substr(0, 1);
-  int16_t len = 0, key = 0;
-  edit_field(cell, len, key, 0, 0, kNameAttr, kBarAttr, place.row, kColumn);
-  return key;
+  return read_cell_key(value, place.row, kColumn, kBarAttr, kNameAttr);
 }
 
 // The pop-up between the place's two candidates; it opens on the line chosen last on
