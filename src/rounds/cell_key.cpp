@@ -8,8 +8,6 @@ int16_t read_cell_key(const std::string& value, int row, int col, int attr_wait,
   std::string cell = value.empty() ? std::string(1, ' ') : value.substr(0, 1);
   int16_t len = 0, key = 0;
   edit_field(cell, len, key, 0, 0, attr_after, attr_wait, row, col);
-  // The editor ends only on a key; 0 means it had no cell to edit.
-  if (key == 0) key = wait_key();
   return key;
 }
 
