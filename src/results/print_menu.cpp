@@ -29,11 +29,6 @@ std::vector<BoxItem> print_menu_items() {
   return items;
 }
 
-// Ends the sheet's job; a printer that did not take it is reported over the sheet.
-void finish_sheet(PrintJob& job, int printer) {
-  if (!job.finish() || printer != 1) report_printer_not_ready();
-}
-
 void print_blank_master_sheet(MainMenuState& state) {
   play_click();
   show_screen(state, "MSHEET");
@@ -86,9 +81,7 @@ void print_player_sheets(MainMenuState& state, BoxMenu& menu) {
     // Each record read overwrites the bracket, so it ends holding the file's last one.
     state.player = record.bracket;
     if (listed + 1 >= state.menu.size()) continue;
-    std::string name = trim_blanks(record.name);
-    if (name.size() < 28) name.append(28 - name.size(), ' ');
-    state.menu[++listed] = name;
+    state.menu[++listed] = pad_to_list_width(trim_blanks(record.name));
   }
 
   for (;;) {
@@ -97,11 +90,9 @@ void print_player_sheets(MainMenuState& state, BoxMenu& menu) {
     state.colours.menu_item_attr = 32;
     locate(19, 24);
     int16_t lowest_row = 36;
-    vertical_menu(state.menu, state.list_choice, 28, lowest_row, state.list_key, 0, state.colours);
-    size_t chosen = state.list_choice >= 1 && size_t(state.list_choice) < state.menu.size()
-                        ? size_t(state.list_choice)
-                        : 1;
-    const std::string entry = state.menu[chosen];
+    vertical_menu(state.menu, state.list_choice, kPlayerListWidth, lowest_row, state.list_key, 0,
+                  state.colours);
+    const std::string entry = chosen_list_entry(state.menu, state.list_choice);
     std::string name = trim_blanks(entry);
     if (state.list_key == "\x1b") return;
 

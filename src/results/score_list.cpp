@@ -18,14 +18,8 @@ namespace brackivo {
 
 namespace {
 
-constexpr int kListWidth = 28;
 constexpr int kListTop = 19, kListLeft = 24, kListBottom = 36;
 const Rect kExitWindow{1, 25, 3, 55};
-
-std::string pad_to(std::string s, size_t width) {
-  if (s.size() < width) s.append(width - s.size(), ' ');
-  return s;
-}
 
 void back_to_main_menu(MainMenuState& state) {
   show_screen(state, "MAINMENU");
@@ -33,16 +27,24 @@ void back_to_main_menu(MainMenuState& state) {
              state.highlight.right, 63);
 }
 
-// The list entry of the choice the menu ended on; the first one when it is out of range.
-const std::string& chosen_entry(const MenuList& menu, int16_t choice) {
+}  // namespace
+
+std::string pad_to_list_width(std::string line) {
+  if (line.size() < size_t(kPlayerListWidth)) line.append(kPlayerListWidth - line.size(), ' ');
+  return line;
+}
+
+const std::string& chosen_list_entry(const MenuList& menu, int16_t choice) {
   size_t i = choice >= 1 && size_t(choice) < menu.size() ? size_t(choice) : 1;
   return menu[i];
 }
 
-}  // namespace
-
 void report_printer_not_ready() {
   message_box3("    Printer Not Ready", "  The Sheet Was Not Sent", " Check The Printer Setting");
+}
+
+void finish_sheet(PrintJob& job, int printer) {
+  if (!job.finish() || printer != 1) report_printer_not_ready();
 }
 
 void show_player_sheet(MainMenuState& state, const std::string& name) {
@@ -71,7 +73,7 @@ void calculate_scores(MainMenuState& state) {
   load_score_lines(state.menu, count);
   sort_score_lines(state.menu, count);
   for (int i = 1; i <= count; ++i)
-    state.menu[size_t(i)] = pad_to(state.menu[size_t(i)], kListWidth);
+    state.menu[size_t(i)] = pad_to_list_width(state.menu[size_t(i)]);
 
   for (;;) {
     play_click();
@@ -80,10 +82,11 @@ void calculate_scores(MainMenuState& state) {
     state.colours.menu_item_attr = 32;
     locate(kListTop, kListLeft);
     int16_t lowest_row = kListBottom;
-    vertical_menu(state.menu, state.list_choice, kListWidth, lowest_row, state.list_key, 0,
+    vertical_menu(state.menu, state.list_choice, kPlayerListWidth, lowest_row, state.list_key, 0,
                   state.colours);
     // The name field is 21 characters wide, so the name ends there even when it fills it.
-    std::string name = trim_blanks(chosen_entry(state.menu, state.list_choice).substr(0, 21));
+    std::string name =
+        trim_blanks(chosen_list_entry(state.menu, state.list_choice).substr(0, kNameWidth));
     if (state.list_key == "\x1b") break;
 
     show_player_sheet(state, name);
@@ -99,7 +102,7 @@ void calculate_scores(MainMenuState& state) {
       int printer = 1;
       PrintJob job;
       print_screen(printer, -1);
-      if (!job.finish() || printer != 1) report_printer_not_ready();
+      finish_sheet(job, printer);
     }
   }
   back_to_main_menu(state);

@@ -10,10 +10,6 @@ namespace brackivo {
 
 namespace {
 
-bool mouse_usable() {
-  return pc().mouse_reset_done && pc().mouse_present;
-}
-
 uint8_t upper(uint8_t ch, bool flag) {
   return flag && ch >= 'a' && ch <= 'z' ? uint8_t(ch - 'a' + 'A') : ch;
 }
@@ -231,7 +227,7 @@ void ask_yes_no(std::string& answer, const std::string& prompt, int16_t& code, i
 
 void mouse_state(int16_t& x, int16_t& y, int16_t& buttons) {
   x = y = buttons = 0;
-  if (!mouse_usable()) return;
+  if (!mouse_available()) return;
   const MouseDriver& d = pc().mouse;
   x = int16_t(d.x);
   y = int16_t(d.y);
@@ -240,7 +236,7 @@ void mouse_state(int16_t& x, int16_t& y, int16_t& buttons) {
 
 void mouse_presses(int button, int16_t& status, int16_t& count, int16_t& x, int16_t& y) {
   status = count = x = y = 0;
-  if (!mouse_usable() || button < 1 || button > MouseDriver::kButtons) return;
+  if (!mouse_available() || button < 1 || button > MouseDriver::kButtons) return;
   MouseDriver& d = pc().mouse;
   MouseButtonLog& b = d.log[size_t(button - 1)];
   status = int16_t(d.buttons);
@@ -251,7 +247,7 @@ void mouse_presses(int button, int16_t& status, int16_t& count, int16_t& x, int1
 }
 
 void mouse_limit(int top, int left, int bottom, int right) {
-  if (!mouse_usable()) return;
+  if (!mouse_available()) return;
   constexpr int kPixels = MouseDriver::kCellPixels;
   int max_x = (kColumns - 1) * kPixels;
   int max_y = (pc().video.rows - 1) * kPixels;
@@ -261,18 +257,18 @@ void mouse_limit(int top, int left, int bottom, int right) {
 }
 
 int16_t mouse_state_size() {
-  return mouse_usable() ? int16_t(MouseDriver::kStateSize) : int16_t(0);
+  return mouse_available() ? int16_t(MouseDriver::kStateSize) : int16_t(0);
 }
 
 int16_t mouse_save_state(std::string& buffer) {
-  if (!mouse_usable() || int(buffer.size()) < MouseDriver::kStateSize) return -1;
+  if (!mouse_available() || int(buffer.size()) < MouseDriver::kStateSize) return -1;
   std::string blob = pc().mouse.save_state();
   std::copy(blob.begin(), blob.end(), buffer.begin());
   return 0;
 }
 
 int16_t mouse_restore_state(const std::string& buffer) {
-  if (!mouse_usable() || int(buffer.size()) < MouseDriver::kStateSize) return -1;
+  if (!mouse_available() || int(buffer.size()) < MouseDriver::kStateSize) return -1;
   pc().mouse.restore_state(buffer);
   return 0;
 }

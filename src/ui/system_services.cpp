@@ -10,16 +10,16 @@ namespace {
 // here, so the value only has to be the same every time.
 constexpr uint32_t kDelayCalibration = 44u * 1000u;
 
-bool mouse_usable() {
-  return pc().mouse_reset_done && pc().mouse_present;
-}
-
 }  // namespace
 
 int16_t detect_adapter() {
   Machine& m = pc();
   if (m.adapter_code == 0) m.adapter_code = m.console().has_colour() ? 7 : 6;
   return int16_t(m.adapter_code);
+}
+
+bool mouse_available() {
+  return pc().mouse_reset_done && pc().mouse_present;
 }
 
 int16_t mouse_reset() {
@@ -32,13 +32,13 @@ int16_t mouse_reset() {
 }
 
 void mouse_show() {
-  if (!mouse_usable()) return;
+  if (!mouse_available()) return;
   // The driver never lets the pointer become "more than shown".
   if (pc().mouse.hide_level > 0) --pc().mouse.hide_level;
 }
 
 void mouse_hide() {
-  if (!mouse_usable()) return;
+  if (!mouse_available()) return;
   ++pc().mouse.hide_level;
 }
 

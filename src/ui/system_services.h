@@ -14,6 +14,8 @@ int16_t detect_adapter();
 
 // -1 when a mouse driver answers, else 0. Resets the driver.
 int16_t mouse_reset();
+// Whether mouse_reset has run and found a driver; every mouse operation is a no-op until then.
+bool mouse_available();
 void mouse_show();
 void mouse_hide();
 

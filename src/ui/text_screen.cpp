@@ -202,7 +202,7 @@ void set_screen_rows(int rows) {
     v.cursor_row[p] = std::min(v.cursor_row[p], v.rows - 1);
   // A mode switch lets the pointer reach every row of the new screen, as the driver
   // follows the video mode on a PC.
-  if (m.mouse_reset_done && m.mouse_present) {
+  if (mouse_available()) {
     MouseDriver& d = m.mouse;
     d.set_limits(d.min_x, 0, d.max_x, (v.rows - 1) * MouseDriver::kCellPixels);
   }

@@ -5,7 +5,10 @@
 #include <set>
 
 #include "core/bracket_layout.h"
+#include "core/data_files.h"
 #include "core/team_catalogue.h"
+#include "platform/printer.h"
+#include "support/test_pc.h"
 
 namespace brackivo {
 namespace {
@@ -76,6 +79,71 @@ TEST(BracketLayout, RowsAsTabled) {
   for (int r = 1; r <= 4; ++r)
     for (int s = 1; s <= 8; ++s)
       EXPECT_EQ(l.at(r, s, 2), l.at(r, s, 1) + 1);
+}
+
+// The whole start-up on the emulated PC: the results file and the printer setting are read
+// before the main menu runs, and the attribute set reaches the pop-up lists. The script goes
+// to the print menu, prints the blank master sheet, and opens the player list, where it
+// runs out.
+class StartUp : public testing::PcTest {
+ protected:
+  StartUp() {
+    BracketSlots field;
+    field.at(1, 1, 1) = "Duke";
+    field.at(3, 8, 2) = "Yale";
+    std::string results;
+    for_each_place([&](int r, int s, int c) { append_value(results, field.at(r, s, c)); });
+    testing::write_file_bytes(kResultsFile, results);
+    PlayerBracket player;
+    std::string record = "Ann\r\n";
+    player.at(1, 18, 2) = "Ann";
+    for_each_place([&](int r, int s, int c) { append_value(record, player.at(r, s, c)); });
+    testing::write_file_bytes(kPlayersFile, record);
+  }
+  ~StartUp() override { PrinterLineSuffix = ""; }
+};
+
+TEST_F(StartUp, ReadsTheFilesThenRunsTheMainMenuWithTheChosenColours) {
+  struct Case {
+    const char* command_line;
+    const char* config;  // nullptr: no BRACKIVO.CNF
+    int bar_attr;
+    const char* suffix;
+  } cases[] = {
+      {"", nullptr, 31, ""},
+      {"/b", "  LaserJet\r\n", 15, "\r\n"},
+      {"X/BY", "LASERJET 4\r\n", 15, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("'") + c.command_line + "' " + (c.config ? c.config : "(none)"));
+    std::filesystem::remove(kConfigFile);
+    if (c.config) testing::write_file_bytes(kConfigFile, c.config);
+    auto& printer = static_cast<MemoryPrinter&>(machine_->printer());
+    printer.jobs.clear();
+    feed(Script()
+             .pause(200)
+             .keys({keys::kDown, keys::kDown, keys::kDown, keys::kEnter})    // print menu
+             .key(keys::kEnter)                                              // blank sheet
+             .keys({keys::kDown, keys::kDown, keys::kDown, keys::kEnter}));  // player list
+    bool exhausted = true;
+    try {
+      run_brackivo(c.command_line, BRACKIVO_BUILD_DIR "/NCAA.QSL");
+      exhausted = false;
+    } catch (const ScriptExhausted&) {
+    }
+    ASSERT_TRUE(exhausted);
+    // The list's highlight bar on its first line, below the frame's top at row 19.
+    EXPECT_EQ(text_at(20, 26, 3), "Ann");
+    EXPECT_EQ(attr_at(20, 30), c.bar_attr);
+    ASSERT_EQ(printer.jobs.size(), 1u);
+    const std::string& job = printer.jobs[0];
+    EXPECT_EQ(job.substr(2 * 82 + 1, 4), "Duke");    // row 3 of the sheet: (1,1,1)
+    EXPECT_EQ(job.substr(23 * 82 + 69, 4), "Yale");  // row 24: (3,8,2)
+    const std::string tail =
+        std::string("  NAME ___________________________________") + c.suffix + "\r\n\f\r\n";
+    ASSERT_GE(job.size(), tail.size());
+    EXPECT_EQ(job.substr(job.size() - tail.size()), tail);
+  }
 }
 
 }  // namespace

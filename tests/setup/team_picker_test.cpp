@@ -187,5 +187,15 @@ TEST_F(TeamPickerTest, EscInTheListKeepsTheNameAndStays) {
   EXPECT_EQ(highlighted_row(1, 27), 3);
 }
 
+TEST_F(TeamPickerTest, PlacesBelowAShortDisplayStillReadTheKeys) {
+  // A library whose bracket screen is only 25 rows leaves the WEST places off the display;
+  // the picker must still wait for keys there, not spin.
+  machine_->video.set_rows(25);
+  field[17] = "Duke";
+  EXPECT_TRUE(run("WEST", Script().key(keys::kDown).key('d').key(keys::kEsc).key(keys::kEsc)));
+  EXPECT_EQ(field[17], "Duke");
+  EXPECT_EQ(field[18], " ");
+}
+
 }  // namespace
 }  // namespace brackivo

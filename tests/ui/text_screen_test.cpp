@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/printer.h"
 #include "support/test_pc.h"
 #include "ui/system_services.h"
 
@@ -275,6 +276,50 @@ TEST_F(TextScreenTest, OperationsOutsideTheScreenTouchNothingOutsideIt) {
   CellBuffer b;
   save_rect(24, 79, 26, 80, b);
   EXPECT_EQ(b.size(), 6u);
+}
+
+TEST_F(TextScreenTest, ScreenCopiesSendEveryRowWithCrLfAndStopAtARefusal) {
+  MemoryPrinter& port = static_cast<MemoryPrinter&>(pc().printer());
+  print_at("TOP", 1, 1, 0x1F);
+  print_at("END", 50, 78, 0x1F);
+  fill_rect(1, 1, 1, 2, 0x20, 'q', 2);
+  auto row = [](const std::string& text) {
+    return text + std::string(size_t(80) - text.size(), ' ') + "\r\n";
+  };
+
+  struct Case {
+    int adapter, page, rows;
+    std::string first;
+  } cases[] = {{7, -1, 50, "TOP"}, {3, -1, 25, "TOP"}, {7, 2, 50, "qq"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.adapter * 10 + c.page);
+    pc().adapter_code = c.adapter;
+    int printer = 1;
+    size_t jobs = port.jobs.size();
+    print_screen(printer, c.page);
+    EXPECT_EQ(printer, 1);
+    ASSERT_EQ(port.jobs.size(), jobs + 1);  // one copy, one job
+    const std::string& job = port.jobs.back();
+    ASSERT_EQ(job.size(), size_t(c.rows) * 82);
+    EXPECT_EQ(job.substr(0, 82), row(c.first));
+    EXPECT_EQ(job.substr(82, 82), row(""));
+    if (c.rows == 50 && c.page == -1) {
+      EXPECT_EQ(job.substr(49 * 82), std::string(77, ' ') + "END\r\n");
+    }
+  }
+
+  // A printer that goes off: printing stops at the refused character, and a copy asked for
+  // with the printer already reported off sends nothing.
+  pc().adapter_code = 7;
+  port.refuse_after(100);
+  int printer = 1;
+  print_screen(printer, -1);
+  EXPECT_EQ(printer, -1);
+  EXPECT_EQ(port.jobs.back(), row("TOP") + std::string(18, ' '));
+  size_t jobs = port.jobs.size();
+  print_screen(printer, -1);
+  EXPECT_EQ(printer, -1);
+  EXPECT_EQ(port.jobs.size(), jobs);
 }
 
 TEST_F(TextScreenTest, ScreenRowsCursorAndMouseHiddenDrawing) {
