@@ -9,7 +9,7 @@ ARGS       ?=
 
 # cmake and ninja parallelise inside; the steps themselves run one after the other.
 .NOTPARALLEL:
-.PHONY: all deps build run test test-plain test-san fuzz-short install bench fuzz clean FORCE
+.PHONY: all deps build run test test-plain test-san fuzz-short install bench fuzz stress clean FORCE
 
 all: build
 
@@ -58,6 +58,12 @@ bench: build
 
 fuzz: deps
 	./tools/run-fuzzers.sh long
+
+# The long forms of the crash, flood and signal tests of the real program (the short forms
+# run in `make test`).
+stress: build
+	BRACKIVO_CRASH_SECONDS=300 BRACKIVO_STRESS_SECONDS=60 "$(BUILD)/brackivo_e2e_tests" \
+	  --gtest_filter='CrashE2e.*:TerminalStress.*:SignalE2e.*'
 
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD) build-fuzz

@@ -125,6 +125,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   char* folder = mkdtemp(in_memory);
   if (!folder) folder = mkdtemp(on_disk);
   if (!folder || chdir(folder) != 0) std::abort();
+  static std::string scratch = folder;
+  std::atexit([] {
+    remove_data_files();
+    rmdir(scratch.c_str());
+  });
   return 0;
 }
 
