@@ -26,8 +26,11 @@ bool players_file_full_for(const std::string& name) {
   if (!records) return false;
   const std::string wanted = trim_blanks(name);
   int others = 0;
-  for (const auto& record : *records)
-    if (trim_blanks(record.name) != wanted) ++others;
+  for (const auto& record : *records) {
+    // A player on file is replaced in place: the file does not grow, however full it is.
+    if (trim_blanks(record.name) == wanted) return false;
+    ++others;
+  }
   return others >= kMaxPlayers;
 }
 

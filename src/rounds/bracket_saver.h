@@ -11,7 +11,7 @@ namespace brackivo {
 bool save_bracket(Bracket& bracket, int mode);
 
 // True when one more record of this player would exceed the players the file may hold:
-// the file already holds kMaxPlayers records of other names.
+// the player is not on file and the file already holds kMaxPlayers records.
 bool players_file_full_for(const std::string& name);
 
 // The message box that refuses a player because the players file is full.

@@ -6,7 +6,7 @@
 #include "platform/machine.h"
 #include "results/bracket_painters.h"
 #include "rounds/bracket_saver.h"
-#include "ui/keyboard_mouse.h"
+#include "rounds/cell_key.h"
 #include "ui/screen_library.h"
 #include "ui/text_screen.h"
 #include "ui/vertical_menu.h"
@@ -54,10 +54,7 @@ int16_t read_key_at(Bracket& bracket, const Place& place) {
   paint_bar(place.row, kBarAttr);
   std::string& value = bracket.at(place.region, place.slot, place.column);
   if (value.empty()) value.assign(1, ' ');
-  std::string cell = value.substr(0, 1);
-  int16_t len = 0, key = 0;
-  edit_field(cell, len, key, 0, 0, kNameAttr, kBarAttr, place.row, kColumn);
-  return key;
+  return read_cell_key(value, place.row, kColumn, kBarAttr, kNameAttr);
 }
 
 // The pop-up between the place's two candidates; it opens on the line chosen last on
@@ -79,6 +76,16 @@ void pick_at(Bracket& bracket, const Place& place, const ColourScheme& colours) 
   print_name(place.row, value);
 }
 
+// The click, the screen, the bracket up to the regional champions and the two finalists.
+void open_screen(std::string& library, const char* screen, Bracket& bracket,
+                 const BracketLayout& layout) {
+  play_click();
+  show_screen(library, screen);
+  draw_bracket(bracket, layout, 16);
+  print_name(kFinalist1Row, bracket.at(1, 17, 1));
+  print_name(kFinalist2Row, bracket.at(1, 17, 2));
+}
+
 void finish(Bracket& bracket, int row, int mode) {
   paint_bar(row, kNameAttr);
   save_bracket(bracket, mode);
@@ -88,11 +95,7 @@ void finish(Bracket& bracket, int row, int mode) {
 
 void pick_national_semi_finals(std::string& library, Bracket& bracket, const BracketLayout& layout,
                                int mode, ColourScheme& colours) {
-  play_click();
-  show_screen(library, "NCAA6");
-  draw_bracket(bracket, layout, 16);
-  print_name(kFinalist1Row, bracket.at(1, 17, 1));
-  print_name(kFinalist2Row, bracket.at(1, 17, 2));
+  open_screen(library, "NCAA6", bracket, layout);
 
   const Place* cursor = &kFinalist1;
   auto other = [&] { return cursor == &kFinalist1 ? &kFinalist2 : &kFinalist1; };
@@ -113,11 +116,7 @@ void pick_national_semi_finals(std::string& library, Bracket& bracket, const Bra
 
 void pick_championship(std::string& library, Bracket& bracket, const BracketLayout& layout,
                        int mode, ColourScheme& colours) {
-  play_click();
-  show_screen(library, "NCAA7");
-  draw_bracket(bracket, layout, 16);
-  print_name(kFinalist1Row, bracket.at(1, 17, 1));
-  print_name(kFinalist2Row, bracket.at(1, 17, 2));
+  open_screen(library, "NCAA7", bracket, layout);
   print_name(kChampionRow, bracket.at(1, 18, 1));
 
   for (;;) {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "ui/keyboard_mouse.h"
+#include "rounds/cell_key.h"
 #include "ui/text_screen.h"
 #include "ui/vertical_menu.h"
 
@@ -91,10 +91,7 @@ void pick_region_winners(const std::string& round_name, const std::string& regio
     std::string& value = bracket.at(region, slot_of(position), column_of(position));
     if (value.empty()) value.assign(1, ' ');
     const int row = row_of(position);
-    std::string cell = value.substr(0, 1);
-    int16_t len = 0;
-    key = 0;
-    edit_field(cell, len, key, 0, 0, reg.name_attr, reg.cursor_attr, row, screen_col);
+    key = read_cell_key(value, row, screen_col, reg.cursor_attr, reg.name_attr);
 
     if (key == -72 || key == -80) {
       paint_bar(reg.name_attr);

@@ -12,11 +12,8 @@
 #include "rounds/region_chooser.h"
 #include "rounds/round_rules.h"
 #include "ui/box_menu.h"
-#include "ui/keyboard_mouse.h"
 #include "ui/message_box.h"
 #include "ui/screen_library.h"
-#include "ui/text_screen.h"
-#include "ui/window_manager.h"
 
 namespace brackivo {
 
@@ -63,28 +60,15 @@ void show_incomplete(int item) {
     message_box3("Preceeding Rounds Need", " To Be Entered Before", " Entering This Round!", 30);
 }
 
-void print_line(int row, int col, const char* text) {
-  locate(row, col);
-  print_at_cursor(text, 78);
-}
-
 // The warning before a round that later rounds depend on is entered again. Enter alone
 // keeps the starting "Y".
 bool confirm_alteration() {
-  ring_bell();
-  manage_window(0, 1, 19, 26, 27, 54, 79);
-  paint_rect(19, 26, 27, 54, 79);
-  print_line(21, 30, "Altering This Round");
-  print_line(22, 28, "Will Require Re-Entering");
-  print_line(23, 30, "All Following Rounds");
-  print_line(24, 31, "Continue (Y/N)?");
-  std::string answer = "Y";
-  int16_t code = 0;
-  do {
-    ask_yes_no(answer, "", code, 78, 79, 24, 47);
-  } while (code != 13);
-  manage_window(0, 0, 19, 26, 27, 54, 79);
-  return upper_case(answer) == "Y";
+  return question_box(19, 26, 27, 54,
+                      {{21, 30, "Altering This Round"},
+                       {22, 28, "Will Require Re-Entering"},
+                       {23, 30, "All Following Rounds"},
+                       {24, 31, "Continue (Y/N)?"}},
+                      "Y", 24, 47);
 }
 
 }  // namespace

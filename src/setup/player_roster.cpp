@@ -81,20 +81,12 @@ std::string enter_name() {
 // Adding a name already on file would take over that player's record when the picks are
 // saved: the user is asked first. N, or Enter alone, keeps the old record.
 bool confirm_replace() {
-  ring_bell();
-  manage_window(0, 1, 19, 40, 26, 68, 79);
-  paint_rect(19, 40, 26, 68, 79);
-  print_line(21, 44, "Name Already On File", 78);
-  print_line(22, 43, "New Picks Will Replace", 78);
-  print_line(23, 43, "That Player's Old Ones", 78);
-  print_line(24, 45, "Continue (Y/N)?", 78);
-  std::string answer = "N";
-  int16_t code = 0;
-  do {
-    ask_yes_no(answer, "", code, 78, 79, 24, 61);
-  } while (code != 13);
-  manage_window(0, 0, 19, 40, 26, 68, 79);
-  return upper_case(answer) == "Y";
+  return question_box(19, 40, 26, 68,
+                      {{21, 44, "Name Already On File"},
+                       {22, 43, "New Picks Will Replace"},
+                       {23, 43, "That Player's Old Ones"},
+                       {24, 45, "Continue (Y/N)?"}},
+                      "N", 24, 61);
 }
 
 bool name_on_file(const std::string& name) {

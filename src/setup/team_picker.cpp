@@ -104,9 +104,6 @@ void team_picker(const TeamCatalogue& catalogue, FieldList& field, const std::st
     int16_t cell_len = 0;
     last_key = 0;
     edit_field(cell, cell_len, last_key, 0, 0, look.normal_attr, look.highlight_attr, row, col);
-    // The editor reads nothing for a place below the display's last row (a bracket screen
-    // of fewer rows): the key is then read here, so that the loop waits and Esc still ends.
-    if (last_key == 0) last_key = wait_key();
 
     if (last_key == kUpKey || last_key == kDownKey) {
       paint_rect_page(row, col, row, col + 9, look.normal_attr, kActivePage);

@@ -101,9 +101,14 @@ void edit_field(std::string& text, int16_t& text_len, int16_t& code, int numeric
     s.shape_start = v.cursor_shape.start;
     s.shape_end = v.cursor_shape.end;
     s.insert = v.cursor_shape.end - v.cursor_shape.start >= 4;
-    // The field is cut at the row's end; a field off the screen has nothing to edit.
+    if (text.empty()) return;
+    // The field is cut at the row's end. A field off the screen has nothing to edit, but its
+    // caller still waits for a key: the next keystroke ends it, as one typed into a last cell.
     int length = col >= 1 ? std::min<int>(int(text.size()), kColumns - col + 1) : 0;
-    if (length <= 0 || row < 1 || row > v.rows) return;
+    if (length <= 0 || row < 1 || row > v.rows) {
+      code = wait_key();
+      return;
+    }
     s.row = row;
     s.left = col;
     s.length = length;

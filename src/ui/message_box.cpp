@@ -1,5 +1,9 @@
 #include "ui/message_box.h"
 
+#include <cstdint>
+
+#include "core/tournament.h"
+#include "ui/keyboard_mouse.h"
 #include "ui/system_services.h"
 #include "ui/text_screen.h"
 #include "ui/window_manager.h"
@@ -22,6 +26,23 @@ void message_box(int top, int left, int bottom, int right, const std::vector<Mes
   ring_bell();
   pause_ticks_or_key(kPauseTicks);
   manage_window(0, 0, top, left, bottom, right, 0);
+}
+
+bool question_box(int top, int left, int bottom, int right, const std::vector<MessageLine>& lines,
+                  std::string answer, int answer_row, int answer_col) {
+  ring_bell();
+  manage_window(0, 1, top, left, bottom, right, kBoxAttr);
+  paint_rect(top, left, bottom, right, kBoxAttr);
+  for (const MessageLine& line : lines) {
+    locate(line.row, line.col);
+    print_at_cursor(line.text, kTextAttr);
+  }
+  int16_t code = 0;
+  do {
+    ask_yes_no(answer, "", code, kTextAttr, kBoxAttr, answer_row, answer_col);
+  } while (code != 13);
+  manage_window(0, 0, top, left, bottom, right, kBoxAttr);
+  return upper_case(answer) == "Y";
 }
 
 void message_box3(const std::string& line1, const std::string& line2, const std::string& line3,

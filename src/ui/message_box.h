@@ -15,6 +15,12 @@ struct MessageLine {
 
 void message_box(int top, int left, int bottom, int right, const std::vector<MessageLine>& lines);
 
+// A question in the same colours: the bell, the window and its lines, then the one-key
+// Y/N prompt at (answer_row, answer_col), repeated until Enter. Y or N replace `answer`;
+// returns whether the answer, in upper case, is "Y".
+bool question_box(int top, int left, int bottom, int right, const std::vector<MessageLine>& lines,
+                  std::string answer, int answer_row, int answer_col);
+
 // The usual box over rows 19..27, columns 26..54, its three lines at rows 21, 23 and 25
 // from column `col` (27 in the result screens, 30 in the rounds).
 void message_box3(const std::string& line1, const std::string& line2, const std::string& line3,

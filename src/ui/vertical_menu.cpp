@@ -75,6 +75,8 @@ class PopupList {
   void confine_to_frame();
   void free_pointer();
   void auto_repeat(Zone zone, int16_t& mouse_key);
+  // With the button held over an item row: that item becomes the choice (not a separator).
+  void follow_pointer(int row, int col);
   void release(int row, int col, int16_t& mouse_key);
 
   std::vector<std::string>& items_;
@@ -372,6 +374,15 @@ void PopupList::auto_repeat(Zone zone, int16_t& mouse_key) {
   mouse_key = up ? kKeyUp : kKeyDown;
 }
 
+void PopupList::follow_pointer(int row, int col) {
+  if (row < top_item_row_ || row > bottom_item_row_ || col >= right_) return;
+  const int item = offset_ + (row - top_item_row_) + 1;
+  if (item >= 1 && item <= n_ && !is_separator(items_[item])) {
+    choice_ = int16_t(item);
+    highlight();
+  }
+}
+
 void PopupList::release(int row, int col, int16_t& mouse_key) {
   ProgramMemory& memory = pc().memory;
   if (bar_press_) {
@@ -450,40 +461,40 @@ bool PopupList::poll_mouse(int16_t& mouse_key) {
     }
   }
 
-  if (left_down || at_press) {
-    Zone zone = Zone::kNone;
-    if (dragging_) {
-      const int p = std::clamp(row, T + 1, B - 1);
-      if (p != drag_row_) {
-        drag_row_ = p;
-        choice_ = int16_t(int64_t(p - T - 1) * (n_ - 1) / (visible_ - 3) + 1);
-        choice_ = int16_t(std::clamp(int(choice_), 1, n_));
-        const int before = offset_;
-        offset_ = std::min(choice_ - 1, n_ - visible_);
-        if (offset_ != before) redraw_items();
-        highlight();
-      }
-    } else if (bar_press_) {
-      // A press on the bar beside the thumb acts on release.
-    } else if (scrolls_ && c == right_ && r == T) {
-      zone = Zone::kUpArrow;
-    } else if (scrolls_ && c == right_ && r == B) {
-      zone = Zone::kDownArrow;
-    } else if (scrolls_ && r == frame_top_) {
-      zone = Zone::kTopRow;
-    } else if (scrolls_ && r == B + 1) {
-      zone = Zone::kBottomRow;
-    } else if (r >= T && r <= B && c < right_ && (at_press || moved)) {
-      const int item = offset_ + (r - T) + 1;
-      if (item >= 1 && item <= n_ && !is_separator(items_[item])) {
-        choice_ = int16_t(item);
-        highlight();
-      }
+  // The last movement of the held button may come in one report with the release; it
+  // still moves the thumb or the bar, so that the release acts where the pointer let go.
+  // Only the repeating zones need the button down now.
+  if (dragging_) {
+    const int p = std::clamp(row, T + 1, B - 1);
+    if (p != drag_row_) {
+      drag_row_ = p;
+      choice_ = int16_t(int64_t(p - T - 1) * (n_ - 1) / (visible_ - 3) + 1);
+      choice_ = int16_t(std::clamp(int(choice_), 1, n_));
+      const int before = offset_;
+      offset_ = std::min(choice_ - 1, n_ - visible_);
+      if (offset_ != before) redraw_items();
+      highlight();
     }
+  } else if (bar_press_) {
+    // A press on the bar beside the thumb acts on release.
+  } else if (left_down || at_press) {
+    Zone zone = Zone::kNone;
+    if (scrolls_ && c == right_ && r == T)
+      zone = Zone::kUpArrow;
+    else if (scrolls_ && c == right_ && r == B)
+      zone = Zone::kDownArrow;
+    else if (scrolls_ && r == frame_top_)
+      zone = Zone::kTopRow;
+    else if (scrolls_ && r == B + 1)
+      zone = Zone::kBottomRow;
+    else if (at_press || moved)
+      follow_pointer(r, c);
     if (zone != Zone::kNone)
       auto_repeat(zone, mouse_key);
     else
       repeat_zone_ = Zone::kNone;
+  } else if (moved) {
+    follow_pointer(r, c);
   }
 
   if (!left_down) release(row, col, mouse_key);

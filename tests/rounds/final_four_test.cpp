@@ -81,5 +81,16 @@ TEST_F(FinalFourTest, EscAtOnceStillSavesInEitherMode) {
   EXPECT_TRUE(bar_at(22, 31));
 }
 
+TEST_F(FinalFourTest, PlacesBelowAShortScreenStillReadTheirKeys) {
+  // A display left at 25 rows (no screen could be shown): finalist 2 (row 30) and the
+  // champion (row 26) lie below it.
+  library = "NOSUCH.QSL";
+  pc().video.set_rows(25);
+  EXPECT_TRUE(semi_finals(Script().keys({keys::kDown, keys::kEnter, keys::kEnter, keys::kEsc})));
+  EXPECT_EQ(bracket.at(1, 17, 2), bracket.at(2, 16, 1));
+  EXPECT_TRUE(championship(Script().keys({keys::kEnter, keys::kEnter, keys::kEsc})));
+  EXPECT_EQ(bracket.at(1, 18, 1), bracket.at(1, 17, 1));
+}
+
 }  // namespace
 }  // namespace brackivo::testing

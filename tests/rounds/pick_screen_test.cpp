@@ -139,5 +139,15 @@ TEST_F(PickScreenTest, ThePopUpBelowRowFortySixOpensFourRowsAbove) {
   EXPECT_EQ(pick_popup_row(49), 45);
 }
 
+TEST_F(PickScreenTest, APlaceBelowAShortScreenStillReadsItsKeys) {
+  // A display left at 25 rows (the form could not be shown): WEST's places lie below it,
+  // yet the cursor moves, picks and leaves with Esc instead of spinning.
+  pc().video.set_rows(25);
+  EXPECT_TRUE(
+      pick("FIRST", "WEST",
+           Script().keys({keys::kDown, keys::kUp, keys::kEnter, keys::kEnter, keys::kEsc})));
+  EXPECT_EQ(bracket.at(2, 9, 1), "W1");
+}
+
 }  // namespace
 }  // namespace brackivo::testing

@@ -78,6 +78,27 @@ TEST_F(PlayerRosterTest, AddingIsRefusedWhileAnyStartingPlaceIsEmpty) {
   EXPECT_FALSE(fs::exists(kPlayersFile));
 }
 
+TEST_F(PlayerRosterTest, TheNameWindowAndTheListWindowsStandWhereTheyBelong) {
+  EXPECT_FALSE(roster(Script().key(keys::kEnter)));
+  EXPECT_EQ(text_at(21, 43, 20), "ENTER PLAYER'S NAME:");
+  EXPECT_EQ(attr_at(21, 43), 127);
+  EXPECT_EQ(attr_at(20, 41), 121);
+  EXPECT_EQ(char_at(22, 43), char(0xDA));  // the single-line frame of the field
+  EXPECT_EQ(char_at(24, 65), char(0xD9));
+  EXPECT_EQ(attr_at(22, 43), 31);
+  EXPECT_EQ(attr_at(23, 44), 31);
+  EXPECT_EQ(attr_at(23, 64), 31);
+
+  write_file_bytes(kPlayersFile, player_record("Ann", new_player("Ann")));
+  EXPECT_FALSE(roster(Script().keys({keys::kDown, keys::kDown, keys::kEnter})));
+  EXPECT_EQ(text_at(20, 45, 16), "PLAYER TO DELETE");
+  EXPECT_EQ(attr_at(20, 45), 127);
+  EXPECT_EQ(attr_at(19, 40), 113);
+  EXPECT_EQ(colours.menu_box_attr, 113);
+  EXPECT_EQ(colours.menu_item_attr, 127);
+  EXPECT_EQ(text_at(23, 42, 3), "Ann");  // the list's frame at row 22, column 40
+}
+
 TEST_F(PlayerRosterTest, NamesWithBlanksCommasAndQuotesAddListLoadAndDelete) {
   const std::string names[] = {"  Al Smith", "Lee, Jr", "\"Doc\" Jones"};
   Script script;
@@ -217,6 +238,26 @@ TEST_F(PlayerRosterTest, AHundredAndFirstPlayerIsRefused) {
   ASSERT_TRUE(records);
   EXPECT_EQ(records->size(), size_t(kMaxPlayers));
   EXPECT_EQ((*records)[6].name, "N7");
+}
+
+TEST_F(PlayerRosterTest, APlayerOnAnOverfullFileCanStillBeSaved) {
+  // A file that holds more records than allowed (written by another hand): replacing a
+  // record does not add one, so the save goes through.
+  Bracket unpicked;
+  fill_field(unpicked);
+  unpicked.at(1, 18, 2) = "N1";
+  std::string rest;
+  for (int i = 2; i <= kMaxPlayers + 1; ++i)
+    rest += player_record("N" + std::to_string(i), new_player("N" + std::to_string(i)));
+  write_file_bytes(kPlayersFile, player_record("N1", unpicked) + rest);
+  // Select N1 (the first name), open and save its first round, leave, back.
+  EXPECT_TRUE(roster(Script()
+                         .keys({keys::kDown, keys::kEnter, keys::kEnter})
+                         .then(enter_first_round_and_save())
+                         .then(leave_round_menu())
+                         .then(back_from(2))));
+  // The painted first round put " " into slots 9-12, and the record went back in place.
+  EXPECT_TRUE(read_file_bytes(kPlayersFile) == player_record("N1", new_player("N1")) + rest);
 }
 
 TEST_F(PlayerRosterTest, FailedSavesAndDeletesAreReportedAndKeepTheFile) {

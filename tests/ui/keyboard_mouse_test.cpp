@@ -207,8 +207,11 @@ TEST_F(KeyboardTest, FieldsAreCutAtTheRowEnd) {
   EXPECT_EQ(text_at(5, 78, 3), "abZ");
   EXPECT_EQ(e.text, "abZdef");
   EXPECT_EQ(e.code, 'Z');
-  e = edit("abc", Script().key(13), 0, 0, 0, 81);  // off the screen: nothing to edit
-  EXPECT_EQ(e.code, 0);
+  // Off the screen there is nothing to edit, but the next key still ends the field, so a
+  // caller looping over a key reader never spins.
+  e = edit("abc", Script().key(k::kEsc), 0, 0, 0, 81);
+  EXPECT_EQ(e.code, k::kEsc);
+  EXPECT_EQ(e.text, "abc");
 }
 
 TEST_F(KeyboardTest, YesNoPrompt) {

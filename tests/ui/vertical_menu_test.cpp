@@ -379,6 +379,10 @@ TEST_F(VerticalMenuMouseTest, DraggingTheThumbAndPagingOnTheBar) {
   MenuRun far =
       run(items, 40, 10, 8, Script().press(42, 21).move(60, 5).release(60, 5).key(keys::kEnter));
   EXPECT_EQ(far.choice, 30);
+  // The last movement can come in one report with the release: the thumb still ends where
+  // the pointer let go, and the release on it pages nowhere.
+  MenuRun quick = run(items, 40, 10, 8, Script().press(42, 21).release(45, 21).key(keys::kEnter));
+  EXPECT_EQ(quick.choice, 18);
 
   // A click on the bar below the thumb pages down, above it pages up.
   MenuRun below = run(items, 40, 10, 8, Script().click(46, 21).key(keys::kEnter));
@@ -392,6 +396,10 @@ TEST_F(VerticalMenuMouseTest, HoldingOverItemsFollowsThePointer) {
   MenuRun r = run(items, 5, 10, 8,
                   Script().press(6, 12).move(8, 12).move(9, 15).release(9, 15).key(keys::kEnter));
   EXPECT_EQ(r.choice, 4);
+  // A movement that arrives with the release still moves the bar.
+  MenuRun quick =
+      run(items, 5, 10, 8, Script().pause(12).press(6, 12).release(8, 12).key(keys::kEnter));
+  EXPECT_EQ(quick.choice, 3);
 }
 
 }  // namespace
