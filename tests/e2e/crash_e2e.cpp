@@ -199,24 +199,36 @@ TEST(CrashE2e, EveryDataFileIsWholeAfterTheProgramIsKilledWhileSaving) {
       tally.at_random, tally.temp_left, tally.found_new["PIKRATMS.DAT"],
       tally.found_new["PIKRAPLY.DAT"], tally.found_new["SCORES.DAT"],
       (long long)longest_save.count());
-  EXPECT_GE(tally.kills, 100);
+  // Some hundreds in the standing run; a shorter one asked for by hand needs fewer.
+  EXPECT_GE(tally.kills, std::min<int>(100, int(budget.count()) * 2));
   // The kills landed on both sides of the saves.
   for (const char* f : kFiles)
     EXPECT_GT(tally.found_new[f], 0) << f;
 
-  // After the kills, with whatever they left in a pool, every save works as ever.
+  // After the kills, with whatever they left in a pool, every save works as ever and takes
+  // away its own leftover temporary file; another file's stays until that file is saved.
   const fs::path last = fs::path(BRACKIVO_BUILD_DIR) / "e2e-pools" / "crash-0";
+  // As a kill in the middle of each rewrite leaves them: half written.
+  for (int path = 0; path < kPaths; ++path) {
+    const std::string& image = new_image.at(kPathFile[path]);
+    put_file(last / kTempFiles[path == kScores    ? 2
+                               : path == kResults ? 0
+                                                  : 1],
+             image.substr(0, image.size() / 2));
+  }
   for (int path = 0; path < kPaths; ++path) {
     write_images(last, old_image);
     auto p = start(last);
     ASSERT_TRUE(walk_to_save(*p, SavePath(path))) << p->screen_dump();
     p->enter();
     const std::string file = kPathFile[path];
+    const fs::path temp = last / (file.substr(0, file.size() - 3) + "TMP");
     EXPECT_TRUE(p->wait_until(
-        [&] { return file_bytes(last / file) == new_image.at(file) && !temp_left(last); },
+        [&] { return file_bytes(last / file) == new_image.at(file) && !fs::exists(temp); },
         milliseconds(5000)))
         << file;
   }
+  EXPECT_FALSE(temp_left(last));
 }
 
 }  // namespace
