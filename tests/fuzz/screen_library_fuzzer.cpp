@@ -4,6 +4,7 @@
 //   bit 7 clear: the rest is a library file, displayed by name.
 // Bits 0-6 choose the adapter, the line count, the colour mode and the buffer height.
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -24,7 +25,13 @@ const std::string& scratch_library() {
   static const std::string path = [] {
     char folder[] = "/tmp/brackivo-fuzz-XXXXXX";
     if (!mkdtemp(folder)) std::abort();
-    return std::string(folder) + "/FUZZ";
+    static std::string made = folder;
+    // Leave no scratch folder behind when the run ends.
+    std::atexit([] {
+      std::remove((made + "/FUZZ.QSL").c_str());
+      rmdir(made.c_str());
+    });
+    return made + "/FUZZ";
   }();
   return path;
 }
