@@ -2,6 +2,8 @@
 // Drives a real program in a pseudo-terminal, with libvterm as the terminal: starts it at
 // 80x50, sends keys and SGR mouse reports, and reads the screen back cell by cell. Real time
 // is used here, since a real process runs; every wait has a timeout and none is a fixed sleep.
+// The timeouts are generous: a wait ends as soon as its condition holds, and a slow
+// machine running the checked build must not fail a test by being slow.
 
 #include <sys/types.h>
 #include <vterm.h>
@@ -73,8 +75,8 @@ class PtyProcess {
   // something and the program has been quiet for `quiet`).
   void pump(milliseconds max, milliseconds quiet = milliseconds(0));
   // Reads output until pred() holds or the timeout passes; true when it held.
-  bool wait_until(const std::function<bool()>& pred, milliseconds timeout = milliseconds(5000));
-  bool wait_for_text(std::string_view text, milliseconds timeout = milliseconds(5000));
+  bool wait_until(const std::function<bool()>& pred, milliseconds timeout = milliseconds(15000));
+  bool wait_for_text(std::string_view text, milliseconds timeout = milliseconds(15000));
   // Reads until the program has written nothing for `quiet`, or `max` passed.
   void settle(milliseconds quiet = milliseconds(100), milliseconds max = milliseconds(3000));
 
@@ -102,7 +104,7 @@ class PtyProcess {
   void resize(int rows, int cols);
   // The wait status once the program has ended (its output read to the end), or nothing
   // when it still runs after the timeout.
-  std::optional<int> wait_exit(milliseconds timeout = milliseconds(5000));
+  std::optional<int> wait_exit(milliseconds timeout = milliseconds(15000));
   bool running() const { return !status_.has_value(); }
 
  private:
