@@ -44,11 +44,6 @@ void print_name(int row, const std::string& name) {
   print_at_cursor(name, kNameAttr);
 }
 
-void show_screen(std::string& library, const char* screen) {
-  int16_t display_word = 0, error = 0;
-  display_screen(library, screen, 0, display_word, error);
-}
-
 // Waits at the place for one key; "" becomes " " first, as on the regional screens.
 int16_t read_key_at(Bracket& bracket, const Place& place) {
   paint_bar(place.row, kBarAttr);
@@ -80,7 +75,7 @@ void pick_at(Bracket& bracket, const Place& place, const ColourScheme& colours) 
 void open_screen(std::string& library, const char* screen, Bracket& bracket,
                  const BracketLayout& layout) {
   play_click();
-  show_screen(library, screen);
+  show_library_screen(library, screen);
   draw_bracket(bracket, layout, 16);
   print_name(kFinalist1Row, bracket.at(1, 17, 1));
   print_name(kFinalist2Row, bracket.at(1, 17, 2));

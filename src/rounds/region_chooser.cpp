@@ -43,8 +43,7 @@ void choose_region(std::string& library, Bracket& bracket, const BracketLayout& 
 
   bool opened = false;
   for (;;) {
-    int16_t display_word = 0, error = 0;
-    display_screen(library, "SETTMS", 0, display_word, error);
+    show_library_screen(library, "SETTMS");
     if (!opened) {
       menu.open(1);
       opened = true;

@@ -48,11 +48,6 @@ std::vector<BoxItem> update_items() {
   };
 }
 
-void show_screen(std::string& library, const char* screen) {
-  int16_t display_word = 0, error = 0;
-  display_screen(library, screen, 0, display_word, error);
-}
-
 void show_incomplete(int item) {
   if (item == 1)
     message_box3("Please Enter Starting", "    Teams Before ", " Entering This Round!", 30);
@@ -76,7 +71,7 @@ bool confirm_alteration() {
 void round_update(std::string& library, Bracket& bracket, const BracketLayout& layout, int mode,
                   ColourScheme& colours) {
   BoxMenu menu(update_items(), {PressOutside::kEndsPoll, false});
-  show_screen(library, "UPDATE");
+  show_library_screen(library, "UPDATE");
   menu.open(1);
 
   for (;;) {
@@ -94,7 +89,7 @@ void round_update(std::string& library, Bracket& bracket, const BracketLayout& l
     const RoundEntry& entry = kRounds[round];
     if (round <= 4) {
       play_click();
-      show_screen(library, entry.screen);
+      show_library_screen(library, entry.screen);
       draw_bracket(bracket, layout, entry.last_slot);
       choose_region(library, bracket, layout, entry.name, mode, colours);
     } else if (round == 5) {
@@ -102,7 +97,7 @@ void round_update(std::string& library, Bracket& bracket, const BracketLayout& l
     } else {
       pick_championship(library, bracket, layout, mode, colours);
     }
-    show_screen(library, "UPDATE");
+    show_library_screen(library, "UPDATE");
     menu.repaint_current();
   }
   play_click();

@@ -22,11 +22,6 @@ namespace {
 constexpr int kSaveItem = 5;
 constexpr int kLeaveItem = 6;
 
-void show(std::string& library, const char* screen) {
-  int16_t word = 0, error = -1;
-  display_screen(library, screen, 0, word, error);
-}
-
 std::vector<BoxItem> region_menu_items() {
   return {
       {{9, 29, 13, 52}, {10, 30, 12, 51}, 48, 63},    // EAST
@@ -86,13 +81,13 @@ bool save_field(FieldList& field, BracketSlots& results) {
 
 void field_entry(std::string& library, const TeamCatalogue& catalogue, FieldList& field,
                  BracketSlots& results, ColourScheme& colours, int& setup_current_item) {
-  show(library, "NCAA1");
+  show_library_screen(library, "NCAA1");
   load_field(results, field);
   print_field(field);
 
   BoxMenu menu(region_menu_items());
   for (;;) {
-    show(library, "SETTMS");
+    show_library_screen(library, "SETTMS");
     menu.open(1);
     const int item = menu.run();
     if (item >= 1 && item <= kRegions) {
@@ -100,7 +95,7 @@ void field_entry(std::string& library, const TeamCatalogue& catalogue, FieldList
       play_click();
       clear_menu_area();
       team_picker(catalogue, field, kRegionNames[item], colours);
-      show(library, "SETTMS");
+      show_library_screen(library, "SETTMS");
       mouse_show();
     } else if (item == kSaveItem) {
       play_click();

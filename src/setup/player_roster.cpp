@@ -38,11 +38,6 @@ std::vector<BoxItem> player_items() {
   };
 }
 
-void show_screen(std::string& library, const char* screen) {
-  int16_t display_word = 0, error = 0;
-  display_screen(library, screen, 0, display_word, error);
-}
-
 void print_line(int row, int col, const std::string& text, int attr) {
   locate(row, col);
   print_at_cursor(text, attr);
@@ -136,21 +131,21 @@ void player_roster(std::string& library, BracketSlots& results, BracketLayout& l
                    PlayerBracket& player, MenuList& menu, ColourScheme& colours,
                    CellBuffer& setup_save_buffer) {
   BoxMenu box(player_items(), {PressOutside::kEndsPoll, true});
-  show_screen(library, "PLAYER");
+  show_library_screen(library, "PLAYER");
   box.open(1);
 
   // The round menu drew over everything: the set-up menu's saved rectangle is taken again
   // from a fresh main-menu screen before the roster is shown once more.
   auto run_picks = [&] {
     round_update(library, player, layout, kPlayerMode, colours);
-    show_screen(library, "MAINMENU");
+    show_library_screen(library, "MAINMENU");
     setup_save_buffer.assign(size_t(rect_cells(kSetupSaved.top, kSetupSaved.left,
                                                kSetupSaved.bottom, kSetupSaved.right)),
                              0);
     save_rect(kSetupSaved.top, kSetupSaved.left, kSetupSaved.bottom, kSetupSaved.right,
               setup_save_buffer);
-    show_screen(library, "SETMENU");
-    show_screen(library, "PLAYER");
+    show_library_screen(library, "SETMENU");
+    show_library_screen(library, "PLAYER");
     box.repaint_current();
   };
 
@@ -204,7 +199,7 @@ void player_roster(std::string& library, BracketSlots& results, BracketLayout& l
       play_click();
       restore_rect(kSetupSaved.top, kSetupSaved.left, kSetupSaved.bottom, kSetupSaved.right,
                    setup_save_buffer);
-      show_screen(library, "SETMENU");
+      show_library_screen(library, "SETMENU");
       paint_rect(22, 48, 26, 71, 63);
       return;
     }

@@ -16,11 +16,6 @@ namespace {
 // The redraw request the starting-field entry leaves behind when it ends.
 constexpr int kRedrawItem = 4;
 
-void show(std::string& library, const char* screen) {
-  int16_t word = 0, error = -1;
-  display_screen(library, screen, 0, word, error);
-}
-
 }  // namespace
 
 void setup_menu(std::string& library, TeamCatalogue& catalogue, FieldList& field,
@@ -28,7 +23,7 @@ void setup_menu(std::string& library, TeamCatalogue& catalogue, FieldList& field
                 ColourScheme& colours) {
   CellBuffer saved(size_t(rect_cells(13, 46, 44, 76)));
   save_rect(13, 46, 44, 76, saved);
-  show(library, "SETMENU");
+  show_library_screen(library, "SETMENU");
 
   BoxMenu box({
       {{15, 48, 19, 71}, {16, 49, 18, 70}},
@@ -44,8 +39,8 @@ void setup_menu(std::string& library, TeamCatalogue& catalogue, FieldList& field
       field_entry(library, catalogue, field, results, colours, item);
     }
     if (item == kRedrawItem) {
-      show(library, "MAINMENU");
-      show(library, "SETMENU");
+      show_library_screen(library, "MAINMENU");
+      show_library_screen(library, "SETMENU");
       box.open(1);
     }
     if (item == 2) {

@@ -387,4 +387,9 @@ std::string find_screen_library(const std::string& name, const std::string& prog
   return "";
 }
 
+void show_library_screen(std::string& library, const std::string& screen) {
+  int16_t display_word = 0, error = -1;
+  display_screen(library, screen, 0, display_word, error);
+}
+
 }  // namespace brackivo

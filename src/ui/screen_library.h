@@ -13,6 +13,10 @@ namespace brackivo {
 void display_screen(std::string& library, const std::string& screen, int colour_mode,
                     int16_t& display_word, int16_t& error);
 
+// Shows a screen with its stored colours, for the dialogs that go on with whatever the
+// screen shows and do not look at the outcome.
+void show_library_screen(std::string& library, const std::string& screen);
+
 // Where the program finds the library: the current directory first, then the copy
 // installed with the program. Returns the path to use, or "" when there is none.
 std::string find_screen_library(const std::string& name, const std::string& program_path);
