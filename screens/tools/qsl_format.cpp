@@ -6,19 +6,11 @@
 #include <map>
 #include <sstream>
 
+#include "platform/cp437.h"
+
 namespace qsl {
 
 namespace {
-
-// Byte 0 is shown as the "null" symbol so that a dump packs back to the same bytes.
-constexpr char32_t kGlyphs[] =
-    U"\u2400☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼"
-    U" !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`"
-    U"abcdefghijklmnopqrstuvwxyz{|}~⌂"
-    U"ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥₧ƒáíóúñÑªº¿⌐¬½¼¡«»"
-    U"░▒▓│┤╡╢╖╕╣║╗╝╜╛┐└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀"
-    U"αßΓπΣσµτΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00A0";
-static_assert(sizeof(kGlyphs) / sizeof(kGlyphs[0]) == 257, "256 glyphs and the terminator");
 
 constexpr const char* kColourNames[16] = {
     "black",     "blue",          "green",     "cyan",        "red",         "magenta",
@@ -74,40 +66,22 @@ unsigned get16(const std::string& in, size_t at) {
 
 }  // namespace
 
+// The screen's own glyphs, but byte 0 is shown as the "null" symbol rather than a blank so
+// that a dump packs back to the same bytes.
 char32_t glyph_of(uint8_t byte) {
-  return kGlyphs[byte];
+  return byte == 0 ? U'\u2400' : brackivo::cp437_to_unicode(byte);
 }
 
 int byte_of(char32_t glyph) {
   static const std::map<char32_t, int> table = [] {
     std::map<char32_t, int> t;
     for (int b = 255; b >= 0; --b)
-      t[kGlyphs[b]] = b;
+      t[glyph_of(uint8_t(b))] = b;
     t[U'\u00A0'] = 255;
     return t;
   }();
   auto it = table.find(glyph);
   return it == table.end() ? -1 : it->second;
-}
-
-std::string utf8(char32_t cp) {
-  std::string s;
-  if (cp < 0x80) {
-    s += char(cp);
-  } else if (cp < 0x800) {
-    s += char(0xC0 | (cp >> 6));
-    s += char(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    s += char(0xE0 | (cp >> 12));
-    s += char(0x80 | ((cp >> 6) & 0x3F));
-    s += char(0x80 | (cp & 0x3F));
-  } else {
-    s += char(0xF0 | (cp >> 18));
-    s += char(0x80 | ((cp >> 12) & 0x3F));
-    s += char(0x80 | ((cp >> 6) & 0x3F));
-    s += char(0x80 | (cp & 0x3F));
-  }
-  return s;
 }
 
 bool parse_source(const std::string& text, Screen& screen, std::string& error) {
@@ -269,7 +243,7 @@ std::string write_source(const Screen& s) {
   out << "picture\n";
   for (int r = 0; r < s.height(); ++r) {
     for (int c = 0; c < s.width(); ++c)
-      out << utf8(glyph_of(uint8_t(s.cells[size_t(r * s.width() + c)] & 0xFF)));
+      out << brackivo::utf8_encode(glyph_of(uint8_t(s.cells[size_t(r * s.width() + c)] & 0xFF)));
     out << "\n";
   }
   out << "end\ncolours\n";

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace brackivo {
 
@@ -13,6 +14,9 @@ char32_t cp437_to_unicode(uint8_t byte);
 // The CP437 byte whose glyph is the code point, if there is one. ASCII maps to itself,
 // control code points have no glyph form and give nothing.
 std::optional<uint8_t> unicode_to_cp437(char32_t code_point);
+
+// The UTF-8 bytes of a code point.
+std::string utf8_encode(char32_t code_point);
 
 // How a byte is shown where the terminal cannot take Unicode: a VT100 line-drawing
 // character (the letter of the alternate character set, as acs_map is indexed), or else an

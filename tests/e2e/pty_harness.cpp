@@ -22,26 +22,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::string utf8(char32_t c) {
-  std::string s;
-  if (c < 0x80) {
-    s += char(c);
-  } else if (c < 0x800) {
-    s += char(0xC0 | (c >> 6));
-    s += char(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    s += char(0xE0 | (c >> 12));
-    s += char(0x80 | ((c >> 6) & 0x3F));
-    s += char(0x80 | (c & 0x3F));
-  } else {
-    s += char(0xF0 | (c >> 18));
-    s += char(0x80 | ((c >> 12) & 0x3F));
-    s += char(0x80 | ((c >> 6) & 0x3F));
-    s += char(0x80 | (c & 0x3F));
-  }
-  return s;
-}
-
 void write_fully(int fd, const char* p, size_t n) {
   while (n > 0) {
     ssize_t w = ::write(fd, p, n);
@@ -267,7 +247,7 @@ Cell PtyProcess::cell(int row, int col) const {
   VTermPos pos{row - 1, col - 1};
   if (!vterm_screen_get_cell(screen_, pos, &vc)) return c;
   c.ch = vc.chars[0] ? char32_t(vc.chars[0]) : U' ';
-  c.utf8 = utf8(c.ch);
+  c.utf8 = utf8_encode(c.ch);
   std::optional<uint8_t> b = unicode_to_cp437(c.ch);
   c.cp437 = b ? *b : -1;
   c.fg = colour_index(vc.fg, true);
