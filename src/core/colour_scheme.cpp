@@ -1,8 +1,9 @@
 // The attribute set: colour for the adapters that show colour, monochrome for the others
 // and whenever the command line asks for it with "/B".
+#include "core/colour_scheme.h"
+
 #include <algorithm>
 
-#include "core/start_up.h"
 #include "core/tournament.h"
 
 namespace brackivo {

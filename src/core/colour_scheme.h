@@ -3,6 +3,7 @@
 // menu_item_attr and menu_bar_attr; every caller of the list sets the first two itself.
 
 #include <cstdint>
+#include <string>
 
 namespace brackivo {
 
@@ -18,5 +19,9 @@ struct ColourScheme {
   int16_t cursor_size = 12;
   int16_t mouse_present = 0;
 };
+
+// Fills every field but adapter and mouse_present from the adapter code and the command
+// line ("/B" anywhere, any letter case, forces the monochrome set).
+void choose_colour_scheme(ColourScheme& scheme, int adapter, const std::string& command_line);
 
 }  // namespace brackivo

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/save_status.h"
+#include "platform/save_status.h"
 #include "core/tournament.h"
 
 namespace brackivo {

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "core/save_status.h"
+#include "platform/save_status.h"
 
 namespace brackivo {
 

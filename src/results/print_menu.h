@@ -1,5 +1,5 @@
 #pragma once
-#include "results/main_menu.h"
+#include "app/main_menu.h"
 
 namespace brackivo {
 // Main-menu item 4: the four printed sheets.

@@ -4,9 +4,9 @@
 
 #include "core/data_files.h"
 #include "core/tournament.h"
-#include "results/bracket_painters.h"
+#include "bracket/bracket_painters.h"
 #include "results/printer_fault.h"
-#include "results/scoring.h"
+#include "core/scoring.h"
 #include "ui/keyboard_mouse.h"
 #include "ui/message_box.h"
 #include "ui/print_job.h"

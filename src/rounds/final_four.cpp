@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/machine.h"
-#include "results/bracket_painters.h"
+#include "bracket/bracket_painters.h"
 #include "rounds/bracket_saver.h"
 #include "rounds/cell_key.h"
 #include "ui/screen_library.h"

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "results/bracket_painters.h"
+#include "bracket/bracket_painters.h"
 #include "rounds/bracket_saver.h"
 #include "rounds/pick_screen.h"
 #include "rounds/round_update.h"

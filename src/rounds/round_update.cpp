@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "results/bracket_painters.h"
+#include "bracket/bracket_painters.h"
 #include "rounds/final_four.h"
 #include "rounds/region_chooser.h"
-#include "rounds/round_rules.h"
+#include "core/round_rules.h"
 #include "ui/box_menu.h"
 #include "ui/message_box.h"
 #include "ui/screen_library.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/data_files.h"
-#include "results/bracket_painters.h"
+#include "bracket/bracket_painters.h"
 #include "setup/field_places.h"
 #include "setup/team_picker.h"
 #include "ui/box_menu.h"

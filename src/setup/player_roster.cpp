@@ -9,7 +9,7 @@
 
 #include "core/data_files.h"
 #include "platform/machine.h"
-#include "results/bracket_painters.h"
+#include "bracket/bracket_painters.h"
 #include "rounds/bracket_saver.h"
 #include "rounds/round_update.h"
 #include "ui/box_menu.h"

@@ -2,7 +2,7 @@
 // menu, over the part of the main menu's screen that it saved when it opened.
 #include "setup/setup_menu.h"
 
-#include "results/bracket_painters.h"
+#include "bracket/bracket_painters.h"
 #include "setup/field_entry.h"
 #include "setup/player_roster.h"
 #include "ui/box_menu.h"

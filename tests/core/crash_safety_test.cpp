@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "core/data_files.h"
-#include "results/scoring.h"
+#include "core/scoring.h"
 #include "support/test_pc.h"
 
 namespace brackivo {

@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "platform/dos_files.h"
-#include "results/scoring.h"
+#include "core/scoring.h"
 #include "support/test_pc.h"
 
 namespace brackivo {

@@ -16,7 +16,7 @@
 #include <string>
 
 #include "core/data_files.h"
-#include "results/scoring.h"
+#include "core/scoring.h"
 
 namespace {
 

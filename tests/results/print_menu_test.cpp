@@ -6,7 +6,7 @@
 #include <set>
 
 #include "platform/job_printer.h"
-#include "results/bracket_painters.h"
+#include "bracket/bracket_painters.h"
 #include "results/printed_sheets.h"
 #include "results/score_list.h"
 #include "results_fixture.h"

@@ -11,7 +11,7 @@
 #include "core/team_catalogue.h"
 #include "core/tournament.h"
 #include "platform/printer.h"
-#include "results/main_menu.h"
+#include "app/main_menu.h"
 #include "support/test_pc.h"
 
 namespace brackivo::testing {

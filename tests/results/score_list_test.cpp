@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "results/bracket_painters.h"
+#include "bracket/bracket_painters.h"
 #include "results_fixture.h"
 
 namespace brackivo {

@@ -20,7 +20,7 @@
 #include "platform/dos_files.h"
 #include "platform/job_printer.h"
 #include "platform/video.h"
-#include "results/main_menu.h"
+#include "app/main_menu.h"
 #include "results_fixture.h"
 #include "support/test_pc.h"
 #include "ui/system_services.h"

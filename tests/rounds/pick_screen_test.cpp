@@ -1,6 +1,6 @@
 #include "rounds/pick_screen.h"
 
-#include "results/bracket_painters.h"
+#include "bracket/bracket_painters.h"
 #include "rounds/round_fixture.h"
 
 namespace brackivo::testing {

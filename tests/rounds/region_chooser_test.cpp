@@ -4,7 +4,7 @@
 
 #include "core/data_files.h"
 #include "platform/dos_files.h"
-#include "results/bracket_painters.h"
+#include "bracket/bracket_painters.h"
 #include "rounds/round_fixture.h"
 #include "rounds/round_update.h"
 #include "ui/system_services.h"

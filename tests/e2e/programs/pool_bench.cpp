@@ -24,7 +24,7 @@
 #include "core/data_files.h"
 #include "e2e/stress_menus.h"
 #include "platform/dos_files.h"
-#include "results/scoring.h"
+#include "core/scoring.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // The pool's arithmetic: every player's points against the results, the scores file, and
 // the ranking.
 
-#include "core/save_status.h"
+#include "platform/save_status.h"
 #include "core/tournament.h"
 
 namespace brackivo {

@@ -1,12 +1,12 @@
 // BRACKIVO's entry on the emulated PC: the mouse and the display first, then the shared
 // state that lives until the main menu returns.
-#include "core/start_up.h"
+#include "app/start_up.h"
 
+#include "app/main_menu.h"
 #include "core/bracket_layout.h"
 #include "core/data_files.h"
 #include "core/team_catalogue.h"
 #include "core/tournament.h"
-#include "results/main_menu.h"
 #include "ui/system_services.h"
 #include "ui/text_screen.h"
 

@@ -1,4 +1,4 @@
-#include "rounds/round_rules.h"
+#include "core/round_rules.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "core/start_up.h"
+#include "app/commands.h"
+#include "app/start_up.h"
 #include "platform/job_printer.h"
 #include "platform/machine.h"
 #include "platform/terminal_console.h"
@@ -13,13 +14,14 @@ namespace {
 
 const char kHelp[] =
     "Usage: brackivo [/B]\n"
+    "       brackivo COMMAND [OPTIONS]   (brackivo COMMAND --help for each)\n"
     "\n"
     "Runs an office pool on the 64-team college basketball tournament: the starting\n"
     "field, the players and their brackets, the results round by round, the scores and\n"
     "the printed sheets. It works full-screen in a terminal of at least 80 columns and\n"
     "50 rows, on the pool folder it is started in (the current directory).\n"
     "\n"
-    "Options:\n"
+    "Options of the full-screen program:\n"
     "  /B          monochrome colours, whatever the terminal offers (any letter case,\n"
     "              anywhere on the command line)\n"
     "  --help      this text\n"
@@ -41,13 +43,24 @@ const char kHelp[] =
     "                    (through /bin/sh -c, e.g. '|lp'); anything else is a file or\n"
     "                    device that each sheet is appended to\n";
 
+void print_help() {
+  std::fputs(kHelp, stdout);
+  std::fputs("\nCommands (they print and never touch the terminal's modes):\n", stdout);
+  for (const brackivo::Command& c : brackivo::commands())
+    std::printf("  %-11s %s\n", c.name, c.summary);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc >= 2) {
+    if (const brackivo::Command* command = brackivo::find_command(argv[1]))
+      return command->run(argc - 1, argv + 1);
+  }
   // Answer these before anything touches the terminal.
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--help") == 0) {
-      std::fputs(kHelp, stdout);
+      print_help();
       return 0;
     }
     if (std::strcmp(argv[i], "--version") == 0) {

@@ -1,4 +1,4 @@
-#include "results/main_menu.h"
+#include "app/main_menu.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The order of the rounds: a round may be entered only when the places it draws on are all
 // filled, and entering it again throws away the later rounds that depended on it.
-#include "rounds/round_rules.h"
+#include "core/round_rules.h"
 
 namespace brackivo {
 

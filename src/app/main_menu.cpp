@@ -1,8 +1,8 @@
 // The main menu: the title, then the five boxes of MAINMENU, dispatching to set-up, the
 // round update, the score list and the print menu until the fifth item leaves.
-#include "results/main_menu.h"
+#include "app/main_menu.h"
 
-#include "results/bracket_painters.h"
+#include "bracket/bracket_painters.h"
 #include "results/print_menu.h"
 #include "results/score_list.h"
 #include "rounds/round_update.h"

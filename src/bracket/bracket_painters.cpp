@@ -1,4 +1,4 @@
-#include "results/bracket_painters.h"
+#include "bracket/bracket_painters.h"
 
 #include <algorithm>
 

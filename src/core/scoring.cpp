@@ -1,6 +1,6 @@
 // The pool's arithmetic: a correct pick is worth 1, 2, 4, 8, 16 or 32 points by round, so a
 // perfect bracket earns 192.
-#include "results/scoring.h"
+#include "core/scoring.h"
 
 #include "core/data_files.h"
 #include "platform/dos_files.h"

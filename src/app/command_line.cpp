@@ -1,0 +1,27 @@
+#include "app/command_line.h"
+
+#include <cstdio>
+#include <iostream>
+
+namespace brackivo {
+
+std::optional<int> parse_command_line(CLI::App& app, int argc, char** argv) {
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    std::cout << app.help();
+    return 0;
+  } catch (const CLI::ParseError& e) {
+    std::cerr << app.get_name() << ": " << e.what() << "\n"
+              << "Run '" << app.get_name() << " --help' for its usage.\n";
+    return 2;
+  }
+  return std::nullopt;
+}
+
+int command_failure(const std::string& command, const std::string& message) {
+  std::fprintf(stderr, "brackivo %s: %s\n", command.c_str(), message.c_str());
+  return 1;
+}
+
+}  // namespace brackivo

@@ -1,0 +1,19 @@
+#pragma once
+// What every command front end shares: CLI11 parsing with the exit statuses of the commands
+// (0 after --help, 2 for bad usage) and one-line failure messages.
+
+#include <CLI/CLI.hpp>
+#include <optional>
+#include <string>
+
+namespace brackivo {
+
+// Parses the command's arguments (argv[0] is the command's name). nullopt: go on;
+// otherwise the exit status, after the help (standard output) or the usage error and the
+// help (standard error) were printed.
+std::optional<int> parse_command_line(CLI::App& app, int argc, char** argv);
+
+// "brackivo COMMAND: MESSAGE" on standard error; returns 1, the status of a failure.
+int command_failure(const std::string& command, const std::string& message);
+
+}  // namespace brackivo

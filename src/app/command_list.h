@@ -1,0 +1,13 @@
+#pragma once
+// The entry of each command front end, each defined in its own *_command.cpp.
+
+namespace brackivo {
+
+int run_standings_command(int argc, char** argv);
+int run_template_command(int argc, char** argv);
+int run_import_command(int argc, char** argv);
+int run_export_command(int argc, char** argv);
+int run_history_command(int argc, char** argv);
+int run_restore_command(int argc, char** argv);
+
+}  // namespace brackivo

@@ -1,0 +1,28 @@
+#include "app/commands.h"
+
+#include "app/command_list.h"
+
+namespace brackivo {
+
+const std::vector<Command>& commands() {
+  static const std::vector<Command> list = {
+      {"standings", "the players ranked, who can still finish first, and who to root for",
+       run_standings_command},
+      {"template", "a CSV form of the field for collecting the players' picks",
+       run_template_command},
+      {"import", "adds or replaces players from a filled CSV form", run_import_command},
+      {"export", "the players' picks (CSV), or the whole pool (JSON)", run_export_command},
+      {"history", "the earlier versions of the data files that the pool keeps",
+       run_history_command},
+      {"restore", "puts an earlier version of a data file back", run_restore_command},
+  };
+  return list;
+}
+
+const Command* find_command(std::string_view name) {
+  for (const Command& c : commands())
+    if (name == c.name) return &c;
+  return nullptr;
+}
+
+}  // namespace brackivo
