@@ -8,6 +8,9 @@ namespace brackivo {
 
 class Machine;
 
+// A wait with no deadline ends only with input.
+constexpr uint64_t kNoDeadline = UINT64_MAX;
+
 enum class WaitKind {
   kIdle,   // the program looked for input and found none
   kSleep,  // a timed wait (a tone, a pause step of an effect): input is only typed ahead
@@ -19,7 +22,8 @@ class Console {
   // Monotonic time since the console started, in nanoseconds.
   virtual uint64_t now_ns() = 0;
   // Present the active page if it changed, then block until the deadline passes or, for
-  // kIdle, until input has been put into the machine. Never spins.
+  // kIdle, until input has been put into the machine. Never spins, and wakes for nothing
+  // else: a wait with kNoDeadline wakes only for input.
   virtual void wait(Machine& machine, uint64_t deadline_ns, WaitKind kind) = 0;
   // The console bell (character 7 written to the screen).
   virtual void bell() = 0;

@@ -290,6 +290,23 @@ void KeyDecoder::finish_csi(uint8_t f, std::vector<InputEvent>& out) {
     out.push_back(e);
     return;
   }
+  if (f == 'y' && params_.size() > 2 && params_[0] == '?' && params_.back() == '$') {
+    std::vector<int> n = numbers(std::string_view(params_).substr(1, params_.size() - 2));
+    if (n.size() == 2) {
+      InputEvent e;
+      e.kind = InputEvent::Kind::kModeReport;
+      e.col = n[0];
+      e.row = n[1];
+      out.push_back(e);
+    }
+    return;
+  }
+  if (f == 'n' && params_ == "0") {
+    InputEvent e;
+    e.kind = InputEvent::Kind::kStatusReport;
+    out.push_back(e);
+    return;
+  }
   // Private markers and intermediates belong to reports, not to keys.
   for (char c : params_)
     if (!((c >= '0' && c <= '9') || c == ';' || c == ':')) return;

@@ -13,7 +13,10 @@
 namespace brackivo {
 
 struct InputEvent {
-  enum class Kind { kKey, kMousePress, kMouseRelease, kMouseMove };
+  // The terminal's answers: kModeReport to a query of a private mode (mode and its state
+  // in col and row: 0 not known, 1 set, 2 reset, 3 always set, 4 always reset), kStatusReport
+  // to a status query (the terminal has taken everything sent before it).
+  enum class Kind { kKey, kMousePress, kMouseRelease, kMouseMove, kModeReport, kStatusReport };
   Kind kind = Kind::kKey;
   KeyStroke key;   // kKey
   int button = 0;  // presses and releases: 0 left, 1 right, 2 middle (as the mouse driver)
@@ -24,7 +27,8 @@ struct InputEvent {
   bool operator==(const InputEvent& o) const {
     if (kind != o.kind) return false;
     if (kind == Kind::kKey) return key.ch == o.key.ch && key.scan == o.key.scan;
-    if (kind == Kind::kMouseMove) return col == o.col && row == o.row;
+    if (kind == Kind::kMouseMove || kind == Kind::kModeReport) return col == o.col && row == o.row;
+    if (kind == Kind::kStatusReport) return true;
     return button == o.button && col == o.col && row == o.row;
   }
 };

@@ -19,9 +19,11 @@ uint32_t Machine::ticks() {
 }
 
 void Machine::idle() {
-  uint64_t next = ticks_to_ns(uint64_t(ticks()) + 1);
-  // Land just past the boundary so that the tick has surely changed on return.
-  console_.wait(*this, next + 1, WaitKind::kIdle);
+  console_.wait(*this, kNoDeadline, WaitKind::kIdle);
+}
+
+void Machine::idle_until(uint64_t deadline_ns) {
+  console_.wait(*this, deadline_ns, WaitKind::kIdle);
 }
 
 void Machine::sleep_until_tick(uint32_t tick) {

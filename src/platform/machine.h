@@ -47,8 +47,11 @@ class Machine {
   // Nanoseconds on the console's clock.
   uint64_t now_ns() { return console_.now_ns(); }
 
-  // A poll found nothing: present and block until input or the next tick.
+  // A poll found nothing: present and block until input comes.
   void idle();
+  // The same for a poll that also waits for a time: until input or the deadline.
+  void idle_until(uint64_t deadline_ns);
+  void idle_until_tick(uint32_t tick) { idle_until(ticks_to_ns(tick) + 1); }
   // Timed waits; input typed meanwhile goes into the type-ahead ring.
   void sleep_until_tick(uint32_t tick);
   void sleep_ns(uint64_t ns);

@@ -104,8 +104,9 @@ int last_filled_item(const std::vector<std::string>& items, int first, int count
 void pause_ticks_or_key(int ticks) {
   Machine& m = pc();
   uint32_t start = m.ticks();
+  // One wait to the end, cut short only by input.
   while (m.keyboard.empty() && int64_t(m.ticks() - start) < int64_t(ticks))
-    m.idle();
+    m.idle_until_tick(start + uint32_t(ticks));
 }
 
 }  // namespace brackivo

@@ -522,7 +522,13 @@ int16_t PopupList::run() {
       close();
       return mouse_key;
     }
-    if (key == 0 && !mouse_changed) pc().idle();
+    // A held button on the arrows repeats by the clock; otherwise only input wakes the list.
+    if (key == 0 && !mouse_changed) {
+      if (repeat_zone_ != Zone::kNone)
+        pc().idle_until_tick(read_ticks() + 1);
+      else
+        pc().idle();
+    }
   }
 }
 

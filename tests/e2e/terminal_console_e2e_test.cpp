@@ -37,7 +37,8 @@ TEST(TerminalConsole, ShowsPcColoursGlyphsAndBlink) {
   PtyProcess p(demo());
   start(p);
   EXPECT_TRUE(p.alt_screen());
-  EXPECT_EQ(p.output().find("\x1b[8;"), std::string::npos) << "a large enough window is left alone";
+  EXPECT_EQ(p.output().find("\x1b[8;50;80t"), std::string::npos)
+      << "a large enough window is left alone";
   // PC order (blue 1, red 4) arrives as the ANSI colours of the same name.
   EXPECT_EQ(colour_cell(p, 1, 0).fg, 4);   // blue
   EXPECT_EQ(colour_cell(p, 4, 0).fg, 1);   // red
@@ -233,18 +234,21 @@ TEST(TerminalConsole, SmallTerminalShowsANoticeUntilItIsLargeEnough) {
   ASSERT_TRUE(p.wait_for_text("Please make the terminal at least 80 x 50")) << p.screen_dump();
   EXPECT_TRUE(p.wait_for_text("It is 70 x 30 now.")) << p.screen_dump();
   EXPECT_FALSE(p.screen_contains(kTitle));
-  p.send("\x1b[A");  // keys still count while the notice shows
+  EXPECT_TRUE(p.screen_contains("Press q to quit.")) << p.screen_dump();
+  // Keys typed at the notice are not acted on unseen.
+  p.send("\x1b[Ax");
+  p.settle();
   p.resize(50, 80);
-  ASSERT_TRUE(p.wait_for_text("Key 1: -72")) << p.screen_dump();
   ASSERT_TRUE(p.wait_for_text("q quits")) << p.screen_dump();
   EXPECT_TRUE(p.screen_contains(kTitle)) << p.screen_dump();
   EXPECT_FALSE(p.screen_contains("Please make"));
+  EXPECT_FALSE(p.screen_contains("Key 1")) << p.screen_dump();
   EXPECT_EQ(colour_cell(p, 1, 0).fg, 4);
   EXPECT_EQ(p.cell(50, 1).utf8, "q");
   // Larger than needed is fine.
   p.resize(60, 100);
   p.send("b");
-  ASSERT_TRUE(p.wait_for_text("Key 2: 98")) << p.screen_dump();
+  ASSERT_TRUE(p.wait_for_text("Key 1: 98")) << p.screen_dump();
   EXPECT_FALSE(p.screen_contains("Please make"));
   EXPECT_GE(p.bells(), 1);
 }
@@ -258,6 +262,23 @@ TEST(TerminalConsole, StartingTooSmallAsksForTheSizeAndShowsTheNotice) {
   EXPECT_NE(p.output().find("\x1b[8;50;80t"), std::string::npos);
   p.resize(50, 80);
   ASSERT_TRUE(p.wait_for_text(kTitle)) << p.screen_dump();
+}
+
+// The notice's own way out: each quit key ends the program at once, the terminal restored.
+TEST(TerminalConsole, QuitKeyOnTheSizeNoticeEndsTheProgramCleanly) {
+  for (const char* quit : {"q", "\x1b", "\x03"}) {
+    LaunchOptions o = demo();
+    o.rows = 24;
+    PtyProcess p(o);
+    ASSERT_TRUE(p.wait_for_text("Press q to quit.")) << p.screen_dump();
+    p.send(quit);
+    auto status = p.wait_exit();
+    ASSERT_TRUE(status) << "still running after " << quit[0] + 0 << "\n" << p.screen_dump();
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
+    EXPECT_FALSE(p.alt_screen());
+    EXPECT_TRUE(p.cursor_visible());
+    EXPECT_EQ(p.mouse_mode(), VTERM_PROP_MOUSE_NONE);
+  }
 }
 
 // The toolkit's box menu and window on the real terminal: keys, a mouse press, and the

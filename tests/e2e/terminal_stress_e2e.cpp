@@ -139,9 +139,13 @@ TEST(TerminalStress, FloodOfRandomInputAndResizes) {
       }
       p.pump(milliseconds(3));
       if (auto status = p.wait_exit(milliseconds(0))) {
-        // The exit item was chosen: an ordinary end.
-        ASSERT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "status " << *status << "\n"
-                                                                     << p.screen_dump();
+        // The exit item was chosen, or q on the size notice: an ordinary end. Noise that
+        // goes on after the terminal's modes were given back is the line discipline's again:
+        // a Ctrl+C or Ctrl+\\ there ends the ending program as it would any other.
+        const bool ordinary = WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
+        const bool by_noise =
+            WIFSIGNALED(*status) && (WTERMSIG(*status) == SIGINT || WTERMSIG(*status) == SIGQUIT);
+        ASSERT_TRUE(ordinary || by_noise) << "status " << *status << "\n" << p.screen_dump();
         EXPECT_EQ(terminal_left_unrestored(p), "");
         ++normal_ends;
       }

@@ -70,6 +70,12 @@ std::string show_events(const std::vector<InputEvent>& events) {
       case Kind::kMouseMove:
         out += " move(" + std::to_string(e.col) + "," + std::to_string(e.row) + ")";
         break;
+      case Kind::kModeReport:
+        out += " mode(" + std::to_string(e.col) + "," + std::to_string(e.row) + ")";
+        break;
+      case Kind::kStatusReport:
+        out += " status";
+        break;
     }
   }
   return out + " ]";
@@ -262,6 +268,28 @@ TEST(KeyDecoder, UnknownAndOverlongSequencesAreDropped) {
       {"\x1b[<0;1", {}, true},
       {"\x1b[1\x1b[B", {key(-80)}},
       {"\x1b[1\r", {key(13, 28)}},
+  });
+}
+
+// The terminal's answers to the console's queries are told apart from keys: a status
+// answer must not become F3 or a letter, and a mode report is read whatever its state.
+TEST(KeyDecoder, AnswersToQueriesAreReportsNotKeys) {
+  auto mode = [](int number, int state) {
+    InputEvent e;
+    e.kind = Kind::kModeReport;
+    e.col = number;
+    e.row = state;
+    return e;
+  };
+  InputEvent status;
+  status.kind = Kind::kStatusReport;
+  check({
+      {"\x1b[?2026;2$y", {mode(2026, 2)}},
+      {"\x1b[?2026;0$yq", {mode(2026, 0), key('q', 0)}},
+      {"\x1b[0n", {status}},
+      {"\x1b[3n", {}},  // a terminal in trouble: not a key either
+      {"\x1b[?2026$y", {}},
+      {"\x1b[0n\x1b[A", {status, key(-72)}},
   });
 }
 

@@ -1,0 +1,26 @@
+#pragma once
+// How a PC attribute byte looks on a terminal, for each way a terminal can show it. Pure,
+// so that every rendering can be checked from a table.
+
+#include <cstdint>
+
+namespace brackivo {
+
+enum class Rendering {
+  kSixteenColours,  // 16 foregrounds, 8 backgrounds
+  kEightColours,    // bright foregrounds become bold
+  kMonochrome,      // no colour: reverse, bold, dim and underline carry the attribute
+};
+
+struct CellLook {
+  int fg = -1;  // ANSI colour number, -1 for none (monochrome)
+  int bg = -1;
+  bool bold = false, dim = false, underline = false, reverse = false, blink = false;
+  bool blank = false;  // the text would be invisible: the cell shows as a space
+  bool operator==(const CellLook&) const = default;
+};
+
+// has_dim: whether the terminal can show half-bright text (monochrome only).
+CellLook cell_look(uint8_t attr, Rendering rendering, bool has_dim);
+
+}  // namespace brackivo

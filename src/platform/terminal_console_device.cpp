@@ -1,0 +1,256 @@
+// Output is ours: the frame encoder builds each frame from what differs, and it goes out in
+// one write. Input is read as raw bytes and decoded by our own KeyDecoder, because terminfo
+// alone does not know the key variants terminals really send.
+#include "platform/terminal_console_device.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <exception>
+
+#include "platform/machine.h"
+#include "platform/terminal_console_notice.h"
+#include "platform/terminal_console_signals.h"
+
+namespace brackivo {
+
+namespace {
+
+// A lone Esc is told from the start of a key sequence by this much silence, unless the user
+// chose another delay with ESCDELAY (in milliseconds, as terminal libraries read it).
+constexpr uint64_t kEscapeMs = 25;
+// Keys read while the type-ahead ring is full wait for room, up to a large paste's worth.
+constexpr size_t kMaxHeldKeys = 65536;
+// A terminal that has not answered a status query by then is taken to have caught up.
+constexpr uint64_t kStatusPatienceNs = 1'000'000'000;
+constexpr int kSynchronizedOutputMode = 2026;
+constexpr char kStatusQuery[] = "\033[5n";
+
+uint64_t escape_delay_ms() {
+  const char* v = std::getenv("ESCDELAY");
+  if (v && *v) {
+    char* end = nullptr;
+    long ms = std::strtol(v, &end, 10);
+    if (*end == '\0' && ms >= 1 && ms <= 10000) return uint64_t(ms);
+  }
+  return kEscapeMs;
+}
+
+}  // namespace
+
+TerminalConsole::TerminalConsole(int wake_read, TerminalCapabilities caps, std::string bell,
+                                 int rows, int cols)
+    : wake_read_(wake_read),
+      colour_(caps.rendering != Rendering::kMonochrome),
+      bell_(std::move(bell)),
+      rows_(rows),
+      cols_(cols),
+      start_(std::chrono::steady_clock::now()),
+      escape_ns_(escape_delay_ms() * 1'000'000ULL),
+      encoder_(std::move(caps)) {}
+
+const char* TerminalConsole::start_queries() {
+  // The synchronized-output mode's state, then a status query that tells whether the
+  // terminal answers those at all.
+  return "\033[?2026$p\033[5n";
+}
+
+uint64_t TerminalConsole::now_ns() {
+  return uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                      std::chrono::steady_clock::now() - start_)
+                      .count());
+}
+
+void TerminalConsole::send(const std::string& bytes) {
+  if (!write_all(STDOUT_FILENO, bytes.data(), bytes.size()) && errno != EAGAIN) {
+    // The terminal went away: end as a hang-up would.
+    set_quit_signal(SIGHUP);
+  }
+}
+
+void TerminalConsole::bell() {
+  send(bell_);
+}
+
+void TerminalConsole::show_size_notice(int rows_needed) {
+  const TerminalCapabilities& caps = encoder_.capabilities();
+  std::string out = caps.normal + caps.clear + caps.hide_cursor;
+  std::vector<std::string> lines = size_notice_lines(rows_needed, cols_, rows_);
+  int top = (rows_ - int(lines.size())) / 2;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    int row = top + int(i);
+    if (row < 0 || row >= rows_) continue;
+    out += caps.move(row, (cols_ - int(lines[i].size())) / 2);
+    out += lines[i];
+  }
+  send(out);
+  encoder_.invalidate();
+}
+
+bool TerminalConsole::terminal_behind() {
+  int queued = 0;
+  if (ioctl(STDOUT_FILENO, TIOCOUTQ, &queued) == 0 && queued > 0) return true;
+  return pacing_ && awaiting_status_ && now_ns() - status_sent_ns_ < kStatusPatienceNs;
+}
+
+void TerminalConsole::present(Machine& machine, WaitKind kind) {
+  Video& v = machine.video;
+  int rows = v.rows < 1 ? 1 : (v.rows > kMaxRows ? kMaxRows : v.rows);
+  if (cols_ < kColumns || rows_ < rows) {
+    if (!notice_drawn_) show_size_notice(rows);
+    notice_ = notice_drawn_ = true;
+    return;
+  }
+  notice_ = notice_drawn_ = false;
+  // A frame of an effect is left out while the terminal has not taken the last one; the
+  // next frame carries its changes, and the one the program waits on always goes out.
+  if (kind == WaitKind::kSleep && terminal_behind()) return;
+
+  int p = v.resolve(v.active_page);
+  CursorState cursor;
+  cursor.row = std::clamp(v.cursor_row[size_t(p)], 0, rows - 1);
+  cursor.col = std::clamp(v.cursor_col[size_t(p)], 0, kColumns - 1);
+  int start = v.cursor_shape.start & 0x1F, end = v.cursor_shape.end & 0x1F;
+  cursor.visibility = v.cursor_shape.hidden() ? 0 : (end - start >= 4 ? 2 : 1);
+  frame_.clear();
+  encoder_.encode(v.pages[size_t(p)].data(), rows, cursor, frame_);
+  if (frame_.empty()) return;
+  if (kind == WaitKind::kSleep && pacing_) {
+    frame_ += kStatusQuery;
+    awaiting_status_ = true;
+    status_sent_ns_ = now_ns();
+  }
+  send(frame_);
+}
+
+void TerminalConsole::take_resize() {
+  struct winsize ws {};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+    rows_ = ws.ws_row;
+    cols_ = ws.ws_col;
+  }
+  notice_drawn_ = false;
+  encoder_.invalidate();
+}
+
+void TerminalConsole::check_quit() {
+  // While an exception already unwinds the program, let it finish rather than throw again.
+  if (pending_quit_signal() && std::uncaught_exceptions() == 0)
+    throw QuitSignal{pending_quit_signal()};
+}
+
+bool TerminalConsole::release_held_keys(Machine& machine) {
+  bool any = false;
+  while (!held_keys_.empty() && machine.keyboard.push(held_keys_.front())) {
+    held_keys_.pop_front();
+    any = true;
+  }
+  return any;
+}
+
+bool TerminalConsole::deliver(Machine& machine, const std::vector<InputEvent>& events) {
+  bool input = false;
+  for (const InputEvent& e : events) {
+    if (notice_ && (e.kind == InputEvent::Kind::kKey || e.kind == InputEvent::Kind::kMousePress ||
+                    e.kind == InputEvent::Kind::kMouseRelease)) {
+      // Nothing is acted on unseen: while the notice hides the screen only its own key counts.
+      if (e.kind == InputEvent::Kind::kKey && is_notice_quit_key(e.key) &&
+          std::uncaught_exceptions() == 0)
+        throw NoticeQuit{};
+      continue;
+    }
+    switch (e.kind) {
+      case InputEvent::Kind::kKey:
+        // Keys beyond the 15 of the type-ahead ring wait here, as they would have waited in
+        // the terminal's own input buffer had we not read them yet.
+        if (!held_keys_.empty() || !machine.keyboard.push(e.key)) {
+          if (held_keys_.size() < kMaxHeldKeys) held_keys_.push_back(e.key);
+        }
+        input = true;
+        break;
+      case InputEvent::Kind::kMousePress:
+        machine.mouse.button_event(e.button, true, e.col, e.row);
+        input = true;
+        break;
+      case InputEvent::Kind::kMouseRelease:
+        machine.mouse.button_event(e.button, false, e.col, e.row);
+        input = true;
+        break;
+      case InputEvent::Kind::kMouseMove:
+        machine.mouse.move_to_cell(e.col, e.row);
+        input = true;
+        break;
+      case InputEvent::Kind::kModeReport:
+        if (e.col == kSynchronizedOutputMode) encoder_.synchronize(e.row == 1 || e.row == 2);
+        break;
+      case InputEvent::Kind::kStatusReport:
+        pacing_ = true;
+        awaiting_status_ = false;
+        break;
+    }
+  }
+  return input;
+}
+
+void TerminalConsole::wait(Machine& machine, uint64_t deadline_ns, WaitKind kind) {
+  check_quit();
+  if (pending_quit_signal()) return;
+  if (take_resize_signal()) take_resize();
+  if (release_held_keys(machine) && kind == WaitKind::kIdle) return;
+  present(machine, kind);
+
+  std::vector<InputEvent> events;
+  char buf[4096];
+  for (;;) {
+    uint64_t now = now_ns();
+    bool escape = decoder_.pending_escape();
+    if (escape && now >= last_input_ns_ + escape_ns_) {
+      events.clear();
+      decoder_.flush_timeout(events);
+      if (deliver(machine, events) && kind == WaitKind::kIdle) return;
+      continue;
+    }
+    uint64_t until = deadline_ns;
+    if (escape && last_input_ns_ + escape_ns_ < until) until = last_input_ns_ + escape_ns_;
+    if (now >= until) return;
+
+    // No deadline: block until something happens, with no wake-up in between.
+    struct timespec ts;
+    struct timespec* timeout = nullptr;
+    if (until != kNoDeadline) {
+      ts.tv_sec = time_t((until - now) / 1'000'000'000);
+      ts.tv_nsec = long((until - now) % 1'000'000'000);
+      timeout = &ts;
+    }
+    struct pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wake_read_, POLLIN, 0}};
+    int ready = ppoll(fds, 2, timeout, nullptr);
+    if (ready < 0 && errno != EINTR) throw QuitSignal{SIGHUP};
+    if (ready > 0 && (fds[1].revents & POLLIN)) drain_wake_pipe(wake_read_);
+    check_quit();
+    if (pending_quit_signal()) return;
+    if (take_resize_signal()) {
+      take_resize();
+      present(machine, WaitKind::kIdle);
+    }
+    if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
+      ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
+      if (n > 0) {
+        last_input_ns_ = now_ns();
+        events.clear();
+        decoder_.feed(std::string_view(buf, size_t(n)), events);
+        if (deliver(machine, events) && kind == WaitKind::kIdle) return;
+      } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+        set_quit_signal(SIGHUP);
+        check_quit();
+        return;
+      }
+    }
+  }
+}
+
+}  // namespace brackivo

@@ -1,0 +1,64 @@
+#pragma once
+// The terminal console itself: presents the active page when the program waits and feeds
+// the machine from the bytes the terminal sends. Started and finished by run_on_terminal.
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/key_decoder.h"
+#include "platform/terminal_console_frame.h"
+
+namespace brackivo {
+
+// Thrown out of a wait when the user leaves from the size notice.
+struct NoticeQuit {};
+
+class TerminalConsole : public Console {
+ public:
+  TerminalConsole(int wake_read, TerminalCapabilities caps, std::string bell, int rows, int cols);
+
+  uint64_t now_ns() override;
+  void wait(Machine& machine, uint64_t deadline_ns, WaitKind kind) override;
+  void bell() override;
+  bool has_mouse() const override { return true; }
+  bool has_colour() const override { return colour_; }
+
+  // Sent once at start: the queries whose answers decide synchronized output and pacing.
+  static const char* start_queries();
+
+ private:
+  void present(Machine& machine, WaitKind kind);
+  void show_size_notice(int rows_needed);
+  bool terminal_behind();
+  void take_resize();
+  void check_quit();
+  bool deliver(Machine& machine, const std::vector<InputEvent>& events);
+  bool release_held_keys(Machine& machine);
+  void send(const std::string& bytes);
+
+  int wake_read_;
+  bool colour_;
+  std::string bell_;
+  int rows_, cols_;
+  std::chrono::steady_clock::time_point start_;
+  KeyDecoder decoder_;
+  uint64_t escape_ns_;
+  std::deque<KeyStroke> held_keys_;
+  uint64_t last_input_ns_ = 0;
+
+  FrameEncoder encoder_;
+  std::string frame_;
+  bool notice_ = false;
+  bool notice_drawn_ = false;
+  // Pacing of timed frames: a status query goes after each, and while its answer has not
+  // come the terminal is behind. Only once the terminal has answered the first query.
+  bool pacing_ = false;
+  bool awaiting_status_ = true;
+  uint64_t status_sent_ns_ = 0;
+};
+
+}  // namespace brackivo

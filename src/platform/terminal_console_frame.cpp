@@ -1,0 +1,184 @@
+#include "platform/terminal_console_frame.h"
+
+#include "platform/cp437.h"
+#include "platform/video.h"
+
+namespace brackivo {
+
+namespace {
+
+// A run of unchanged cells this short, in the look already set, is cheaper written again
+// than jumped over with a cursor move.
+constexpr int kRewriteGap = 3;
+
+// Line drawing for a terminal without the alternate character set.
+char plain_line_drawing(char letter) {
+  switch (letter) {
+    case 'q':
+    case 'o':
+    case 'p':
+    case 'r':
+    case 's':
+      return '-';
+    case 'x':
+      return '|';
+    case 'a':
+    case '0':
+    case 'h':
+    case 'g':
+      return '#';
+    case '~':
+      return 'o';
+    case ',':
+      return '<';
+    case '+':
+      return '>';
+    case '.':
+      return 'v';
+    case '-':
+      return '^';
+    case 'y':
+      return '<';
+    case 'z':
+      return '>';
+    case 'f':
+      return '\'';
+    default:
+      return '+';
+  }
+}
+
+}  // namespace
+
+FrameEncoder::FrameEncoder(TerminalCapabilities caps)
+    : caps_(std::move(caps)), has_dim_(!caps_.dim.empty()) {
+  for (int b = 0; b < 256; ++b)
+    utf8_glyphs_[size_t(b)] = utf8_encode(cp437_to_unicode(uint8_t(b)));
+}
+
+void FrameEncoder::synchronize(bool on) {
+  caps_.begin_frame = on ? "\033[?2026h" : "";
+  caps_.end_frame = on ? "\033[?2026l" : "";
+}
+
+CellLook FrameEncoder::look(uint8_t attr) const {
+  return cell_look(attr, caps_.rendering, has_dim_);
+}
+
+void FrameEncoder::set_look(const CellLook& look, std::string& out) {
+  if (look_known_ && look == current_) return;
+  out += caps_.normal;
+  // The normal-attributes sequence may leave the line-drawing set too.
+  if (!caps_.leave_line_drawing.empty() &&
+      caps_.normal.find(caps_.leave_line_drawing) != std::string::npos)
+    in_line_drawing_ = false;
+  if (look.bold) out += caps_.bold;
+  if (look.dim) out += caps_.dim;
+  if (look.underline) out += caps_.underline;
+  if (look.reverse) out += caps_.reverse;
+  if (look.blink) out += caps_.blink;
+  if (look.fg >= 0) out += caps_.foreground[size_t(look.fg)];
+  if (look.bg >= 0) out += caps_.background[size_t(look.bg)];
+  current_ = look;
+  look_known_ = true;
+}
+
+void FrameEncoder::put_glyph(uint8_t ch, std::string& out) {
+  if (caps_.utf8) {
+    out += utf8_glyphs_[ch];
+    return;
+  }
+  AsciiFallback f = cp437_ascii_fallback(ch);
+  char shown = f.ascii;
+  bool line = false;
+  if (f.acs) {
+    char terminal_char = caps_.line_drawing[size_t(uint8_t(f.acs)) & 127];
+    if (terminal_char && !caps_.enter_line_drawing.empty()) {
+      shown = terminal_char;
+      line = true;
+    } else {
+      shown = plain_line_drawing(f.acs);
+    }
+  }
+  if (line != in_line_drawing_) {
+    out += line ? caps_.enter_line_drawing : caps_.leave_line_drawing;
+    in_line_drawing_ = line;
+  }
+  out.push_back(shown);
+}
+
+void FrameEncoder::move_to(int row, int col, std::string& out) {
+  if (row == row_ && col == col_) return;
+  out += caps_.move(row, col);
+  row_ = row;
+  col_ = col;
+}
+
+void FrameEncoder::encode(const uint16_t* cells, int rows, CursorState cursor, std::string& out) {
+  const size_t start = out.size();
+  const size_t count = size_t(rows) * kColumns;
+  if (rows != shown_rows_) whole_ = true;
+  if (whole_) {
+    look_known_ = false;
+    set_look(look(7), out);
+    out += caps_.clear;
+    row_ = col_ = -1;
+    shown_.assign(count, 0);
+    cursor_known_ = false;
+  }
+  bool drawn = whole_;
+  for (int r = 0; r < rows; ++r) {
+    const uint16_t* row_cells = cells + size_t(r) * kColumns;
+    uint16_t* shown = shown_.data() + size_t(r) * kColumns;
+    for (int c = 0; c < kColumns; ++c) {
+      if (!whole_ && shown[c] == row_cells[c]) continue;
+      if (caps_.last_cell_scrolls && r == rows - 1 && c == kColumns - 1) continue;
+      // Write through a short unchanged stretch of the same look instead of moving.
+      if (row_ == r && col_ < c && c - col_ <= kRewriteGap && look_known_) {
+        bool same = true;
+        for (int g = col_; g < c && same; ++g)
+          same = look(cell_attr(row_cells[g])) == current_;
+        if (same) {
+          for (int g = col_; g < c; ++g) {
+            CellLook l = look(cell_attr(row_cells[g]));
+            put_glyph(l.blank ? ' ' : cell_char(row_cells[g]), out);
+          }
+          col_ = c;
+        }
+      }
+      move_to(r, c, out);
+      CellLook l = look(cell_attr(row_cells[c]));
+      set_look(l, out);
+      put_glyph(l.blank ? ' ' : cell_char(row_cells[c]), out);
+      shown[c] = row_cells[c];
+      drawn = true;
+      // Past the last column the cursor's place depends on the terminal: move explicitly.
+      col_ = c + 1 < kColumns ? c + 1 : -1;
+      if (col_ < 0) row_ = -1;
+    }
+  }
+  shown_rows_ = rows;
+  whole_ = false;
+
+  if (drawn && in_line_drawing_) {
+    out += caps_.leave_line_drawing;
+    in_line_drawing_ = false;
+  }
+  if (cursor_known_ && cursor == cursor_ && !drawn) return;
+  if (!cursor_known_ || cursor.visibility != cursor_.visibility) {
+    const std::string& show = cursor.visibility == 0 ? caps_.hide_cursor
+                              : cursor.visibility == 2 && !caps_.show_block_cursor.empty()
+                                  ? caps_.show_block_cursor
+                                  : caps_.show_cursor;
+    out += show;
+  }
+  move_to(cursor.row, cursor.col, out);
+  cursor_ = cursor;
+  cursor_known_ = true;
+  if (out.size() > start && !caps_.begin_frame.empty()) {
+    out.insert(start, caps_.begin_frame);
+    out += caps_.end_frame;
+  }
+}
+
+}  // namespace brackivo

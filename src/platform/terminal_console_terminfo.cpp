@@ -1,0 +1,96 @@
+// Everything read from the terminal's terminfo description. Kept apart because term.h
+// defines hundreds of short macro names.
+#include "platform/terminal_console_terminfo.h"
+
+#include <unistd.h>
+
+#include <cstring>
+// clang-format off
+#include <curses.h>
+#include <term.h>
+// clang-format on
+
+namespace brackivo {
+
+namespace {
+
+std::string capability_string(const char* s) {
+  return s ? std::string(s) : std::string();
+}
+
+bool flag(const char* name) {
+  return tigetflag(name) > 0;
+}
+
+std::string with_number(const std::string& cap, int n) {
+  return cap.empty() ? "" : capability_string(tiparm(cap.c_str(), n));
+}
+
+}  // namespace
+
+std::string terminfo_string(const char* name) {
+  char* s = tigetstr(name);
+  if (s == nullptr || s == reinterpret_cast<char*>(-1)) return "";
+  std::string out;
+  for (const char* p = s; *p; ++p) {
+    if (p[0] == '$' && p[1] == '<') {
+      const char* end = std::strchr(p, '>');
+      if (end) {
+        p = end;
+        continue;
+      }
+    }
+    out.push_back(*p);
+  }
+  return out;
+}
+
+TerminalCapabilities read_terminal_capabilities(bool utf8, bool colour) {
+  TerminalCapabilities caps;
+  caps.utf8 = utf8;
+  std::string cup = terminfo_string("cup");
+  caps.move = [cup](int row, int col) { return capability_string(tiparm(cup.c_str(), row, col)); };
+  caps.clear = terminfo_string("clear");
+  caps.normal = terminfo_string("sgr0");
+  caps.bold = terminfo_string("bold");
+  caps.dim = terminfo_string("dim");
+  caps.underline = terminfo_string("smul");
+  caps.reverse = terminfo_string("rev");
+  caps.blink = terminfo_string("blink");
+  std::string setaf = terminfo_string("setaf"), setab = terminfo_string("setab");
+  int colours = tigetnum("colors");
+  if (!colour || setaf.empty() || setab.empty() || colours < 8) {
+    caps.rendering = Rendering::kMonochrome;
+  } else {
+    caps.rendering = colours >= 16 ? Rendering::kSixteenColours : Rendering::kEightColours;
+    for (int c = 0; c < (colours >= 16 ? 16 : 8); ++c)
+      caps.foreground[size_t(c)] = with_number(setaf, c);
+    for (int c = 0; c < 8; ++c)
+      caps.background[size_t(c)] = with_number(setab, c);
+  }
+  caps.enter_line_drawing = terminfo_string("smacs");
+  caps.leave_line_drawing = terminfo_string("rmacs");
+  std::string acsc = terminfo_string("acsc");
+  for (size_t i = 0; i + 1 < acsc.size(); i += 2)
+    caps.line_drawing[size_t(uint8_t(acsc[i])) & 127] = acsc[i + 1];
+  caps.hide_cursor = terminfo_string("civis");
+  caps.show_cursor = terminfo_string("cnorm");
+  caps.show_block_cursor = terminfo_string("cvvis");
+  caps.last_cell_scrolls = flag("am") && !flag("xenl");
+  return caps;
+}
+
+std::string terminal_unusable_reason(const char* term) {
+  int error = 0;
+  if (setupterm(term, STDOUT_FILENO, &error) != OK) {
+    return error == -1 ? "the terminal description database cannot be found"
+                       : std::string("the terminal type \"") + term + "\" is not known here";
+  }
+  if (terminfo_string("cup").empty() || flag("hc") || flag("gn"))
+    return std::string("the terminal type \"") + term +
+           "\" cannot place the cursor; a full-screen program needs one that can, such as "
+           "xterm-256color";
+  return "";
+}
+
+}  // namespace brackivo
