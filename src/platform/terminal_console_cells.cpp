@@ -7,8 +7,7 @@ namespace {
 // PC colour numbers (blue = 1, red = 4) to ANSI ones (red = 1, blue = 4).
 constexpr int kAnsiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
-// How bright each of the 16 PC colours looks, darkest 0. Dark grey sits with the dark
-// colours: it is the "dimmed" text of the palette, not a bright one.
+// How bright each of the 16 PC colours looks, darkest 0.
 constexpr int kBrightness[16] = {0, 2, 6, 8, 3, 5, 7, 10, 4, 9, 12, 13, 9, 11, 14, 15};
 
 }  // namespace
@@ -30,18 +29,20 @@ CellLook cell_look(uint8_t attr, Rendering rendering, bool has_dim) {
     case Rendering::kMonochrome:
       break;
   }
-  // Text darker than its background is dark on light: reverse video. So a bar of bright
-  // text stands out of a row of dark-on-light items, and a box of dark grey on cyan looks
-  // unlike one of white on cyan. Bright text is bold; dark grey is dim where the terminal
-  // has it; the PC's underline attribute (blue on black) stays an underline.
+  // A light background shows as reverse video, so that a bar or a box of bright text on a
+  // dark colour stands out of a light row, and a light item out of a dark frame. Dark grey
+  // text is the palette's greyed look: normal video, dim where the terminal has it, so that a
+  // box of dark grey on cyan looks unlike the same box in white. Bright text is bold; the
+  // PC's underline attribute (blue on black) stays an underline.
+  const bool light_background = kBrightness[bg] >= kBrightness[5];
   if (fg == bg) {
     look.blank = true;
-    look.reverse = kBrightness[bg] >= kBrightness[7];
+    look.reverse = light_background;
     return look;
   }
-  look.reverse = kBrightness[bg] > kBrightness[fg];
+  look.reverse = light_background && fg != 8;
   look.bold = fg >= 9;
-  look.dim = has_dim && fg == 8 && !look.reverse;
+  look.dim = has_dim && fg == 8;
   look.underline = (fg & 7) == 1 && bg == 0;
   return look;
 }

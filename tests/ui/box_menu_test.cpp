@@ -169,7 +169,7 @@ TEST_F(BoxMenuTest, WithoutAMouseTheKeyboardWorksAndWaitingIdles) {
   feed(Script().click(14, 40).pause(40).key(k::kEnter));
   uint64_t waits = console_.waits();
   EXPECT_EQ(menu.run(), 2);
-  EXPECT_LT(console_.waits() - waits, 60u);  // one wait a tick while nothing comes
+  EXPECT_LE(console_.waits() - waits, 4u);  // one wait for each input, none while nothing comes
 
   // Redrawn by its owner, the menu paints its current box again.
   clear_rect(1, 1, 50, 80, 0x30, 255);

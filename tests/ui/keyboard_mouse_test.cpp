@@ -42,7 +42,8 @@ TEST_F(KeyboardTest, PollLeavesTheKeyUntilFlushed) {
   feed(Script().pause(30).key('z'));
   uint64_t waits = console_.waits();
   EXPECT_EQ(wait_key(), 'z');
-  EXPECT_LT(console_.waits() - waits, 40u);  // one wait per tick, no spinning
+  // Nothing wakes a wait for a key: the pause passes in one wait, the key ends the next.
+  EXPECT_EQ(console_.waits() - waits, 2u);
   EXPECT_TRUE(pc().keyboard.empty());
 }
 

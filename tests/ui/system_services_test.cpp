@@ -69,8 +69,10 @@ TEST_F(SystemServicesTest, WaitsTakeTheirTicksOnTheVirtualClock) {
 
 TEST_F(SystemServicesTest, PauseEndsAtItsTicksOrAtAKeyThatStaysInTheBuffer) {
   uint32_t t0 = read_ticks();
+  uint64_t waits = console_.waits();
   pause_ticks_or_key(55);
   EXPECT_EQ(read_ticks() - t0, 55u);
+  EXPECT_EQ(console_.waits() - waits, 1u);  // one wait to its end, no wake-up at each tick
 
   feed(Script().pause(10).key('q'));
   uint32_t t1 = read_ticks();

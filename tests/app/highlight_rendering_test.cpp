@@ -1,0 +1,113 @@
+// Every highlight the program shows stays visible however the terminal renders attributes:
+// a highlight move must change what the terminal shows, in colour and in monochrome, with
+// half-bright text or without.
+#include <gtest/gtest.h>
+
+#include "app/main_menu.h"
+#include "core/colour_scheme.h"
+#include "platform/terminal_console_cells.h"
+#include "setup/dialog_fixture.h"
+#include "ui/vertical_menu.h"
+
+namespace brackivo {
+namespace {
+
+struct Mode {
+  const char* name;
+  Rendering rendering;
+  bool has_dim;
+};
+constexpr Mode kModes[] = {
+    {"16 colours", Rendering::kSixteenColours, false},
+    {"8 colours", Rendering::kEightColours, false},
+    {"monochrome with dim", Rendering::kMonochrome, true},
+    {"monochrome without dim", Rendering::kMonochrome, false},
+};
+
+// What the terminal shows of a cell: its look and the character it draws.
+struct Shown {
+  CellLook look;
+  uint8_t ch;
+  bool operator==(const Shown&) const = default;
+};
+
+Shown shown(uint16_t cell, const Mode& mode) {
+  CellLook look = cell_look(cell_attr(cell), mode.rendering, mode.has_dim);
+  return {look, look.blank ? uint8_t(' ') : cell_char(cell)};
+}
+
+// The cells of the rectangle (1-based, inclusive) whose rendering differs between two pages.
+int changed_cells(const Video::Page& a, const Video::Page& b, const Rect& r, const Mode& mode) {
+  int n = 0;
+  for (int row = r.top; row <= r.bottom; ++row)
+    for (int col = r.left; col <= r.right; ++col) {
+      size_t i = size_t((row - 1) * kColumns + col - 1);
+      if (!(shown(a[i], mode) == shown(b[i], mode))) ++n;
+    }
+  return n;
+}
+
+class HighlightRenderingTest : public testing::DialogTest {
+ protected:
+  Video::Page main_menu_after(const Script& keys) {
+    clear_screen();
+    feed(testing::after_title().then(keys));
+    run_until_exhausted(
+        [&] { run_main_menu(catalogue, field, results, layout, player, menu, colours, library); });
+    return pc().video.pages[size_t(pc().video.active_page)];
+  }
+  Video::Page list_after(const Script& keys, const ColourScheme& scheme) {
+    clear_screen();
+    std::vector<std::string> items = {"", "Alpha", "Bravo", "Charlie", "Delta"};
+    int16_t choice = 1, max_row = 0;
+    std::string key;
+    feed(keys);
+    locate(10, 20);
+    run_until_exhausted([&] { vertical_menu(items, choice, 20, max_row, key, 0, scheme); });
+    return pc().video.pages[size_t(pc().video.active_page)];
+  }
+};
+
+TEST_F(HighlightRenderingTest, MainMenuBoxesInEveryRendering) {
+  const Video::Page first = main_menu_after(Script());
+  const Video::Page second = main_menu_after(Script().key(keys::kDown));
+  const Rect box1{10, 29, 14, 52}, box2{18, 29, 22, 52};
+  for (const Mode& mode : kModes) {
+    // Most of each box's cells (its text and its fill) change as the highlight leaves one
+    // and reaches the other.
+    EXPECT_GT(changed_cells(first, second, box1, mode), 24 * 5 / 2) << mode.name;
+    EXPECT_GT(changed_cells(first, second, box2, mode), 24 * 5 / 2) << mode.name;
+  }
+}
+
+// The pop-up list's bar on each set of list attributes the dialogs use: the colour and the
+// monochrome set of start-up, and the lists of the print menu, the score list, the regions'
+// pick screens and team picker, and the roster.
+TEST_F(HighlightRenderingTest, PopUpListBarInEveryRenderingAndEveryListLook) {
+  ColourScheme colour, mono;
+  choose_colour_scheme(colour, 7, "");
+  choose_colour_scheme(mono, 7, "/B");
+  std::vector<ColourScheme> schemes = {colour, mono};
+  const int dialog_looks[][2] = {{47, 32}, {63, 48}, {95, 80}, {111, 96}, {113, 127}};
+  for (auto [box, item] : dialog_looks) {
+    ColourScheme s = colour;
+    s.menu_box_attr = int16_t(box);
+    s.menu_item_attr = int16_t(item);
+    schemes.push_back(s);
+  }
+  for (const ColourScheme& scheme : schemes) {
+    const Video::Page first = list_after(Script(), scheme);
+    const Video::Page second = list_after(Script().key(keys::kDown), scheme);
+    // The rows of the first two items: the bar leaves the one and reaches the other.
+    const Rect item1{11, 21, 11, 38}, item2{12, 21, 12, 38};
+    for (const Mode& mode : kModes) {
+      SCOPED_TRACE(std::string(mode.name) + ", items " + std::to_string(scheme.menu_item_attr) +
+                   " bar " + std::to_string(scheme.menu_bar_attr));
+      EXPECT_GE(changed_cells(first, second, item1, mode), 5);
+      EXPECT_GE(changed_cells(first, second, item2, mode), 5);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace brackivo

@@ -1,0 +1,129 @@
+#include "platform/terminal_console_frame.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/video.h"
+
+namespace brackivo {
+namespace {
+
+// Readable stand-ins for the sequences, so that a frame can be compared as text.
+TerminalCapabilities readable_terminal() {
+  TerminalCapabilities caps;
+  caps.rendering = Rendering::kSixteenColours;
+  caps.move = [](int row, int col) {
+    return "<" + std::to_string(row) + "," + std::to_string(col) + ">";
+  };
+  caps.clear = "[clear]";
+  caps.normal = "[0]";
+  caps.bold = "[bold]";
+  caps.dim = "[dim]";
+  caps.underline = "[ul]";
+  caps.reverse = "[rev]";
+  caps.blink = "[blink]";
+  for (int c = 0; c < 16; ++c)
+    caps.foreground[size_t(c)] = "[f" + std::to_string(c) + "]";
+  for (int c = 0; c < 8; ++c)
+    caps.background[size_t(c)] = "[b" + std::to_string(c) + "]";
+  caps.enter_line_drawing = "[acs]";
+  caps.leave_line_drawing = "[/acs]";
+  caps.hide_cursor = "[hide]";
+  caps.show_cursor = "[show]";
+  caps.show_block_cursor = "[block]";
+  return caps;
+}
+
+class FrameEncoderTest : public ::testing::Test {
+ protected:
+  FrameEncoderTest() { page_.fill(make_cell(' ', 0x07)); }
+  std::string encode(FrameEncoder& e, int rows = 25, CursorState cursor = {}) {
+    std::string out;
+    e.encode(page_.data(), rows, cursor, out);
+    return out;
+  }
+  void put(int row, int col, const std::string& text, uint8_t attr) {
+    for (size_t i = 0; i < text.size(); ++i)
+      page_[size_t(row * kColumns + col) + i] = make_cell(uint8_t(text[i]), attr);
+  }
+  Video::Page page_{};
+};
+
+TEST_F(FrameEncoderTest, FirstFrameIsWholeThenOnlyWhatChangedInOneBuffer) {
+  FrameEncoder e(readable_terminal());
+  std::string first = encode(e);
+  EXPECT_EQ(first.rfind("[0][f7][b0][clear]", 0), 0u) << first.substr(0, 40);
+  EXPECT_EQ(std::count(first.begin(), first.end(), ' '), 25 * kColumns);
+  EXPECT_EQ(encode(e), "") << "nothing changed, nothing sent";
+
+  // A highlight moving from one box to another: only those cells, each row's run once.
+  put(3, 10, "Item 1", 0x1F);
+  put(7, 10, "Item 2", 0x3F);
+  EXPECT_EQ(encode(e), "<3,10>[0][f15][b4]Item 1<7,10>[0][f15][b6]Item 2<0,0>");
+
+  // A short stretch of unchanged cells in the same look is written through, not jumped.
+  put(3, 10, "I", 0x1E);
+  put(3, 12, "e", 0x1E);
+  put(3, 20, "x", 0x1E);
+  EXPECT_EQ(encode(e), "<3,10>[0][f11][b4]I<3,12>e<3,20>x<0,0>");
+  put(3, 10, "Xt", 0x1E);
+  put(3, 13, "Y", 0x1E);
+  EXPECT_EQ(encode(e), "<3,10>XteY<0,0>");
+}
+
+TEST_F(FrameEncoderTest, CursorMovesAndShapesAloneAreSent) {
+  FrameEncoder e(readable_terminal());
+  encode(e, 25, {5, 6, 1});
+  EXPECT_EQ(encode(e, 25, {5, 7, 1}), "<5,7>");
+  EXPECT_EQ(encode(e, 25, {5, 7, 0}), "[hide]");
+  EXPECT_EQ(encode(e, 25, {5, 7, 2}), "[block]");
+  EXPECT_EQ(encode(e, 25, {5, 7, 2}), "");
+}
+
+TEST_F(FrameEncoderTest, SynchronizedFramesAreWrappedAndInvalidationRepaintsAll) {
+  FrameEncoder e(readable_terminal());
+  encode(e);
+  e.synchronize(true);
+  put(0, 0, "A", 0x07);
+  EXPECT_EQ(encode(e), "\x1b[?2026hA<0,0>\x1b[?2026l");
+  EXPECT_EQ(encode(e), "");
+  e.invalidate();
+  std::string whole = encode(e);
+  EXPECT_EQ(whole.rfind("\x1b[?2026h[0][f7][b0][clear]", 0), 0u);
+  // A change of rows repaints too.
+  EXPECT_NE(encode(e, 50).find("[clear]"), std::string::npos);
+}
+
+TEST_F(FrameEncoderTest, ControlBytesAreGlyphsAndLinesUseTheAlternateSetWithoutUtf8) {
+  FrameEncoder utf8(readable_terminal());
+  encode(utf8);
+  put(1, 0, "\x1b\xc4\x07", 0x07);
+  EXPECT_EQ(encode(utf8), "<1,0>\u2190\u2500\u2022<0,0>");
+
+  TerminalCapabilities plain = readable_terminal();
+  plain.utf8 = false;
+  plain.line_drawing[size_t('q')] = 'q';
+  FrameEncoder acs(plain);
+  encode(acs);
+  put(1, 0,
+      "\xc4"
+      "a\xb3",
+      0x07);
+  // q is in the terminal's set; x (the vertical line) is not, so an ASCII bar stands in.
+  EXPECT_EQ(encode(acs), "<1,0>[acs]q[/acs]a|<0,0>");
+}
+
+TEST_F(FrameEncoderTest, MonochromeLooksAndTheLastCellOfAScrollingTerminal) {
+  TerminalCapabilities caps = readable_terminal();
+  caps.rendering = Rendering::kMonochrome;
+  caps.last_cell_scrolls = true;
+  FrameEncoder e(caps);
+  std::string first = encode(e);
+  EXPECT_EQ(std::count(first.begin(), first.end(), ' '), 25 * kColumns - 1);
+  put(2, 0, "ab", 0x70);
+  put(2, 2, "c", 0x0F);
+  put(24, 79, "z", 0x07);
+  EXPECT_EQ(encode(e), "<2,0>[0][rev]ab[0][bold]c<0,0>");
+}
+
+}  // namespace
+}  // namespace brackivo
