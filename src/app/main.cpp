@@ -83,6 +83,14 @@ int main(int argc, char** argv) {
                  BRACKIVO_DATADIR);
     return 1;
   }
+  // A library the screens cannot come from would leave a blank screen that still takes keys.
+  if (!brackivo::is_screen_library(library)) {
+    std::fprintf(stderr,
+                 "brackivo: %s is not a screen library (it is empty or of another kind); "
+                 "remove it or put the NCAA.QSL that came with the program there\n",
+                 library.c_str());
+    return 1;
+  }
   return brackivo::run_on_terminal([&] {
     brackivo::pc().set_printer(brackivo::make_job_printer_from_environment());
     return brackivo::run_brackivo(command_line, library);

@@ -387,6 +387,15 @@ std::string find_screen_library(const std::string& name, const std::string& prog
   return "";
 }
 
+bool is_screen_library(const std::string& path) {
+  LibraryFile file(path);
+  uint8_t header[4];
+  if (!file.is_open() || !file.read_at(kPrefix, header, sizeof header)) return false;
+  if (word_at(header + 2) != kFormatTag || word_at(header) == 0) return false;
+  char name[8];
+  return file.read_at(kPrefix + kEntryBytes + 6, name, sizeof name);
+}
+
 void show_library_screen(std::string& library, const std::string& screen) {
   int16_t display_word = 0, error = -1;
   display_screen(library, screen, 0, display_word, error);

@@ -21,4 +21,8 @@ void show_library_screen(std::string& library, const std::string& screen);
 // installed with the program. Returns the path to use, or "" when there is none.
 std::string find_screen_library(const std::string& name, const std::string& program_path);
 
+// Whether the file is a screen library with at least one screen in its directory (an empty
+// file, or one of another kind, is not).
+bool is_screen_library(const std::string& path);
+
 }  // namespace brackivo
