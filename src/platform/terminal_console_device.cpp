@@ -30,6 +30,8 @@ constexpr size_t kMaxHeldKeys = 65536;
 constexpr uint64_t kStatusPatienceNs = 1'000'000'000;
 constexpr int kSynchronizedOutputMode = 2026;
 constexpr char kStatusQuery[] = "\033[5n";
+// A frame this large also carries a status query: its answer tells the link's speed.
+constexpr size_t kMeasuredFrameBytes = 1024;
 
 uint64_t escape_delay_ms() {
   const char* v = std::getenv("ESCDELAY");
@@ -98,7 +100,7 @@ bool TerminalConsole::terminal_behind() {
   return pacing_ && awaiting_status_ && now_ns() - status_sent_ns_ < kStatusPatienceNs;
 }
 
-void TerminalConsole::present(Machine& machine, WaitKind kind) {
+void TerminalConsole::present(Machine& machine, WaitKind kind, uint64_t deadline_ns) {
   Video& v = machine.video;
   int rows = v.rows < 1 ? 1 : (v.rows > kMaxRows ? kMaxRows : v.rows);
   if (cols_ < kColumns || rows_ < rows) {
@@ -107,23 +109,34 @@ void TerminalConsole::present(Machine& machine, WaitKind kind) {
     return;
   }
   notice_ = notice_drawn_ = false;
-  // A frame of an effect is left out while the terminal has not taken the last one; the
-  // next frame carries its changes, and the one the program waits on always goes out.
-  if (kind == WaitKind::kSleep && terminal_behind()) return;
+  // A frame of an effect is left out while the terminal has not taken the last one, or when
+  // the link could not carry it before the next: the next frame carries its changes, and
+  // the one the program waits on always goes out.
+  const uint16_t* cells = v.pages[size_t(v.resolve(v.active_page))].data();
+  if (kind == WaitKind::kSleep) {
+    if (terminal_behind()) return;
+    const uint64_t now = now_ns();
+    const double least_bytes = double(encoder_.changed_cells(cells, rows)) * 3;
+    if (link_bytes_per_ns_ > 0 && deadline_ns > now &&
+        least_bytes / link_bytes_per_ns_ > double(deadline_ns - now))
+      return;
+  }
 
-  int p = v.resolve(v.active_page);
+  const int p = v.resolve(v.active_page);
   CursorState cursor;
   cursor.row = std::clamp(v.cursor_row[size_t(p)], 0, rows - 1);
   cursor.col = std::clamp(v.cursor_col[size_t(p)], 0, kColumns - 1);
   int start = v.cursor_shape.start & 0x1F, end = v.cursor_shape.end & 0x1F;
   cursor.visibility = v.cursor_shape.hidden() ? 0 : (end - start >= 4 ? 2 : 1);
   frame_.clear();
-  encoder_.encode(v.pages[size_t(p)].data(), rows, cursor, frame_);
+  encoder_.encode(cells, rows, cursor, frame_);
   if (frame_.empty()) return;
-  if (kind == WaitKind::kSleep && pacing_) {
+  if (pacing_ && (kind == WaitKind::kSleep ||
+                  (frame_.size() >= kMeasuredFrameBytes && !awaiting_status_))) {
     frame_ += kStatusQuery;
     awaiting_status_ = true;
     status_sent_ns_ = now_ns();
+    status_bytes_ = frame_.size();
   }
   send(frame_);
 }
@@ -189,8 +202,13 @@ bool TerminalConsole::deliver(Machine& machine, const std::vector<InputEvent>& e
         if (e.col == kSynchronizedOutputMode) encoder_.synchronize(e.row == 1 || e.row == 2);
         break;
       case InputEvent::Kind::kStatusReport:
+        if (awaiting_status_ && status_bytes_ >= kMeasuredFrameBytes) {
+          uint64_t took = now_ns() - status_sent_ns_;
+          if (took > 0) link_bytes_per_ns_ = double(status_bytes_) / double(took);
+        }
         pacing_ = true;
         awaiting_status_ = false;
+        status_bytes_ = 0;
         break;
     }
   }
@@ -202,7 +220,7 @@ void TerminalConsole::wait(Machine& machine, uint64_t deadline_ns, WaitKind kind
   if (pending_quit_signal()) return;
   if (take_resize_signal()) take_resize();
   if (release_held_keys(machine) && kind == WaitKind::kIdle) return;
-  present(machine, kind);
+  present(machine, kind, deadline_ns);
 
   std::vector<InputEvent> events;
   char buf[4096];
@@ -235,7 +253,7 @@ void TerminalConsole::wait(Machine& machine, uint64_t deadline_ns, WaitKind kind
     if (pending_quit_signal()) return;
     if (take_resize_signal()) {
       take_resize();
-      present(machine, WaitKind::kIdle);
+      present(machine, WaitKind::kIdle, kNoDeadline);
     }
     if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
       ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);

@@ -31,7 +31,7 @@ class TerminalConsole : public Console {
   static const char* start_queries();
 
  private:
-  void present(Machine& machine, WaitKind kind);
+  void present(Machine& machine, WaitKind kind, uint64_t deadline_ns);
   void show_size_notice(int rows_needed);
   bool terminal_behind();
   void take_resize();
@@ -59,6 +59,9 @@ class TerminalConsole : public Console {
   bool pacing_ = false;
   bool awaiting_status_ = true;
   uint64_t status_sent_ns_ = 0;
+  // The link's speed as the last answered large frame showed it, 0 while not known.
+  size_t status_bytes_ = 0;
+  double link_bytes_per_ns_ = 0;
 };
 
 }  // namespace brackivo

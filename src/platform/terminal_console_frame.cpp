@@ -65,8 +65,25 @@ CellLook FrameEncoder::look(uint8_t attr) const {
   return cell_look(attr, caps_.rendering, has_dim_);
 }
 
+int FrameEncoder::changed_cells(const uint16_t* cells, int rows) const {
+  if (whole_ || rows != shown_rows_) return rows * kColumns;
+  int n = 0;
+  for (size_t i = 0; i < size_t(rows) * kColumns; ++i)
+    n += shown_[i] != cells[i];
+  return n;
+}
+
 void FrameEncoder::set_look(const CellLook& look, std::string& out) {
   if (look_known_ && look == current_) return;
+  if (look_known_ && look.bold == current_.bold && look.dim == current_.dim &&
+      look.underline == current_.underline && look.reverse == current_.reverse &&
+      look.blink == current_.blink && look.fg >= 0 && look.bg >= 0) {
+    // Only the colours differ: no reset needed.
+    if (look.fg != current_.fg) out += caps_.foreground[size_t(look.fg)];
+    if (look.bg != current_.bg) out += caps_.background[size_t(look.bg)];
+    current_ = look;
+    return;
+  }
   out += caps_.normal;
   // The normal-attributes sequence may leave the line-drawing set too.
   if (!caps_.leave_line_drawing.empty() &&

@@ -53,6 +53,9 @@ class FrameEncoder {
   // terminal shows all of it already.
   void encode(const uint16_t* cells, int rows, CursorState cursor, std::string& out);
 
+  // How many cells the next frame would write (all of them when it would be whole).
+  int changed_cells(const uint16_t* cells, int rows) const;
+
   // The look of a cell as this terminal shows it.
   CellLook look(uint8_t attr) const;
   const TerminalCapabilities& capabilities() const { return caps_; }

@@ -9,6 +9,9 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <time.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -180,10 +183,32 @@ void PtyProcess::vterm_mouse_button(int button, bool pressed) {
   ::vterm_mouse_button(vt_, button, pressed, VTERM_MOD_NONE);
 }
 
+void PtyProcess::set_read_rate(size_t bytes_per_second) {
+  read_rate_ = bytes_per_second;
+  rate_start_ = Clock::now();
+  rate_read_ = 0;
+}
+
 void PtyProcess::read_available() {
   char buf[65536];
   for (;;) {
-    ssize_t n = ::read(master_, buf, sizeof buf);
+    size_t room = sizeof buf;
+    if (read_rate_ > 0) {
+      double seconds = std::chrono::duration<double>(Clock::now() - rate_start_).count();
+      size_t allowed = size_t(seconds * double(read_rate_));
+      // A link that was quiet has no bytes saved up beyond its small buffer.
+      const size_t buffer = read_rate_ / 50;
+      if (allowed > rate_read_ + buffer) rate_read_ = allowed - buffer;
+      room = allowed > rate_read_ ? std::min(room, allowed - rate_read_) : 0;
+      if (room == 0) {
+        // Let the link carry the next few bytes.
+        struct timespec ts = {0, 5'000'000};
+        nanosleep(&ts, nullptr);
+        break;
+      }
+    }
+    ssize_t n = ::read(master_, buf, room);
+    if (n > 0) rate_read_ += size_t(n);
     if (n > 0) {
       output_.append(buf, size_t(n));
       vterm_input_write(vt_, buf, size_t(n));

@@ -88,6 +88,10 @@ class PtyProcess {
   int rows() const { return rows_; }
   int cols() const { return cols_; }
 
+  // Reads the program's output no faster than this (0: as fast as it comes), as a terminal
+  // at the end of a slow link takes it.
+  void set_read_rate(size_t bytes_per_second);
+
   // Every byte the program wrote so far.
   const std::string& output() const { return output_; }
   // Terminal state the program set through escape sequences.
@@ -127,6 +131,9 @@ class PtyProcess {
   int mouse_mode_ = 0;
   int bells_ = 0;
   int mouse_row_ = 0, mouse_col_ = 0;
+  size_t read_rate_ = 0;
+  std::chrono::steady_clock::time_point rate_start_;
+  size_t rate_read_ = 0;
 };
 
 // Runs a program with standard output and error going to a pipe instead of a terminal;

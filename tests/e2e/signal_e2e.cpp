@@ -15,96 +15,13 @@
 #include <thread>
 #include <vector>
 
-#include "e2e/stress_menus.h"
+#include "e2e/dialog_tour.h"
 
 namespace brackivo::e2e {
 namespace {
 
 namespace fs = std::filesystem;
 using std::chrono::milliseconds;
-
-struct Dialog {
-  const char* name;
-  bool players;  // the pool holds players (else only the field)
-  std::function<bool(PtyProcess&)> reach;
-};
-
-bool main_menu(PtyProcess& p, int item) {
-  return choose(p, kMainMenuCaption, kMainMenuBoxes, item);
-}
-bool setup(PtyProcess& p, int item) {
-  return main_menu(p, 1) && choose(p, kSetMenuCaption, kSetMenuBoxes, item);
-}
-bool roster(PtyProcess& p, int item) {
-  return setup(p, 2) && choose(p, kPlayerMenuCaption, kPlayerMenuBoxes, item);
-}
-bool region_chooser(PtyProcess& p) {
-  return main_menu(p, 2) && choose(p, kUpdateMenuCaption, kUpdateMenuBoxes, 1) &&
-         walk_to(p, kChooserCaption, kChooserBoxes, 1);
-}
-bool shown(PtyProcess& p, const char* text) {
-  if (!p.wait_for_text(text, milliseconds(8000))) return false;
-  p.settle(milliseconds(100));
-  return true;
-}
-
-std::vector<Dialog> dialogs() {
-  return {
-      {"title", true, [](PtyProcess& p) { return p.wait_for_text("press any key"); }},
-      {"main menu", true,
-       [](PtyProcess& p) { return walk_to(p, kMainMenuCaption, kMainMenuBoxes, 4); }},
-      {"set-up menu", true,
-       [](PtyProcess& p) {
-         return main_menu(p, 1) && walk_to(p, kSetMenuCaption, kSetMenuBoxes, 2);
-       }},
-      {"starting field", true,
-       [](PtyProcess& p) { return setup(p, 1) && walk_to(p, kChooserCaption, kChooserBoxes, 2); }},
-      {"team picker", true,
-       [](PtyProcess& p) {
-         if (!setup(p, 1) || !choose(p, kChooserCaption, kChooserBoxes, 1)) return false;
-         return shown(p, "EAST DIVISION");
-       }},
-      {"player roster", true,
-       [](PtyProcess& p) {
-         return setup(p, 2) && walk_to(p, kPlayerMenuCaption, kPlayerMenuBoxes, 3);
-       }},
-      {"name entry", true,
-       [](PtyProcess& p) {
-         if (!roster(p, 1) || !shown(p, "ENTER PLAYER'S NAME:")) return false;
-         p.send("Half a na");
-         return true;
-       }},
-      {"player list", true,
-       [](PtyProcess& p) { return roster(p, 2) && shown(p, "SELECT A PLAYER"); }},
-      {"round menu", true,
-       [](PtyProcess& p) {
-         return main_menu(p, 2) && walk_to(p, kUpdateMenuCaption, kUpdateMenuBoxes, 3);
-       }},
-      {"region chooser", true, region_chooser},
-      {"pick screen", true,
-       [](PtyProcess& p) {
-         if (!region_chooser(p)) return false;
-         p.enter();
-         if (!p.wait_until([&] { return !p.screen_contains(kChooserCaption); })) return false;
-         p.settle(milliseconds(100));
-         p.enter();  // the pop-up list of the first game
-         p.settle(milliseconds(100));
-         return true;
-       }},
-      {"score list", true,
-       [](PtyProcess& p) { return main_menu(p, 3) && shown(p, "POOL STANDINGS"); }},
-      {"player sheet", true,
-       [](PtyProcess& p) {
-         if (!main_menu(p, 3) || !shown(p, "POOL STANDINGS")) return false;
-         p.enter();
-         return shown(p, "BRACKET SHEET");
-       }},
-      {"print menu", true,
-       [](PtyProcess& p) { return main_menu(p, 4) && shown(p, "PRINT SHEETS"); }},
-      {"message box", false,
-       [](PtyProcess& p) { return main_menu(p, 3) && shown(p, "No Player's Found"); }},
-  };
-}
 
 std::map<std::string, std::string> folder_files(const fs::path& pool) {
   std::map<std::string, std::string> files;

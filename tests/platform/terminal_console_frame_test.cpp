@@ -55,10 +55,14 @@ TEST_F(FrameEncoderTest, FirstFrameIsWholeThenOnlyWhatChangedInOneBuffer) {
   EXPECT_EQ(std::count(first.begin(), first.end(), ' '), 25 * kColumns);
   EXPECT_EQ(encode(e), "") << "nothing changed, nothing sent";
 
-  // A highlight moving from one box to another: only those cells, each row's run once.
+  // A highlight moving from one box to another: only those cells, each row's run once, and
+  // only the colours that change.
   put(3, 10, "Item 1", 0x1F);
   put(7, 10, "Item 2", 0x3F);
-  EXPECT_EQ(encode(e), "<3,10>[0][f15][b4]Item 1<7,10>[0][f15][b6]Item 2<0,0>");
+  EXPECT_EQ(encode(e), "<3,10>[f15][b4]Item 1<7,10>[b6]Item 2<0,0>");
+  // A change of attributes starts from the normal ones.
+  put(7, 10, "I", 0x87);
+  EXPECT_EQ(encode(e), "<7,10>[0][blink][f7][b0]I<0,0>");
 
   // A short stretch of unchanged cells in the same look is written through, not jumped.
   put(3, 10, "I", 0x1E);

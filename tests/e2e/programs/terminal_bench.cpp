@@ -1,6 +1,12 @@
-// Costs of the terminal console, measured on toolkit_demo's box menu through a pseudo-
-// terminal: CPU while the menu waits, bytes written for one highlight move against the least
-// that change needs, and the time from a key to the screen showing its effect.
+// What the terminal costs, measured on the real program through a pseudo-terminal, each
+// figure beside baselines measured in the same run: the least the change needs, a trivial
+// program on the terminal library (ncurses_menu), and the menus of dialog and whiptail
+// where those are installed.
+//   a highlight move: write() calls and bytes;
+//   waiting: wake-ups a second and CPU in every dialog of the program;
+//   a screen change on a 9,600 bytes/s link: bytes and time;
+//   start-up: CPU until the title (or the first screen) stands.
+// Usage: terminal_bench [--idle-seconds N] [--moves N]
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -9,84 +15,56 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include "e2e/pty_harness.h"
+#include "e2e/dialog_tour.h"
 
 namespace {
 
-using brackivo::e2e::Cell;
-using brackivo::e2e::LaunchOptions;
-using brackivo::e2e::PtyProcess;
+namespace fs = std::filesystem;
+using namespace brackivo::e2e;
 using std::chrono::milliseconds;
 using Clock = std::chrono::steady_clock;
 
-// Box i (0-based) of the demo's menu covers rows 5 + 4i .. 7 + 4i, columns 25..54; the
-// highlight (63) shows its text in bright white.
-bool highlighted(const PtyProcess& p, int box) {
-  return p.cell(6 + 4 * box, 27).fg == 15;
+constexpr size_t kSlowLink = 9600;  // bytes a second
+
+double seconds_since(Clock::time_point t) {
+  return std::chrono::duration<double>(Clock::now() - t).count();
 }
 
-// CPU time of a process in nanoseconds (the scheduler's account, finer than clock ticks).
-double cpu_ns(pid_t pid) {
+template <typename T>
+T median(std::vector<T> v) {
+  if (v.empty()) return T();
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+long proc_field(pid_t pid, const char* file, const char* field) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/" + file);
+  std::string line;
+  const size_t n = std::strlen(field);
+  while (std::getline(in, line))
+    if (line.compare(0, n, field) == 0) return std::atol(line.c_str() + n);
+  return -1;
+}
+long writes_of(pid_t pid) {
+  return proc_field(pid, "io", "syscw:");
+}
+long bytes_of(pid_t pid) {
+  return proc_field(pid, "io", "wchar:");
+}
+// Every time the process went to sleep and was woken.
+long wakeups_of(pid_t pid) {
+  return proc_field(pid, "status", "voluntary_ctxt_switches:");
+}
+double cpu_ms(pid_t pid) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/schedstat");
   double ns = 0;
-  if (in >> ns) return ns;
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string s((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-  size_t close = s.rfind(')');
-  if (close == std::string::npos) return 0;
-  std::vector<std::string> f;
-  size_t pos = close + 2;
-  while (pos < s.size()) {
-    size_t sp = s.find(' ', pos);
-    f.push_back(s.substr(pos, sp - pos));
-    if (sp == std::string::npos) break;
-    pos = sp + 1;
-  }
-  double ticks = std::atof(f[11].c_str()) + std::atof(f[12].c_str());
-  return ticks * 1e9 / double(sysconf(_SC_CLK_TCK));
-}
-
-long voluntary_switches(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  while (std::getline(in, line))
-    if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::atol(line.c_str() + 24);
-  return 0;
-}
-
-// The fewest bytes that can show the change between two screens: for every run of changed
-// cells in a row, one cursor move, one colour change and the characters in UTF-8.
-size_t least_bytes(const std::vector<Cell>& before, const std::vector<Cell>& after, int rows,
-                   int cols) {
-  size_t total = 0;
-  for (int r = 0; r < rows; ++r) {
-    int c = 0;
-    while (c < cols) {
-      auto i = size_t(r * cols + c);
-      const Cell &a = before[i], &b = after[i];
-      bool same = a.ch == b.ch && a.fg == b.fg && a.bg == b.bg && a.bold == b.bold &&
-                  a.blink == b.blink && a.reverse == b.reverse;
-      if (same) {
-        ++c;
-        continue;
-      }
-      total +=
-          std::string("\x1b[" + std::to_string(r + 1) + ";" + std::to_string(c + 1) + "H").size();
-      total += std::strlen("\x1b[97m");
-      while (c < cols) {
-        auto j = size_t(r * cols + c);
-        const Cell &x = before[j], &y = after[j];
-        if (x.ch == y.ch && x.fg == y.fg && x.bg == y.bg && x.bold == y.bold) break;
-        total += y.utf8.size();
-        ++c;
-      }
-    }
-  }
-  return total;
+  in >> ns;
+  return ns / 1e6;
 }
 
 std::vector<Cell> snapshot(const PtyProcess& p) {
@@ -95,6 +73,134 @@ std::vector<Cell> snapshot(const PtyProcess& p) {
     for (int c = 1; c <= p.cols(); ++c)
       cells.push_back(p.cell(r, c));
   return cells;
+}
+bool same_cell(const Cell& a, const Cell& b) {
+  return a.ch == b.ch && a.fg == b.fg && a.bg == b.bg && a.bold == b.bold &&
+         a.blink == b.blink && a.reverse == b.reverse && a.underline == b.underline;
+}
+bool same_screen(const std::vector<Cell>& a, const std::vector<Cell>& b) {
+  for (size_t i = 0; i < a.size(); ++i)
+    if (!same_cell(a[i], b[i])) return false;
+  return true;
+}
+
+// The fewest bytes that can show the change between two screens: the changed cells' UTF-8
+// bytes and one cursor move for every run of them (colours not even counted).
+size_t least_bytes(const std::vector<Cell>& before, const std::vector<Cell>& after, int rows,
+                   int cols) {
+  size_t total = 0;
+  for (int r = 0; r < rows; ++r) {
+    int c = 0;
+    while (c < cols) {
+      if (same_cell(before[size_t(r * cols + c)], after[size_t(r * cols + c)])) {
+        ++c;
+        continue;
+      }
+      total += ("\x1b[" + std::to_string(r + 1) + ";" + std::to_string(c + 1) + "H").size();
+      for (; c < cols && !same_cell(before[size_t(r * cols + c)], after[size_t(r * cols + c)]);
+           ++c)
+        total += after[size_t(r * cols + c)].utf8.size();
+    }
+  }
+  return total;
+}
+
+// Waits until the screen differs from `before` and then rests.
+bool changed_and_rested(PtyProcess& p, const std::vector<Cell>& before,
+                        milliseconds rest = milliseconds(80)) {
+  if (!p.wait_until([&] { return !same_screen(before, snapshot(p)); }, milliseconds(8000)))
+    return false;
+  p.settle(rest);
+  return true;
+}
+
+struct Program {
+  std::string name;
+  LaunchOptions options;
+  std::string ready_text;  // shown once its menu stands
+};
+
+LaunchOptions command(const std::string& path, std::vector<std::string> args) {
+  LaunchOptions o;
+  o.path = path;
+  o.args = std::move(args);
+  return o;
+}
+
+std::vector<Program> baselines() {
+  std::vector<Program> out;
+  out.push_back({"ncurses_menu (trivial)", command(NCURSES_MENU, {}), "Menu item 5"});
+  const std::vector<std::string> items = {"1", "Set up",  "2", "Rounds", "3",
+                                          "Scores", "4", "Print", "5", "Quit"};
+  for (const char* peer : {"/usr/bin/dialog", "/usr/bin/whiptail"}) {
+    if (!fs::exists(peer)) continue;
+    std::vector<std::string> args = {"--menu", "MAIN MENU", "20", "60", "5"};
+    args.insert(args.end(), items.begin(), items.end());
+    out.push_back({fs::path(peer).filename().string() + " --menu", command(peer, args), "Quit"});
+  }
+  return out;
+}
+
+LaunchOptions program_in(const fs::path& pool) {
+  LaunchOptions o;
+  o.path = BRACKIVO_BINARY;
+  o.working_dir = pool.string();
+  o.env.push_back({"BRACKIVO_PRINTER", "/dev/null"});
+  return o;
+}
+
+fs::path make_pool(const std::string& name, bool players) {
+  fs::path pool = fresh_pool("bench-" + name);
+  put_file(pool / "PIKRATMS.DAT", field_results_lf());
+  if (players) put_file(pool / "PIKRAPLY.DAT", players_lf(3));
+  return pool;
+}
+
+struct MoveCost {
+  long writes = 0, bytes = 0;
+  size_t least = 0;
+};
+
+// Highlight moves with Down, each waited for and rested; the medians.
+MoveCost moves(PtyProcess& p, int count) {
+  std::vector<long> writes, bytes;
+  std::vector<size_t> least;
+  for (int i = 0; i < count; ++i) {
+    std::vector<Cell> before = snapshot(p);
+    long w0 = writes_of(p.pid()), b0 = bytes_of(p.pid());
+    p.key(VTERM_KEY_DOWN);  // in the form the program's keypad mode asks for
+    if (!changed_and_rested(p, before)) break;
+    writes.push_back(writes_of(p.pid()) - w0);
+    bytes.push_back(bytes_of(p.pid()) - b0);
+    least.push_back(least_bytes(before, snapshot(p), p.rows(), p.cols()));
+  }
+  return {median(writes), median(bytes), median(least)};
+}
+
+void print_moves(const std::string& who, const MoveCost& m) {
+  if (m.bytes == 0) {
+    std::printf("  %-28s the highlight did not move\n", who.c_str());
+    return;
+  }
+  std::printf("  %-28s %3ld write(s), %6ld bytes\n", who.c_str(), m.writes, m.bytes);
+}
+
+struct IdleCost {
+  double wakeups_per_second = 0, cpu_percent = 0;
+};
+IdleCost idle(PtyProcess& p, double seconds) {
+  p.settle(milliseconds(300));
+  long w0 = wakeups_of(p.pid());
+  double c0 = cpu_ms(p.pid());
+  auto t = Clock::now();
+  p.pump(milliseconds(int(seconds * 1000)), milliseconds(int(seconds * 1000) + 1000));
+  double wall = seconds_since(t);
+  return {double(wakeups_of(p.pid()) - w0) / wall, (cpu_ms(p.pid()) - c0) / (wall * 10.0)};
+}
+
+void print_idle(const std::string& where, const IdleCost& c) {
+  std::printf("  %-28s %6.2f wake-ups/s, %.4f %% of a core\n", where.c_str(),
+              c.wakeups_per_second, c.cpu_percent);
 }
 
 int fail(const char* what, const PtyProcess& p) {
@@ -105,104 +211,104 @@ int fail(const char* what, const PtyProcess& p) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int idle_seconds = 30, latency_keys = 200;
+  double idle_seconds = 3;
+  int move_count = 20;
   for (int i = 1; i + 1 < argc; ++i) {
-    if (std::strcmp(argv[i], "--idle-seconds") == 0) idle_seconds = std::atoi(argv[++i]);
-    if (std::strcmp(argv[i], "--keys") == 0) latency_keys = std::atoi(argv[++i]);
+    if (std::strcmp(argv[i], "--idle-seconds") == 0) idle_seconds = std::atof(argv[++i]);
+    if (std::strcmp(argv[i], "--moves") == 0) move_count = std::atoi(argv[++i]);
   }
-  LaunchOptions o;
-  o.path = TOOLKIT_DEMO;
-  o.args = {"--menu"};
-  PtyProcess p(o);
-  if (!p.wait_for_text("Quit") || !p.wait_until([&] { return highlighted(p, 0); }))
-    return fail("the menu did not appear", p);
-  p.settle();
+  const std::vector<Program> peers = baselines();
+  const fs::path pool = make_pool("main", true);
 
-  // 1. CPU while the menu waits for a key.
-  double cpu0 = cpu_ns(p.pid());
-  long sw0 = voluntary_switches(p.pid());
-  auto t0 = Clock::now();
-  size_t out0 = p.output().size();
-  p.pump(milliseconds(idle_seconds * 1000), milliseconds(idle_seconds * 1000 + 1000));
-  double wall = std::chrono::duration<double>(Clock::now() - t0).count();
-  double cpu = cpu_ns(p.pid()) - cpu0;
-  long wakeups = voluntary_switches(p.pid()) - sw0;
-  std::printf(
-      "Idle menu: %.3f %% of a core over %.1f s (%.1f ms CPU, %.1f wake-ups a second, "
-      "%zu bytes written)\n",
-      100.0 * cpu / (wall * 1e9), wall, cpu / 1e6, double(wakeups) / wall,
-      p.output().size() - out0);
+  // 1. CPU until the first screen stands; and the title's timed wait.
+  std::puts("CPU to the first screen (the program: the title standing whole)");
+  {
+    PtyProcess p(program_in(pool));
+    if (!p.wait_for_text("press any key")) return fail("no title", p);
+    p.settle(milliseconds(100));
+    std::printf("  %-28s %6.2f ms CPU\n", "brackivo", cpu_ms(p.pid()));
+    long w0 = wakeups_of(p.pid());
+    auto t = Clock::now();
+    if (!p.wait_for_text(kMainMenuCaption)) return fail("no main menu", p);
+    std::printf("  %-28s %6ld wake-ups over its %.2f s (a timed wait: the least is 1)\n",
+                "the title's wait", wakeups_of(p.pid()) - w0, seconds_since(t));
+  }
+  for (const Program& peer : peers) {
+    PtyProcess p(peer.options);
+    if (!p.wait_for_text(peer.ready_text)) return fail("a baseline did not start", p);
+    p.settle(milliseconds(100));
+    std::printf("  %-28s %6.2f ms CPU\n", peer.name.c_str(), cpu_ms(p.pid()));
+  }
 
-  // 2. Bytes for one highlight move, against the least that change needs.
-  std::vector<size_t> sizes;
-  size_t least = 0;
-  int current = 0;
-  for (int i = 0; i < 20; ++i) {
+  // 2. A highlight move on the main menu.
+  std::puts("A highlight move (median; the least: 1 write and the changed cells' bytes)");
+  {
+    PtyProcess p(program_in(pool));
+    p.up();
+    if (!walk_to(p, kMainMenuCaption, kMainMenuBoxes, 1)) return fail("no main menu", p);
+    p.settle(milliseconds(300));
+    MoveCost m = moves(p, move_count);
+    print_moves("brackivo main menu", m);
+    std::printf("  %-28s %3d write(s), %6zu bytes\n", "least possible", 1, m.least);
+  }
+  for (const Program& peer : peers) {
+    PtyProcess p(peer.options);
+    if (!p.wait_for_text(peer.ready_text)) return fail("a baseline did not start", p);
+    p.settle(milliseconds(200));
+    MoveCost m = moves(p, move_count);
+    print_moves(peer.name, m);
+    std::printf("  %-28s %3d write(s), %6zu bytes\n", "  its least possible", 1, m.least);
+  }
+
+  // 3. Waiting: every dialog of the program, and the baselines' menus.
+  std::printf("Waiting for a key, %.0f s in each place (the least is 0 wake-ups)\n",
+              idle_seconds);
+  for (const Dialog& d : dialogs()) {
+    if (std::string(d.name) == "title") continue;
+    PtyProcess p(program_in(make_pool("idle", d.players)));
+    p.up();
+    if (!d.reach(p)) return fail(d.name, p);
+    print_idle(d.name, idle(p, idle_seconds));
+  }
+  for (const Program& peer : peers) {
+    PtyProcess p(peer.options);
+    if (!p.wait_for_text(peer.ready_text)) return fail("a baseline did not start", p);
+    print_idle(peer.name, idle(p, idle_seconds));
+  }
+
+  // 4. A screen change on a slow link: the main menu to the set-up menu.
+  std::printf("A screen change at %zu bytes/s (main menu to set-up menu, with its effect)\n",
+              kSlowLink);
+  {
+    // The whole session on the slow link, as over a slow ssh connection.
+    PtyProcess p(program_in(pool));
+    p.set_read_rate(kSlowLink);
+    p.up();
+    if (!walk_to(p, kMainMenuCaption, kMainMenuBoxes, 1, milliseconds(30000)))
+      return fail("no main menu", p);
+    p.settle(milliseconds(500));
     std::vector<Cell> before = snapshot(p);
     size_t start = p.output().size();
-    p.down();
-    int next = (current + 1) % 5;
-    if (!p.wait_until([&] { return highlighted(p, next) && !highlighted(p, current); }))
-      return fail("the highlight did not move", p);
-    p.settle(milliseconds(60));
-    sizes.push_back(p.output().size() - start);
-    if (i == 0) least = least_bytes(before, snapshot(p), p.rows(), p.cols());
-    current = next;
-  }
-  std::sort(sizes.begin(), sizes.end());
-  size_t bytes = sizes[sizes.size() / 2];
-  std::printf(
-      "Highlight move: %zu bytes written (median of %zu); the least the change needs "
-      "is about %zu bytes (%.2f x)\n",
-      bytes, sizes.size(), least, double(bytes) / double(least ? least : 1));
-
-  // 3. Key-to-screen latency: from writing the key to the pty to libvterm showing the move.
-  std::vector<double> ms;
-  for (int i = 0; i < latency_keys; ++i) {
-    int next = (current + 1) % 5;
-    auto k0 = Clock::now();
-    p.down();
-    if (!p.wait_until([&] { return highlighted(p, next); }, milliseconds(5000)))
-      return fail("a key was not shown", p);
-    ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - k0).count());
-    current = next;
-    p.settle(milliseconds(2));
-  }
-  std::sort(ms.begin(), ms.end());
-  std::printf(
-      "Key to screen: median %.2f ms, 90th percentile %.2f ms, worst %.2f ms over %zu "
-      "keys\n",
-      ms[ms.size() / 2], ms[ms.size() * 9 / 10], ms.back(), ms.size());
-
-  // 4. A lone Esc: the console tells it from the start of a sequence by a short silence.
-  // Enter opens the chosen item's window, Esc closes it.
-  std::vector<double> esc_ms;
-  if (current == 4) {
-    p.down();
-    if (!p.wait_until([&] { return highlighted(p, 0); })) return fail("no move", p);
-    current = 0;
-  }
-  for (int i = 0; i < 20; ++i) {
+    long w0 = writes_of(p.pid());
+    auto t = Clock::now();
     p.enter();
-    if (!p.wait_for_text("Esc closes")) return fail("the window did not open", p);
-    p.settle(milliseconds(2));
-    auto k0 = Clock::now();
-    p.esc();
-    if (!p.wait_until([&] { return !p.screen_contains("Esc closes"); }))
-      return fail("Esc did not close the window", p);
-    esc_ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - k0).count());
-    p.settle(milliseconds(2));
+    if (!p.wait_for_text(kSetMenuCaption, milliseconds(30000))) return fail("no set-up menu", p);
+    // Done when the link has been idle a while.
+    double last = seconds_since(t);
+    for (size_t seen = p.output().size(); seconds_since(t) < last + 1.0;) {
+      p.pump(milliseconds(20));
+      if (p.output().size() != seen) {
+        seen = p.output().size();
+        last = seconds_since(t);
+      }
+    }
+    size_t bytes = p.output().size() - start;
+    size_t least = least_bytes(before, snapshot(p), p.rows(), p.cols());
+    std::printf("  %-28s %6zu bytes, %.2f s, in %ld write(s)\n", "brackivo", bytes, last,
+                writes_of(p.pid()) - w0);
+    std::printf("  %-28s %6zu bytes, %.2f s (the program's is %.2f x)\n",
+                "the final screen sent once", least, double(least) / double(kSlowLink),
+                double(bytes) / double(least ? least : 1));
   }
-  std::sort(esc_ms.begin(), esc_ms.end());
-  std::printf("Lone Esc to screen: median %.2f ms, worst %.2f ms over %zu presses\n",
-              esc_ms[esc_ms.size() / 2], esc_ms.back(), esc_ms.size());
-
-  // The fifth item quits.
-  while (!highlighted(p, 4)) {
-    p.up();
-    p.settle(milliseconds(20));
-  }
-  p.enter();
-  auto status = p.wait_exit();
-  return status && *status == 0 ? 0 : 1;
+  return 0;
 }
