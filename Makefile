@@ -32,7 +32,9 @@ $(SAN_BUILD)/build.ninja: | deps
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Only the program and its screens: the test targets are not needed to run it.
+run: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target brackivo screen_library
 	@mkdir -p pool
 	cd pool && "$(abspath $(BUILD))/brackivo" $(ARGS)
 
@@ -52,8 +54,8 @@ test: test-plain test-san fuzz-short
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD)
 
-bench: build
-	cmake --build $(BUILD) --target benchmarks
+bench: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	./tools/run-benchmarks.sh $(BUILD)
 
 fuzz: deps

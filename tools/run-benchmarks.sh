@@ -1,11 +1,13 @@
 #!/bin/sh
-# Runs the benchmarks built by the `benchmarks` target, each figure beside the least it
-# could be or a plain baseline:
-#   the terminal console (toolkit_demo's menu): idle CPU, bytes per highlight move, key and
-#   Esc latency;
-#   the program (brackivo on a pool of 100 players): start-up to the title, CPU at the main
-#   menu, peak memory, and scoring and ranking the pool.
-# Usage: tools/run-benchmarks.sh BUILD_DIR [--idle-seconds N] [--keys N] [--runs N]
+# Runs the benchmarks built by the `benchmarks` target, each figure beside baselines
+# measured in the same run (the least the change needs, a trivial ncurses menu, and the
+# menus of dialog and whiptail where they are installed):
+#   the terminal (terminal_bench, the real program): CPU to the title, write() calls and
+#   bytes per highlight move, wake-ups while waiting in every dialog, a screen change on a
+#   9,600 bytes/s link;
+#   the program (pool_bench, a pool of 100 players): start-up to the title, peak memory at
+#   the main menu and on the score list, and scoring and ranking the pool.
+# Usage: tools/run-benchmarks.sh BUILD_DIR [--idle-seconds N] [--moves N] [--runs N]
 set -eu
 build="${1:-build}"
 [ $# -gt 0 ] && shift
@@ -13,8 +15,7 @@ terminal_args=""
 pool_args=""
 while [ $# -gt 1 ]; do
   case "$1" in
-    --idle-seconds) terminal_args="$terminal_args $1 $2"; pool_args="$pool_args $1 $2" ;;
-    --keys) terminal_args="$terminal_args $1 $2" ;;
+    --idle-seconds | --moves) terminal_args="$terminal_args $1 $2" ;;
     --runs) pool_args="$pool_args $1 $2" ;;
     *) echo "run-benchmarks: unknown option $1" >&2; exit 2 ;;
   esac
@@ -26,7 +27,10 @@ for bench in terminal_bench pool_bench; do
     exit 1
   fi
 done
-echo "== terminal console (toolkit_demo --menu at 80x50, TERM=xterm-256color) =="
+for peer in dialog whiptail; do
+  command -v "$peer" >/dev/null 2>&1 || echo "run-benchmarks: $peer is not installed; its baseline is left out (tools/install-deps.sh installs it)"
+done
+echo "== the terminal (brackivo at 80x50, TERM=xterm-256color) =="
 # shellcheck disable=SC2086
 "$build/tests/e2e/programs/terminal_bench" $terminal_args
 echo "== the program (brackivo at 80x50, a pool of 100 players) =="

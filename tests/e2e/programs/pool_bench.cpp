@@ -1,10 +1,11 @@
 // Costs of the real program and of its arithmetic, each printed beside the least it could
 // be or a plain baseline, so that the ratio reads in one run:
-//   start-up to the title screen, against the title's own door effect and a bare start;
-//   CPU at the main menu while it waits;
-//   peak memory with a full pool on the score list, against the toolkit demo's;
+//   start-up to the title screen, against the title's own door effect and the time a
+//   trivial menu on the terminal library takes to its first screen;
+//   peak memory at the main menu and with a full pool on the score list, against that
+//   trivial menu's and dialog's;
 //   scoring and ranking a pool of 100 players, against the file work alone.
-// Usage: pool_bench [--runs N] [--idle-seconds N]
+// Usage: pool_bench [--runs N]
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/types.h>
@@ -50,13 +51,6 @@ long status_kb(pid_t pid, const char* field) {
   while (std::getline(in, line))
     if (line.compare(0, n, field) == 0) return std::atol(line.c_str() + n);
   return -1;
-}
-
-double cpu_ms(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/schedstat");
-  double ns = 0;
-  in >> ns;
-  return ns / 1e6;
 }
 
 // A complete tournament: the upper team wins every game.
@@ -167,7 +161,7 @@ LaunchOptions program_in(const fs::path& pool) {
   return o;
 }
 
-int bench_program(int runs, int idle_seconds) {
+int bench_program(int runs) {
   const fs::path pool = fs::path(BRACKIVO_BUILD_DIR) / "bench-pool";
   fs::remove_all(pool);
   fs::create_directories(pool);
@@ -202,11 +196,10 @@ int bench_program(int runs, int idle_seconds) {
     to_title.push_back(last_change);
 
     LaunchOptions plain;
-    plain.path = "/bin/echo";
-    plain.args = {"x"};
+    plain.path = NCURSES_MENU;
     t = Clock::now();
     PtyProcess e(plain);
-    if (!e.wait_for_text("x")) return 1;
+    if (!e.wait_for_text("Menu item 5")) return 1;
     bare.push_back(ms_since(t));
   }
   // The doors open in 39 steps of k/44 of a tick, k = 40 down to 2.
@@ -215,38 +208,45 @@ int bench_program(int runs, int idle_seconds) {
     doors_ms += k / 44.0 * 65536.0 / 1193182.0 * 1000.0;
   std::printf(
       "Start-up to the title screen: median %.1f ms over %d runs; the title's door effect "
-      "itself takes %.1f ms, a bare process start in the terminal (/bin/echo) %.1f ms, "
+      "itself takes %.1f ms, a trivial ncurses menu's first screen %.1f ms, "
       "first output after %.1f ms: the program's own share is %.1f ms\n",
       median(to_title), runs, doors_ms, median(bare), median(to_output),
       median(to_title) - doors_ms);
 
-  // CPU at the main menu, and peak memory with the full pool ranked on the score list.
+  // Peak memory at the main menu, and with the full pool ranked on the score list.
   PtyProcess p(program_in(pool));
   p.up();
   if (!walk_to(p, kMainMenuCaption, kMainMenuBoxes, 3)) return 1;
   p.settle(milliseconds(300));
-  const double cpu0 = cpu_ms(p.pid());
-  const auto t = Clock::now();
-  p.pump(milliseconds(idle_seconds * 1000), milliseconds(idle_seconds * 1000 + 1000));
-  const double idle_cpu = cpu_ms(p.pid()) - cpu0;
-  std::printf("Main menu waiting: %.3f %% of a core over %.1f s (%.1f ms CPU); the least is 0\n",
-              100.0 * idle_cpu / ms_since(t), ms_since(t) / 1000.0, idle_cpu);
+  const long menu_peak = status_kb(p.pid(), "VmHWM:");
   p.enter();
   if (!p.wait_for_text("POOL STANDINGS")) return 1;
   p.settle(milliseconds(200));
   const long peak = status_kb(p.pid(), "VmHWM:");
-
-  LaunchOptions demo;
-  demo.path = TOOLKIT_DEMO;
-  demo.args = {"--menu"};
-  PtyProcess d(demo);
-  if (!d.wait_for_text("Quit")) return 1;
-  d.settle(milliseconds(200));
-  const long demo_peak = status_kb(d.pid(), "VmHWM:");
-  std::printf(
-      "Peak memory with 100 players on the score list: %ld KiB; the toolkit demo on the same "
-      "console and libraries %ld KiB (%.2f x)\n",
-      peak, demo_peak, double(peak) / double(demo_peak > 0 ? demo_peak : 1));
+  std::printf("Peak memory: %ld KiB at the main menu, %ld KiB with 100 players on the score list "
+              "(%+ld KiB)\n",
+              menu_peak, peak, peak - menu_peak);
+  struct Baseline {
+    const char* name;
+    LaunchOptions options;
+    const char* ready;
+  };
+  std::vector<Baseline> baselines;
+  LaunchOptions trivial;
+  trivial.path = NCURSES_MENU;
+  baselines.push_back({"a trivial ncurses menu", trivial, "Menu item 5"});
+  if (fs::exists("/usr/bin/dialog")) {
+    LaunchOptions dialog;
+    dialog.path = "/usr/bin/dialog";
+    dialog.args = {"--menu", "MAIN MENU", "20", "60", "5", "1", "Set up", "2", "Quit"};
+    baselines.push_back({"dialog --menu", dialog, "Quit"});
+  }
+  for (const Baseline& baseline : baselines) {
+    PtyProcess b(baseline.options);
+    if (!b.wait_for_text(baseline.ready)) return 1;
+    b.settle(milliseconds(200));
+    std::printf("  %s: %ld KiB\n", baseline.name, status_kb(b.pid(), "VmHWM:"));
+  }
   fs::remove_all(pool);
   return 0;
 }
@@ -254,15 +254,13 @@ int bench_program(int runs, int idle_seconds) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int runs = 5, idle_seconds = 10;
-  for (int i = 1; i + 1 < argc; ++i) {
+  int runs = 5;
+  for (int i = 1; i + 1 < argc; ++i)
     if (std::strcmp(argv[i], "--runs") == 0) runs = std::max(1, std::atoi(argv[++i]));
-    if (std::strcmp(argv[i], "--idle-seconds") == 0) idle_seconds = std::atoi(argv[++i]);
-  }
   const fs::path here = fs::current_path();
   bench_scoring(runs * 20);
   fs::current_path(here);
-  if (bench_program(runs, idle_seconds) != 0) {
+  if (bench_program(runs) != 0) {
     std::fprintf(stderr, "pool_bench: the program did not show what was expected\n");
     return 1;
   }
