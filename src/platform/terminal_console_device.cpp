@@ -131,8 +131,8 @@ void TerminalConsole::present(Machine& machine, WaitKind kind, uint64_t deadline
   frame_.clear();
   encoder_.encode(cells, rows, cursor, frame_);
   if (frame_.empty()) return;
-  if (pacing_ && (kind == WaitKind::kSleep ||
-                  (frame_.size() >= kMeasuredFrameBytes && !awaiting_status_))) {
+  if (pacing_ &&
+      (kind == WaitKind::kSleep || (frame_.size() >= kMeasuredFrameBytes && !awaiting_status_))) {
     frame_ += kStatusQuery;
     awaiting_status_ = true;
     status_sent_ns_ = now_ns();

@@ -23,9 +23,9 @@
 #include <vector>
 
 #include "core/data_files.h"
+#include "core/scoring.h"
 #include "e2e/stress_menus.h"
 #include "platform/dos_files.h"
-#include "core/scoring.h"
 
 namespace {
 
@@ -223,9 +223,10 @@ int bench_program(int runs) {
   if (!p.wait_for_text("POOL STANDINGS")) return 1;
   p.settle(milliseconds(200));
   const long peak = status_kb(p.pid(), "VmHWM:");
-  std::printf("Peak memory: %ld KiB at the main menu, %ld KiB with 100 players on the score list "
-              "(%+ld KiB)\n",
-              menu_peak, peak, peak - menu_peak);
+  std::printf(
+      "Peak memory: %ld KiB at the main menu, %ld KiB with 100 players on the score list "
+      "(%+ld KiB)\n",
+      menu_peak, peak, peak - menu_peak);
   struct Baseline {
     const char* name;
     LaunchOptions options;

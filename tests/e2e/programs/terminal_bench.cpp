@@ -75,8 +75,8 @@ std::vector<Cell> snapshot(const PtyProcess& p) {
   return cells;
 }
 bool same_cell(const Cell& a, const Cell& b) {
-  return a.ch == b.ch && a.fg == b.fg && a.bg == b.bg && a.bold == b.bold &&
-         a.blink == b.blink && a.reverse == b.reverse && a.underline == b.underline;
+  return a.ch == b.ch && a.fg == b.fg && a.bg == b.bg && a.bold == b.bold && a.blink == b.blink &&
+         a.reverse == b.reverse && a.underline == b.underline;
 }
 bool same_screen(const std::vector<Cell>& a, const std::vector<Cell>& b) {
   for (size_t i = 0; i < a.size(); ++i)
@@ -97,8 +97,7 @@ size_t least_bytes(const std::vector<Cell>& before, const std::vector<Cell>& aft
         continue;
       }
       total += ("\x1b[" + std::to_string(r + 1) + ";" + std::to_string(c + 1) + "H").size();
-      for (; c < cols && !same_cell(before[size_t(r * cols + c)], after[size_t(r * cols + c)]);
-           ++c)
+      for (; c < cols && !same_cell(before[size_t(r * cols + c)], after[size_t(r * cols + c)]); ++c)
         total += after[size_t(r * cols + c)].utf8.size();
     }
   }
@@ -130,8 +129,8 @@ LaunchOptions command(const std::string& path, std::vector<std::string> args) {
 std::vector<Program> baselines() {
   std::vector<Program> out;
   out.push_back({"ncurses_menu (trivial)", command(NCURSES_MENU, {}), "Menu item 5"});
-  const std::vector<std::string> items = {"1", "Set up",  "2", "Rounds", "3",
-                                          "Scores", "4", "Print", "5", "Quit"};
+  const std::vector<std::string> items = {"1",      "Set up", "2",     "Rounds", "3",
+                                          "Scores", "4",      "Print", "5",      "Quit"};
   for (const char* peer : {"/usr/bin/dialog", "/usr/bin/whiptail"}) {
     if (!fs::exists(peer)) continue;
     std::vector<std::string> args = {"--menu", "MAIN MENU", "20", "60", "5"};
@@ -199,8 +198,8 @@ IdleCost idle(PtyProcess& p, double seconds) {
 }
 
 void print_idle(const std::string& where, const IdleCost& c) {
-  std::printf("  %-28s %6.2f wake-ups/s, %.4f %% of a core\n", where.c_str(),
-              c.wakeups_per_second, c.cpu_percent);
+  std::printf("  %-28s %6.2f wake-ups/s, %.4f %% of a core\n", where.c_str(), c.wakeups_per_second,
+              c.cpu_percent);
 }
 
 int fail(const char* what, const PtyProcess& p) {
@@ -261,8 +260,7 @@ int main(int argc, char** argv) {
   }
 
   // 3. Waiting: every dialog of the program, and the baselines' menus.
-  std::printf("Waiting for a key, %.0f s in each place (the least is 0 wake-ups)\n",
-              idle_seconds);
+  std::printf("Waiting for a key, %.0f s in each place (the least is 0 wake-ups)\n", idle_seconds);
   for (const Dialog& d : dialogs()) {
     if (std::string(d.name) == "title") continue;
     PtyProcess p(program_in(make_pool("idle", d.players)));
