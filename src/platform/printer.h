@@ -20,6 +20,8 @@ class Printer {
   virtual bool end_job() = 0;
   // Whether the last begun job has failed so far.
   virtual bool failed() const = 0;
+  // Whether the last job failed because the user cancelled it while it was sent.
+  virtual bool cancelled() const { return false; }
 };
 
 // A printer that keeps its jobs in memory: the default in tests.

@@ -2,11 +2,12 @@
 // the player's bracket on MSHEET, which P prints.
 #include "results/score_list.h"
 
-#include "core/data_files.h"
-#include "core/tournament.h"
 #include "bracket/bracket_painters.h"
-#include "results/printer_fault.h"
+#include "core/data_files.h"
 #include "core/scoring.h"
+#include "core/tournament.h"
+#include "platform/machine.h"
+#include "results/printer_fault.h"
 #include "ui/keyboard_mouse.h"
 #include "ui/message_box.h"
 #include "ui/print_job.h"
@@ -44,7 +45,11 @@ void report_printer_not_ready() {
 }
 
 void finish_sheet(PrintJob& job, int printer) {
-  if (!job.finish() || printer != 1) report_printer_not_ready();
+  bool sent = job.finish();
+  if (pc().printer().cancelled())
+    message_box3("    Printing Cancelled", "  The Sheet Was Not Sent", "");
+  else if (!sent || printer != 1)
+    report_printer_not_ready();
 }
 
 void show_player_sheet(MainMenuState& state, const std::string& name) {

@@ -1,6 +1,7 @@
 // A pool of a dozen players scored, listed and printed by the real program in a terminal:
 // the sheets go to the default printer file, and through a command.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "e2e/pty_harness.h"
+#include "e2e/stress_menus.h"
 
 namespace brackivo::e2e {
 namespace {
@@ -275,6 +277,59 @@ TEST(Printing, SheetsGoThroughACommandAndAFailingOneIsReported) {
   ASSERT_TRUE(p.wait_for_text("PRINT SHEETS"));
   p.kill(SIGTERM);
   p.wait_exit();
+}
+
+// The process id that a printer command wrote into the file, once it is there; 0 if never.
+pid_t command_pid(PtyProcess& p, const fs::path& file) {
+  pid_t pid = 0;
+  p.wait_until([&] {
+    std::ifstream in(file);
+    return bool(in >> pid);
+  });
+  return pid;
+}
+
+bool process_ended(PtyProcess& p, pid_t pid) {
+  return p.wait_until([&] {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    size_t paren = stat.rfind(')');
+    return !in || paren == std::string::npos || stat.compare(paren, 3, ") Z") == 0;
+  });
+}
+
+TEST(Printing, APrinterCommandThatNeverEndsIsCancelledByEscAndEndedWithTheProgram) {
+  PoolFolder pool;
+  const fs::path pid_file = pool.path() / "printer.pid";
+  PtyProcess p(program(pool, "|echo $$ > printer.pid; exec sleep 1000"));
+  open_main_menu(p);
+  open_print_menu(p);
+  click(p, kPrintMenuRow[1], 40);
+  pid_t first = command_pid(p, pid_file);
+  ASSERT_GT(first, 0);
+  p.settle(milliseconds(300));
+  p.esc();
+  ASSERT_TRUE(p.wait_for_text("Printing Cancelled")) << p.screen_dump();
+  EXPECT_TRUE(p.screen_contains("The Sheet Was Not Sent"));
+  EXPECT_TRUE(process_ended(p, first));
+  ASSERT_TRUE(
+      p.wait_until([&] { return !p.screen_contains("Printing Cancelled"); }, milliseconds(6000)));
+  ASSERT_TRUE(p.wait_for_text("PRINT SHEETS"));
+
+  // Hanging again, the program still ends on SIGTERM, the terminal restored and the
+  // command ended with it.
+  fs::remove(pid_file);
+  p.settle();
+  click(p, kPrintMenuRow[2], 40);
+  pid_t second = command_pid(p, pid_file);
+  ASSERT_GT(second, 0);
+  p.settle(milliseconds(300));
+  p.kill(SIGTERM);
+  auto status = p.wait_exit(milliseconds(5000));
+  ASSERT_TRUE(status.has_value()) << p.screen_dump();
+  EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM) << *status;
+  EXPECT_EQ(terminal_left_unrestored(p), "");
+  EXPECT_TRUE(process_ended(p, second));
 }
 
 }  // namespace

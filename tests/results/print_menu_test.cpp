@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <set>
 
-#include "platform/job_printer.h"
 #include "bracket/bracket_painters.h"
+#include "platform/job_printer.h"
 #include "results/printed_sheets.h"
 #include "results/score_list.h"
 #include "results_fixture.h"
@@ -264,6 +264,20 @@ TEST_P(PrintMenuTest, AFailingPrinterCommandLeavesThePoolFolderAsItWas) {
   EXPECT_TRUE(run_until_exhausted([&] { run_print_menu(state_); }));
   EXPECT_EQ(trim_blanks(text_at(21, 27, 27)), "Printer Not Ready");
   EXPECT_EQ(listing(), before);
+}
+
+TEST_P(PrintMenuTest, EscCancelsASheetWhosePrinterCommandNeverEnds) {
+  feed(Script().key(keys::kEsc));
+  calculate_scores(state_);
+  machine_->set_printer(std::make_unique<JobPrinter>("|sleep 1000"));
+  console_.set_patience_ticks(30);
+  show_main_menu();
+  // The pool scores, then Esc while the job hangs; the message box runs out the script.
+  feed(choose_item(3).pause(2).key(keys::kEsc));
+  EXPECT_TRUE(run_until_exhausted([&] { run_print_menu(state_); }));
+  EXPECT_EQ(text_at(21, 27, 22), "    Printing Cancelled");
+  EXPECT_EQ(text_at(23, 27, 24), "  The Sheet Was Not Sent");
+  EXPECT_TRUE(machine_->printer().cancelled());
 }
 
 TEST_P(PrintMenuTest, TheDefaultPrinterFileGetsEachSheetWhole) {
