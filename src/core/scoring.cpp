@@ -3,6 +3,7 @@
 #include "core/scoring.h"
 
 #include "core/data_files.h"
+#include "core/player_stream.h"
 #include "platform/dos_files.h"
 
 namespace brackivo {
@@ -72,16 +73,15 @@ std::string make_score_line(const std::string& name, int total) {
 }
 
 SaveStatus score_players(const BracketSlots& results, PlayerBracket& bracket) {
-  std::string bytes;
-  if (auto records = read_players()) {
-    for (PlayerRecord& record : *records) {
-      append_value(bytes, make_score_line(record.name, score_bracket(record.bracket, results)));
-      bracket = std::move(record.bracket);
-    }
-  } else if (file_exists(kPlayersFile) && file_size(kPlayersFile) > 0) {
-    // The players are there but cannot be read: keep the last calculation.
+  // Record by record into the caller's bracket: the file is never held whole.
+  std::string bytes, name;
+  PlayersRead read = read_players_in_turn(name, bracket, [&](int) {
+    append_value(bytes, make_score_line(name, score_bracket(bracket, results)));
+    return true;
+  });
+  // The players are there but cannot be read: keep the last calculation.
+  if (read == PlayersRead::kUnreadable)
     return SaveStatus::failure("Cannot read " + std::string(kPlayersFile));
-  }
   return write_file_atomically(kScoresFile, bytes, kScoresTempFile);
 }
 
