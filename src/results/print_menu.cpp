@@ -1,14 +1,15 @@
 // Main-menu item 4: the print menu PRTMENU over the main menu, and its four sheets.
 #include "results/print_menu.h"
 
+#include "bracket/bracket_painters.h"
 #include "core/data_files.h"
+#include "core/player_stream.h"
+#include "core/scoring.h"
 #include "core/tournament.h"
 #include "platform/dos_files.h"
-#include "bracket/bracket_painters.h"
 #include "results/printed_sheets.h"
 #include "results/printer_fault.h"
 #include "results/score_list.h"
-#include "core/scoring.h"
 #include "ui/box_menu.h"
 #include "ui/message_box.h"
 #include "ui/print_job.h"
@@ -60,29 +61,39 @@ void print_pool_scores(MainMenuState& state) {
     message_box3("No Calculated Scores Found", " Please Calculate Scores", "     Before Selecting");
     return;
   }
-  int count = 0;
-  load_score_lines(state.menu, count);
-  sort_score_lines(state.menu, count);
+  // The sheet ranks every line of the file; the menu list keeps the top of them, as many
+  // as it holds.
+  const std::vector<RankedScore> ranked = load_ranked_scores();
+  MenuList sheet(ranked.size() + 1);
+  for (size_t i = 1; i < state.menu.size(); ++i)
+    state.menu[i] = i <= ranked.size() ? ranked[i - 1].line : "";
+  for (size_t i = 0; i < ranked.size(); ++i)
+    sheet[i + 1] = ranked[i].line;
   PrintJob job;
-  lpt1_write(pool_scores_sheet(state.menu, count, PrinterLineSuffix));
+  lpt1_write(pool_scores_sheet(sheet, int(ranked.size()), PrinterLineSuffix));
   finish_sheet(job, 1);
 }
 
 void print_player_sheets(MainMenuState& state, BoxMenu& menu) {
-  auto records = read_players();
-  if (!records) {
+  for (size_t i = 1; i < state.menu.size(); ++i)
+    state.menu[i].clear();
+  // Record by record; each one read overwrites the bracket, so it ends holding the file's
+  // last one.
+  std::string name;
+  int players = 0;
+  PlayersRead read = read_players_in_turn(name, state.player, [&](int position) {
+    players = position;
+    if (size_t(position) < state.menu.size())
+      state.menu[size_t(position)] = pad_to_list_width(trim_blanks(name));
+    return true;
+  });
+  if (read != PlayersRead::kRead) {
     message_box3("    No Player's Found", "   Input Players Before", "Trying To Print The Sheets!");
     return;
   }
-  for (size_t i = 1; i < state.menu.size(); ++i)
-    state.menu[i].clear();
-  size_t listed = 0;
-  for (auto& record : *records) {
-    // Each record read overwrites the bracket, so it ends holding the file's last one.
-    state.player = record.bracket;
-    if (listed + 1 >= state.menu.size()) continue;
-    state.menu[++listed] = pad_to_list_width(trim_blanks(record.name));
-  }
+  if (size_t(players) > state.menu.size() - 1)
+    report_players_not_listed(
+        size_t(players), "  Only The First " + std::to_string(state.menu.size() - 1) + " Listed");
 
   for (;;) {
     play_click();
@@ -92,17 +103,19 @@ void print_player_sheets(MainMenuState& state, BoxMenu& menu) {
     int16_t lowest_row = 36;
     vertical_menu(state.menu, state.list_choice, kPlayerListWidth, lowest_row, state.list_key, 0,
                   state.colours);
-    const std::string entry = chosen_list_entry(state.menu, state.list_choice);
-    std::string name = trim_blanks(entry);
+    const int place = chosen_list_place(state.menu, state.list_choice);
+    const std::string entry = state.menu[size_t(place)];
     if (state.list_key == "\x1b") return;
 
-    show_player_sheet(state, name);
-    PrintJob job;
-    lpt1_write(player_sheet_heading(entry, PrinterLineSuffix));
-    int printer = 1;
-    print_screen(printer, -1);
-    lpt1_write(player_sheet_footer(PrinterLineSuffix));
-    finish_sheet(job, printer);
+    // The list holds the players in file order, so its place is the record's.
+    if (show_player_sheet(state, place, entry)) {
+      PrintJob job;
+      lpt1_write(player_sheet_heading(entry, PrinterLineSuffix));
+      int printer = 1;
+      print_screen(printer, -1);
+      lpt1_write(player_sheet_footer(PrinterLineSuffix));
+      finish_sheet(job, printer);
+    }
 
     show_screen(state, "MAINMENU");
     show_screen(state, "PRTMENU");

@@ -4,6 +4,7 @@
 
 #include "bracket/bracket_painters.h"
 #include "core/data_files.h"
+#include "core/player_stream.h"
 #include "core/scoring.h"
 #include "core/tournament.h"
 #include "platform/machine.h"
@@ -35,9 +36,18 @@ std::string pad_to_list_width(std::string line) {
   return line;
 }
 
+int chosen_list_place(const MenuList& menu, int16_t choice) {
+  return choice >= 1 && size_t(choice) < menu.size() ? choice : 1;
+}
+
 const std::string& chosen_list_entry(const MenuList& menu, int16_t choice) {
-  size_t i = choice >= 1 && size_t(choice) < menu.size() ? size_t(choice) : 1;
-  return menu[i];
+  return menu[size_t(chosen_list_place(menu, choice))];
+}
+
+void report_players_not_listed(size_t players, const std::string& left_off) {
+  std::string count = std::to_string(players) + " Players On File";
+  message_box3(std::string((27 - std::min<size_t>(count.size(), 27)) / 2, ' ') + count, left_off,
+               "Pool Scores Sheet Shows All");
 }
 
 void report_printer_not_ready() {
@@ -52,12 +62,21 @@ void finish_sheet(PrintJob& job, int printer) {
     report_printer_not_ready();
 }
 
-void show_player_sheet(MainMenuState& state, const std::string& name) {
-  // No match leaves the bracket as it was: the sheet then shows what it held before.
-  load_player(name, state.player);
+bool show_player_sheet(MainMenuState& state, int position, const std::string& name) {
+  // By place, so that a name the list shows cut, or two players of one name, still find
+  // their own bracket; the name must match, so that a file changed meanwhile never puts
+  // another player's bracket under it.
+  std::string found;
+  PlayerBracket bracket;
+  if (!read_player_at(position, found, bracket) || found != trim_blanks(name)) {
+    message_box3("   Player Not On File", " The Players File Changed", "  Calculate Scores Again");
+    return false;
+  }
+  state.player = std::move(bracket);
   show_screen(state, "MSHEET");
   draw_picks(state.player, state.results, state.layout, 16);
   draw_final_four(state.player, true, state.results);
+  return true;
 }
 
 void calculate_scores(MainMenuState& state) {
@@ -74,11 +93,19 @@ void calculate_scores(MainMenuState& state) {
     back_to_main_menu(state);
     return;
   }
-  int count = 0;
-  load_score_lines(state.menu, count);
-  sort_score_lines(state.menu, count);
-  for (int i = 1; i <= count; ++i)
-    state.menu[size_t(i)] = pad_to_list_width(state.menu[size_t(i)]);
+  // Every player is ranked; the list holds the top of the ranking, and says so when the
+  // file holds more players than that.
+  const std::vector<RankedScore> ranked = load_ranked_scores();
+  std::vector<int> positions(state.menu.size(), 0);
+  for (size_t i = 1; i < state.menu.size(); ++i) {
+    state.menu[i].clear();
+    if (i > ranked.size()) continue;
+    state.menu[i] = pad_to_list_width(score_line_for_list(ranked[i - 1].line));
+    positions[i] = ranked[i - 1].position;
+  }
+  if (ranked.size() > state.menu.size() - 1)
+    report_players_not_listed(
+        ranked.size(), "  Only The Top " + std::to_string(state.menu.size() - 1) + " Listed");
 
   for (;;) {
     play_click();
@@ -89,12 +116,13 @@ void calculate_scores(MainMenuState& state) {
     int16_t lowest_row = kListBottom;
     vertical_menu(state.menu, state.list_choice, kPlayerListWidth, lowest_row, state.list_key, 0,
                   state.colours);
-    // The name field is 21 characters wide, so the name ends there even when it fills it.
-    std::string name =
-        trim_blanks(chosen_list_entry(state.menu, state.list_choice).substr(0, kNameWidth));
+    int place = chosen_list_place(state.menu, state.list_choice);
     if (state.list_key == "\x1b") break;
-
-    show_player_sheet(state, name);
+    // The name as the scores file has it: the list may show it cut to the name field.
+    if (size_t(place) > ranked.size()) continue;  // an empty list: no one to show
+    if (!show_player_sheet(state, positions[size_t(place)],
+                           score_line_name(ranked[size_t(place) - 1].line)))
+      continue;
     manage_window(0, 1, kExitWindow.top, kExitWindow.left, kExitWindow.bottom, kExitWindow.right,
                   63);
     paint_rect(kExitWindow.top, kExitWindow.left, kExitWindow.bottom, kExitWindow.right, 49);
