@@ -82,6 +82,14 @@ class RecordFiller {
   bool stopped_ = false;
 };
 
+// One read(), retried when a signal cut it short.
+ssize_t read_some(int fd, char* buffer, size_t size) {
+  ssize_t n;
+  while ((n = ::read(fd, buffer, size)) < 0 && errno == EINTR) {
+  }
+  return n;
+}
+
 }  // namespace
 
 PlayersRead read_players_in_turn(std::string& name, PlayerBracket& bracket,
@@ -91,15 +99,11 @@ PlayersRead read_players_in_turn(std::string& name, PlayerBracket& bracket,
   if (fd < 0) return PlayersRead::kUnreadable;
   RecordFiller filler(name, bracket, each);
   char buffer[16384];
-  bool failed = false;
-  for (;;) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) failed = true;
-    if (n <= 0 || !filler.take(buffer, size_t(n))) break;
+  ssize_t n;
+  while ((n = read_some(fd, buffer, sizeof buffer)) > 0 && filler.take(buffer, size_t(n))) {
   }
   close_file(fd);
-  if (failed) return PlayersRead::kUnreadable;
+  if (n < 0) return PlayersRead::kUnreadable;
   filler.finish();
   return filler.any_record() ? PlayersRead::kRead : PlayersRead::kNoFile;
 }
