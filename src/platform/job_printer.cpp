@@ -225,6 +225,7 @@ void JobPrinter::begin_job() {
   fault_.clear();
   failed_ = false;
   cancelled_ = false;
+  noticed_ = false;
   open_ = true;
   if (is_command()) {
     if (command_ == " ") fail("no printer command");
@@ -315,6 +316,10 @@ bool JobPrinter::wait_for_job(int fd, short events) {
   }
   // A printer used without a machine (a tool, a test) waits on the job alone.
   if (!pc_installed()) return true;
+  if (!noticed_ && waiting_notice_) {
+    noticed_ = true;
+    waiting_notice_();
+  }
   // The machine's wait takes the keys typed meanwhile and ends the program on a signal.
   pc().idle();
   if (!escape_typed(pc().keyboard)) return true;

@@ -35,6 +35,9 @@ class JobPrinter : public Printer {
   bool end_job() override;
   bool failed() const override { return failed_; }
   bool cancelled() const override { return cancelled_; }
+  void set_waiting_notice(std::function<void()> notice) override {
+    waiting_notice_ = std::move(notice);
+  }
 
   // Why the last job failed, for a message; "" when it did not.
   const std::string& fault() const { return fault_; }
@@ -61,6 +64,8 @@ class JobPrinter : public Printer {
   bool open_ = false;
   bool failed_ = false;
   bool cancelled_ = false;
+  bool noticed_ = false;  // the waiting notice has been given in this job
+  std::function<void()> waiting_notice_;
   std::string fault_;
 };
 

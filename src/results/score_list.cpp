@@ -54,8 +54,43 @@ void report_printer_not_ready() {
   message_box3("    Printer Not Ready", "  The Sheet Was Not Sent", " Check The Printer Setting");
 }
 
+namespace {
+
+// While a sheet's job waits on a printer that takes nothing, a notice over the top rows
+// says how to cancel it; it goes when the job ends, however it ends.
+class WaitingNotice {
+ public:
+  WaitingNotice() {
+    pc().printer().set_waiting_notice([this] {
+      manage_window(0, 1, kExitWindow.top, kExitWindow.left, kExitWindow.bottom, kExitWindow.right,
+                    63);
+      paint_rect(kExitWindow.top, kExitWindow.left, kExitWindow.bottom, kExitWindow.right, 49);
+      locate(2, 28);
+      print_at_cursor("< Printing: Esc Cancels >", 49);
+      shown_ = true;
+    });
+  }
+  ~WaitingNotice() {
+    pc().printer().set_waiting_notice(nullptr);
+    if (shown_)
+      manage_window(0, 0, kExitWindow.top, kExitWindow.left, kExitWindow.bottom, kExitWindow.right,
+                    63);
+  }
+  WaitingNotice(const WaitingNotice&) = delete;
+  WaitingNotice& operator=(const WaitingNotice&) = delete;
+
+ private:
+  bool shown_ = false;
+};
+
+}  // namespace
+
 void finish_sheet(PrintJob& job, int printer) {
-  bool sent = job.finish();
+  bool sent;
+  {
+    WaitingNotice notice;
+    sent = job.finish();
+  }
   if (pc().printer().cancelled())
     message_box3("    Printing Cancelled", "  The Sheet Was Not Sent", "");
   else if (!sent || printer != 1)

@@ -307,7 +307,7 @@ TEST(Printing, APrinterCommandThatNeverEndsIsCancelledByEscAndEndedWithTheProgra
   click(p, kPrintMenuRow[1], 40);
   pid_t first = command_pid(p, pid_file);
   ASSERT_GT(first, 0);
-  p.settle(milliseconds(300));
+  ASSERT_TRUE(p.wait_for_text("< Printing: Esc Cancels >")) << p.screen_dump();
   p.esc();
   ASSERT_TRUE(p.wait_for_text("Printing Cancelled")) << p.screen_dump();
   EXPECT_TRUE(p.screen_contains("The Sheet Was Not Sent"));

@@ -180,6 +180,8 @@ class BlockedJobTest : public testing::PcTest {
 TEST_F(BlockedJobTest, EscCancelsACommandThatNeverEndsAndEndsItsWholePipeline) {
   // The shell waits for a child of its own: the cancel must reach both.
   JobPrinter printer("|sleep 1000 & echo $! > sleep.pid; echo $$ > shell.pid; wait; echo >x");
+  int notices = 0;
+  printer.set_waiting_notice([&] { ++notices; });
   feed(Script().pause(3).key(keys::kEsc));
   printer.begin_job();
   printer.write(all_bytes());
@@ -188,6 +190,7 @@ TEST_F(BlockedJobTest, EscCancelsACommandThatNeverEndsAndEndsItsWholePipeline) {
   EXPECT_TRUE(printer.failed());
   EXPECT_EQ(printer.fault(), "printing cancelled");
   EXPECT_TRUE(machine_->keyboard.empty());  // the Esc was the cancel, not a key for later
+  EXPECT_EQ(notices, 1);                    // once, however many ticks the job waited
   ASSERT_GT(pid_in("shell.pid"), 0);
   ASSERT_GT(pid_in("sleep.pid"), 0);
   EXPECT_TRUE(ended(pid_in("shell.pid")));
@@ -196,7 +199,9 @@ TEST_F(BlockedJobTest, EscCancelsACommandThatNeverEndsAndEndsItsWholePipeline) {
 
   // The next job starts afresh.
   JobPrinter quick("|cat > out.bin");
+  quick.set_waiting_notice([&] { ++notices; });
   EXPECT_TRUE(print_job(quick, {"next"}));
+  EXPECT_EQ(notices, 1);  // a job that goes through is no cause for one
   EXPECT_FALSE(quick.cancelled());
   EXPECT_EQ(read_file_bytes("out.bin"), "next");
 }

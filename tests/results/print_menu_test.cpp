@@ -329,12 +329,16 @@ TEST_P(PrintMenuTest, EscCancelsASheetWhosePrinterCommandNeverEnds) {
   machine_->set_printer(std::make_unique<JobPrinter>("|sleep 1000"));
   console_.set_patience_ticks(30);
   show_main_menu();
+  show_screen(state_, "PRTMENU");
+  auto top_rows = [&] { return text_at(1, 1, 80) + text_at(2, 1, 80) + text_at(3, 1, 80); };
+  const std::string before = top_rows();
   // The pool scores, then Esc while the job hangs; the message box runs out the script.
   feed(choose_item(3).pause(2).key(keys::kEsc));
   EXPECT_TRUE(run_until_exhausted([&] { run_print_menu(state_); }));
   EXPECT_EQ(text_at(21, 27, 22), "    Printing Cancelled");
   EXPECT_EQ(text_at(23, 27, 24), "  The Sheet Was Not Sent");
   EXPECT_TRUE(machine_->printer().cancelled());
+  EXPECT_EQ(top_rows(), before);  // the notice that Esc cancels has gone
 }
 
 TEST_P(PrintMenuTest, TheDefaultPrinterFileGetsEachSheetWhole) {
