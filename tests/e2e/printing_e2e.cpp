@@ -298,6 +298,20 @@ bool process_ended(PtyProcess& p, pid_t pid) {
   });
 }
 
+// The job hangs on the command that wrote pid_file; the signal ends the program by that
+// signal, the terminal restored, and the command with it.
+void ends_with_the_program(PtyProcess& p, const fs::path& pid_file, int sig) {
+  pid_t command = command_pid(p, pid_file);
+  ASSERT_GT(command, 0);
+  ASSERT_TRUE(p.wait_for_text("< Printing: Esc Cancels >")) << p.screen_dump();
+  p.kill(sig);
+  auto status = p.wait_exit(milliseconds(5000));
+  ASSERT_TRUE(status.has_value()) << p.screen_dump();
+  EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == sig) << *status;
+  EXPECT_EQ(terminal_left_unrestored(p), "");
+  EXPECT_TRUE(process_ended(p, command));
+}
+
 TEST(Printing, APrinterCommandThatNeverEndsIsCancelledByEscAndEndedWithTheProgram) {
   PoolFolder pool;
   const fs::path pid_file = pool.path() / "printer.pid";
@@ -321,15 +335,17 @@ TEST(Printing, APrinterCommandThatNeverEndsIsCancelledByEscAndEndedWithTheProgra
   fs::remove(pid_file);
   p.settle();
   click(p, kPrintMenuRow[2], 40);
-  pid_t second = command_pid(p, pid_file);
-  ASSERT_GT(second, 0);
-  p.settle(milliseconds(300));
-  p.kill(SIGTERM);
-  auto status = p.wait_exit(milliseconds(5000));
-  ASSERT_TRUE(status.has_value()) << p.screen_dump();
-  EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM) << *status;
-  EXPECT_EQ(terminal_left_unrestored(p), "");
-  EXPECT_TRUE(process_ended(p, second));
+  ends_with_the_program(p, pid_file, SIGTERM);
+}
+
+TEST(Printing, AHangUpDuringAHangingJobEndsTheProgramAndTheCommand) {
+  PoolFolder pool;
+  const fs::path pid_file = pool.path() / "printer.pid";
+  PtyProcess p(program(pool, "|echo $$ > printer.pid; exec sleep 1000"));
+  open_main_menu(p);
+  open_print_menu(p);
+  click(p, kPrintMenuRow[1], 40);
+  ends_with_the_program(p, pid_file, SIGHUP);
 }
 
 }  // namespace
