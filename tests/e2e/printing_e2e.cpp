@@ -192,9 +192,9 @@ TEST(Printing, ScoresListedOneSheetViewedAndAllFourSheetsPrintedToTheFile) {
   open_print_menu(p);
   size_t expected = 0;
   for (int item = 1; item <= 3; ++item) {
-    click(p, kPrintMenuRow[item], 40);
-    std::error_code ec;
+    // The size before the click: a sheet may be out before a size read after it.
     size_t before = fs::exists(lpt1) ? fs::file_size(lpt1) : 0;
+    click(p, kPrintMenuRow[item], 40);
     ASSERT_TRUE(wait_for_size(p, lpt1, before + 1)) << "sheet " << item;
     ASSERT_TRUE(p.wait_for_text("PRINT SHEETS"));
     p.settle();
