@@ -28,11 +28,6 @@ std::vector<BoxItem> main_menu_items() {
 
 }  // namespace
 
-void show_screen(MainMenuState& state, const std::string& screen) {
-  int16_t word = 0;
-  display_screen(state.library, screen, kColourStored, word, state.error);
-}
-
 bool run_main_menu(TeamCatalogue& catalogue, FieldList& field, BracketSlots& results,
                    BracketLayout& layout, PlayerBracket& player, MenuList& menu,
                    ColourScheme& colours, const std::string& library) {

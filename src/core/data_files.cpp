@@ -10,6 +10,7 @@
 #include <cerrno>
 
 #include "platform/dos_files.h"
+#include "ui/text_helpers.h"
 
 namespace brackivo {
 

@@ -70,8 +70,7 @@ inline bool is_missing(const std::string& v) {
   return v.empty() || v == " ";
 }
 
-// Leading and trailing blanks removed.
-std::string trim_blanks(const std::string& s);
-std::string upper_case(std::string s);
+// 1..4 for "EAST", "WEST", "SOUTH", "MID"; 0 for anything else.
+int region_number(const std::string& name);
 
 }  // namespace brackivo

@@ -1,17 +1,18 @@
 // Main-menu item 4: the print menu PRTMENU over the main menu, and its four sheets.
 #include "results/print_menu.h"
 
+#include "bracket/bracket_painters.h"
 #include "core/data_files.h"
+#include "core/scoring.h"
 #include "core/tournament.h"
 #include "platform/dos_files.h"
-#include "bracket/bracket_painters.h"
 #include "results/printed_sheets.h"
 #include "results/printer_fault.h"
 #include "results/score_list.h"
-#include "core/scoring.h"
 #include "ui/box_menu.h"
 #include "ui/message_box.h"
 #include "ui/print_job.h"
+#include "ui/text_helpers.h"
 #include "ui/text_screen.h"
 #include "ui/vertical_menu.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/main_menu.h"
+#include "results/main_menu_state.h"
 
 namespace brackivo {
 // Main-menu item 4: the four printed sheets.

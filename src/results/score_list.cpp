@@ -2,14 +2,16 @@
 // the player's bracket on MSHEET, which P prints.
 #include "results/score_list.h"
 
-#include "core/data_files.h"
-#include "core/tournament.h"
 #include "bracket/bracket_painters.h"
-#include "results/printer_fault.h"
+#include "core/data_files.h"
 #include "core/scoring.h"
+#include "core/tournament.h"
+#include "results/printer_fault.h"
 #include "ui/keyboard_mouse.h"
 #include "ui/message_box.h"
 #include "ui/print_job.h"
+#include "ui/screen_library.h"
+#include "ui/text_helpers.h"
 #include "ui/text_screen.h"
 #include "ui/vertical_menu.h"
 #include "ui/window_manager.h"
@@ -28,6 +30,11 @@ void back_to_main_menu(MainMenuState& state) {
 }
 
 }  // namespace
+
+void show_screen(MainMenuState& state, const std::string& screen) {
+  int16_t word = 0;
+  display_screen(state.library, screen, kColourStored, word, state.error);
+}
 
 std::string pad_to_list_width(std::string line) {
   if (line.size() < size_t(kPlayerListWidth)) line.append(kPlayerListWidth - line.size(), ' ');

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "app/main_menu.h"
+#include "results/main_menu_state.h"
 
 namespace brackivo {
 // Main-menu item 3: score, rank and list the players; a chosen line shows the player's sheet.

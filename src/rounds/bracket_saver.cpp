@@ -5,6 +5,7 @@
 #include "core/data_files.h"
 #include "rounds/round_update.h"
 #include "ui/message_box.h"
+#include "ui/text_helpers.h"
 
 namespace brackivo {
 

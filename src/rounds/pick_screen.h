@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "core/colour_scheme.h"
 #include "core/tournament.h"
+#include "ui/colour_scheme.h"
 
 namespace brackivo {
 

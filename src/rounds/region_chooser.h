@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "core/colour_scheme.h"
 #include "core/tournament.h"
 #include "ui/box_menu.h"
+#include "ui/colour_scheme.h"
 
 namespace brackivo {
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "core/colour_scheme.h"
 #include "core/tournament.h"
+#include "ui/colour_scheme.h"
 
 namespace brackivo {
 // Set-up item 1: edit the 64-team field region by region and save it. Sets the set-up

@@ -24,7 +24,4 @@ inline int field_region_attr(int region) {
   static const int attrs[5] = {0, 63, 95, 111, 47};
   return attrs[region];
 }
-// 1..4 for "EAST", "WEST", "SOUTH", "MID"; 0 for anything else.
-int region_number(const std::string& name);
-
 }  // namespace brackivo

@@ -7,9 +7,9 @@
 #include <optional>
 #include <vector>
 
+#include "bracket/bracket_painters.h"
 #include "core/data_files.h"
 #include "platform/machine.h"
-#include "bracket/bracket_painters.h"
 #include "rounds/bracket_saver.h"
 #include "rounds/round_update.h"
 #include "ui/box_menu.h"
@@ -17,6 +17,7 @@
 #include "ui/message_box.h"
 #include "ui/screen_library.h"
 #include "ui/system_services.h"
+#include "ui/text_helpers.h"
 #include "ui/text_screen.h"
 #include "ui/vertical_menu.h"
 #include "ui/window_manager.h"

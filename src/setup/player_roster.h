@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "core/colour_scheme.h"
 #include "core/tournament.h"
+#include "ui/colour_scheme.h"
 #include "ui/text_screen.h"
 
 namespace brackivo {

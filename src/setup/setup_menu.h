@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "core/colour_scheme.h"
 #include "core/tournament.h"
+#include "ui/colour_scheme.h"
 
 namespace brackivo {
 // Main-menu item 1: the starting field and the player roster.

@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "core/colour_scheme.h"
 #include "core/tournament.h"
+#include "ui/colour_scheme.h"
 
 namespace brackivo {
 // Fills one region's 16 places of the field from the catalogue; returns on Esc at a place.

@@ -5,11 +5,12 @@
 #include <filesystem>
 #include <set>
 
-#include "platform/job_printer.h"
 #include "bracket/bracket_painters.h"
+#include "platform/job_printer.h"
 #include "results/printed_sheets.h"
 #include "results/score_list.h"
 #include "results_fixture.h"
+#include "ui/text_helpers.h"
 #include "ui/text_screen.h"
 
 namespace brackivo {

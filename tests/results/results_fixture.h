@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "app/main_menu.h"
 #include "core/bracket_layout.h"
-#include "core/colour_scheme.h"
 #include "core/data_files.h"
 #include "core/team_catalogue.h"
 #include "core/tournament.h"
 #include "platform/printer.h"
-#include "app/main_menu.h"
 #include "support/test_pc.h"
+#include "ui/colour_scheme.h"
 
 namespace brackivo::testing {
 

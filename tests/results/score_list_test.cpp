@@ -6,6 +6,7 @@
 
 #include "bracket/bracket_painters.h"
 #include "results_fixture.h"
+#include "ui/text_helpers.h"
 
 namespace brackivo {
 namespace {

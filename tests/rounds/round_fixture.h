@@ -5,9 +5,9 @@
 #include <string>
 
 #include "core/bracket_layout.h"
-#include "core/colour_scheme.h"
 #include "core/tournament.h"
 #include "support/test_pc.h"
+#include "ui/colour_scheme.h"
 
 namespace brackivo::testing {
 

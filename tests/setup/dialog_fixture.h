@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "core/colour_scheme.h"
 #include "core/tournament.h"
 #include "support/test_pc.h"
 #include "ui/box_menu.h"
+#include "ui/colour_scheme.h"
 #include "ui/system_services.h"
 
 namespace brackivo::testing {

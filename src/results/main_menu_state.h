@@ -1,0 +1,34 @@
+#pragma once
+// The state that the score list and the print menu share with the main menu.
+
+#include <string>
+
+#include "core/tournament.h"
+#include "ui/box_menu.h"
+#include "ui/colour_scheme.h"
+#include "ui/text_screen.h"
+
+namespace brackivo {
+
+// The main menu dialog's state, alive until it returns.
+struct MainMenuState {
+  std::string library;  // the screen library passed to every display
+  TeamCatalogue& catalogue;
+  FieldList& field;
+  BracketSlots& results;
+  BracketLayout& layout;
+  PlayerBracket& player;
+  MenuList& menu;
+  ColourScheme& colours;
+  CellBuffer save_buffer = CellBuffer(1301);
+  Rect highlight{10, 29, 14, 52};  // the main menu's highlight rectangle
+  // The score list's choice and ending key, shared with the print menu's player list.
+  int16_t list_choice = 0;
+  std::string list_key;
+  int16_t error = -1;  // of the last screen display
+};
+
+// Shows a screen of the state's library with the stored colours.
+void show_screen(MainMenuState& state, const std::string& screen);
+
+}  // namespace brackivo
