@@ -14,8 +14,6 @@
 
 namespace brackivo {
 
-std::string PrinterLineSuffix;
-
 namespace {
 
 // A line longer than this keeps its first characters only, so that a damaged file cannot
@@ -170,11 +168,10 @@ void append_value(std::string& out, const std::string& value) {
 
 std::string load_configuration() {
   std::vector<std::string> values;
-  PrinterLineSuffix.clear();
   if (read_value_file(kConfigFile, values) == ReadOutcome::kRead && !values.empty() &&
       upper_case(values[0]) == "LASERJET")
-    PrinterLineSuffix = "\r\n";
-  return PrinterLineSuffix;
+    return "\r\n";
+  return "";
 }
 
 void load_results(BracketSlots& table) {

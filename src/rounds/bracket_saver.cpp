@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/data_files.h"
-#include "rounds/round_update.h"
+#include "rounds/round_mode.h"
 #include "ui/message_box.h"
 #include "ui/text_helpers.h"
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "rounds/cell_key.h"
+#include "rounds/round_mode.h"
 #include "ui/text_screen.h"
 #include "ui/vertical_menu.h"
 
@@ -63,8 +64,11 @@ int pick_popup_row(int row) {
   return row <= 46 ? row : row - 4;
 }
 
-void pick_region_winners(const std::string& round_name, const std::string& region_name,
-                         Bracket& bracket, const BracketLayout& layout, ColourScheme& colours) {
+void pick_region_winners(Pool& pool, int mode, const std::string& round_name,
+                         const std::string& region_name) {
+  Bracket& bracket = round_bracket(pool, mode);
+  const BracketLayout& layout = pool.layout;
+  ColourScheme& colours = pool.colours;
   const RegionSettings& reg = region_settings(region_name);
   const RoundSettings& round = round_settings(round_name);
   colours.menu_box_attr = int16_t(reg.popup_frame_attr);

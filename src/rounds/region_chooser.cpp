@@ -5,7 +5,7 @@
 #include "bracket/bracket_painters.h"
 #include "rounds/bracket_saver.h"
 #include "rounds/pick_screen.h"
-#include "rounds/round_update.h"
+#include "rounds/round_mode.h"
 #include "ui/screen_library.h"
 #include "ui/text_screen.h"
 
@@ -30,8 +30,7 @@ bool read_region_choice(BoxMenu& menu) {
   return menu.step();
 }
 
-void choose_region(std::string& library, Bracket& bracket, const BracketLayout& layout,
-                   const std::string& round_name, int mode, ColourScheme& colours) {
+void choose_region(Pool& pool, const std::string& round_name, int mode) {
   BoxMenu menu(region_chooser_items(), {PressOutside::kIgnored, false});
   CellBuffer covered;
   auto save_covered = [&] {
@@ -43,7 +42,7 @@ void choose_region(std::string& library, Bracket& bracket, const BracketLayout& 
 
   bool opened = false;
   for (;;) {
-    show_library_screen(library, "SETTMS");
+    show_library_screen(pool.library, "SETTMS");
     if (!opened) {
       menu.open(1);
       opened = true;
@@ -58,14 +57,14 @@ void choose_region(std::string& library, Bracket& bracket, const BracketLayout& 
     if (item <= 4) {
       play_click();
       restore_rect(kCovered.top, kCovered.left, kCovered.bottom, kCovered.right, covered);
-      pick_region_winners(round_name, kRegionNames[item], bracket, layout, colours);
+      pick_region_winners(pool, mode, round_name, kRegionNames[item]);
       save_covered();
       continue;
     }
     play_click();
     if (item == 5) {
       if (mode != kPlayerMode) fill_rect(6, 27, 44, 55, 15, ' ', -1);
-      save_bracket(bracket, mode);
+      save_bracket(round_bracket(pool, mode), mode);
     }
     return;
   }

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "core/data_files.h"
 #include "bracket/bracket_painters.h"
+#include "core/data_files.h"
 #include "setup/field_places.h"
 #include "setup/team_picker.h"
 #include "ui/box_menu.h"
@@ -79,28 +79,27 @@ bool save_field(FieldList& field, BracketSlots& results) {
 
 }  // namespace
 
-void field_entry(std::string& library, const TeamCatalogue& catalogue, FieldList& field,
-                 BracketSlots& results, ColourScheme& colours, int& setup_current_item) {
-  show_library_screen(library, "NCAA1");
-  load_field(results, field);
-  print_field(field);
+void field_entry(Pool& pool, int& setup_current_item) {
+  show_library_screen(pool.library, "NCAA1");
+  load_field(pool.results, pool.field);
+  print_field(pool.field);
 
   BoxMenu menu(region_menu_items());
   for (;;) {
-    show_library_screen(library, "SETTMS");
+    show_library_screen(pool.library, "SETTMS");
     menu.open(1);
     const int item = menu.run();
     if (item >= 1 && item <= kRegions) {
       mouse_hide();
       play_click();
       clear_menu_area();
-      team_picker(catalogue, field, kRegionNames[item], colours);
-      show_library_screen(library, "SETTMS");
+      team_picker(pool, kRegionNames[item]);
+      show_library_screen(pool.library, "SETTMS");
       mouse_show();
     } else if (item == kSaveItem) {
       play_click();
       clear_menu_area();
-      if (save_field(field, results)) break;
+      if (save_field(pool.field, pool.results)) break;
     } else if (item == kLeaveItem) {
       play_click();
       break;

@@ -9,7 +9,6 @@
 
 #include "bracket/bracket_painters.h"
 #include "core/data_files.h"
-#include "platform/machine.h"
 #include "rounds/bracket_saver.h"
 #include "rounds/round_update.h"
 #include "ui/box_menu.h"
@@ -107,8 +106,9 @@ void read_names_into(MenuList& menu) {
 
 // The select or delete list under its heading window; the chosen name (trimmed), nothing
 // after Esc.
-std::optional<std::string> choose_player(MenuList& menu, const char* heading,
-                                         ColourScheme& colours) {
+std::optional<std::string> choose_player(Pool& pool, const char* heading) {
+  MenuList& menu = pool.menu;
+  ColourScheme& colours = pool.colours;
   read_names_into(menu);
   play_click();
   manage_window(0, 1, 19, 40, 21, 64, 113);
@@ -117,7 +117,7 @@ std::optional<std::string> choose_player(MenuList& menu, const char* heading,
   colours.menu_box_attr = 113;
   colours.menu_item_attr = 127;
   locate(22, 40);
-  int16_t& position = pc().memory.roster_list_position;
+  int16_t& position = pool.memory.roster_list_position;
   int16_t max_row = 40;
   std::string key;
   vertical_menu(menu, position, kNameWidth, max_row, key, 0, colours);
@@ -128,25 +128,25 @@ std::optional<std::string> choose_player(MenuList& menu, const char* heading,
 
 }  // namespace
 
-void player_roster(std::string& library, BracketSlots& results, BracketLayout& layout,
-                   PlayerBracket& player, MenuList& menu, ColourScheme& colours,
-                   CellBuffer& setup_save_buffer) {
+void player_roster(Pool& pool, CellBuffer& setup_save_buffer) {
+  const BracketSlots& results = pool.results;
+  PlayerBracket& player = pool.player;
   BoxMenu box(player_items(), {PressOutside::kEndsPoll, true});
-  show_library_screen(library, "PLAYER");
+  show_library_screen(pool.library, "PLAYER");
   box.open(1);
 
   // The round menu drew over everything: the set-up menu's saved rectangle is taken again
   // from a fresh main-menu screen before the roster is shown once more.
   auto run_picks = [&] {
-    round_update(library, player, layout, kPlayerMode, colours);
-    show_library_screen(library, "MAINMENU");
+    round_update(pool, kPlayerMode);
+    show_library_screen(pool.library, "MAINMENU");
     setup_save_buffer.assign(size_t(rect_cells(kSetupSaved.top, kSetupSaved.left,
                                                kSetupSaved.bottom, kSetupSaved.right)),
                              0);
     save_rect(kSetupSaved.top, kSetupSaved.left, kSetupSaved.bottom, kSetupSaved.right,
               setup_save_buffer);
-    show_library_screen(library, "SETMENU");
-    show_library_screen(library, "PLAYER");
+    show_library_screen(pool.library, "SETMENU");
+    show_library_screen(pool.library, "PLAYER");
     box.repaint_current();
   };
 
@@ -177,7 +177,7 @@ void player_roster(std::string& library, BracketSlots& results, BracketLayout& l
         show_no_players("Input Players First", 45);
         continue;
       }
-      auto name = choose_player(menu, "SELECT A PLAYER", colours);
+      auto name = choose_player(pool, "SELECT A PLAYER");
       if (!name) continue;
       load_player(*name, player);
       run_picks();
@@ -186,7 +186,7 @@ void player_roster(std::string& library, BracketSlots& results, BracketLayout& l
         show_no_players("Cannot Delete Players", 44);
         continue;
       }
-      auto name = choose_player(menu, "PLAYER TO DELETE", colours);
+      auto name = choose_player(pool, "PLAYER TO DELETE");
       if (!name) continue;
       SaveStatus status = delete_player(*name);
       if (!status) {
@@ -200,7 +200,7 @@ void player_roster(std::string& library, BracketSlots& results, BracketLayout& l
       play_click();
       restore_rect(kSetupSaved.top, kSetupSaved.left, kSetupSaved.bottom, kSetupSaved.right,
                    setup_save_buffer);
-      show_library_screen(library, "SETMENU");
+      show_library_screen(pool.library, "SETMENU");
       paint_rect(22, 48, 26, 71, 63);
       return;
     }

@@ -18,12 +18,10 @@ constexpr int kRedrawItem = 4;
 
 }  // namespace
 
-void setup_menu(std::string& library, TeamCatalogue& catalogue, FieldList& field,
-                BracketSlots& results, BracketLayout& layout, PlayerBracket& player, MenuList& menu,
-                ColourScheme& colours) {
+void setup_menu(Pool& pool) {
   CellBuffer saved(size_t(rect_cells(13, 46, 44, 76)));
   save_rect(13, 46, 44, 76, saved);
-  show_library_screen(library, "SETMENU");
+  show_library_screen(pool.library, "SETMENU");
 
   BoxMenu box({
       {{15, 48, 19, 71}, {16, 49, 18, 70}},
@@ -36,16 +34,16 @@ void setup_menu(std::string& library, TeamCatalogue& catalogue, FieldList& field
     // One pass in ascending order: the field entry's redraw request is handled at once.
     if (item == 1) {
       play_click();
-      field_entry(library, catalogue, field, results, colours, item);
+      field_entry(pool, item);
     }
     if (item == kRedrawItem) {
-      show_library_screen(library, "MAINMENU");
-      show_library_screen(library, "SETMENU");
+      show_library_screen(pool.library, "MAINMENU");
+      show_library_screen(pool.library, "SETMENU");
       box.open(1);
     }
     if (item == 2) {
       play_click();
-      player_roster(library, results, layout, player, menu, colours, saved);
+      player_roster(pool, saved);
       box.repaint_current();
     }
     if (item == 3) {

@@ -63,8 +63,10 @@ int find_in_field(const FieldList& field, const std::string& name) {
 
 }  // namespace
 
-void team_picker(const TeamCatalogue& catalogue, FieldList& field, const std::string& region,
-                 ColourScheme& colours) {
+void team_picker(Pool& pool, const std::string& region) {
+  const TeamCatalogue& catalogue = pool.catalogue;
+  FieldList& field = pool.field;
+  ColourScheme& colours = pool.colours;
   const int r = region_number(region);
   if (r == 0) return;
   if (field.size() < 65) field.resize(65);

@@ -6,12 +6,8 @@
 
 namespace brackivo {
 
-namespace {
-int g_job_depth = 0;
-}
-
-PrintJob::PrintJob() : outermost_(g_job_depth == 0) {
-  ++g_job_depth;
+PrintJob::PrintJob() : outermost_(pc().memory.print_job_depth == 0) {
+  ++pc().memory.print_job_depth;
   if (outermost_) pc().printer().begin_job();
 }
 
@@ -22,7 +18,7 @@ PrintJob::~PrintJob() {
 bool PrintJob::finish() {
   if (finished_) return !pc().printer().failed();
   finished_ = true;
-  --g_job_depth;
+  --pc().memory.print_job_depth;
   if (outermost_) return pc().printer().end_job();
   return !pc().printer().failed();
 }
