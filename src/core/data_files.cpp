@@ -225,7 +225,7 @@ bool load_player(const std::string& name, PlayerBracket& bracket) {
 }
 
 SaveStatus save_player_bracket(const PlayerBracket& bracket) {
-  const std::string& name = bracket.at(1, 18, 2);
+  const std::string& name = bracket.player_name();
   std::vector<StoredRecord> records;
   // A players file that is there but cannot be read must not be replaced by this one record.
   if (read_stored_records(records) == ReadOutcome::kUnreadable)

@@ -25,6 +25,9 @@ struct Bracket {
   const std::string& at(int region, int slot, int column) const {
     return value[region][slot][column];
   }
+  // A player's bracket keeps the player's name in (1,18,2), a place no game fills.
+  std::string& player_name() { return at(1, 18, 2); }
+  const std::string& player_name() const { return at(1, 18, 2); }
   void clear() {
     for (auto& r : value)
       for (auto& s : r)

@@ -2,6 +2,7 @@
 #include "results/print_menu.h"
 
 #include "bracket/bracket_painters.h"
+#include "bracket/screen_places.h"
 #include "core/data_files.h"
 #include "core/scoring.h"
 #include "core/tournament.h"
@@ -12,6 +13,7 @@
 #include "ui/box_menu.h"
 #include "ui/message_box.h"
 #include "ui/print_job.h"
+#include "ui/print_screen.h"
 #include "ui/screen_library.h"
 #include "ui/text_helpers.h"
 #include "ui/text_screen.h"
@@ -20,9 +22,6 @@
 namespace brackivo {
 
 namespace {
-
-// The part of the main menu that the print menu covers.
-constexpr Rect kCovered{6, 27, 45, 57};
 
 std::vector<BoxItem> print_menu_items() {
   std::vector<BoxItem> items;
@@ -116,9 +115,10 @@ void print_player_sheets(Pool& pool, BoxMenu& menu) {
 
 void run_print_menu(Pool& pool) {
   play_click();
-  CellBuffer covered(
-      size_t(rect_cells(kCovered.top, kCovered.left, kCovered.bottom, kCovered.right)));
-  save_rect(kCovered.top, kCovered.left, kCovered.bottom, kCovered.right, covered);
+  CellBuffer covered(size_t(rect_cells(kCentreMenuArea.top, kCentreMenuArea.left,
+                                       kCentreMenuArea.bottom, kCentreMenuArea.right)));
+  save_rect(kCentreMenuArea.top, kCentreMenuArea.left, kCentreMenuArea.bottom,
+            kCentreMenuArea.right, covered);
   BoxMenu menu(print_menu_items(), {PressOutside::kEndsPoll, false});
   show_library_screen(pool.library, "PRTMENU");
   menu.open(1);
@@ -139,7 +139,8 @@ void run_print_menu(Pool& pool) {
           break;
         default:
           play_click();
-          restore_rect(kCovered.top, kCovered.left, kCovered.bottom, kCovered.right, covered);
+          restore_rect(kCentreMenuArea.top, kCentreMenuArea.left, kCentreMenuArea.bottom,
+                       kCentreMenuArea.right, covered);
           return;
       }
     }

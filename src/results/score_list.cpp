@@ -10,6 +10,7 @@
 #include "ui/keyboard_mouse.h"
 #include "ui/message_box.h"
 #include "ui/print_job.h"
+#include "ui/print_screen.h"
 #include "ui/screen_library.h"
 #include "ui/text_helpers.h"
 #include "ui/text_screen.h"
@@ -38,14 +39,6 @@ std::string pad_to_list_width(std::string line) {
 const std::string& chosen_list_entry(const MenuList& menu, int16_t choice) {
   size_t i = choice >= 1 && size_t(choice) < menu.size() ? size_t(choice) : 1;
   return menu[i];
-}
-
-void report_printer_not_ready() {
-  message_box3("    Printer Not Ready", "  The Sheet Was Not Sent", " Check The Printer Setting");
-}
-
-void finish_sheet(PrintJob& job, int printer) {
-  if (!job.finish() || printer != 1) report_printer_not_ready();
 }
 
 void show_player_sheet(Pool& pool, const std::string& name) {

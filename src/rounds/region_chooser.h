@@ -13,6 +13,8 @@ namespace brackivo {
 
 // The six boxes of SETTMS, each with its own attributes; a press outside them is ignored.
 std::vector<BoxItem> region_chooser_items();
+// Blanks the boxes of SETTMS from the middle of the bracket screen.
+void clear_region_boxes();
 
 void choose_region(Pool& pool, const std::string& round_name, int mode);
 

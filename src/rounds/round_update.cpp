@@ -58,7 +58,7 @@ void show_incomplete(int item) {
 // The warning before a round that later rounds depend on is entered again. Enter alone
 // keeps the starting "Y".
 bool confirm_alteration() {
-  return question_box(19, 26, 27, 54,
+  return question_box(kUsualBox,
                       {{21, 30, "Altering This Round"},
                        {22, 28, "Will Require Re-Entering"},
                        {23, 30, "All Following Rounds"},

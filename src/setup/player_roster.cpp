@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "bracket/bracket_painters.h"
+#include "bracket/screen_places.h"
 #include "core/data_files.h"
 #include "rounds/bracket_saver.h"
 #include "rounds/round_update.h"
+#include "setup/setup_menu.h"
 #include "ui/box_menu.h"
 #include "ui/keyboard_mouse.h"
 #include "ui/message_box.h"
@@ -26,17 +28,6 @@ namespace brackivo {
 namespace {
 
 constexpr int kAddItem = 1, kSelectItem = 2, kDeleteItem = 3, kBackItem = 4;
-// The set-up menu's saved rectangle of the main-menu screen.
-constexpr Rect kSetupSaved{13, 46, 44, 76};
-
-std::vector<BoxItem> player_items() {
-  return {
-      {{15, 48, 19, 71}, {16, 49, 18, 70}},
-      {{22, 48, 26, 71}, {23, 49, 25, 70}},
-      {{29, 48, 33, 71}, {30, 49, 32, 70}},
-      {{36, 48, 40, 71}, {37, 49, 39, 70}},
-  };
-}
 
 void print_line(int row, int col, const std::string& text, int attr) {
   locate(row, col);
@@ -52,7 +43,7 @@ bool field_complete(const BracketSlots& results) {
 }
 
 void show_no_players(const char* second_line, int col) {
-  message_box(19, 40, 26, 68, {{22, 43, "No Current Players Found"}, {23, col, second_line}});
+  message_box(kRosterBox, {{22, 43, "No Current Players Found"}, {23, col, second_line}});
 }
 
 // The name field in its window; "" when the user typed nothing or pressed Esc, else the
@@ -76,7 +67,7 @@ std::string enter_name() {
 // Adding a name already on file would take over that player's record when the picks are
 // saved: the user is asked first. N, or Enter alone, keeps the old record.
 bool confirm_replace() {
-  return question_box(19, 40, 26, 68,
+  return question_box(kRosterBox,
                       {{21, 44, "Name Already On File"},
                        {22, 43, "New Picks Will Replace"},
                        {23, 43, "That Player's Old Ones"},
@@ -131,7 +122,7 @@ std::optional<std::string> choose_player(Pool& pool, const char* heading) {
 void player_roster(Pool& pool, CellBuffer& setup_save_buffer) {
   const BracketSlots& results = pool.results;
   PlayerBracket& player = pool.player;
-  BoxMenu box(player_items(), {PressOutside::kEndsPoll, true});
+  BoxMenu box(setup_column_items(4), {PressOutside::kEndsPoll, true});
   show_library_screen(pool.library, "PLAYER");
   box.open(1);
 
@@ -140,10 +131,10 @@ void player_roster(Pool& pool, CellBuffer& setup_save_buffer) {
   auto run_picks = [&] {
     round_update(pool, kPlayerMode);
     show_library_screen(pool.library, "MAINMENU");
-    setup_save_buffer.assign(size_t(rect_cells(kSetupSaved.top, kSetupSaved.left,
-                                               kSetupSaved.bottom, kSetupSaved.right)),
+    setup_save_buffer.assign(size_t(rect_cells(kSetupMenuArea.top, kSetupMenuArea.left,
+                                               kSetupMenuArea.bottom, kSetupMenuArea.right)),
                              0);
-    save_rect(kSetupSaved.top, kSetupSaved.left, kSetupSaved.bottom, kSetupSaved.right,
+    save_rect(kSetupMenuArea.top, kSetupMenuArea.left, kSetupMenuArea.bottom, kSetupMenuArea.right,
               setup_save_buffer);
     show_library_screen(pool.library, "SETMENU");
     show_library_screen(pool.library, "PLAYER");
@@ -166,7 +157,7 @@ void player_roster(Pool& pool, CellBuffer& setup_save_buffer) {
         continue;
       }
       player.clear();
-      player.at(1, 18, 2) = name;
+      player.player_name() = name;
       for (int r = 1; r <= kRegions; ++r)
         for (int s = 1; s <= 8; ++s)
           for (int c = 1; c <= 2; ++c)
@@ -191,17 +182,18 @@ void player_roster(Pool& pool, CellBuffer& setup_save_buffer) {
       SaveStatus status = delete_player(*name);
       if (!status) {
         std::string why = status.message.substr(0, 27);
-        message_box(19, 40, 26, 68,
-                    {{21, 44, "Player Was Not Deleted"},
-                     {23, 41 + int(27 - why.size()) / 2, why},
-                     {25, 44, "Players File Is Kept"}});
+        message_box(kRosterBox, {{21, 44, "Player Was Not Deleted"},
+                                 {23, 41 + int(27 - why.size()) / 2, why},
+                                 {25, 44, "Players File Is Kept"}});
       }
     } else if (item == kBackItem) {
       play_click();
-      restore_rect(kSetupSaved.top, kSetupSaved.left, kSetupSaved.bottom, kSetupSaved.right,
-                   setup_save_buffer);
+      restore_rect(kSetupMenuArea.top, kSetupMenuArea.left, kSetupMenuArea.bottom,
+                   kSetupMenuArea.right, setup_save_buffer);
       show_library_screen(pool.library, "SETMENU");
-      paint_rect(22, 48, 26, 71, 63);
+      // The set-up menu's item 2, highlighted as the roster found it.
+      const Rect roster_box = setup_column_items(2)[1].box;
+      paint_rect(roster_box.top, roster_box.left, roster_box.bottom, roster_box.right, 63);
       return;
     }
   }

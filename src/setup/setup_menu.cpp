@@ -18,16 +18,22 @@ constexpr int kRedrawItem = 4;
 
 }  // namespace
 
+std::vector<BoxItem> setup_column_items(int count) {
+  std::vector<BoxItem> items;
+  for (int i = 0; i < count; ++i) {
+    const int top = 15 + 7 * i;
+    items.push_back({{top, 48, top + 4, 71}, {top + 1, 49, top + 3, 70}});
+  }
+  return items;
+}
+
 void setup_menu(Pool& pool) {
-  CellBuffer saved(size_t(rect_cells(13, 46, 44, 76)));
-  save_rect(13, 46, 44, 76, saved);
+  const Rect& area = kSetupMenuArea;
+  CellBuffer saved(size_t(rect_cells(area.top, area.left, area.bottom, area.right)));
+  save_rect(area.top, area.left, area.bottom, area.right, saved);
   show_library_screen(pool.library, "SETMENU");
 
-  BoxMenu box({
-      {{15, 48, 19, 71}, {16, 49, 18, 70}},
-      {{22, 48, 26, 71}, {23, 49, 25, 70}},
-      {{29, 48, 33, 71}, {30, 49, 32, 70}},
-  });
+  BoxMenu box(setup_column_items(3));
   box.open(1);
   for (;;) {
     int item = box.run();
@@ -48,7 +54,7 @@ void setup_menu(Pool& pool) {
     }
     if (item == 3) {
       play_click();
-      restore_rect(13, 46, 44, 76, saved);
+      restore_rect(area.top, area.left, area.bottom, area.right, saved);
       return;
     }
   }
