@@ -57,14 +57,10 @@ void show_incomplete(int item) {
 
 // The warning before a round that later rounds depend on is entered again. Enter alone
 // keeps the starting "Y".
-bool confirm_alteration() {
-  return question_box(kUsualBox,
-                      {{21, 30, "Altering This Round"},
-                       {22, 28, "Will Require Re-Entering"},
-                       {23, 30, "All Following Rounds"},
-                       {24, 31, "Continue (Y/N)?"}},
-                      "Y", 24, 47);
-}
+const std::vector<MessageLine> kAlterationQuestion = {{21, 30, "Altering This Round"},
+                                                      {22, 28, "Will Require Re-Entering"},
+                                                      {23, 30, "All Following Rounds"},
+                                                      {24, 31, "Continue (Y/N)?"}};
 
 }  // namespace
 
@@ -83,7 +79,7 @@ void round_update(Pool& pool, int mode) {
       continue;
     }
     if (round <= 5 && later_rounds_hold_winners(bracket, round)) {
-      if (!confirm_alteration()) continue;
+      if (!question_box(kUsualBox, kAlterationQuestion, "Y")) continue;
       clear_later_rounds(bracket, round);
     }
     const RoundEntry& entry = kRounds[round];

@@ -66,14 +66,10 @@ std::string enter_name() {
 
 // Adding a name already on file would take over that player's record when the picks are
 // saved: the user is asked first. N, or Enter alone, keeps the old record.
-bool confirm_replace() {
-  return question_box(kRosterBox,
-                      {{21, 44, "Name Already On File"},
-                       {22, 43, "New Picks Will Replace"},
-                       {23, 43, "That Player's Old Ones"},
-                       {24, 45, "Continue (Y/N)?"}},
-                      "N", 24, 61);
-}
+const std::vector<MessageLine> kReplaceQuestion = {{21, 44, "Name Already On File"},
+                                                   {22, 43, "New Picks Will Replace"},
+                                                   {23, 43, "That Player's Old Ones"},
+                                                   {24, 45, "Continue (Y/N)?"}};
 
 bool name_on_file(const std::string& name) {
   auto records = read_players();
@@ -151,7 +147,7 @@ void player_roster(Pool& pool, CellBuffer& setup_save_buffer) {
       std::string name = enter_name();
       if (name.empty()) continue;
       if (name_on_file(name)) {
-        if (!confirm_replace()) continue;
+        if (!question_box(kRosterBox, kReplaceQuestion, "N")) continue;
       } else if (players_file_full_for(name)) {
         show_players_file_full();
         continue;

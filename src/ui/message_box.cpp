@@ -29,9 +29,11 @@ void message_box(const Rect& box, const std::vector<MessageLine>& lines) {
   manage_window(0, 0, top, left, bottom, right, 0);
 }
 
-bool question_box(const Rect& box, const std::vector<MessageLine>& lines, std::string answer,
-                  int answer_row, int answer_col) {
+bool question_box(const Rect& box, const std::vector<MessageLine>& lines, std::string answer) {
   const auto [top, left, bottom, right] = box;
+  const MessageLine& prompt = lines.back();
+  const int answer_row = prompt.row;
+  const int answer_col = prompt.col + int(prompt.text.size()) + 1;
   ring_bell();
   manage_window(0, 1, top, left, bottom, right, kBoxAttr);
   paint_rect(top, left, bottom, right, kBoxAttr);

@@ -18,10 +18,9 @@ struct MessageLine {
 void message_box(const Rect& box, const std::vector<MessageLine>& lines);
 
 // A question in the same colours: the bell, the window and its lines, then the one-key
-// Y/N prompt at (answer_row, answer_col), repeated until Enter. Y or N replace `answer`;
+// Y/N prompt one cell after the last line, repeated until Enter. Y or N replace `answer`;
 // returns whether the answer, in upper case, is "Y".
-bool question_box(const Rect& box, const std::vector<MessageLine>& lines, std::string answer,
-                  int answer_row, int answer_col);
+bool question_box(const Rect& box, const std::vector<MessageLine>& lines, std::string answer);
 
 // The usual box: in the middle of the screen, below the centre menus.
 inline constexpr Rect kUsualBox{19, 26, 27, 54};
