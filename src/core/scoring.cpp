@@ -7,6 +7,7 @@
 #include "core/data_files.h"
 #include "core/player_stream.h"
 #include "platform/dos_files.h"
+#include "ui/text_helpers.h"
 
 namespace brackivo {
 

@@ -312,10 +312,13 @@ void ends_with_the_program(PtyProcess& p, const fs::path& pid_file, int sig) {
   EXPECT_TRUE(process_ended(p, command));
 }
 
+// A printer command that writes its process id into printer.pid and then never ends.
+constexpr const char* kHangingPrinter = "|echo $$ > printer.pid; exec sleep 1000";
+
 TEST(Printing, APrinterCommandThatNeverEndsIsCancelledByEscAndEndedWithTheProgram) {
   PoolFolder pool;
   const fs::path pid_file = pool.path() / "printer.pid";
-  PtyProcess p(program(pool, "|echo $$ > printer.pid; exec sleep 1000"));
+  PtyProcess p(program(pool, kHangingPrinter));
   open_main_menu(p);
   open_print_menu(p);
   click(p, kPrintMenuRow[1], 40);
@@ -340,12 +343,11 @@ TEST(Printing, APrinterCommandThatNeverEndsIsCancelledByEscAndEndedWithTheProgra
 
 TEST(Printing, AHangUpDuringAHangingJobEndsTheProgramAndTheCommand) {
   PoolFolder pool;
-  const fs::path pid_file = pool.path() / "printer.pid";
-  PtyProcess p(program(pool, "|echo $$ > printer.pid; exec sleep 1000"));
+  PtyProcess p(program(pool, kHangingPrinter));
   open_main_menu(p);
   open_print_menu(p);
-  click(p, kPrintMenuRow[1], 40);
-  ends_with_the_program(p, pid_file, SIGHUP);
+  click(p, kPrintMenuRow[2], 40);
+  ends_with_the_program(p, pool.path() / "printer.pid", SIGHUP);
 }
 
 }  // namespace
