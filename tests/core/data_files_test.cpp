@@ -13,6 +13,7 @@
 namespace brackivo {
 namespace {
 
+using testing::FaultHookGuard;
 using testing::read_file_bytes;
 using testing::TempFolder;
 using testing::write_file_bytes;
@@ -45,11 +46,6 @@ std::vector<std::string> bracket_lines(const PlayerBracket& b) {
 std::string record_bytes(const std::string& name, const PlayerBracket& b) {
   return lines({name}) + lines(bracket_lines(b));
 }
-
-struct FaultHookGuard {
-  explicit FaultHookGuard(FileFaultHook hook) { set_file_fault_hook(std::move(hook)); }
-  ~FaultHookGuard() { set_file_fault_hook(nullptr); }
-};
 
 TEST(ValueReader, ReadsEveryLineLessItsOuterBlanks) {
   TempFolder folder;
@@ -262,13 +258,25 @@ TEST(PlayersFile, MoreThanAHundredRecords) {
   ASSERT_EQ(names.size(), 100u);  // a list of players shows the first 100
   EXPECT_EQ(names.back(), "P100");
 
-  // A rewrite copies every record.
+  EXPECT_EQ(read_players()->size(), 100u);  // no list holds more
+
+  // A rewrite copies every record, and a scan sees them all.
   ASSERT_TRUE(save_player_bracket(sample_bracket("P110", "x")));
-  auto records = read_players();
-  ASSERT_EQ(records->size(), 120u);
-  EXPECT_EQ((*records)[109].bracket, sample_bracket("P110", "x"));
+  std::vector<PlayerRecord> all;
+  ASSERT_EQ(scan_players([&](PlayerRecord& r) {
+              all.push_back(r);
+              return true;
+            }),
+            ReadResult::kRead);
+  ASSERT_EQ(all.size(), 120u);
+  EXPECT_EQ(all[109].bracket, sample_bracket("P110", "x"));
+  PlayerBracket found;
+  EXPECT_TRUE(load_player("P120", found));  // a look-up searches past the first 100
+  EXPECT_EQ(found, sample_bracket("P120"));
   ASSERT_TRUE(delete_player("P5"));
-  EXPECT_EQ(read_players()->size(), 119u);
+  int count = 0;
+  scan_players([&](PlayerRecord&) { return ++count > 0; });
+  EXPECT_EQ(count, 119);
 }
 
 TEST(PlayersFile, DeleteDropsEveryRecordOfTheNameAndTheFileWithTheLast) {

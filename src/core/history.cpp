@@ -1,0 +1,112 @@
+// The history folder: names, the bound, the listing.
+#include "core/history.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+
+#include "core/data_files.h"
+
+namespace brackivo {
+
+namespace {
+
+constexpr const char* kDataFiles[] = {kPlayersFile, kResultsFile, kScoresFile};
+
+std::string stamp_of(int64_t ns) {
+  std::time_t seconds = std::time_t(ns / 1000000000);
+  std::tm tm{};
+  ::gmtime_r(&seconds, &tm);
+  char text[64];
+  std::snprintf(text, sizeof text, "%04d%02d%02dT%02d%02d%02d.%06dZ", tm.tm_year + 1900,
+                tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec,
+                int(ns % 1000000000 / 1000));
+  return text;
+}
+
+std::optional<int64_t> parse_stamp(const std::string& stamp) {
+  std::tm tm{};
+  int micro = 0;
+  char zone = 0;
+  int used = 0;
+  if (stamp.size() != 23 ||
+      std::sscanf(stamp.c_str(), "%4d%2d%2dT%2d%2d%2d.%6d%c%n", &tm.tm_year, &tm.tm_mon,
+                  &tm.tm_mday, &tm.tm_hour, &tm.tm_min, &tm.tm_sec, &micro, &zone,
+                  &used) != 8 ||
+      zone != 'Z' || used != 23)
+    return std::nullopt;
+  tm.tm_year -= 1900;
+  tm.tm_mon -= 1;
+  return int64_t(::timegm(&tm)) * 1000000000 + int64_t(micro) * 1000;
+}
+
+int64_t now_ns() {
+  timespec ts{};
+  ::clock_gettime(CLOCK_REALTIME, &ts);
+  return int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+std::optional<HistoryVersion> parse_version(const std::string& name) {
+  for (const char* file : kDataFiles) {
+    std::string prefix = std::string(file) + ".";
+    if (name.compare(0, prefix.size(), prefix) != 0) continue;
+    auto replaced = parse_stamp(name.substr(prefix.size()));
+    if (!replaced) return std::nullopt;
+    struct stat st;
+    if (::stat(history_path(name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    return HistoryVersion{name, file, *replaced,
+                          int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string history_path(const std::string& name) {
+  return std::string(kHistoryFolder) + "/" + name;
+}
+
+std::string new_history_path(const std::string& file) {
+  if (::mkdir(kHistoryFolder, 0777) != 0 && errno != EEXIST) return {};
+  int64_t ns = now_ns();
+  // Two saves of one file within a microsecond get stamps a microsecond apart.
+  for (int attempt = 0; attempt < 100; ++attempt, ns += 1000) {
+    std::string path = history_path(file + "." + stamp_of(ns));
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0) return path;
+  }
+  return {};
+}
+
+void prune_history(const std::string& file) {
+  std::vector<std::string> names;
+  for (const HistoryVersion& v : list_history())
+    if (v.file == file) names.push_back(v.name);
+  for (size_t i = 0; i + kHistoryVersionsKept < names.size(); ++i)
+    ::unlink(history_path(names[i]).c_str());
+}
+
+std::vector<HistoryVersion> list_history() {
+  std::vector<HistoryVersion> versions;
+  DIR* dir = ::opendir(kHistoryFolder);
+  if (!dir) return versions;
+  while (dirent* entry = ::readdir(dir))
+    if (auto v = parse_version(entry->d_name)) versions.push_back(std::move(*v));
+  ::closedir(dir);
+  // The stamps have a fixed width, so name order is file order, then age.
+  std::sort(versions.begin(), versions.end(),
+            [](const HistoryVersion& a, const HistoryVersion& b) { return a.name < b.name; });
+  return versions;
+}
+
+std::optional<HistoryVersion> find_history_version(const std::string& name) {
+  if (name.find('/') != std::string::npos) return std::nullopt;
+  return parse_version(name);
+}
+
+}  // namespace brackivo
