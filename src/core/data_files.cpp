@@ -33,7 +33,8 @@ enum class ReadOutcome { kMissing, kRead, kUnreadable };
 // at CR LF, a bare LF or a bare CR; a last line without an ending counts too. on_line returns
 // false to stop. A name that is there but is no readable file (a folder, no permission) is
 // kUnreadable, so that no save takes it for a missing file. `identity` gets the file read.
-ReadOutcome scan_lines(const std::string& path, const std::function<bool(const std::string&)>& on_line,
+ReadOutcome scan_lines(const std::string& path,
+                       const std::function<bool(const std::string&)>& on_line,
                        FileIdentity* identity = nullptr) {
   if (identity) *identity = {};
   if (!file_exists(path)) {
@@ -96,7 +97,7 @@ const std::vector<Place>& record_places() {
 // The record scan: a name line, then 144 values; a record cut short keeps "" for the rest.
 // on_record returns false to stop. kMissing also for a file that holds no line (no record).
 ReadOutcome scan_records(const std::function<bool(StoredRecord&)>& on_record,
-                         FileIdentity* identity = nullptr) {
+                         FileIdentity* identity = nullptr, const std::string& path = kPlayersFile) {
   StoredRecord current;
   bool any = false, stopped = false;
   const auto& places = record_places();
@@ -107,7 +108,7 @@ ReadOutcome scan_records(const std::function<bool(StoredRecord&)>& on_record,
     return !stopped;
   };
   ReadOutcome outcome = scan_lines(
-      kPlayersFile,
+      path,
       [&](const std::string& raw) {
         size_t at = current.lines.size();
         if (at == 0)
@@ -173,29 +174,29 @@ SaveStatus check_pool_writable(std::optional<PoolLock>& own_lock) {
 // file is there but cannot be read.
 SaveStatus rewrite_players(const std::function<void(const StoredRecord&, std::string&)>& keep,
                            const std::function<void(std::string&)>& finish) {
-  return write_data_file(
-      kPlayersFile, [&](const DataFileSink& put, std::optional<FileIdentity>& read_as) {
-        std::string out;
-        SaveStatus status;
-        FileIdentity identity;
-        ReadOutcome outcome = scan_records(
-            [&](StoredRecord& stored) {
-              keep(stored, out);
-              if (out.size() >= kWriteChunk) {
-                status = put(out);
-                out.clear();
-              }
-              return bool(status);
-            },
-            &identity);
-        // A players file that is there but cannot be read must not be replaced.
-        if (outcome == ReadOutcome::kUnreadable)
-          return SaveStatus::failure("Cannot read " + std::string(kPlayersFile));
-        if (!status) return status;
-        read_as = identity;
-        finish(out);
-        return put(out);
-      });
+  return write_data_file(kPlayersFile,
+                         [&](const DataFileSink& put, std::optional<FileIdentity>& read_as) {
+                           std::string out;
+                           SaveStatus status;
+                           FileIdentity identity;
+                           ReadOutcome outcome = scan_records(
+                               [&](StoredRecord& stored) {
+                                 keep(stored, out);
+                                 if (out.size() >= kWriteChunk) {
+                                   status = put(out);
+                                   out.clear();
+                                 }
+                                 return bool(status);
+                               },
+                               &identity);
+                           // A players file that is there but cannot be read must not be replaced.
+                           if (outcome == ReadOutcome::kUnreadable)
+                             return SaveStatus::failure("Cannot read " + std::string(kPlayersFile));
+                           if (!status) return status;
+                           read_as = identity;
+                           finish(out);
+                           return put(out);
+                         });
 }
 
 }  // namespace
@@ -206,8 +207,8 @@ SaveStatus write_data_file(const std::string& name, const DataFileProducer& prod
   AtomicRewrite rewrite(name, temp_name_of(name));
   if (SaveStatus status = rewrite.begin(); !status) return status;
   ReplaceOptions options;
-  SaveStatus status = produce([&](std::string_view bytes) { return rewrite.write(bytes); },
-                              options.expected);
+  SaveStatus status =
+      produce([&](std::string_view bytes) { return rewrite.write(bytes); }, options.expected);
   if (!status) return status;
   if (identify_file(rewrite.target()).exists) options.keep_old_as = new_history_path(name);
   status = rewrite.commit(options);
@@ -219,11 +220,10 @@ SaveStatus write_data_file(const std::string& name, const DataFileProducer& prod
 
 SaveStatus write_data_file(const std::string& name, const std::string& bytes,
                            std::optional<FileIdentity> read_as) {
-  return write_data_file(name,
-                         [&](const DataFileSink& put, std::optional<FileIdentity>& expected) {
-                           expected = read_as;
-                           return put(bytes);
-                         });
+  return write_data_file(name, [&](const DataFileSink& put, std::optional<FileIdentity>& expected) {
+    expected = read_as;
+    return put(bytes);
+  });
 }
 
 SaveStatus remove_data_file(const std::string& name, std::optional<FileIdentity> read_as) {
@@ -233,8 +233,7 @@ SaveStatus remove_data_file(const std::string& name, std::optional<FileIdentity>
   struct stat st;
   if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0)
     return SaveStatus::failure(kReadOnlyFileMessage);
-  if (read_as && identify_file(target) != *read_as)
-    return SaveStatus::failure(kFileChangedMessage);
+  if (read_as && identify_file(target) != *read_as) return SaveStatus::failure(kFileChangedMessage);
   std::string kept = new_history_path(name);
   bool linked = !kept.empty() && ::link(target.c_str(), kept.c_str()) == 0;
   if (!delete_file(target) && errno != ENOENT) {
@@ -312,8 +311,8 @@ std::optional<std::vector<PlayerRecord>> read_players() {
   return records;
 }
 
-ReadResult scan_players(const std::function<bool(PlayerRecord&)>& visit) {
-  switch (scan_records([&](StoredRecord& stored) { return visit(stored.record); })) {
+ReadResult scan_players(const std::function<bool(PlayerRecord&)>& visit, const std::string& path) {
+  switch (scan_records([&](StoredRecord& stored) { return visit(stored.record); }, nullptr, path)) {
     case ReadOutcome::kMissing:
       return ReadResult::kMissing;
     case ReadOutcome::kRead:

@@ -14,9 +14,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/tournament.h"
 #include "platform/file_identity.h"
 #include "platform/save_status.h"
-#include "core/tournament.h"
 
 namespace brackivo {
 
@@ -76,11 +76,13 @@ std::optional<std::vector<PlayerRecord>> read_players();
 // Every record in file order, one at a time, whatever the file's size, until visit returns
 // false.
 enum class ReadResult { kMissing, kRead, kUnreadable };
-ReadResult scan_players(const std::function<bool(PlayerRecord&)>& visit);
+// `path` reads a players file kept elsewhere (an earlier version in history/).
+ReadResult scan_players(const std::function<bool(PlayerRecord&)>& visit,
+                        const std::string& path = kPlayersFile);
 // The names of the first `limit` records (each trimmed).
 std::vector<std::string> read_player_names(int limit = kMaxPlayers);
-// The first record (anywhere in the file) whose trimmed name equals the trimmed name goes into bracket; false (the
-// bracket untouched) when none matches or there is no file.
+// The first record (anywhere in the file) whose trimmed name equals the trimmed name goes into
+// bracket; false (the bracket untouched) when none matches or there is no file.
 bool load_player(const std::string& name, PlayerBracket& bracket);
 // Replaces every record of the bracket's player (named in (1,18,2)) in place, or adds it
 // at the end, through PIKRAPLY.TMP. Records are copied as they are read.

@@ -80,11 +80,25 @@ PoolLock::PoolLock(PoolLock&& other) noexcept : fd_(other.fd_) {
   other.fd_ = -1;
 }
 
+PoolLock& PoolLock::operator=(PoolLock&& other) noexcept {
+  if (this != &other) {
+    release();
+    fd_ = other.fd_;
+    other.fd_ = -1;
+  }
+  return *this;
+}
+
 PoolLock::~PoolLock() {
+  release();
+}
+
+void PoolLock::release() {
   if (fd_ < 0) return;
   // The file stays: removing it would let a third copy lock a new file while a second
   // still waits on the old one.
   ::close(fd_);
+  fd_ = -1;
   --g_locks_held;
 }
 

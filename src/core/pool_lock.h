@@ -27,12 +27,13 @@ class PoolLock {
   static std::optional<PoolLock> try_take(LockRefusal* refusal = nullptr);
 
   PoolLock(PoolLock&& other) noexcept;
-  PoolLock& operator=(PoolLock&&) = delete;
+  PoolLock& operator=(PoolLock&& other) noexcept;
   PoolLock(const PoolLock&) = delete;
   ~PoolLock();
 
  private:
   explicit PoolLock(int fd) : fd_(fd) {}
+  void release();
   int fd_ = -1;
 };
 

@@ -9,8 +9,8 @@
 namespace brackivo {
 
 // Called before the open, each write, the flush and the rename of a rewrite (with the path
-// of the file being replaced) and before delete_file (with the name given); returning an errno value (ENOSPC, EROFS, EACCES, ...) makes that step
-// fail with it, 0 lets it go on.
+// of the file being replaced) and before delete_file (with the name given); returning an errno
+// value (ENOSPC, EROFS, EACCES, ...) makes that step fail with it, 0 lets it go on.
 enum class FileStep { kOpen, kWrite, kFlush, kRename, kDelete };
 using FileFaultHook = std::function<int(FileStep step, const std::string& path)>;
 

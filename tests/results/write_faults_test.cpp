@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/main_menu.h"
 #include "core/bracket_layout.h"
 #include "core/colour_scheme.h"
 #include "core/data_files.h"
@@ -22,7 +23,6 @@
 #include "platform/dos_files.h"
 #include "platform/job_printer.h"
 #include "platform/video.h"
-#include "app/main_menu.h"
 #include "results_fixture.h"
 #include "support/test_pc.h"
 #include "ui/system_services.h"
