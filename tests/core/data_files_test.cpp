@@ -410,6 +410,14 @@ TEST(DataFileFaults, AnUnreadableResultsFileIsNeverReplaced) {
   EXPECT_TRUE(fs::is_directory(std::string(kResultsFile) + "/inside"));
 }
 
+// A save of each data file: the results, a new player, a delete (of Ann), the scores.
+std::vector<SaveStatus> try_every_save() {
+  BracketSlots table;
+  PlayerBracket buffer;
+  return {save_results(table), save_player_bracket(sample_bracket("Bob")), delete_player("Ann"),
+          score_players(table, buffer)};
+}
+
 TEST(DataFileFaults, AReadOnlyDataFileRefusesEverySave) {
   TempFolder folder;
   const std::string old_results = lines(std::vector<std::string>(144, "Old"));
@@ -420,10 +428,7 @@ TEST(DataFileFaults, AReadOnlyDataFileRefusesEverySave) {
   for (const char* f : {kResultsFile, kPlayersFile, kScoresFile})
     ::chmod(f, 0444);  // binds whoever runs the program, root too
 
-  BracketSlots table;
-  PlayerBracket buffer;
-  for (SaveStatus status : {save_results(table), save_player_bracket(sample_bracket("Bob")),
-                            delete_player("Ann"), score_players(table, buffer)}) {
+  for (const SaveStatus& status : try_every_save()) {
     EXPECT_FALSE(status.ok);
     EXPECT_EQ(status.message, "File is read-only");
   }
@@ -488,10 +493,7 @@ TEST(DataFiles, APoolOpenReadOnlyWritesNothing) {
   const std::string old_players = record_bytes("Ann", sample_bracket("Ann"));
   write_file_bytes(kPlayersFile, old_players);
   ReadOnlyPool read_only;
-  BracketSlots table;
-  PlayerBracket buffer;
-  for (SaveStatus status : {save_results(table), save_player_bracket(sample_bracket("Bob")),
-                            delete_player("Ann"), score_players(table, buffer)}) {
+  for (const SaveStatus& status : try_every_save()) {
     EXPECT_FALSE(status.ok);
     EXPECT_EQ(status.message, "Pool is open read-only");
     EXPECT_LE(status.message.size(), 27u);
