@@ -19,9 +19,13 @@ namespace {
 int g_locks_held = 0;
 int g_read_only = 0;
 
+// The user, and the machine where a pool on a shared folder is open on another.
 std::string user_name() {
-  if (const passwd* pw = ::getpwuid(::geteuid())) return pw->pw_name;
-  return "uid " + std::to_string(::geteuid());
+  std::string user = "uid " + std::to_string(::geteuid());
+  if (const passwd* pw = ::getpwuid(::geteuid())) user = pw->pw_name;
+  char host[256] = {};
+  if (::gethostname(host, sizeof host - 1) == 0 && host[0]) user += std::string(" on ") + host;
+  return user;
 }
 
 std::string local_time_now() {
@@ -56,7 +60,8 @@ std::string describe_holder(int fd) {
 std::optional<PoolLock> PoolLock::try_take(LockRefusal* refusal) {
   int fd = ::open(kLockFile, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
   // A lock file someone made read-only still locks; only the holder's line goes unwritten.
-  if (fd < 0 && errno == EACCES) fd = ::open(kLockFile, O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0 && (errno == EACCES || errno == EROFS))
+    fd = ::open(kLockFile, O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
   if (fd < 0) {
     if (refusal) *refusal = {false, describe_file_error(errno)};
     return std::nullopt;

@@ -14,7 +14,7 @@ namespace brackivo {
 inline constexpr const char* kLockFile = "BRACKIVO.LCK";
 
 // Why the lock was not had: another process holds it (`why` describes the holder: "process
-// 4242 of ann, since 2026-12-23 21:40:07"), or the lock file cannot be made (`why` is the
+// 4242 of ann on deskpc, since 2026-12-23 21:40:07"), or the lock file cannot be made (`why` is the
 // file error, e.g. "Folder is read-only").
 struct LockRefusal {
   bool held_elsewhere = false;
