@@ -14,10 +14,9 @@
 #include "core/history.h"
 #include "core/pool_lock.h"
 #include "platform/dos_files.h"
+#include "ui/text_helpers.h"
 
 namespace brackivo {
-
-std::string PrinterLineSuffix;
 
 namespace {
 
@@ -262,11 +261,9 @@ void append_value(std::string& out, const std::string& value) {
 }
 
 std::string load_configuration() {
-  PrinterLineSuffix.clear();
   auto values = read_values(kConfigFile, 1);
-  if (values && !values->empty() && upper_case((*values)[0]) == "LASERJET")
-    PrinterLineSuffix = "\r\n";
-  return PrinterLineSuffix;
+  if (values && !values->empty() && upper_case((*values)[0]) == "LASERJET") return "\r\n";
+  return "";
 }
 
 void load_results(BracketSlots& table) {
@@ -344,7 +341,7 @@ bool load_player(const std::string& name, PlayerBracket& bracket) {
 }
 
 SaveStatus save_player_bracket(const PlayerBracket& bracket) {
-  const std::string& name = bracket.at(1, 18, 2);
+  const std::string& name = bracket.player_name();
   bool replaced = false;
   return rewrite_players(
       [&](const StoredRecord& stored, std::string& out) {
