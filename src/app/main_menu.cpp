@@ -35,7 +35,7 @@ void show_screen(MainMenuState& state, const std::string& screen) {
 
 bool run_main_menu(TeamCatalogue& catalogue, FieldList& field, BracketSlots& results,
                    BracketLayout& layout, PlayerBracket& player, MenuList& menu,
-                   ColourScheme& colours, const std::string& library) {
+                   ColourScheme& colours, const std::string& library, std::string* failure) {
   MainMenuState state{library, catalogue,     field,   results,          layout,
                       player,  menu,          colours, CellBuffer(1301), Rect{10, 29, 14, 52},
                       0,       std::string(), -1};
@@ -45,12 +45,14 @@ bool run_main_menu(TeamCatalogue& catalogue, FieldList& field, BracketSlots& res
 
   show_screen(state, "MAINMENU");
   if (state.error == 1 || state.error == 2) {
-    print_at_cursor(state.error == 1 ? "MAINMENU is not in the library."
-                                     : "MAINMENU cannot be displayed on this monitor.",
-                    7);
+    const std::string message = state.error == 1 ? "MAINMENU is not in the library."
+                                                 : "MAINMENU cannot be displayed on this monitor.";
+    print_at_cursor(message, 7);
     // The terminal is restored when the program ends, and with it the screen the message
-    // stands on goes away: leave the user a moment to read it.
+    // stands on goes away: leave the user a moment to read it, and hand it on to be said
+    // again where it stays.
     pause_ticks_or_key(kMessageTicks);
+    if (failure) *failure = message;
     return false;
   }
 

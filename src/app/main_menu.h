@@ -30,10 +30,12 @@ struct MainMenuState {
 };
 
 // Returns when the fifth item is carried out. Returns false when MAINMENU cannot be shown
-// (the message has been written at the cursor); the program then ends.
+// (the message has been written at the cursor, and into *failure when given); the program
+// then ends.
 bool run_main_menu(TeamCatalogue& catalogue, FieldList& field, BracketSlots& results,
                    BracketLayout& layout, PlayerBracket& player, MenuList& menu,
-                   ColourScheme& colours, const std::string& library);
+                   ColourScheme& colours, const std::string& library,
+                   std::string* failure = nullptr);
 
 // Shows a screen of the state's library with the stored colours.
 void show_screen(MainMenuState& state, const std::string& screen);

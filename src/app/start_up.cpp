@@ -12,7 +12,8 @@
 
 namespace brackivo {
 
-int run_brackivo(const std::string& command_line, const std::string& library_path) {
+int run_brackivo(const std::string& command_line, const std::string& library_path,
+                 std::string* failure) {
   ColourScheme colours;
   colours.mouse_present = mouse_reset();
   colours.adapter = detect_adapter();
@@ -29,8 +30,8 @@ int run_brackivo(const std::string& command_line, const std::string& library_pat
   load_configuration();
   load_results(results);
 
-  bool shown =
-      run_main_menu(catalogue, field, results, layout, player, menu, colours, library_path);
+  bool shown = run_main_menu(catalogue, field, results, layout, player, menu, colours, library_path,
+                             failure);
   return shown ? 0 : 1;
 }
 

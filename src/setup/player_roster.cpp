@@ -7,9 +7,9 @@
 #include <optional>
 #include <vector>
 
+#include "bracket/bracket_painters.h"
 #include "core/data_files.h"
 #include "platform/machine.h"
-#include "bracket/bracket_painters.h"
 #include "rounds/bracket_saver.h"
 #include "rounds/round_update.h"
 #include "ui/box_menu.h"
@@ -80,6 +80,18 @@ bool confirm_replace() {
                       {{21, 44, "Name Already On File"},
                        {22, 43, "New Picks Will Replace"},
                        {23, 43, "That Player's Old Ones"},
+                       {24, 45, "Continue (Y/N)?"}},
+                      "N", 24, 61);
+}
+
+// Deleting cannot be undone: the user sees the name and answers first. N, or Enter alone,
+// keeps the player.
+bool confirm_delete(const std::string& name) {
+  const std::string shown = name.substr(0, 27);
+  return question_box(19, 40, 26, 68,
+                      {{21, 45, "Delete This Player?"},
+                       {22, 41 + int(27 - shown.size()) / 2, shown},
+                       {23, 43, "All Picks Will Be Lost"},
                        {24, 45, "Continue (Y/N)?"}},
                       "N", 24, 61);
 }
@@ -186,7 +198,7 @@ void player_roster(std::string& library, BracketSlots& results, BracketLayout& l
         continue;
       }
       auto name = choose_player(menu, "PLAYER TO DELETE", colours);
-      if (!name) continue;
+      if (!name || !confirm_delete(*name)) continue;
       SaveStatus status = delete_player(*name);
       if (!status) {
         std::string why = status.message.substr(0, 27);
