@@ -3,8 +3,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/machine.h"
 #include "bracket/bracket_painters.h"
+#include "platform/machine.h"
+#include "rounds/bracket_owner.h"
 #include "rounds/bracket_saver.h"
 #include "rounds/cell_key.h"
 #include "ui/screen_library.h"
@@ -71,12 +72,14 @@ void pick_at(Bracket& bracket, const Place& place, const ColourScheme& colours) 
   print_name(place.row, value);
 }
 
-// The click, the screen, the bracket up to the regional champions and the two finalists.
+// The click, the screen, the bracket up to the regional champions, whose bracket it is
+// and the two finalists.
 void open_screen(std::string& library, const char* screen, Bracket& bracket,
-                 const BracketLayout& layout) {
+                 const BracketLayout& layout, int mode) {
   play_click();
   show_library_screen(library, screen);
   draw_bracket(bracket, layout, 16);
+  show_bracket_owner_on_form(bracket, mode);
   print_name(kFinalist1Row, bracket.at(1, 17, 1));
   print_name(kFinalist2Row, bracket.at(1, 17, 2));
 }
@@ -90,7 +93,7 @@ void finish(Bracket& bracket, int row, int mode) {
 
 void pick_national_semi_finals(std::string& library, Bracket& bracket, const BracketLayout& layout,
                                int mode, ColourScheme& colours) {
-  open_screen(library, "NCAA6", bracket, layout);
+  open_screen(library, "NCAA6", bracket, layout, mode);
 
   const Place* cursor = &kFinalist1;
   auto other = [&] { return cursor == &kFinalist1 ? &kFinalist2 : &kFinalist1; };
@@ -111,7 +114,7 @@ void pick_national_semi_finals(std::string& library, Bracket& bracket, const Bra
 
 void pick_championship(std::string& library, Bracket& bracket, const BracketLayout& layout,
                        int mode, ColourScheme& colours) {
-  open_screen(library, "NCAA7", bracket, layout);
+  open_screen(library, "NCAA7", bracket, layout, mode);
   print_name(kChampionRow, bracket.at(1, 18, 1));
 
   for (;;) {

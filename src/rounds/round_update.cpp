@@ -8,9 +8,10 @@
 #include <vector>
 
 #include "bracket/bracket_painters.h"
+#include "core/round_rules.h"
+#include "rounds/bracket_owner.h"
 #include "rounds/final_four.h"
 #include "rounds/region_chooser.h"
-#include "core/round_rules.h"
 #include "ui/box_menu.h"
 #include "ui/message_box.h"
 #include "ui/screen_library.h"
@@ -71,7 +72,11 @@ bool confirm_alteration() {
 void round_update(std::string& library, Bracket& bracket, const BracketLayout& layout, int mode,
                   ColourScheme& colours) {
   BoxMenu menu(update_items(), {PressOutside::kEndsPoll, false});
-  show_library_screen(library, "UPDATE");
+  auto show_menu = [&] {
+    show_library_screen(library, "UPDATE");
+    show_bracket_owner_on_menu(bracket, mode);
+  };
+  show_menu();
   menu.open(1);
 
   for (;;) {
@@ -91,13 +96,14 @@ void round_update(std::string& library, Bracket& bracket, const BracketLayout& l
       play_click();
       show_library_screen(library, entry.screen);
       draw_bracket(bracket, layout, entry.last_slot);
+      show_bracket_owner_on_form(bracket, mode);
       choose_region(library, bracket, layout, entry.name, mode, colours);
     } else if (round == 5) {
       pick_national_semi_finals(library, bracket, layout, mode, colours);
     } else {
       pick_championship(library, bracket, layout, mode, colours);
     }
-    show_library_screen(library, "UPDATE");
+    show_menu();
     menu.repaint_current();
   }
   play_click();
