@@ -1,6 +1,7 @@
 #include "rounds/bracket_owner.h"
 
-#include "rounds/round_update.h"
+#include "rounds/round_mode.h"
+#include "ui/text_helpers.h"
 #include "ui/text_screen.h"
 
 namespace brackivo {

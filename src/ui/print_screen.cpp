@@ -1,4 +1,5 @@
-// Screen copies to the printer, and the print job that a sheet is made in.
+#include "ui/print_screen.h"
+
 #include "platform/machine.h"
 #include "ui/print_job.h"
 #include "ui/system_services.h"
@@ -7,7 +8,6 @@
 namespace brackivo {
 
 namespace {
-int g_job_depth = 0;
 
 // A printer takes bytes below 32 as control codes (a ▼ of the region labels is 31, an
 // arrow of the hints 24 to 27), and many take 127 for one too; the copy prints a look-alike
@@ -20,24 +20,8 @@ uint8_t printable_glyph(uint8_t ch) {
   if (ch == 127) return '^';
   return ch;
 }
+
 }  // namespace
-
-PrintJob::PrintJob() : outermost_(g_job_depth == 0) {
-  ++g_job_depth;
-  if (outermost_) pc().printer().begin_job();
-}
-
-PrintJob::~PrintJob() {
-  finish();
-}
-
-bool PrintJob::finish() {
-  if (finished_) return !pc().printer().failed();
-  finished_ = true;
-  --g_job_depth;
-  if (outermost_) return pc().printer().end_job();
-  return !pc().printer().failed();
-}
 
 void print_screen(int& printer, int page) {
   // Only the first parallel printer exists; any other number is a printer that is not there.
