@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "core/data_files.h"
-#include "core/player_stream.h"
 #include "platform/dos_files.h"
 #include "ui/text_helpers.h"
 
@@ -89,16 +88,25 @@ std::string make_score_line(const std::string& name, int total) {
 }
 
 SaveStatus score_players(const BracketSlots& results, PlayerBracket& bracket) {
-  // Record by record into the caller's bracket: the file is never held whole.
-  std::string bytes, name;
-  PlayersRead read = read_players_in_turn(name, bracket, [&](int) {
-    append_value(bytes, make_score_line(name, score_bracket(bracket, results)));
-    return true;
+  return write_data_file(kScoresFile, [&](const DataFileSink& put, std::optional<FileIdentity>&) {
+    std::string bytes;
+    SaveStatus status;
+    ReadResult read = scan_players([&](PlayerRecord& record) {
+      append_value(bytes, make_score_line(record.name, score_bracket(record.bracket, results)));
+      bracket = std::move(record.bracket);
+      // A players file of any size is scored in pieces.
+      if (bytes.size() >= 64 * 1024) {
+        status = put(bytes);
+        bytes.clear();
+      }
+      return bool(status);
+    });
+    // The players are there but cannot be read: keep the last calculation.
+    if (read == ReadResult::kUnreadable)
+      return SaveStatus::failure("Cannot read " + std::string(kPlayersFile));
+    if (!status) return status;
+    return put(bytes);
   });
-  // The players are there but cannot be read: keep the last calculation.
-  if (read == PlayersRead::kUnreadable)
-    return SaveStatus::failure("Cannot read " + std::string(kPlayersFile));
-  return write_file_atomically(kScoresFile, bytes, kScoresTempFile);
 }
 
 void load_score_lines(MenuList& menu, int& count) {
@@ -106,7 +114,7 @@ void load_score_lines(MenuList& menu, int& count) {
   for (int i = 1; i <= kMaxPlayers; ++i)
     menu[i].clear();
   count = 0;
-  auto lines = read_values(kScoresFile);
+  auto lines = read_values(kScoresFile, size_t(kMaxPlayers));
   if (!lines) return;
   for (const std::string& line : *lines) {
     if (count >= kMaxPlayers) break;

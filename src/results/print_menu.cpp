@@ -4,7 +4,6 @@
 #include "bracket/bracket_painters.h"
 #include "bracket/screen_places.h"
 #include "core/data_files.h"
-#include "core/player_stream.h"
 #include "core/scoring.h"
 #include "core/tournament.h"
 #include "platform/dos_files.h"
@@ -80,21 +79,20 @@ void print_player_sheets(Pool& pool, BoxMenu& menu) {
     pool.menu[i].clear();
   // Record by record; each one read overwrites the bracket, so it ends holding the file's
   // last one.
-  std::string name;
-  int players = 0;
-  PlayersRead read = read_players_in_turn(name, pool.player, [&](int position) {
-    players = position;
-    if (size_t(position) < pool.menu.size())
-      pool.menu[size_t(position)] = pad_to_list_width(trim_blanks(name));
+  size_t players = 0;
+  ReadResult read = scan_players([&](PlayerRecord& record) {
+    if (++players < pool.menu.size())
+      pool.menu[players] = pad_to_list_width(trim_blanks(record.name));
+    pool.player = std::move(record.bracket);
     return true;
   });
-  if (read != PlayersRead::kRead) {
+  if (read != ReadResult::kRead || players == 0) {
     message_box3("    No Player's Found", "   Input Players Before", "Trying To Print The Sheets!");
     return;
   }
-  if (size_t(players) > pool.menu.size() - 1)
+  if (players > pool.menu.size() - 1)
     report_players_not_listed(
-        size_t(players), "  Only The First " + std::to_string(pool.menu.size() - 1) + " Listed");
+        players, "  Only The First " + std::to_string(pool.menu.size() - 1) + " Listed");
 
   for (;;) {
     play_click();
@@ -128,10 +126,7 @@ void print_player_sheets(Pool& pool, BoxMenu& menu) {
 
 void run_print_menu(Pool& pool) {
   play_click();
-  CellBuffer covered(size_t(rect_cells(kCentreMenuArea.top, kCentreMenuArea.left,
-                                       kCentreMenuArea.bottom, kCentreMenuArea.right)));
-  save_rect(kCentreMenuArea.top, kCentreMenuArea.left, kCentreMenuArea.bottom,
-            kCentreMenuArea.right, covered);
+  const CellBuffer covered = save_area(kCentreMenuArea);
   BoxMenu menu(print_menu_items(), {PressOutside::kEndsPoll, false});
   show_library_screen(pool.library, "PRTMENU");
   menu.open(1);
@@ -152,8 +147,7 @@ void run_print_menu(Pool& pool) {
           break;
         default:
           play_click();
-          restore_rect(kCentreMenuArea.top, kCentreMenuArea.left, kCentreMenuArea.bottom,
-                       kCentreMenuArea.right, covered);
+          restore_area(kCentreMenuArea, covered);
           return;
       }
     }

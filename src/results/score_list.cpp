@@ -4,7 +4,6 @@
 
 #include "bracket/bracket_painters.h"
 #include "core/data_files.h"
-#include "core/player_stream.h"
 #include "core/scoring.h"
 #include "core/tournament.h"
 #include "results/printer_fault.h"
@@ -28,6 +27,19 @@ const Rect kExitWindow{1, 25, 3, 55};
 void back_to_main_menu(Pool& pool, const Rect& highlight) {
   show_library_screen(pool.library, "MAINMENU");
   paint_rect(highlight.top, highlight.left, highlight.bottom, highlight.right, 63);
+}
+
+// The record at that place of the players file (1 = the first); false when there is none.
+bool read_player_at(int position, PlayerRecord& found) {
+  int at = 0;
+  bool there = false;
+  scan_players([&](PlayerRecord& record) {
+    if (++at != position) return true;
+    found = std::move(record);
+    there = true;
+    return false;
+  });
+  return there;
 }
 
 }  // namespace
@@ -55,13 +67,12 @@ bool show_player_sheet(Pool& pool, int position, const std::string& name) {
   // By place, so that a name the list shows cut, or two players of one name, still find
   // their own bracket; the name must match, so that a file changed meanwhile never puts
   // another player's bracket under it.
-  std::string found;
-  PlayerBracket bracket;
-  if (!read_player_at(position, found, bracket) || found != trim_blanks(name)) {
+  PlayerRecord found;
+  if (!read_player_at(position, found) || trim_blanks(found.name) != trim_blanks(name)) {
     message_box3("   Player Not On File", " The Players File Changed", "  Calculate Scores Again");
     return false;
   }
-  pool.player = std::move(bracket);
+  pool.player = std::move(found.bracket);
   show_library_screen(pool.library, "MSHEET");
   draw_picks(pool.player, pool.results, pool.layout, 16);
   draw_final_four(pool.player, true, pool.results);
