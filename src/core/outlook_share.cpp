@@ -1,0 +1,195 @@
+// Scores are kept one byte per player (no total exceeds 192) in 16-byte vectors, so one
+// game's points reach a whole pool in a few vector additions.
+#include "core/outlook_share.h"
+
+#include <algorithm>
+#include <atomic>
+#include <random>
+#include <thread>
+
+namespace brackivo {
+
+namespace {
+
+typedef uint8_t Lanes __attribute__((vector_size(16)));
+constexpr int kLanes = 16;
+
+// The work is cut into a fixed number of pieces, each counted on its own and summed in a
+// fixed order, so the figures do not depend on how many threads share it.
+constexpr int kPieceBits = 6;
+
+class ShareCounter {
+ public:
+  explicit ShareCounter(const OutlookTree& tree)
+      : tree_(tree), players_(size_t(tree.players)), blocks_((players_ + kLanes - 1) / kLanes) {
+    base_.assign(blocks_, Lanes{});
+    for (size_t p = 0; p < players_; ++p)
+      base_[p / kLanes][p % kLanes] = uint8_t(tree.now[p]);
+    offset_.resize(tree.nodes.size());
+    size_t entries = 0;
+    for (size_t n = 0; n < tree.nodes.size(); ++n) {
+      offset_[n] = entries;
+      entries += size_t(tree.nodes[n].hi - tree.nodes[n].lo);
+    }
+    gain_.assign(entries * blocks_, Lanes{});
+    for (size_t n = 0; n < tree.nodes.size(); ++n)
+      for (int leaf = tree.nodes[n].lo; leaf < tree.nodes[n].hi; ++leaf) {
+        Lanes* row = gain(int(n), leaf);
+        for (size_t p = 0; p < players_; ++p)
+          row[p / kLanes][p % kLanes] = uint8_t(tree.hit(int(p), int(n), leaf));
+      }
+  }
+
+  // wins[p * (players + 1) + k]: outcomes in which p is one of k leaders.
+  std::vector<uint64_t> count(bool exact) {
+    const int nodes = int(tree_.nodes.size());
+    const int piece_bits = exact ? std::min(kPieceBits, nodes) : kPieceBits;
+    const int pieces = 1 << piece_bits;
+    std::vector<std::vector<uint64_t>> piece_wins{size_t(pieces)};
+    std::atomic<int> next{0};
+    auto work = [&] {
+      for (int piece; (piece = next++) < pieces;) {
+        std::vector<uint64_t>& wins = piece_wins[size_t(piece)];
+        wins.assign(players_ * (players_ + 1), 0);
+        if (exact)
+          count_every(piece, piece_bits, wins);
+        else
+          count_samples(piece, kShareSamples >> kPieceBits, wins);
+      }
+    };
+    unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 2u);
+    std::vector<std::thread> helpers;
+    for (unsigned t = 1; t < threads; ++t)
+      helpers.emplace_back(work);
+    work();
+    for (std::thread& t : helpers)
+      t.join();
+    std::vector<uint64_t> total(players_ * (players_ + 1), 0);
+    for (const auto& wins : piece_wins)
+      for (size_t i = 0; i < total.size(); ++i)
+        total[i] += wins[i];
+    return total;
+  }
+
+ private:
+  Lanes* gain(int n, int leaf) {
+    return &gain_[(offset_[size_t(n)] + size_t(leaf - tree_.nodes[size_t(n)].lo)) * blocks_];
+  }
+
+  void add(Lanes* into, const Lanes* from, const Lanes* gain) const {
+    for (size_t b = 0; b < blocks_; ++b)
+      into[b] = from[b] + gain[b];
+  }
+
+  void tally(const Lanes* score, std::vector<uint64_t>& wins) const {
+    Lanes top{};
+    for (size_t b = 0; b < blocks_; ++b) {
+      Lanes greater = (Lanes)(score[b] > top);
+      top = (score[b] & greater) | (top & ~greater);
+    }
+    uint8_t best = 0;
+    for (int i = 0; i < kLanes; ++i)
+      best = std::max(best, top[i]);
+    size_t leaders[256];
+    size_t k = 0;
+    for (size_t b = 0; b < blocks_; ++b) {
+      Lanes hit = (Lanes)(score[b] == (Lanes{} + best));
+      bool any = false;
+      for (int i = 0; i < kLanes; ++i)
+        any |= hit[i] != 0;
+      if (!any) continue;
+      for (int i = 0; i < kLanes; ++i) {
+        size_t p = b * kLanes + size_t(i);
+        if (hit[i] && p < players_ && k < 256) leaders[k++] = p;
+      }
+    }
+    // More than 256 leaders only with more players than a pool holds; then count them all.
+    if (k == 256) {
+      k = 0;
+      for (size_t p = 0; p < players_; ++p)
+        k += score[p / kLanes][p % kLanes] == best;
+      for (size_t p = 0; p < players_; ++p)
+        if (score[p / kLanes][p % kLanes] == best) ++wins[p * (players_ + 1) + k];
+      return;
+    }
+    for (size_t i = 0; i < k; ++i)
+      ++wins[leaders[i] * (players_ + 1) + k];
+  }
+
+  // Every outcome whose first piece_bits games go as the piece's bits say, walking the games
+  // in order (children before parents), each both ways, one score vector per depth.
+  void count_every(int piece, int piece_bits, std::vector<uint64_t>& wins) {
+    std::vector<Lanes> scores((tree_.nodes.size() + 1) * blocks_);
+    std::copy(base_.begin(), base_.end(), scores.begin());
+    std::vector<int> winner(tree_.nodes.size(), 0);
+    walk(0, piece, piece_bits, scores, winner, wins);
+  }
+
+  void walk(size_t depth, int piece, int piece_bits, std::vector<Lanes>& scores,
+            std::vector<int>& winner, std::vector<uint64_t>& wins) {
+    if (depth == tree_.nodes.size()) {
+      tally(&scores[depth * blocks_], wins);
+      return;
+    }
+    const OutlookNode& node = tree_.nodes[depth];
+    int first = 0, last = 1;
+    if (depth < size_t(piece_bits)) first = last = (piece >> depth) & 1;
+    for (int c = first; c <= last; ++c) {
+      int down = node.child[size_t(c)];
+      int leaf = down >= 0 ? winner[size_t(down)] : node.fixed_leaf(c);
+      winner[depth] = leaf;
+      add(&scores[(depth + 1) * blocks_], &scores[depth * blocks_], gain(int(depth), leaf));
+      walk(depth + 1, piece, piece_bits, scores, winner, wins);
+    }
+  }
+
+  void count_samples(int piece, uint64_t samples, std::vector<uint64_t>& wins) {
+    const size_t nodes = tree_.nodes.size();
+    std::mt19937_64 random(0x6f75746c6f6f6bULL + uint64_t(piece) * 0x9e3779b97f4a7c15ULL);
+    std::vector<Lanes> score(blocks_);
+    std::vector<int> winner(nodes, 0);
+    for (uint64_t s = 0; s < samples; ++s) {
+      uint64_t bits = random();
+      std::copy(base_.begin(), base_.end(), score.begin());
+      for (size_t n = 0; n < nodes; ++n) {
+        const OutlookNode& node = tree_.nodes[n];
+        int c = int((bits >> n) & 1);
+        int down = node.child[size_t(c)];
+        int leaf = down >= 0 ? winner[size_t(down)] : node.fixed_leaf(c);
+        winner[n] = leaf;
+        add(score.data(), score.data(), gain(int(n), leaf));
+      }
+      tally(score.data(), wins);
+    }
+  }
+
+  const OutlookTree& tree_;
+  const size_t players_;
+  const size_t blocks_;
+  std::vector<Lanes> base_;
+  std::vector<size_t> offset_;
+  std::vector<Lanes> gain_;
+};
+
+}  // namespace
+
+WinShares count_win_shares(const OutlookTree& tree) {
+  WinShares result;
+  const size_t players = size_t(tree.players);
+  result.share.assign(players, 0.0);
+  if (players == 0) return result;
+  const int games = int(tree.nodes.size());
+  result.exact = games <= kExactShareGames;
+  ShareCounter counter(tree);
+  std::vector<uint64_t> wins = counter.count(result.exact);
+  double outcomes = result.exact ? double(uint64_t(1) << games) : double(kShareSamples);
+  for (size_t p = 0; p < players; ++p) {
+    double sum = 0;
+    for (size_t k = 1; k <= players; ++k)
+      sum += double(wins[p * (players + 1) + k]) / double(k);
+    result.share[p] = sum / outcomes;
+  }
+  return result;
+}
+
+}  // namespace brackivo
