@@ -71,8 +71,8 @@ std::string csv_field(const std::string& text) {
 
 std::string cp437_to_utf8(const std::string& bytes) {
   std::string out;
-  for (unsigned char c : bytes)
-    out += c < 0x80 ? std::string(1, char(c)) : utf8_encode(cp437_to_unicode(c));
+  // Every byte as its glyph, so that no byte of a name reaches a terminal as a control code.
+  for (unsigned char c : bytes) out += utf8_encode(cp437_to_unicode(c));
   return out;
 }
 
