@@ -5,7 +5,8 @@
 //     and PLAYERS full brackets; favourites win more often, in the results and the picks.
 //   outlook_pool walk DIR
 //     the baseline: walks every outcome of DIR's pool, scoring every player in each with
-//     the program's scoring, and prints the seconds it took and the outcomes per second.
+//     the program's scoring, for at most ten seconds, and prints the rate and the time the
+//     whole walk takes at that rate.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -119,16 +120,24 @@ int walk(const std::string& dir) {
       if (totals[p] == top) share[p] += 1.0 / leaders;
     }
     ++walked;
-    // Stops after a minute, to be extrapolated from.
+    // Stops after ten seconds, to be extrapolated from.
     if ((walked & 1023) == 0) {
       seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-      if (seconds > 60) break;
+      if (seconds > 10) break;
     }
   }
   seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("%zu undecided, %zu players: walked %llu of %llu outcomes in %.2f s, %.0f a second\n",
+  const double rate = double(walked) / seconds;
+  std::printf("%zu undecided, %zu players: %llu of %llu outcomes in %.2f s (%.0f a second); all: ",
               open.size(), players->size(), (unsigned long long)walked,
-              (unsigned long long)outcomes, seconds, double(walked) / seconds);
+              (unsigned long long)outcomes, seconds, rate);
+  const double all = double(outcomes) / rate;
+  if (all < 3600)
+    std::printf("%.2f s\n", all);
+  else if (all < 3600.0 * 24 * 365)
+    std::printf("%.1f hours\n", all / 3600);
+  else
+    std::printf("%.3g years\n", all / (3600.0 * 24 * 365));
   return 0;
 }
 
