@@ -18,6 +18,13 @@ constexpr int kLanes = 16;
 // fixed order, so the figures do not depend on how many threads share it.
 constexpr int kPieceBits = 6;
 
+// One piece's counts, summed in the piece's own order.
+struct Wins {
+  std::vector<uint64_t> alone;
+  std::vector<double> shared;
+  std::vector<uint32_t> leaders;  // scratch
+};
+
 class ShareCounter {
  public:
   explicit ShareCounter(const OutlookTree& tree)
@@ -40,17 +47,19 @@ class ShareCounter {
       }
   }
 
-  // wins[p * (players + 1) + k]: outcomes in which p is one of k leaders.
-  std::vector<uint64_t> count(bool exact) {
+  // The sum over the outcomes of 1/k for each player who is one of k leaders.
+  std::vector<double> count(bool exact) {
     const int nodes = int(tree_.nodes.size());
     const int piece_bits = exact ? std::min(kPieceBits, nodes) : kPieceBits;
     const int pieces = 1 << piece_bits;
-    std::vector<std::vector<uint64_t>> piece_wins{size_t(pieces)};
+    std::vector<Wins> piece_wins{size_t(pieces)};
     std::atomic<int> next{0};
     auto work = [&] {
       for (int piece; (piece = next++) < pieces;) {
-        std::vector<uint64_t>& wins = piece_wins[size_t(piece)];
-        wins.assign(players_ * (players_ + 1), 0);
+        Wins& wins = piece_wins[size_t(piece)];
+        wins.alone.assign(players_, 0);
+        wins.shared.assign(players_, 0.0);
+        wins.leaders.resize(players_);
         if (exact)
           count_every(piece, piece_bits, wins);
         else
@@ -64,10 +73,15 @@ class ShareCounter {
     work();
     for (std::thread& t : helpers)
       t.join();
-    std::vector<uint64_t> total(players_ * (players_ + 1), 0);
-    for (const auto& wins : piece_wins)
-      for (size_t i = 0; i < total.size(); ++i)
-        total[i] += wins[i];
+    std::vector<uint64_t> alone(players_, 0);
+    std::vector<double> total(players_, 0.0);
+    for (const Wins& wins : piece_wins)
+      for (size_t p = 0; p < players_; ++p) {
+        alone[p] += wins.alone[p];
+        total[p] += wins.shared[p];
+      }
+    for (size_t p = 0; p < players_; ++p)
+      total[p] += double(alone[p]);
     return total;
   }
 
@@ -81,7 +95,8 @@ class ShareCounter {
       into[b] = from[b] + gain[b];
   }
 
-  void tally(const Lanes* score, std::vector<uint64_t>& wins) const {
+  // One outcome's leaders: a win alone is counted whole, a shared one as its fraction.
+  void tally(const Lanes* score, Wins& wins) const {
     Lanes top{};
     for (size_t b = 0; b < blocks_; ++b) {
       Lanes greater = (Lanes)(score[b] > top);
@@ -90,7 +105,6 @@ class ShareCounter {
     uint8_t best = 0;
     for (int i = 0; i < kLanes; ++i)
       best = std::max(best, top[i]);
-    size_t leaders[256];
     size_t k = 0;
     for (size_t b = 0; b < blocks_; ++b) {
       Lanes hit = (Lanes)(score[b] == (Lanes{} + best));
@@ -100,25 +114,20 @@ class ShareCounter {
       if (!any) continue;
       for (int i = 0; i < kLanes; ++i) {
         size_t p = b * kLanes + size_t(i);
-        if (hit[i] && p < players_ && k < 256) leaders[k++] = p;
+        if (hit[i] && p < players_) wins.leaders[k++] = uint32_t(p);
       }
     }
-    // More than 256 leaders only with more players than a pool holds; then count them all.
-    if (k == 256) {
-      k = 0;
-      for (size_t p = 0; p < players_; ++p)
-        k += score[p / kLanes][p % kLanes] == best;
-      for (size_t p = 0; p < players_; ++p)
-        if (score[p / kLanes][p % kLanes] == best) ++wins[p * (players_ + 1) + k];
+    if (k == 1) {
+      ++wins.alone[wins.leaders[0]];
       return;
     }
     for (size_t i = 0; i < k; ++i)
-      ++wins[leaders[i] * (players_ + 1) + k];
+      wins.shared[wins.leaders[i]] += 1.0 / double(k);
   }
 
   // Every outcome whose first piece_bits games go as the piece's bits say, walking the games
   // in order (children before parents), each both ways, one score vector per depth.
-  void count_every(int piece, int piece_bits, std::vector<uint64_t>& wins) {
+  void count_every(int piece, int piece_bits, Wins& wins) {
     std::vector<Lanes> scores((tree_.nodes.size() + 1) * blocks_);
     std::copy(base_.begin(), base_.end(), scores.begin());
     std::vector<int> winner(tree_.nodes.size(), 0);
@@ -126,7 +135,7 @@ class ShareCounter {
   }
 
   void walk(size_t depth, int piece, int piece_bits, std::vector<Lanes>& scores,
-            std::vector<int>& winner, std::vector<uint64_t>& wins) {
+            std::vector<int>& winner, Wins& wins) {
     if (depth == tree_.nodes.size()) {
       tally(&scores[depth * blocks_], wins);
       return;
@@ -143,7 +152,7 @@ class ShareCounter {
     }
   }
 
-  void count_samples(int piece, uint64_t samples, std::vector<uint64_t>& wins) {
+  void count_samples(int piece, uint64_t samples, Wins& wins) {
     const size_t nodes = tree_.nodes.size();
     std::mt19937_64 random(0x6f75746c6f6f6bULL + uint64_t(piece) * 0x9e3779b97f4a7c15ULL);
     std::vector<Lanes> score(blocks_);
@@ -181,14 +190,9 @@ WinShares count_win_shares(const OutlookTree& tree) {
   const int games = int(tree.nodes.size());
   result.exact = games <= kExactShareGames;
   ShareCounter counter(tree);
-  std::vector<uint64_t> wins = counter.count(result.exact);
+  std::vector<double> wins = counter.count(result.exact);
   double outcomes = result.exact ? double(uint64_t(1) << games) : double(kShareSamples);
-  for (size_t p = 0; p < players; ++p) {
-    double sum = 0;
-    for (size_t k = 1; k <= players; ++k)
-      sum += double(wins[p * (players + 1) + k]) / double(k);
-    result.share[p] = sum / outcomes;
-  }
+  for (size_t p = 0; p < players; ++p) result.share[p] = wins[p] / outcomes;
   return result;
 }
 
