@@ -52,7 +52,11 @@ int run_standings_command(int argc, char** argv) {
   if (!file_exists(kResultsFile) || file_size(kResultsFile) <= 0)
     return command_failure("standings", std::string("no results in this folder (") + kResultsFile +
                                             " is missing or empty)");
+  if (!read_values(kResultsFile))
+    return command_failure("standings", std::string("cannot read ") + kResultsFile);
   auto players = read_players();
+  if (!players && file_exists(kPlayersFile) && file_size(kPlayersFile) > 0)
+    return command_failure("standings", std::string("cannot read ") + kPlayersFile);
   if (!players)
     return command_failure("standings", std::string("no players in this folder (") + kPlayersFile +
                                             " is missing or empty)");

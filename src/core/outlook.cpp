@@ -112,14 +112,12 @@ PoolOutlook compute_outlook(const BracketSlots& results, const std::vector<Playe
       const OutlookTree after = build_outlook_tree(settled, players);
       run_shared(contenders.size(), [&](size_t i) {
         const PlayerOutlook& o = by_file[contenders[i]];
-        // The outcome that showed the player first already answers for its side; a side
-        // that gets it from the other can only be searched.
+        // The outcome that showed the player first answers for its own side (nothing
+        // better than the whole can hold in a part); the other side is searched.
         const std::string* won = winner_in(o.scenario, g.place);
-        FirstPlace f;
-        if (won && *won == g.teams[size_t(k)] && o.first_place == FirstPlace::kAlone)
-          f = FirstPlace::kAlone;
-        else
-          f = find_first_place(after, int(contenders[i])).first_place;
+        FirstPlace f = won && *won == g.teams[size_t(k)]
+                           ? o.first_place
+                           : find_first_place(after, int(contenders[i])).first_place;
         g.players[i].name = o.name;
         g.players[i].if_wins[size_t(k)] = f;
       });
