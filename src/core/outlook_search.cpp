@@ -21,13 +21,7 @@ class FirstPlaceSearch {
  public:
   FirstPlaceSearch(const OutlookTree& tree, int p)
       : tree_(tree), p_(p), rivals_(size_t(tree.players)) {
-    offset_.resize(tree.nodes.size());
-    size_t entries = 0;
-    for (size_t n = 0; n < tree.nodes.size(); ++n) {
-      offset_[n] = entries;
-      entries += size_t(tree.nodes[n].hi - tree.nodes[n].lo);
-    }
-    best_with_.assign(entries * rivals_, 0);
+    best_with_.assign(tree.entries * rivals_, 0);
     best_.assign(tree.nodes.size() * rivals_, INT_MIN);
     // best_with_(n, leaf, q): the largest margin of p over q that the games of subtree n can
     // add when leaf wins it; best_(n, q) the largest over its leaves.
@@ -67,9 +61,7 @@ class FirstPlaceSearch {
   }
 
  private:
-  int* with(int n, int leaf) {
-    return &best_with_[(offset_[size_t(n)] + size_t(leaf - tree_.nodes[size_t(n)].lo)) * rivals_];
-  }
+  int* with(int n, int leaf) { return &best_with_[tree_.entry(n, leaf) * rivals_]; }
   int* best(int n) { return &best_[size_t(n) * rivals_]; }
 
   bool search(const std::vector<int>& open, const std::vector<int>& bound) {
@@ -129,7 +121,6 @@ class FirstPlaceSearch {
   const OutlookTree& tree_;
   const int p_;
   const size_t rivals_;
-  std::vector<size_t> offset_;
   std::vector<int> best_with_;
   std::vector<int> best_;
   std::vector<int> winner_;
@@ -139,19 +130,17 @@ class FirstPlaceSearch {
 }  // namespace
 
 int max_possible_points(const OutlookTree& tree, int p) {
-  // best[n][leaf - lo]: the most points the games of subtree n give p when leaf wins it.
-  std::vector<std::vector<int>> best(tree.nodes.size());
-  std::vector<int> top(tree.nodes.size(), 0);
+  // best[entry(n, leaf)]: the most points the games of subtree n give p when leaf wins it.
+  std::vector<int> best(tree.entries), top(tree.nodes.size(), 0);
   for (size_t n = 0; n < tree.nodes.size(); ++n) {
     const OutlookNode& node = tree.nodes[n];
-    best[n].resize(size_t(node.hi - node.lo));
     for (int leaf = node.lo; leaf < node.hi; ++leaf) {
       int k = tree.side(int(n), leaf);
       int down = node.child[size_t(k)], other = node.child[size_t(1 - k)];
       int v = tree.hit(p, int(n), leaf);
-      if (down >= 0) v += best[size_t(down)][size_t(leaf - tree.nodes[size_t(down)].lo)];
+      if (down >= 0) v += best[tree.entry(down, leaf)];
       if (other >= 0) v += top[size_t(other)];
-      best[n][size_t(leaf - node.lo)] = v;
+      best[tree.entry(int(n), leaf)] = v;
       top[n] = std::max(top[n], v);
     }
   }

@@ -32,13 +32,7 @@ class ShareCounter {
     base_.assign(blocks_, Lanes{});
     for (size_t p = 0; p < players_; ++p)
       base_[p / kLanes][p % kLanes] = uint8_t(tree.now[p]);
-    offset_.resize(tree.nodes.size());
-    size_t entries = 0;
-    for (size_t n = 0; n < tree.nodes.size(); ++n) {
-      offset_[n] = entries;
-      entries += size_t(tree.nodes[n].hi - tree.nodes[n].lo);
-    }
-    gain_.assign(entries * blocks_, Lanes{});
+    gain_.assign(tree.entries * blocks_, Lanes{});
     for (size_t n = 0; n < tree.nodes.size(); ++n)
       for (int leaf = tree.nodes[n].lo; leaf < tree.nodes[n].hi; ++leaf) {
         Lanes* row = gain(int(n), leaf);
@@ -86,9 +80,7 @@ class ShareCounter {
   }
 
  private:
-  Lanes* gain(int n, int leaf) {
-    return &gain_[(offset_[size_t(n)] + size_t(leaf - tree_.nodes[size_t(n)].lo)) * blocks_];
-  }
+  Lanes* gain(int n, int leaf) { return &gain_[tree_.entry(n, leaf) * blocks_]; }
 
   void add(Lanes* into, const Lanes* from, const Lanes* gain) const {
     for (size_t b = 0; b < blocks_; ++b)
@@ -176,7 +168,6 @@ class ShareCounter {
   const size_t players_;
   const size_t blocks_;
   std::vector<Lanes> base_;
-  std::vector<size_t> offset_;
   std::vector<Lanes> gain_;
 };
 
@@ -192,7 +183,8 @@ WinShares count_win_shares(const OutlookTree& tree) {
   ShareCounter counter(tree);
   std::vector<double> wins = counter.count(result.exact);
   double outcomes = result.exact ? double(uint64_t(1) << games) : double(kShareSamples);
-  for (size_t p = 0; p < players; ++p) result.share[p] = wins[p] / outcomes;
+  for (size_t p = 0; p < players; ++p)
+    result.share[p] = wins[p] / outcomes;
   return result;
 }
 

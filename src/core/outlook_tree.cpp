@@ -108,6 +108,11 @@ OutlookTree build_outlook_tree(const BracketSlots& results,
     if (!decided[i] && top) tree.roots.push_back(builder.build(int(i)));
   }
 
+  for (const OutlookNode& node : tree.nodes) {
+    tree.entry_offset.push_back(tree.entries);
+    tree.entries += size_t(node.hi - node.lo);
+  }
+
   std::map<std::string, int> team_ids;
   for (const std::string& name : tree.leaf_name) {
     int id = -1;

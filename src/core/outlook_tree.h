@@ -50,6 +50,12 @@ struct OutlookTree {
     int t = pick[size_t(p) * nodes.size() + size_t(n)];
     return t >= 0 && t == leaf_team[size_t(leaf)] ? nodes[size_t(n)].points : 0;
   }
+  // Tables kept per node and leaf under it are laid out by this index: 0..entries-1.
+  std::vector<size_t> entry_offset;  // per node
+  size_t entries = 0;
+  size_t entry(int n, int leaf) const {
+    return entry_offset[size_t(n)] + size_t(leaf - nodes[size_t(n)].lo);
+  }
   // The side of node n that holds leaf.
   int side(int n, int leaf) const { return leaf < nodes[size_t(n)].mid ? 0 : 1; }
 };
