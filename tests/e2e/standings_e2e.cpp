@@ -222,6 +222,13 @@ TEST_F(StandingsE2e, EveryFormatAgreesWithTheOutlook) {
   EXPECT_EQ(slurp(root_ / "page.html"), page.out);
   EXPECT_EQ(files(), before);
   EXPECT_FALSE(fs::exists(root_ / "page.html.tmp"));
+
+  CommandRun nowhere = run("--html -o ../missing/page.html");
+  EXPECT_EQ(nowhere.status, 1);
+  EXPECT_EQ(nowhere.out, "");
+  EXPECT_NE(nowhere.err.find("cannot write ../missing/page.html"), std::string::npos)
+      << nowhere.err;
+  EXPECT_EQ(files(), before);
 }
 
 TEST_F(StandingsE2e, MissingFilesAndBadUsage) {
