@@ -29,11 +29,11 @@ std::string today() {
 
 int run_standings_command(int argc, char** argv) {
   CLI::App app{
-      "The players ranked as the score list ranks them, with the most points each can still "
-      "reach, whether each can still finish first (alone or shared), the share of the "
-      "remaining outcomes each wins (every undecided game a coin toss), and who each "
-      "contender roots for in the games that can be played next. Reads the pool folder it is "
-      "started in; writes no file unless -o is given.",
+      "The players ranked as the score list ranks them: points, the most points still\n"
+      "possible, whether each can still finish first (alone or shared) and the share of the\n"
+      "remaining outcomes each wins (every undecided game a coin toss); then who each\n"
+      "contender roots for in the games that can be played next. Reads the pool folder it is\n"
+      "started in and writes no file but the page of -o.",
       "brackivo standings"};
   bool csv = false, json = false, html = false;
   std::string output;
