@@ -3,33 +3,15 @@
 #include "core/outlook.h"
 
 #include <algorithm>
-#include <atomic>
-#include <thread>
 
 #include "core/outlook_search.h"
 #include "core/outlook_share.h"
+#include "core/outlook_threads.h"
 #include "core/outlook_tree.h"
 
 namespace brackivo {
 
 namespace {
-
-// Runs job(i) for i in 0..count-1 on up to two threads.
-template <typename Job>
-void run_shared(size_t count, Job&& job) {
-  std::atomic<size_t> next{0};
-  auto work = [&] {
-    for (size_t i; (i = next++) < count;)
-      job(i);
-  };
-  unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 2u);
-  std::vector<std::thread> helpers;
-  for (unsigned t = 1; t < threads && t < count; ++t)
-    helpers.emplace_back(work);
-  work();
-  for (std::thread& t : helpers)
-    t.join();
-}
 
 // The winner an outcome gives a game, by the game's place.
 const std::string* winner_in(const std::vector<ScenarioPick>& scenario, const GamePlace& place) {
@@ -59,7 +41,7 @@ PoolOutlook compute_outlook(const BracketSlots& results, const std::vector<Playe
   outlook.outcomes = uint64_t(1) << outlook.undecided_games;
 
   std::vector<PlayerOutlook> by_file(players.size());
-  run_shared(players.size(), [&](size_t p) {
+  share_out(players.size(), [&](size_t p) {
     PlayerOutlook& o = by_file[p];
     o.name = players[p].name;
     o.points = tree.now[p];
@@ -110,7 +92,7 @@ PoolOutlook compute_outlook(const BracketSlots& results, const std::vector<Playe
       BracketSlots settled = results;
       settled.at(g.place.region, g.place.slot, g.place.column) = g.teams[size_t(k)];
       const OutlookTree after = build_outlook_tree(settled, players);
-      run_shared(contenders.size(), [&](size_t i) {
+      share_out(contenders.size(), [&](size_t i) {
         const PlayerOutlook& o = by_file[contenders[i]];
         // The outcome that showed the player first answers for its own side (nothing
         // better than the whole can hold in a part); the other side is searched.

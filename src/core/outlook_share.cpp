@@ -3,9 +3,9 @@
 #include "core/outlook_share.h"
 
 #include <algorithm>
-#include <atomic>
 #include <random>
-#include <thread>
+
+#include "core/outlook_threads.h"
 
 namespace brackivo {
 
@@ -46,27 +46,17 @@ class ShareCounter {
     const int nodes = int(tree_.nodes.size());
     const int piece_bits = exact ? std::min(kPieceBits, nodes) : kPieceBits;
     const int pieces = 1 << piece_bits;
-    std::vector<Wins> piece_wins{size_t(pieces)};
-    std::atomic<int> next{0};
-    auto work = [&] {
-      for (int piece; (piece = next++) < pieces;) {
-        Wins& wins = piece_wins[size_t(piece)];
-        wins.alone.assign(players_, 0);
-        wins.shared.assign(players_, 0.0);
-        wins.leaders.resize(players_);
-        if (exact)
-          count_every(piece, piece_bits, wins);
-        else
-          count_samples(piece, kShareSamples >> kPieceBits, wins);
-      }
-    };
-    unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 2u);
-    std::vector<std::thread> helpers;
-    for (unsigned t = 1; t < threads; ++t)
-      helpers.emplace_back(work);
-    work();
-    for (std::thread& t : helpers)
-      t.join();
+    std::vector<Wins> piece_wins(static_cast<size_t>(pieces));
+    share_out(size_t(pieces), [&](size_t piece) {
+      Wins& wins = piece_wins[piece];
+      wins.alone.assign(players_, 0);
+      wins.shared.assign(players_, 0.0);
+      wins.leaders.resize(players_);
+      if (exact)
+        count_every(int(piece), piece_bits, wins);
+      else
+        count_samples(int(piece), kShareSamples >> kPieceBits, wins);
+    });
     std::vector<uint64_t> alone(players_, 0);
     std::vector<double> total(players_, 0.0);
     for (const Wins& wins : piece_wins)
