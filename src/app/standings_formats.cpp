@@ -72,17 +72,19 @@ std::string csv_field(const std::string& text) {
 std::string cp437_to_utf8(const std::string& bytes) {
   std::string out;
   // Every byte as its glyph, so that no byte of a name reaches a terminal as a control code.
-  for (unsigned char c : bytes) out += utf8_encode(cp437_to_unicode(c));
+  for (unsigned char c : bytes)
+    out += utf8_encode(cp437_to_unicode(c));
   return out;
 }
 
 std::string standings_text(const PoolOutlook& outlook) {
   std::string out;
   out += std::to_string(outlook.undecided_games) + " games undecided, " +
-         std::to_string(outlook.outcomes) + (outlook.outcomes == 1 ? " outcome" : " outcomes");
-  out += outlook.win_share_exact
-             ? std::string("; win shares over every outcome.\n\n")
-             : "; win shares estimated from " + std::to_string(kShareSamples) + " of them.\n\n";
+         std::to_string(outlook.outcomes) +
+         (outlook.outcomes == 1 ? " outcome.\n" : " outcomes.\n");
+  out += outlook.win_share_exact ? std::string("Win shares counted over every outcome.\n\n")
+                                 : "Win shares estimated from " + std::to_string(kShareSamples) +
+                                       " random outcomes.\n\n";
   out += "Rank  Name                   Points  Max  First place  Win share\n";
   for (const PlayerOutlook& p : outlook.players) {
     char numbers[64];

@@ -129,6 +129,9 @@ size_t code_points(const std::string& utf8) {
 
 TEST(StandingsFormats, TextFitsEightyColumnsAndNamesWhoToRootFor) {
   PoolOutlook o = sample();
+  o.undecided_games = 63;
+  o.outcomes = uint64_t(1) << 63;
+  o.win_share_exact = false;
   // Many contenders for one team: the list wraps.
   for (int i = 0; i < 40; ++i)
     o.next_games[0].players.push_back(
@@ -143,7 +146,13 @@ TEST(StandingsFormats, TextFitsEightyColumnsAndNamesWhoToRootFor) {
     EXPECT_LE(code_points(line), 80u) << line;
     start = end + 1;
   }
-  EXPECT_NE(text.find("   1  M\xC3\xBCller, \"Bo\"" + std::string(13, ' ') + "120  168  alone"), std::string::npos)
+  EXPECT_NE(text.find("   1  M\xC3\xBCller, \"Bo\"" + std::string(13, ' ') + "120  168  alone"),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(text.rfind("63 games undecided, 9223372036854775808 outcomes.\n"
+                       "Win shares estimated from 1048576 random outcomes.\n",
+                       0),
+            0u)
       << text;
   EXPECT_NE(text.find("62.5%"), std::string::npos);
   EXPECT_NE(text.find("semi-final 1: Duke v Kansas"), std::string::npos);

@@ -208,7 +208,10 @@ TEST_F(StandingsE2e, EveryFormatAgreesWithTheOutlook) {
 
   CommandRun text = run("");
   ASSERT_EQ(text.status, 0) << text.err;
-  EXPECT_NE(text.out.find("10 games undecided, 1024 outcomes"), std::string::npos) << text.out;
+  EXPECT_NE(
+      text.out.find("10 games undecided, 1024 outcomes.\nWin shares counted over every outcome."),
+      std::string::npos)
+      << text.out;
   EXPECT_NE(text.out.find("Next games: who to root for"), std::string::npos);
 
   CommandRun page = run("--html");
