@@ -10,6 +10,7 @@
 #include "app/standings_formats.h"
 #include "app/standings_page.h"
 #include "core/data_files.h"
+#include "core/pool.h"
 #include "platform/dos_files.h"
 
 namespace brackivo {
@@ -54,18 +55,16 @@ int run_standings_command(int argc, char** argv) {
                                             " is missing or empty)");
   if (!read_values(kResultsFile))
     return command_failure("standings", std::string("cannot read ") + kResultsFile);
-  auto players = read_players();
-  if (!players && file_exists(kPlayersFile) && file_size(kPlayersFile) > 0)
-    return command_failure("standings", std::string("cannot read ") + kPlayersFile);
-  if (!players)
+  if (!file_exists(kPlayersFile) || file_size(kPlayersFile) <= 0)
     return command_failure("standings", std::string("no players in this folder (") + kPlayersFile +
                                             " is missing or empty)");
-  BracketSlots results;
-  load_results(results);
+  const Pool pool = load_pool();
+  if (pool.players.empty())
+    return command_failure("standings", std::string("cannot read ") + kPlayersFile);
 
-  const PoolOutlook outlook = compute_outlook(results, *players);
+  const PoolOutlook outlook = compute_outlook(pool.results, pool.players);
   if (html) {
-    std::string page = render_standings_page(outlook, results, *players, today());
+    std::string page = render_standings_page(outlook, pool.results, pool.players, today());
     if (output.empty()) {
       std::cout << page << std::flush;
     } else {

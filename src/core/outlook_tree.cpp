@@ -6,6 +6,7 @@
 #include <map>
 
 #include "core/scoring.h"
+#include "ui/text_helpers.h"
 
 namespace brackivo {
 
