@@ -154,6 +154,17 @@ bool same_player(const std::string& a, const std::string& b) {
   return trim_blanks(a) == trim_blanks(b);
 }
 
+// The record read back holds the bracket's values: the same name and the same value at
+// every place, outer blanks aside.
+bool same_values(const PlayerRecord& record, const PlayerBracket& bracket) {
+  if (!same_player(record.name, bracket.at(1, 18, 2))) return false;
+  bool same = true;
+  for_each_place([&](int r, int s, int c) {
+    if (record.bracket.at(r, s, c) != trim_blanks(bracket.at(r, s, c))) same = false;
+  });
+  return same;
+}
+
 }  // namespace
 
 std::optional<std::vector<std::string>> read_values(const std::string& path) {
@@ -243,6 +254,30 @@ SaveStatus save_player_bracket(const PlayerBracket& bracket) {
     }
   }
   if (!replaced) append_record(bytes, name, bracket);
+  return write_players(bytes);
+}
+
+SaveStatus save_player_brackets(const std::vector<PlayerBracket>& brackets) {
+  std::vector<StoredRecord> records;
+  if (read_stored_records(records) == ReadOutcome::kUnreadable)
+    return SaveStatus::failure("Cannot read " + std::string(kPlayersFile));
+  std::vector<bool> placed(brackets.size(), false);
+  std::string bytes;
+  for (const StoredRecord& stored : records) {
+    const PlayerBracket* replacement = nullptr;
+    for (size_t i = 0; i < brackets.size() && !replacement; ++i) {
+      if (same_player(stored.record.name, brackets[i].at(1, 18, 2))) {
+        replacement = &brackets[i];
+        placed[i] = true;
+      }
+    }
+    if (!replacement || same_values(stored.record, *replacement))
+      append_stored_record(bytes, stored);
+    else
+      append_record(bytes, replacement->at(1, 18, 2), *replacement);
+  }
+  for (size_t i = 0; i < brackets.size(); ++i)
+    if (!placed[i]) append_record(bytes, brackets[i].at(1, 18, 2), brackets[i]);
   return write_players(bytes);
 }
 
