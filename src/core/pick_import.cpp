@@ -155,8 +155,8 @@ class RowChecker {
                               quoted(nearest_team(wanted, playing)));
       return std::nullopt;
     }
-    if (*team == playing[0] || *team == playing[1]) return team;
     if (game.round == 1) {
+      if (*team == playing[0] || *team == playing[1]) return team;
       problem(game.label, quoted(*team) + " does not play in this game (" +
                               cp437_to_utf8(playing[0]) + " v " + cp437_to_utf8(playing[1]) + ")");
       return std::nullopt;
@@ -178,6 +178,7 @@ class RowChecker {
       problem(game.label, "needs a pick for " + which + " first");
       return std::nullopt;
     }
+    if (*team == playing[0] || *team == playing[1]) return team;
     problem(game.label, quoted(*team) + " is not this player's pick for " +
                             game_at(game.feeders[0])->label + " (" + cp437_to_utf8(playing[0]) +
                             ") or " + game_at(game.feeders[1])->label + " (" +
