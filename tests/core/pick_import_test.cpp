@@ -1,7 +1,13 @@
 #include "core/pick_import.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <random>
+#include <thread>
 #include <tuple>
 
 #include "core/csv.h"
@@ -282,6 +288,59 @@ TEST(PickImport, OneBracketIsSavedAsThePickScreensSaveIt) {
   const std::string together = save_both([](const PlayerBracket& b) { save_player_brackets({b}); });
   EXPECT_EQ(together, one_by_one);
   EXPECT_EQ(read_players()->size(), 4u);
+}
+
+}  // namespace
+}  // namespace brackivo
+
+namespace brackivo {
+namespace {
+
+// A process that keeps importing is killed at random moments: the players file is then
+// the one before an import or the one after it, never a mixture.
+TEST(PickImport, AKillDuringAnImportLeavesTheOldPlayersOrTheNew) {
+  TempFolder folder;
+  const BracketSlots field = make_field();
+  std::vector<PlayerBracket> first, second;
+  for (int i = 0; i < 60; ++i) {
+    const std::string name = "Player " + std::to_string(i);
+    first.push_back(bracket_for(name, field, full_picks(field, 0)));
+    second.push_back(bracket_for(name, field, full_picks(field, i % 2)));
+  }
+  second.push_back(bracket_for("Newcomer", field, {}));
+  ASSERT_TRUE(save_player_brackets(first));
+  const std::string before = read_file_bytes(kPlayersFile);
+  ASSERT_TRUE(save_player_brackets(second));
+  const std::string after = read_file_bytes(kPlayersFile);
+  ASSERT_NE(before, after);
+  // A newcomer stays once added, so that the two images alternate from here on.
+  first.push_back(second.back());
+  ASSERT_TRUE(save_player_brackets(first));
+  const std::string old_image = read_file_bytes(kPlayersFile);
+
+  std::mt19937 random(20260323);
+  std::uniform_int_distribution<int> delay_us(0, 20000);
+  int kills = 0, saw_new = 0, saw_old = 0;
+  for (int i = 0; i < 60; ++i) {
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::alarm(30);  // never outlive a lost parent
+      for (bool new_one = true;; new_one = !new_one)
+        save_player_brackets(new_one ? second : first);
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(delay_us(random)));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ++kills;
+    const std::string now = read_file_bytes(kPlayersFile);
+    ASSERT_TRUE(now == old_image || now == after) << "kill " << i << ": " << now.size() << " bytes";
+    (now == after ? saw_new : saw_old)++;
+  }
+  RecordProperty("kills", kills);
+  RecordProperty("new", saw_new);
+  RecordProperty("old", saw_old);
 }
 
 }  // namespace
