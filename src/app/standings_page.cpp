@@ -23,7 +23,7 @@ h1{font-size:1.5em;margin:0 0 .2em}h2{font-size:1.2em;margin:1.2em 0 .4em;
 table.ranks{border-collapse:collapse;width:100%}
 .ranks th,.ranks td{padding:4px 6px;border-bottom:1px solid #bbb;text-align:right}
 .ranks th:nth-child(2),.ranks td:nth-child(2){text-align:left}
-.ranks thead th{border-bottom:2px solid #333;font-size:.85em}
+.ranks thead th{border-bottom:2px solid #333;font-size:.85em;overflow-wrap:normal}
 .regions{display:grid;grid-template-columns:repeat(auto-fit,minmax(250px,1fr));gap:6px 16px}
 .round{display:flex;flex-wrap:wrap;gap:3px;margin:2px 0 6px;align-items:baseline}
 .round .label{font-weight:600;min-width:5.5em;font-size:.85em}
