@@ -265,6 +265,17 @@ TEST(PickImport, FormsGoInAndComeOutUnchanged) {
   EXPECT_EQ(again.replaced, 3);
   ASSERT_TRUE(save_player_brackets(again.brackets));
   EXPECT_EQ(read_file_bytes(kPlayersFile), players);
+
+  // A record the program saved after showing a later round's form holds blanks where the
+  // form painted; its picks come back unchanged, so the record stays as it stands.
+  PlayerBracket painted = bracket_for("René", field, partial);
+  painted.at(2, 13, 1) = painted.at(4, 14, 2) = " ";
+  ASSERT_TRUE(save_player_bracket(painted));
+  const std::string saved = read_file_bytes(kPlayersFile);
+  ASSERT_NE(saved, players);
+  ImportPlan same = plan_import(players_csv(*read_players()), field, *read_players(), true);
+  ASSERT_TRUE(save_player_brackets(same.brackets));
+  EXPECT_EQ(read_file_bytes(kPlayersFile), saved);
 }
 
 // For one player the many-player rewrite writes what the program's own save writes, adding

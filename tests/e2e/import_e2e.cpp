@@ -13,27 +13,15 @@
 #include "core/csv.h"
 #include "core/pick_import.h"
 #include "e2e/pty_harness.h"
+#include "e2e/stress_menus.h"
 
 namespace brackivo::e2e {
 namespace {
 
 namespace fs = std::filesystem;
 
-using Boxes = std::vector<std::pair<int, int>>;  // the top left cell of every box
-const Boxes kMainMenu = {{10, 29}, {18, 29}, {26, 29}, {34, 29}, {42, 29}};
-const Boxes kSetMenu = {{15, 48}, {22, 48}, {29, 48}};
-const Boxes kPlayerMenu = {{15, 48}, {22, 48}, {29, 48}, {36, 48}};
-const Boxes kUpdateMenu = {{2, 30}, {9, 30}, {16, 30}, {23, 30}, {30, 30}, {37, 30}, {44, 30}};
-const Boxes kChooser = {{9, 29}, {16, 29}, {23, 29}, {30, 29}, {37, 29}, {37, 43}};
 // The screen column of a regional round's names, left half and right half.
 const int kColumns[5][2] = {{}, {13, 59}, {24, 48}, {24, 48}, {36, 36}};
-
-std::string read_bytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 void write_bytes(const fs::path& p, const std::string& bytes) {
   std::ofstream(p, std::ios::binary) << bytes;
@@ -84,27 +72,9 @@ class User {
     ASSERT_TRUE(p_.wait_for_text(caption)) << caption << "\n" << p_.screen_dump();
   }
 
-  // Waits for one lit box, walks down to the item and carries it out.
-  void choose(const Boxes& boxes, int item) {
-    auto lit = [&] {
-      int found = 0;
-      for (size_t i = 0; i < boxes.size(); ++i)
-        if (p_.cell(boxes[i].first, boxes[i].second).fg == 15) {
-          if (found) return 0;
-          found = int(i) + 1;
-        }
-      return found;
-    };
-    p_.settle(std::chrono::milliseconds(150));
-    ASSERT_TRUE(p_.wait_until([&] { return lit() != 0; })) << p_.screen_dump();
-    for (int guard = 0; lit() != item; ++guard) {
-      ASSERT_LT(guard, 10) << p_.screen_dump();
-      const int before = lit();
-      p_.down();
-      ASSERT_TRUE(p_.wait_until([&] { return lit() != 0 && lit() != before; })) << p_.screen_dump();
-      p_.settle(std::chrono::milliseconds(30));
-    }
-    p_.enter();
+  // Waits for the menu and carries out the item.
+  void choose(const char* caption, const Boxes& boxes, int item) {
+    ASSERT_TRUE(e2e::choose(p_, caption, boxes, item)) << caption << "\n" << p_.screen_dump();
   }
 
   // Enter opens the two-line pop-up, Home or End takes the line, Enter picks it; the
@@ -123,7 +93,7 @@ class User {
 
   // Adds the player and makes the picks round by round, as a user of the roster does.
   void enter_player(const Player& player) {
-    choose(kPlayerMenu, 1);
+    choose(kPlayerMenuCaption, kPlayerMenuBoxes, 1);
     expect_screen("ENTER PLAYER'S NAME:");
     p_.send(player.name);
     p_.enter();
@@ -134,15 +104,15 @@ class User {
       if (!player.picks[size_t(g)].empty())
         last_round = std::max(last_round, game_columns()[size_t(g)].round);
     for (int round = 1; round <= std::min(last_round, 4) && !HasFatal(); ++round) {
-      choose(kUpdateMenu, round);
+      choose(kUpdateMenuCaption, kUpdateMenuBoxes, round);
       expect_screen("CHOOSE A REGION");
       for (int region = 1; region <= 4 && !HasFatal(); ++region)
         pick_region(player, chosen, round, region);
-      choose(kChooser, 5);
+      choose(kChooserCaption, kChooserBoxes, 5);
       expect_screen("ROUNDS");
     }
     if (last_round >= 5 && !HasFatal()) {
-      choose(kUpdateMenu, 5);
+      choose(kUpdateMenuCaption, kUpdateMenuBoxes, 5);
       expect_screen("NATIONAL SEMI-FINALS");
       p_.settle(std::chrono::milliseconds(100));
       for (int g = 60; g <= 61 && !HasFatal(); ++g)
@@ -154,14 +124,14 @@ class User {
       expect_screen("ROUNDS");
     }
     if (last_round == 6 && !HasFatal()) {
-      choose(kUpdateMenu, 6);
+      choose(kUpdateMenuCaption, kUpdateMenuBoxes, 6);
       expect_screen("CHAMPIONSHIP");
       p_.settle(std::chrono::milliseconds(100));
       national_pick(player, chosen, 62, 26);
       p_.esc();
       expect_screen("ROUNDS");
     }
-    if (!HasFatal()) choose(kUpdateMenu, 7);
+    if (!HasFatal()) choose(kUpdateMenuCaption, kUpdateMenuBoxes, 7);
   }
 
  private:
@@ -181,7 +151,7 @@ class User {
           game_columns()[size_t(g)].place.region == region)
         games.push_back(g);
     if (player.picks[size_t(games[0])].empty()) return;
-    choose(kChooser, region);
+    choose(kChooserCaption, kChooserBoxes, region);
     ASSERT_TRUE(p_.wait_until([&] { return !p_.screen_contains("CHOOSE A REGION"); }))
         << p_.screen_dump();
     for (int g : games) {
@@ -239,20 +209,20 @@ TEST(ImportE2e, RecordsAreByteForByteWhatTheProgramWrites) {
     PtyProcess p(options);
     User user(p, field);
     user.expect_screen("MAIN MENU");
-    user.choose(kMainMenu, 1);
+    user.choose(kMainMenuCaption, kMainMenuBoxes, 1);
     user.expect_screen("SET UP TOURNAMENT");
-    user.choose(kSetMenu, 2);
+    user.choose(kSetMenuCaption, kSetMenuBoxes, 2);
     for (const Player& player : players) {
       user.expect_screen("PLAYERS");
       user.enter_player(player);
       ASSERT_FALSE(::testing::Test::HasFatalFailure()) << player.name;
     }
     user.expect_screen("PLAYERS");
-    user.choose(kPlayerMenu, 4);
+    user.choose(kPlayerMenuCaption, kPlayerMenuBoxes, 4);
     user.expect_screen("SET UP TOURNAMENT");
-    user.choose(kSetMenu, 3);
+    user.choose(kSetMenuCaption, kSetMenuBoxes, 3);
     user.expect_screen("MAIN MENU");
-    user.choose(kMainMenu, 5);
+    user.choose(kMainMenuCaption, kMainMenuBoxes, 5);
     ASSERT_TRUE(p.wait_exit()) << p.screen_dump();
   }
 
@@ -275,7 +245,7 @@ TEST(ImportE2e, RecordsAreByteForByteWhatTheProgramWrites) {
   ASSERT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.output;
   EXPECT_EQ(run.output, "brackivo import: 3 players added, 0 replaced\n");
 
-  const std::string expected = read_bytes(typed / "PIKRAPLY.DAT");
+  const std::string expected = file_bytes(typed / "PIKRAPLY.DAT");
   ASSERT_EQ(
       expected.size(), size_t(3 * 145) * 2 + [&] {
         size_t n = 0;
@@ -283,7 +253,7 @@ TEST(ImportE2e, RecordsAreByteForByteWhatTheProgramWrites) {
           n += c != '\r' && c != '\n';
         return n;
       }());
-  EXPECT_EQ(read_bytes(imported / "PIKRAPLY.DAT"), expected);
+  EXPECT_EQ(file_bytes(imported / "PIKRAPLY.DAT"), expected);
   if (!::testing::Test::HasFailure()) {
     fs::remove_all(typed);
     fs::remove_all(imported);
