@@ -268,7 +268,7 @@ TEST(PickImport, FormsGoInAndComeOutUnchanged) {
 
   // A record the program saved after showing a later round's form holds blanks where the
   // form painted; its picks come back unchanged, so the record stays as it stands.
-  PlayerBracket painted = bracket_for("René", field, partial);
+  PlayerBracket painted = again.brackets[2];
   painted.at(2, 13, 1) = painted.at(4, 14, 2) = " ";
   ASSERT_TRUE(save_player_bracket(painted));
   const std::string saved = read_file_bytes(kPlayersFile);
