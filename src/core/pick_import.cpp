@@ -234,6 +234,12 @@ CsvRow header_row() {
 
 void check_header(const CsvRow& cells, std::vector<ImportProblem>& problems) {
   const CsvRow expected = header_row();
+  // Spreadsheets set up for a decimal comma separate cells with semicolons.
+  if (cells.size() == 1 && cells[0].find(';') != std::string::npos) {
+    problems.push_back(
+        {1, "Name", "the cells are separated by ';': save the form as CSV with commas"});
+    return;
+  }
   for (size_t i = 0; i < std::max(cells.size(), expected.size()); ++i) {
     if (i >= cells.size()) {
       problems.push_back({1, expected[i], "missing from the header row"});

@@ -212,6 +212,7 @@ TEST(PickImport, AFileThatIsNoFormSaysWhy) {
       {"Name,EAST R1 G1\r\nAnn,East 01\r\n", 1, "EAST R1 G2", "missing from the header row"},
       {header_line(field) + "Ann,\"East 01\r\n", 2, "EAST R1 G1", "never closed"},
       {"Player" + header_line(field).substr(4), 1, "Name", "the header says \"Player\""},
+      {"Name;EAST R1 G1;EAST R1 G2\r\n", 1, "Name", "separated by ';'"},
   };
   for (const Case& c : cases) {
     ImportPlan plan = plan_import(c.text, field, {}, false);
