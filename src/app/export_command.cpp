@@ -8,7 +8,9 @@
 #include "core/csv.h"
 #include "core/data_files.h"
 #include "core/pick_import.h"
+#include "core/pool.h"
 #include "platform/dos_files.h"
+#include "ui/text_helpers.h"
 
 namespace brackivo {
 
@@ -70,19 +72,16 @@ int run_export_command(int argc, char** argv) {
       ->excludes(csv_flag);
   if (auto status = parse_command_line(app, argc, argv)) return *status;
 
-  std::optional<std::vector<PlayerRecord>> on_file = read_players();
-  if (!on_file && players_exist())
+  const Pool pool = load_pool();
+  if (pool.players.empty() && players_exist())
     return command_failure("export", std::string("cannot read ") + kPlayersFile);
-  const std::vector<PlayerRecord> players = on_file.value_or(std::vector<PlayerRecord>{});
   if (!json) {
-    std::cout << players_csv(players) << std::flush;
+    std::cout << players_csv(pool.players) << std::flush;
     return 0;
   }
   if (!file_exists(kResultsFile))
     return command_failure("export", std::string("no ") + kResultsFile + " in this folder");
-  BracketSlots results;
-  load_results(results);
-  std::cout << pool_json(results, players).dump(2) << "\n" << std::flush;
+  std::cout << pool_json(pool.results, pool.players).dump(2) << "\n" << std::flush;
   return 0;
 }
 

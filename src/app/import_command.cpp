@@ -26,12 +26,12 @@ int run_import_command(int argc, char** argv) {
   std::string text;
   if (in) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   if (!in.is_open() || in.bad()) return command_failure("import", "cannot read " + path);
-  BracketSlots field;
-  if (std::string why = load_complete_field(field); !why.empty())
-    return command_failure("import", why);
-  std::vector<PlayerRecord> on_file = read_players().value_or(std::vector<PlayerRecord>{});
+  const Pool pool = load_pool();
+  if (std::string why = field_problem(pool); !why.empty()) return command_failure("import", why);
+  if (pool.players.empty() && players_exist())
+    return command_failure("import", std::string("cannot read ") + kPlayersFile);
 
-  ImportPlan plan = plan_import(text, field, on_file, replace);
+  ImportPlan plan = plan_import(text, pool.results, pool.players, replace);
   if (!plan.problems.empty()) {
     for (const ImportProblem& problem : plan.problems)
       std::cerr << format_problem(path, problem) << "\n";

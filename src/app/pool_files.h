@@ -1,13 +1,13 @@
 #pragma once
-// What the command front ends that work on players' picks read from the pool folder.
+// What the command front ends that work on players' picks need of the pool folder.
 
 #include <string>
 
-#include "core/tournament.h"
+#include "core/pool.h"
 
 namespace brackivo {
 
-// Fills the field from PIKRATMS.DAT; empty when it is there with all 64 teams, else why not.
-std::string load_complete_field(BracketSlots& field);
+// Empty when PIKRATMS.DAT is there with all 64 teams of the field, else why not.
+std::string field_problem(const Pool& pool);
 
 }  // namespace brackivo

@@ -15,10 +15,9 @@ int run_template_command(int argc, char** argv) {
       "in with `brackivo import`.",
       "brackivo template"};
   if (auto status = parse_command_line(app, argc, argv)) return *status;
-  BracketSlots field;
-  if (std::string why = load_complete_field(field); !why.empty())
-    return command_failure("template", why);
-  std::cout << template_csv(field) << std::flush;
+  const Pool pool = load_pool();
+  if (std::string why = field_problem(pool); !why.empty()) return command_failure("template", why);
+  std::cout << template_csv(pool.results) << std::flush;
   return 0;
 }
 
