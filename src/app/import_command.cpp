@@ -7,6 +7,7 @@
 #include "app/command_list.h"
 #include "app/pool_files.h"
 #include "core/pick_import.h"
+#include "core/pool_lock.h"
 
 namespace brackivo {
 
@@ -26,6 +27,14 @@ int run_import_command(int argc, char** argv) {
   std::string text;
   if (in) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   if (!in.is_open() || in.bad()) return command_failure("import", "cannot read " + path);
+  // The pool is held from the first read to the rewrite, so that what was checked is what
+  // gets replaced.
+  LockRefusal refusal;
+  auto lock = PoolLock::try_take(&refusal);
+  if (!lock)
+    return command_failure("import", refusal.held_elsewhere
+                                         ? "the pool is open in " + refusal.why + "; quit it first"
+                                         : "cannot lock the pool: " + refusal.why);
   const Pool pool = load_pool();
   if (std::string why = field_problem(pool); !why.empty()) return command_failure("import", why);
   if (pool.players.empty() && players_exist())

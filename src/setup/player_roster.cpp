@@ -127,11 +127,7 @@ void player_roster(Pool& pool, CellBuffer& setup_save_buffer) {
   auto run_picks = [&] {
     round_update(pool, kPlayerMode);
     show_library_screen(pool.library, "MAINMENU");
-    setup_save_buffer.assign(size_t(rect_cells(kSetupMenuArea.top, kSetupMenuArea.left,
-                                               kSetupMenuArea.bottom, kSetupMenuArea.right)),
-                             0);
-    save_rect(kSetupMenuArea.top, kSetupMenuArea.left, kSetupMenuArea.bottom, kSetupMenuArea.right,
-              setup_save_buffer);
+    setup_save_buffer = save_area(kSetupMenuArea);
     show_library_screen(pool.library, "SETMENU");
     show_library_screen(pool.library, "PLAYER");
     box.repaint_current();
@@ -184,8 +180,7 @@ void player_roster(Pool& pool, CellBuffer& setup_save_buffer) {
       }
     } else if (item == kBackItem) {
       play_click();
-      restore_rect(kSetupMenuArea.top, kSetupMenuArea.left, kSetupMenuArea.bottom,
-                   kSetupMenuArea.right, setup_save_buffer);
+      restore_area(kSetupMenuArea, setup_save_buffer);
       show_library_screen(pool.library, "SETMENU");
       // The set-up menu's item 2, highlighted as the roster found it.
       const Rect roster_box = setup_column_items(2)[1].box;

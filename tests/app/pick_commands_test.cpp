@@ -1,5 +1,8 @@
 // The template, import and export commands on a pool folder, as a shell runs them.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -8,6 +11,7 @@
 #include "core/csv.h"
 #include "core/data_files.h"
 #include "core/pick_import.h"
+#include "core/pool_lock.h"
 #include "support/test_pc.h"
 
 namespace brackivo {
@@ -148,6 +152,36 @@ TEST(PickCommands, AFileWithAFaultWritesNothingAndListsEveryProblem) {
   EXPECT_EQ(run(run_import_command, {"import", "missing.csv"}).status, 1);
   EXPECT_EQ(run(run_import_command, {"import"}).status, 2);
   EXPECT_EQ(run(run_export_command, {"export", "--csv", "--json"}).status, 2);
+}
+
+TEST(PickCommands, ImportWaitsForNoOneAndWritesNothingWhileThePoolIsOpen) {
+  TempFolder folder;
+  write_field();
+  write_file_bytes("one.csv", fill(run(run_template_command, {"template"}).out, {{"Ann", true}}));
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  pid_t holder = ::fork();
+  ASSERT_GE(holder, 0);
+  if (holder == 0) {
+    ::alarm(30);  // never outlive a lost parent
+    auto lock = PoolLock::try_take();
+    char c = lock ? 'y' : 'n';
+    if (::write(ready[1], &c, 1) != 1) ::_exit(1);
+    ::pause();
+    ::_exit(0);
+  }
+  char c = 0;
+  ASSERT_EQ(::read(ready[0], &c, 1), 1);
+  ASSERT_EQ(c, 'y');
+  CommandRun r = run(run_import_command, {"import", "one.csv"});
+  ::kill(holder, SIGKILL);
+  ::waitpid(holder, nullptr, 0);
+  ::close(ready[0]);
+  ::close(ready[1]);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("the pool is open in process"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(kPlayersFile));
+  EXPECT_EQ(run(run_import_command, {"import", "one.csv"}).status, 0);
 }
 
 TEST(PickCommands, ExportWritesNoFile) {

@@ -15,7 +15,9 @@
 
 #include "app/main_menu.h"
 #include "core/data_files.h"
+#include "core/history.h"
 #include "core/pool.h"
+#include "core/pool_lock.h"
 #include "platform/dos_files.h"
 #include "platform/job_printer.h"
 #include "platform/video.h"
@@ -98,8 +100,11 @@ class WriteFaultsTest : public PcTest {
 
   std::map<std::string, std::string> folder_files() const {
     std::map<std::string, std::string> files;
+    // The lock file and the history of earlier versions are the pool's bookkeeping, not
+    // its data.
     for (const auto& e : fs::directory_iterator(folder_.path()))
-      files[e.path().filename().string()] = read_file_bytes(e.path());
+      if (e.path().filename() != kLockFile && e.path().filename() != kHistoryFolder)
+        files[e.path().filename().string()] = read_file_bytes(e.path());
     return files;
   }
 
@@ -196,8 +201,10 @@ TEST_F(WriteFaultsTest, EveryWriteThatFailsIsReportedAndLeavesTheOlderFile) {
       SCOPED_TRACE(std::string(path.name) + ", " + why + " at step " +
                    std::to_string(int(fault.step)));
       for (const auto& e : fs::directory_iterator(folder_.path()))
-        fs::remove(e.path());
+        fs::remove_all(e.path());
       results_ = field_only();
+      // Each run is a fresh start of the program on the pool written below.
+      machine_->files_seen.clear();
       watcher_.messages.clear();
       fired_ = false;
       after_failure_.reset();
