@@ -89,8 +89,13 @@ int main(int argc, char** argv) {
   // One writing copy per pool folder, from before the terminal is taken to the end.
   brackivo::PoolClaim claim;
   if (auto status = brackivo::claim_pool(claim)) return *status;
-  return brackivo::run_on_terminal([&] {
+  // A start-up failure is shown on the program's screen, which the terminal's restore
+  // wipes; it is said again on standard error, where it stays.
+  std::string failure;
+  const int status = brackivo::run_on_terminal([&] {
     brackivo::pc().set_printer(brackivo::make_job_printer_from_environment());
-    return brackivo::run_brackivo(command_line, library);
+    return brackivo::run_brackivo(command_line, library, &failure);
   });
+  if (!failure.empty()) std::fprintf(stderr, "brackivo: %s\n", failure.c_str());
+  return status;
 }
