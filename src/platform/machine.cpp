@@ -18,8 +18,14 @@ uint32_t Machine::ticks() {
   return uint32_t(ns_to_ticks(console_.now_ns()));
 }
 
-void Machine::idle() {
+void Machine::wait_for_input() {
   console_.wait(*this, kNoDeadline, WaitKind::kIdle);
+}
+
+void Machine::idle() {
+  uint64_t next = ticks_to_ns(uint64_t(ticks()) + 1);
+  // Land just past the boundary so that the tick has surely changed on return.
+  console_.wait(*this, next + 1, WaitKind::kIdle);
 }
 
 void Machine::idle_until(uint64_t deadline_ns) {

@@ -5,9 +5,13 @@
 // own with a MachineScope, so no state outlives a test.
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <string>
 
 #include "platform/console.h"
+#include "platform/file_fault.h"
+#include "platform/file_identity.h"
 #include "platform/keyboard.h"
 #include "platform/mouse_driver.h"
 #include "platform/printer.h"
@@ -47,7 +51,11 @@ class Machine {
   // Nanoseconds on the console's clock.
   uint64_t now_ns() { return console_.now_ns(); }
 
-  // A poll found nothing: present and block until input comes.
+  // A poll that waits for nothing but input found none: present and block until input
+  // comes, with no wake-up in between.
+  void wait_for_input();
+  // A poll that also watches something of its own (a print job) found nothing: present and
+  // block until input or the next tick.
   void idle();
   // The same for a poll that also waits for a time: until input or the deadline.
   void idle_until(uint64_t deadline_ns);
@@ -62,6 +70,10 @@ class Machine {
   bool mouse_reset_done = false;
   bool mouse_present = false;
   ProgramMemory memory;
+  // Faults the file layer is to feign (tests only); empty lets every step go on.
+  FileFaultHook file_fault_hook;
+  // Each data file as the program last read or wrote it, by path.
+  std::map<std::string, FileIdentity> files_seen;
 
  private:
   Console& console_;

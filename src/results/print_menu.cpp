@@ -1,26 +1,27 @@
 // Main-menu item 4: the print menu PRTMENU over the main menu, and its four sheets.
 #include "results/print_menu.h"
 
+#include "bracket/bracket_painters.h"
+#include "bracket/screen_places.h"
 #include "core/data_files.h"
+#include "core/scoring.h"
 #include "core/tournament.h"
 #include "platform/dos_files.h"
-#include "bracket/bracket_painters.h"
 #include "results/printed_sheets.h"
 #include "results/printer_fault.h"
 #include "results/score_list.h"
-#include "core/scoring.h"
 #include "ui/box_menu.h"
 #include "ui/message_box.h"
 #include "ui/print_job.h"
+#include "ui/print_screen.h"
+#include "ui/screen_library.h"
+#include "ui/text_helpers.h"
 #include "ui/text_screen.h"
 #include "ui/vertical_menu.h"
 
 namespace brackivo {
 
 namespace {
-
-// The part of the main menu that the print menu covers.
-constexpr Rect kCovered{6, 27, 45, 57};
 
 std::vector<BoxItem> print_menu_items() {
   std::vector<BoxItem> items;
@@ -29,118 +30,128 @@ std::vector<BoxItem> print_menu_items() {
   return items;
 }
 
-void print_blank_master_sheet(MainMenuState& state) {
+void print_blank_master_sheet(Pool& pool) {
   play_click();
-  show_screen(state, "MSHEET");
-  draw_bracket(state.results, state.layout, 8);
+  show_library_screen(pool.library, "MSHEET");
+  draw_bracket(pool.results, pool.layout, 8);
   PrintJob job;
   int printer = 1;
   print_screen(printer, -1);
-  lpt1_write(blank_sheet_footer(PrinterLineSuffix));
+  lpt1_write(blank_sheet_footer(pool.printer_line_suffix));
   finish_sheet(job, printer);
-  show_screen(state, "MAINMENU");
+  show_library_screen(pool.library, "MAINMENU");
 }
 
-void print_results_master_sheet(MainMenuState& state) {
+void print_results_master_sheet(Pool& pool) {
   play_click();
-  show_screen(state, "MSHEET");
-  draw_bracket_centred(state.results, state.layout, 16);
-  draw_final_four(state.results, false, state.results);
+  show_library_screen(pool.library, "MSHEET");
+  draw_bracket_centred(pool.results, pool.layout, 16);
+  draw_final_four(pool.results, false, pool.results);
   PrintJob job;
-  lpt1_write(results_sheet_heading(PrinterLineSuffix));
+  lpt1_write(results_sheet_heading(pool.printer_line_suffix));
   int printer = 1;
   print_screen(printer, -1);
   lpt1_write(results_sheet_footer());
   finish_sheet(job, printer);
-  show_screen(state, "MAINMENU");
+  show_library_screen(pool.library, "MAINMENU");
 }
 
-void print_pool_scores(MainMenuState& state) {
+void print_pool_scores(Pool& pool) {
   if (!file_exists(kScoresFile)) {
     message_box3("No Calculated Scores Found", " Please Calculate Scores", "     Before Selecting");
     return;
   }
-  int count = 0;
-  load_score_lines(state.menu, count);
-  sort_score_lines(state.menu, count);
+  // The sheet ranks every line of the file; the menu list keeps the top of them, as many
+  // as it holds.
+  const std::vector<RankedScore> ranked = load_ranked_scores();
+  MenuList sheet(ranked.size() + 1);
+  for (size_t i = 1; i < pool.menu.size(); ++i)
+    pool.menu[i] = i <= ranked.size() ? ranked[i - 1].line : "";
+  for (size_t i = 0; i < ranked.size(); ++i)
+    sheet[i + 1] = ranked[i].line;
   PrintJob job;
-  lpt1_write(pool_scores_sheet(state.menu, count, PrinterLineSuffix));
+  lpt1_write(pool_scores_sheet(sheet, int(ranked.size()), pool.printer_line_suffix));
   finish_sheet(job, 1);
 }
 
-void print_player_sheets(MainMenuState& state, BoxMenu& menu) {
-  auto records = read_players();
-  if (!records) {
+void print_player_sheets(Pool& pool, BoxMenu& menu) {
+  for (size_t i = 1; i < pool.menu.size(); ++i)
+    pool.menu[i].clear();
+  // Record by record; each one read overwrites the bracket, so it ends holding the file's
+  // last one.
+  size_t players = 0;
+  ReadResult read = scan_players([&](PlayerRecord& record) {
+    if (++players < pool.menu.size())
+      pool.menu[players] = pad_to_list_width(trim_blanks(record.name));
+    pool.player = std::move(record.bracket);
+    return true;
+  });
+  if (read != ReadResult::kRead || players == 0) {
     message_box3("    No Player's Found", "   Input Players Before", "Trying To Print The Sheets!");
     return;
   }
-  for (size_t i = 1; i < state.menu.size(); ++i)
-    state.menu[i].clear();
-  size_t listed = 0;
-  for (auto& record : *records) {
-    // Each record read overwrites the bracket, so it ends holding the file's last one.
-    state.player = record.bracket;
-    if (listed + 1 >= state.menu.size()) continue;
-    state.menu[++listed] = pad_to_list_width(trim_blanks(record.name));
-  }
+  if (players > pool.menu.size() - 1)
+    report_players_not_listed(
+        players, "  Only The First " + std::to_string(pool.menu.size() - 1) + " Listed");
 
   for (;;) {
     play_click();
-    state.colours.menu_box_attr = 47;
-    state.colours.menu_item_attr = 32;
+    pool.colours.menu_box_attr = 47;
+    pool.colours.menu_item_attr = 32;
     locate(19, 24);
     int16_t lowest_row = 36;
-    vertical_menu(state.menu, state.list_choice, kPlayerListWidth, lowest_row, state.list_key, 0,
-                  state.colours);
-    const std::string entry = chosen_list_entry(state.menu, state.list_choice);
-    std::string name = trim_blanks(entry);
-    if (state.list_key == "\x1b") return;
+    vertical_menu(pool.menu, pool.memory.player_list_choice, kPlayerListWidth, lowest_row,
+                  pool.memory.player_list_key, 0, pool.colours);
+    const int place = chosen_list_place(pool.menu, pool.memory.player_list_choice);
+    const std::string entry = pool.menu[size_t(place)];
+    if (pool.memory.player_list_key == "\x1b") return;
 
-    show_player_sheet(state, name);
-    PrintJob job;
-    lpt1_write(player_sheet_heading(entry, PrinterLineSuffix));
-    int printer = 1;
-    print_screen(printer, -1);
-    lpt1_write(player_sheet_footer(PrinterLineSuffix));
-    finish_sheet(job, printer);
+    // The list holds the players in file order, so its place is the record's.
+    if (show_player_sheet(pool, place, entry)) {
+      PrintJob job;
+      lpt1_write(player_sheet_heading(entry, pool.printer_line_suffix));
+      int printer = 1;
+      print_screen(printer, -1);
+      lpt1_write(player_sheet_footer(pool.printer_line_suffix));
+      finish_sheet(job, printer);
+    }
 
-    show_screen(state, "MAINMENU");
-    show_screen(state, "PRTMENU");
+    show_library_screen(pool.library, "MAINMENU");
+    show_library_screen(pool.library, "PRTMENU");
     menu.repaint_current();
   }
 }
 
 }  // namespace
 
-void run_print_menu(MainMenuState& state) {
+void run_print_menu(Pool& pool) {
   play_click();
-  save_rect(kCovered.top, kCovered.left, kCovered.bottom, kCovered.right, state.save_buffer);
+  const CellBuffer covered = save_area(kCentreMenuArea);
   BoxMenu menu(print_menu_items(), {PressOutside::kEndsPoll, false});
-  show_screen(state, "PRTMENU");
+  show_library_screen(pool.library, "PRTMENU");
   menu.open(1);
   for (;;) {
     if (menu.pass()) {
       switch (menu.current()) {
         case 1:
-          print_blank_master_sheet(state);
+          print_blank_master_sheet(pool);
           break;
         case 2:
-          print_results_master_sheet(state);
+          print_results_master_sheet(pool);
           break;
         case 3:
-          print_pool_scores(state);
+          print_pool_scores(pool);
           break;
         case 4:
-          print_player_sheets(state, menu);
+          print_player_sheets(pool, menu);
           break;
         default:
           play_click();
-          restore_rect(kCovered.top, kCovered.left, kCovered.bottom, kCovered.right,
-                       state.save_buffer);
+          restore_area(kCentreMenuArea, covered);
           return;
       }
     }
-    show_screen(state, "PRTMENU");
+    show_library_screen(pool.library, "PRTMENU");
     menu.repaint_current();
   }
 }

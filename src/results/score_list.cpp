@@ -2,14 +2,17 @@
 // the player's bracket on MSHEET, which P prints.
 #include "results/score_list.h"
 
-#include "core/data_files.h"
-#include "core/tournament.h"
 #include "bracket/bracket_painters.h"
-#include "results/printer_fault.h"
+#include "core/data_files.h"
 #include "core/scoring.h"
+#include "core/tournament.h"
+#include "results/printer_fault.h"
 #include "ui/keyboard_mouse.h"
 #include "ui/message_box.h"
 #include "ui/print_job.h"
+#include "ui/print_screen.h"
+#include "ui/screen_library.h"
+#include "ui/text_helpers.h"
 #include "ui/text_screen.h"
 #include "ui/vertical_menu.h"
 #include "ui/window_manager.h"
@@ -21,10 +24,22 @@ namespace {
 constexpr int kListTop = 19, kListLeft = 24, kListBottom = 36;
 const Rect kExitWindow{1, 25, 3, 55};
 
-void back_to_main_menu(MainMenuState& state) {
-  show_screen(state, "MAINMENU");
-  paint_rect(state.highlight.top, state.highlight.left, state.highlight.bottom,
-             state.highlight.right, 63);
+void back_to_main_menu(Pool& pool, const Rect& highlight) {
+  show_library_screen(pool.library, "MAINMENU");
+  paint_rect(highlight.top, highlight.left, highlight.bottom, highlight.right, 63);
+}
+
+// The record at that place of the players file (1 = the first); false when there is none.
+bool read_player_at(int position, PlayerRecord& found) {
+  int at = 0;
+  bool there = false;
+  scan_players([&](PlayerRecord& record) {
+    if (++at != position) return true;
+    found = std::move(record);
+    there = true;
+    return false;
+  });
+  return there;
 }
 
 }  // namespace
@@ -34,62 +49,80 @@ std::string pad_to_list_width(std::string line) {
   return line;
 }
 
+int chosen_list_place(const MenuList& menu, int16_t choice) {
+  return choice >= 1 && size_t(choice) < menu.size() ? choice : 1;
+}
+
 const std::string& chosen_list_entry(const MenuList& menu, int16_t choice) {
-  size_t i = choice >= 1 && size_t(choice) < menu.size() ? size_t(choice) : 1;
-  return menu[i];
+  return menu[size_t(chosen_list_place(menu, choice))];
 }
 
-void report_printer_not_ready() {
-  message_box3("    Printer Not Ready", "  The Sheet Was Not Sent", " Check The Printer Setting");
+void report_players_not_listed(size_t players, const std::string& left_off) {
+  std::string count = std::to_string(players) + " Players On File";
+  message_box3(std::string((27 - std::min<size_t>(count.size(), 27)) / 2, ' ') + count, left_off,
+               "Pool Scores Sheet Shows All");
 }
 
-void finish_sheet(PrintJob& job, int printer) {
-  if (!job.finish() || printer != 1) report_printer_not_ready();
+bool show_player_sheet(Pool& pool, int position, const std::string& name) {
+  // By place, so that a name the list shows cut, or two players of one name, still find
+  // their own bracket; the name must match, so that a file changed meanwhile never puts
+  // another player's bracket under it.
+  PlayerRecord found;
+  if (!read_player_at(position, found) || trim_blanks(found.name) != trim_blanks(name)) {
+    message_box3("   Player Not On File", " The Players File Changed", "  Calculate Scores Again");
+    return false;
+  }
+  pool.player = std::move(found.bracket);
+  show_library_screen(pool.library, "MSHEET");
+  draw_picks(pool.player, pool.results, pool.layout, 16);
+  draw_final_four(pool.player, true, pool.results);
+  return true;
 }
 
-void show_player_sheet(MainMenuState& state, const std::string& name) {
-  // No match leaves the bracket as it was: the sheet then shows what it held before.
-  load_player(name, state.player);
-  show_screen(state, "MSHEET");
-  draw_picks(state.player, state.results, state.layout, 16);
-  draw_final_four(state.player, true, state.results);
-}
-
-void calculate_scores(MainMenuState& state) {
+void calculate_scores(Pool& pool, const Rect& main_menu_highlight) {
   if (!players_exist()) {
     message_box3("    No Player's Found", "   Input Players Before", "Trying To Calculate Scores!");
     return;
   }
 
-  SaveStatus saved = score_players(state.results, state.player);
+  SaveStatus saved = score_players(pool.results, pool.player);
   if (!saved) {
     // The older SCORES.DAT is still there; listing it would show a ranking that is not
     // this calculation's.
     message_box3("  Scores Were Not Saved", " " + saved.message.substr(0, 26), "");
-    back_to_main_menu(state);
+    back_to_main_menu(pool, main_menu_highlight);
     return;
   }
-  int count = 0;
-  load_score_lines(state.menu, count);
-  sort_score_lines(state.menu, count);
-  for (int i = 1; i <= count; ++i)
-    state.menu[size_t(i)] = pad_to_list_width(state.menu[size_t(i)]);
+  // Every player is ranked; the list holds the top of the ranking, and says so when the
+  // file holds more players than that.
+  const std::vector<RankedScore> ranked = load_ranked_scores();
+  std::vector<int> positions(pool.menu.size(), 0);
+  for (size_t i = 1; i < pool.menu.size(); ++i) {
+    pool.menu[i].clear();
+    if (i > ranked.size()) continue;
+    pool.menu[i] = pad_to_list_width(score_line_for_list(ranked[i - 1].line));
+    positions[i] = ranked[i - 1].position;
+  }
+  if (ranked.size() > pool.menu.size() - 1)
+    report_players_not_listed(ranked.size(),
+                              "  Only The Top " + std::to_string(pool.menu.size() - 1) + " Listed");
 
   for (;;) {
     play_click();
-    show_screen(state, "CALC");
-    state.colours.menu_box_attr = 47;
-    state.colours.menu_item_attr = 32;
+    show_library_screen(pool.library, "CALC");
+    pool.colours.menu_box_attr = 47;
+    pool.colours.menu_item_attr = 32;
     locate(kListTop, kListLeft);
     int16_t lowest_row = kListBottom;
-    vertical_menu(state.menu, state.list_choice, kPlayerListWidth, lowest_row, state.list_key, 0,
-                  state.colours);
-    // The name field is 21 characters wide, so the name ends there even when it fills it.
-    std::string name =
-        trim_blanks(chosen_list_entry(state.menu, state.list_choice).substr(0, kNameWidth));
-    if (state.list_key == "\x1b") break;
-
-    show_player_sheet(state, name);
+    vertical_menu(pool.menu, pool.memory.player_list_choice, kPlayerListWidth, lowest_row,
+                  pool.memory.player_list_key, 0, pool.colours);
+    int place = chosen_list_place(pool.menu, pool.memory.player_list_choice);
+    if (pool.memory.player_list_key == "\x1b") break;
+    if (size_t(place) > ranked.size()) continue;  // an empty list: no one to show
+    // The name as the scores file has it: the list may show it cut to the name field.
+    if (!show_player_sheet(pool, positions[size_t(place)],
+                           score_line_name(ranked[size_t(place) - 1].line)))
+      continue;
     manage_window(0, 1, kExitWindow.top, kExitWindow.left, kExitWindow.bottom, kExitWindow.right,
                   63);
     paint_rect(kExitWindow.top, kExitWindow.left, kExitWindow.bottom, kExitWindow.right, 49);
@@ -105,7 +138,7 @@ void calculate_scores(MainMenuState& state) {
       finish_sheet(job, printer);
     }
   }
-  back_to_main_menu(state);
+  back_to_main_menu(pool, main_menu_highlight);
 }
 
 }  // namespace brackivo

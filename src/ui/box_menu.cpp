@@ -96,7 +96,7 @@ bool BoxMenu::step() {
         return false;
       }
     }
-    if (key == 0) pc().idle();
+    if (key == 0) pc().wait_for_input();
   }
 }
 

@@ -77,7 +77,7 @@ void flush_keys() {
 int16_t wait_key() {
   Machine& m = pc();
   while (m.keyboard.empty())
-    m.idle();
+    m.wait_for_input();
   return m.keyboard.pop()->code();
 }
 

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "core/tournament.h"
 #include "ui/keyboard_mouse.h"
 #include "ui/system_services.h"
+#include "ui/text_helpers.h"
 #include "ui/text_screen.h"
 #include "ui/window_manager.h"
 
@@ -16,7 +16,8 @@ constexpr int kTextAttr = 78;    // yellow on red
 constexpr int kPauseTicks = 55;  // three seconds
 }  // namespace
 
-void message_box(int top, int left, int bottom, int right, const std::vector<MessageLine>& lines) {
+void message_box(const Rect& box, const std::vector<MessageLine>& lines) {
+  const auto [top, left, bottom, right] = box;
   manage_window(0, 1, top, left, bottom, right, kBoxAttr);
   paint_rect(top, left, bottom, right, kBoxAttr);
   for (const MessageLine& line : lines) {
@@ -28,8 +29,11 @@ void message_box(int top, int left, int bottom, int right, const std::vector<Mes
   manage_window(0, 0, top, left, bottom, right, 0);
 }
 
-bool question_box(int top, int left, int bottom, int right, const std::vector<MessageLine>& lines,
-                  std::string answer, int answer_row, int answer_col) {
+bool question_box(const Rect& box, const std::vector<MessageLine>& lines, std::string answer) {
+  const auto [top, left, bottom, right] = box;
+  const MessageLine& prompt = lines.back();
+  const int answer_row = prompt.row;
+  const int answer_col = prompt.col + int(prompt.text.size()) + 1;
   ring_bell();
   manage_window(0, 1, top, left, bottom, right, kBoxAttr);
   paint_rect(top, left, bottom, right, kBoxAttr);
@@ -47,7 +51,7 @@ bool question_box(int top, int left, int bottom, int right, const std::vector<Me
 
 void message_box3(const std::string& line1, const std::string& line2, const std::string& line3,
                   int col) {
-  message_box(19, 26, 27, 54, {{21, col, line1}, {23, col, line2}, {25, col, line3}});
+  message_box(kUsualBox, {{21, col, line1}, {23, col, line2}, {25, col, line3}});
 }
 
 }  // namespace brackivo

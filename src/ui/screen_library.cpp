@@ -115,8 +115,8 @@ std::array<char, 8> search_key(const std::string& screen) {
 
 int adapter_max_rows(int rows) {
   int code = pc().adapter_code != 0 ? pc().adapter_code : detect_adapter();
-  if (code == 6 || code == 7 || code == 11) return min_int(rows, 50);
-  if (code == 4 || code == 5) return min_int(rows, 43);
+  if (code == 6 || code == 7 || code == 11) return std::min(rows, 50);
+  if (code == 4 || code == 5) return std::min(rows, 43);
   return 25;
 }
 
@@ -201,10 +201,10 @@ void draw_with_effect(const std::vector<uint8_t>& image, int effect, int colour_
     }
     case 4: {  // explosion from the centre of the image
       int cr = top + (bottom - top) / 2, cc = left + (right - left) / 2;
-      int step = min_int(150 / cr, 480 / cc);
+      int step = std::min(150 / cr, 480 / cc);
       uint32_t cal = calibrate_delay();
       for (int c = cc; c >= left; c -= 2) {
-        int rt = max_int(c * cr / cc, top);
+        int rt = std::max(c * cr / cc, top);
         copy_from(fresh, rt, c, 2 * cr - rt, 2 * cc - c);
         delay_units(step, cal);
       }
@@ -263,8 +263,8 @@ void draw_with_effect(const std::vector<uint8_t>& image, int effect, int colour_
         copy_columns(old, B, k, k, k + 1);
         delay_units(9, cal);
         if (k > 2) {
-          int c = clamp_int(81 - k, 1, 10);
-          scroll_rect_left(1, max_int(1, k - c), B, k, 2, 0);
+          int c = std::clamp(81 - k, 1, 10);
+          scroll_rect_left(1, std::max(1, k - c), B, k, 2, 0);
         }
         copy_columns(fresh, B, k, k + 1, k);
       }
@@ -358,7 +358,7 @@ void display_screen(std::string& library, const std::string& screen, int colour_
     // screen as it is now.
     const int now = get_video_state().rows;
     if (right < 79) {
-      int last = min_int(min_int(bottom + 1, lines), now);
+      int last = std::min(std::min(bottom + 1, lines), now);
       if (top + 1 <= last) paint_rect(top + 1, right + 1, last, right + 2, 8);
     }
     if (lines > bottom && bottom + 1 <= now && left + 2 <= right)

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "ui/rect.h"
+
 namespace brackivo {
 
 // A cell buffer: 16-bit cells (character byte, attribute byte), rows one after another.
@@ -60,6 +62,9 @@ void restore_rect(int top, int left, int bottom, int right, const CellBuffer& bu
 void save_rect_page(int top, int left, int bottom, int right, CellBuffer& buffer, int page);
 void restore_rect_page(int top, int left, int bottom, int right, const CellBuffer& buffer,
                        int page);
+// The cells of an area of the active page, in a buffer of its size, and back.
+CellBuffer save_area(const Rect& area);
+void restore_area(const Rect& area, const CellBuffer& buffer);
 // Copies into the rectangle from buffer[source ...]; each screen row takes the cells
 // `stride` further on.
 void restore_rect_stride(int top, int left, int bottom, int right, int stride,
@@ -76,10 +81,6 @@ void scroll_rect_right(int top, int left, int bottom, int right, int n, int page
 bool show_packed_screen(const std::vector<uint8_t>& packed, int colour_mode);
 // Decodes into a buffer laid out as page 0 (80 cells a row, as many rows as it holds).
 bool unpack_screen(const std::vector<uint8_t>& packed, CellBuffer& target, int colour_mode);
-
-// Sends the characters of the page to the printer, CR LF after every row; on a refused
-// character printing stops and printer becomes -1.
-void print_screen(int& printer, int page);
 
 // The console bell (character 7 written to the screen).
 void ring_bell();

@@ -527,7 +527,7 @@ int16_t PopupList::run() {
       if (repeat_zone_ != Zone::kNone)
         pc().idle_until_tick(read_ticks() + 1);
       else
-        pc().idle();
+        pc().wait_for_input();
     }
   }
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/colour_scheme.h"
+#include "ui/colour_scheme.h"
 
 namespace brackivo {
 

@@ -4,9 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "app/main_menu.h"
-#include "core/colour_scheme.h"
 #include "platform/terminal_console_cells.h"
 #include "setup/dialog_fixture.h"
+#include "ui/colour_scheme.h"
+#include "ui/text_screen.h"
 #include "ui/vertical_menu.h"
 
 namespace brackivo {
@@ -52,8 +53,7 @@ class HighlightRenderingTest : public testing::DialogTest {
   Video::Page main_menu_after(const Script& keys) {
     clear_screen();
     feed(testing::after_title().then(keys));
-    run_until_exhausted(
-        [&] { run_main_menu(catalogue, field, results, layout, player, menu, colours, library); });
+    run_until_exhausted([&] { run_main_menu(pool); });
     return pc().video.pages[size_t(pc().video.active_page)];
   }
   Video::Page list_after(const Script& keys, const ColourScheme& scheme) {

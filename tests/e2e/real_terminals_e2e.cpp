@@ -151,7 +151,8 @@ TEST(RealTerminals, GnuScreenShowsWhatTheProgramShows) {
   fs::permissions(socket_dir, fs::perms::owner_all);
   put_file(pool / "screenrc", "startup_message off\nterm screen-256color\n");
 
-  PtyProcess direct(program_in(pool));
+  // Each copy in a pool folder of its own: a pool has one writing copy.
+  PtyProcess direct(program_in(pool_for("screen-direct")));
   LaunchOptions through = program_in(pool);
   through.path = "/usr/bin/screen";
   const std::string session = "brackivo-test-" + std::to_string(getpid());
@@ -424,7 +425,7 @@ void check_in_xterm(const XServer& x, const std::string& name,
   // the attributes are left to the highlight tests of the cell looks.
   SCOPED_TRACE(name);
   const fs::path pool = pool_for("xterm-" + name);
-  LaunchOptions o = program_in(pool);
+  LaunchOptions o = program_in(pool_for("xterm-direct-" + name));
   for (const auto& [k, v] : env)
     o.env.push_back({k, v});
   PtyProcess direct(o);

@@ -5,11 +5,13 @@
 #include <filesystem>
 #include <set>
 
-#include "platform/job_printer.h"
 #include "bracket/bracket_painters.h"
+#include "platform/job_printer.h"
 #include "results/printed_sheets.h"
 #include "results/score_list.h"
 #include "results_fixture.h"
+#include "ui/screen_library.h"
+#include "ui/text_helpers.h"
 #include "ui/text_screen.h"
 
 namespace brackivo {
@@ -105,7 +107,7 @@ class PrintMenuTest : public ResultsDialogTest, public ::testing::WithParamInter
  protected:
   void SetUp() override {
     if (laser()) write_file_bytes("BRACKIVO.CNF", "laserjet\r\n");
-    PrinterLineSuffix = load_configuration();
+    pool_.printer_line_suffix = load_configuration();
     results_ = testing::first_round_results();
     results_.at(1, 17, 1) = "E01";
     results_.at(1, 17, 2) = "W01";
@@ -117,7 +119,7 @@ class PrintMenuTest : public ResultsDialogTest, public ::testing::WithParamInter
   bool laser() const { return GetParam(); }
   // The main menu as the print menu finds it: MAINMENU with its box highlighted.
   void show_main_menu() {
-    show_screen(state_, "MAINMENU");
+    show_library_screen(pool_.library, "MAINMENU");
     paint_rect(10, 29, 14, 52, 63);
   }
   std::string row_of(const std::vector<std::string>& rows, int region, int slot, int col) {
@@ -129,11 +131,11 @@ INSTANTIATE_TEST_SUITE_P(LineEnds, PrintMenuTest, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "LaserJet" : "Plain"; });
 
 TEST_P(PrintMenuTest, BlankMasterSheet) {
-  EXPECT_EQ(PrinterLineSuffix, laser() ? "\r\n" : "");
+  EXPECT_EQ(pool_.printer_line_suffix, laser() ? "\r\n" : "");
   results_.at(1, 1, 2) = "";  // an empty starting place
   show_main_menu();
   feed(choose_item(1));
-  EXPECT_TRUE(run_until_exhausted([&] { run_print_menu(state_); }));
+  EXPECT_TRUE(run_until_exhausted([&] { run_print_menu(pool_); }));
   ASSERT_EQ(printer().jobs.size(), 1u);
   auto job = split_job(printer().jobs[0], 0);
   EXPECT_EQ(job.tail, blank_sheet_tail(laser()));
@@ -149,7 +151,7 @@ TEST_P(PrintMenuTest, BlankMasterSheet) {
 TEST_P(PrintMenuTest, ResultsMasterSheet) {
   show_main_menu();
   feed(choose_item(2));
-  EXPECT_TRUE(run_until_exhausted([&] { run_print_menu(state_); }));
+  EXPECT_TRUE(run_until_exhausted([&] { run_print_menu(pool_); }));
   ASSERT_EQ(printer().jobs.size(), 1u);
   const std::string head = results_sheet_head(laser());
   EXPECT_EQ(printer().jobs[0].substr(0, head.size()), head);
@@ -164,7 +166,7 @@ TEST_P(PrintMenuTest, ResultsMasterSheet) {
 
 TEST_P(PrintMenuTest, PoolScoresPrintTheLastCalculationEvenAfterPlayersChanged) {
   feed(Script().key(keys::kEsc));
-  calculate_scores(state_);
+  calculate_scores(pool_, main_menu_highlight_);
   // A new player who would top the ranking, without a new calculation.
   std::string file = read_file_bytes("PIKRAPLY.DAT");
   file += testing::player_record("Dave", bracket_scoring(results_, "Dave", 30));
@@ -173,11 +175,68 @@ TEST_P(PrintMenuTest, PoolScoresPrintTheLastCalculationEvenAfterPlayersChanged) 
   show_main_menu();
   std::string before = screen_text();
   feed(choose_item(3));
-  EXPECT_TRUE(run_until_exhausted([&] { run_print_menu(state_); }));
+  EXPECT_TRUE(run_until_exhausted([&] { run_print_menu(pool_); }));
   ASSERT_EQ(printer().jobs.size(), 1u);
   EXPECT_EQ(printer().jobs[0],
             pool_scores(laser(), {score_line("Bob", 12), score_line("Carol Ann", 7),
                                   score_line("Alice", 4)}));
+}
+
+TEST_P(PrintMenuTest, ThePoolScoresSheetRanksEveryLineOfTheFileBeyondAHundred) {
+  std::string file;
+  std::vector<std::string> ranked;
+  for (int k = 1; k <= 130; ++k)
+    file += score_line("P" + std::to_string(k), k == 125 ? 192 : 5) + "\r\n";
+  write_file_bytes("SCORES.DAT", file);
+  ranked.push_back(score_line("P125", 192));
+  for (int k = 1; k <= 130; ++k)
+    if (k != 125) ranked.push_back(score_line("P" + std::to_string(k), 5));
+  show_main_menu();
+  feed(choose_item(3));
+  EXPECT_TRUE(run_until_exhausted([&] { run_print_menu(pool_); }));
+  ASSERT_EQ(printer().jobs.size(), 1u);
+  EXPECT_EQ(printer().jobs[0], pool_scores(laser(), ranked));
+  EXPECT_EQ(menu_[1], score_line("P125", 192));  // the list keeps the top hundred
+  EXPECT_EQ(menu_[100], score_line("P99", 5));
+}
+
+TEST_P(PrintMenuTest, EachPlayerListLineGetsItsOwnSheetWhateverItsName) {
+  const std::string long_name = "Alexandra Konstantinopoulou";  // past the 21 of the field
+  std::vector<std::pair<std::string, PlayerBracket>> players = {
+      {"Sam", bracket_scoring(results_, "Sam", 2, "CHS1")},
+      {"Sam", bracket_scoring(results_, "Sam", 9, "CHS2")},
+      {long_name, bracket_scoring(results_, long_name, 5, "CHLN")}};
+  for (int k = 4; k <= 102; ++k)
+    players.push_back({"P" + std::to_string(k), bracket_scoring(results_, "P", 1, "CHPP")});
+  write_players(players);
+  show_main_menu();
+  // Past the message (101 players), the second Sam, then the long name.
+  feed(
+      choose_item(4).pause(60).keys({keys::kDown, keys::kEnter}).keys({keys::kDown, keys::kEnter}));
+  EXPECT_TRUE(run_until_exhausted([&] { run_print_menu(pool_); }));
+  ASSERT_EQ(printer().jobs.size(), 2u);
+  const std::string heads[] = {player_sheet_head(laser(), "Sam"),
+                               player_sheet_head(laser(), long_name.substr(0, 28))};
+  const char* champions[] = {"CHS2", "CHLN"};
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(champions[i]);
+    auto job = split_job(printer().jobs[size_t(i)], heads[i].size());
+    EXPECT_EQ(job.rows[25].substr(38, 4), champions[i]);
+  }
+  EXPECT_EQ(menu_[100], pad_to_list_width("P100"));
+}
+
+TEST_P(PrintMenuTest, APlayerListOfMoreThanAHundredSaysSo) {
+  std::vector<std::pair<std::string, PlayerBracket>> players;
+  for (int k = 1; k <= 104; ++k)
+    players.push_back({"P" + std::to_string(k), bracket_scoring(results_, "P", 1, "CHPP")});
+  write_players(players);
+  console_.set_patience_ticks(30);
+  show_main_menu();
+  feed(choose_item(4));
+  EXPECT_TRUE(run_until_exhausted([&] { run_print_menu(pool_); }));
+  EXPECT_EQ(text_at(21, 27, 23), "    104 Players On File");
+  EXPECT_EQ(text_at(23, 27, 27), "  Only The First 100 Listed");
 }
 
 TEST_P(PrintMenuTest, ConsecutivePlayerSheetsThenBackToTheMainMenu) {
@@ -188,7 +247,7 @@ TEST_P(PrintMenuTest, ConsecutivePlayerSheetsThenBackToTheMainMenu) {
            .keys({keys::kDown, keys::kEnter})
            .keys({keys::kDown, keys::kEnter})
            .keys({keys::kEsc, keys::kDown, keys::kEnter}));
-  EXPECT_FALSE(run_until_exhausted([&] { run_print_menu(state_); }));
+  EXPECT_FALSE(run_until_exhausted([&] { run_print_menu(pool_); }));
   ASSERT_EQ(printer().jobs.size(), 2u);
   const char* names[] = {"Bob", "Carol Ann"};
   const char* champions[] = {"CHBO", "CHCA"};
@@ -202,7 +261,7 @@ TEST_P(PrintMenuTest, ConsecutivePlayerSheetsThenBackToTheMainMenu) {
     EXPECT_EQ(printer().jobs[size_t(i)].find('\f'), std::string::npos);
   }
   // The list choice is kept for the score list.
-  EXPECT_EQ(state_.list_choice, 3);
+  EXPECT_EQ(pool_.memory.player_list_choice, 3);
   // Item 5 brought back exactly what the print menu covered.
   EXPECT_EQ(screen_text(), main_text);
   EXPECT_EQ(screen_attrs(), main_attrs);
@@ -227,7 +286,7 @@ TEST_P(PrintMenuTest, MissingFilesAreReportedAndNothingIsPrinted) {
     console_.set_patience_ticks(30);  // runs out while the message is up
     show_main_menu();
     feed(choose_item(c.item));
-    EXPECT_TRUE(run_until_exhausted([&] { run_print_menu(state_); }));
+    EXPECT_TRUE(run_until_exhausted([&] { run_print_menu(pool_); }));
     for (int i = 0; i < 3; ++i) {
       EXPECT_EQ(text_at(21 + 2 * i, 27, int(std::string(c.lines[i]).size())), c.lines[i]);
       EXPECT_EQ(attr_at(21 + 2 * i, 27), 78);
@@ -241,7 +300,7 @@ TEST_P(PrintMenuTest, APrinterThatStopsMidSheetIsReported) {
   console_.set_patience_ticks(30);
   show_main_menu();
   feed(choose_item(2));
-  EXPECT_TRUE(run_until_exhausted([&] { run_print_menu(state_); }));
+  EXPECT_TRUE(run_until_exhausted([&] { run_print_menu(pool_); }));
   EXPECT_EQ(trim_blanks(text_at(21, 27, 27)), "Printer Not Ready");
   ASSERT_EQ(printer().jobs.size(), 1u);
   EXPECT_EQ(printer().jobs[0].size(), 500u);  // nothing went out after the refusal
@@ -249,7 +308,7 @@ TEST_P(PrintMenuTest, APrinterThatStopsMidSheetIsReported) {
 
 TEST_P(PrintMenuTest, AFailingPrinterCommandLeavesThePoolFolderAsItWas) {
   feed(Script().key(keys::kEsc));
-  calculate_scores(state_);
+  calculate_scores(pool_, main_menu_highlight_);
   auto listing = [] {
     std::set<std::string> names;
     for (const auto& e : fs::directory_iterator("."))
@@ -261,16 +320,34 @@ TEST_P(PrintMenuTest, AFailingPrinterCommandLeavesThePoolFolderAsItWas) {
   console_.set_patience_ticks(30);
   show_main_menu();
   feed(choose_item(3));
-  EXPECT_TRUE(run_until_exhausted([&] { run_print_menu(state_); }));
+  EXPECT_TRUE(run_until_exhausted([&] { run_print_menu(pool_); }));
   EXPECT_EQ(trim_blanks(text_at(21, 27, 27)), "Printer Not Ready");
   EXPECT_EQ(listing(), before);
+}
+
+TEST_P(PrintMenuTest, EscCancelsASheetWhosePrinterCommandNeverEnds) {
+  feed(Script().key(keys::kEsc));
+  calculate_scores(pool_, main_menu_highlight_);
+  machine_->set_printer(std::make_unique<JobPrinter>("|sleep 1000"));
+  console_.set_patience_ticks(30);
+  show_main_menu();
+  show_library_screen(pool_.library, "PRTMENU");
+  auto top_rows = [&] { return text_at(1, 1, 80) + text_at(2, 1, 80) + text_at(3, 1, 80); };
+  const std::string before = top_rows();
+  // The pool scores, then Esc while the job hangs; the message box runs out the script.
+  feed(choose_item(3).pause(2).key(keys::kEsc));
+  EXPECT_TRUE(run_until_exhausted([&] { run_print_menu(pool_); }));
+  EXPECT_EQ(text_at(21, 27, 22), "    Printing Cancelled");
+  EXPECT_EQ(text_at(23, 27, 24), "  The Sheet Was Not Sent");
+  EXPECT_TRUE(machine_->printer().cancelled());
+  EXPECT_EQ(top_rows(), before);  // the notice that Esc cancels has gone
 }
 
 TEST_P(PrintMenuTest, TheDefaultPrinterFileGetsEachSheetWhole) {
   machine_->set_printer(std::make_unique<JobPrinter>(""));
   show_main_menu();
   feed(choose_item(1).then(choose_item(1)));
-  EXPECT_TRUE(run_until_exhausted([&] { run_print_menu(state_); }));
+  EXPECT_TRUE(run_until_exhausted([&] { run_print_menu(pool_); }));
   std::string file = read_file_bytes("LPT1.PRN");
   const std::string tail = blank_sheet_tail(laser());
   const size_t sheet = 50 * 82 + tail.size();

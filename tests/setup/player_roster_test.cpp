@@ -20,8 +20,7 @@ class PlayerRosterTest : public RoundTest {
   // True when the roster returned by itself (item 4).
   bool roster(const Script& script) {
     feed(script);
-    return !run_until_exhausted(
-        [&] { player_roster(library, results, layout, player, menu, colours, saved); });
+    return !run_until_exhausted([&] { player_roster(pool, saved); });
   }
   // From the roster's item 1: a new player whose first round is opened and saved at once.
   static Script add(const std::string& name) {
@@ -59,9 +58,8 @@ class PlayerRosterTest : public RoundTest {
     return b;
   }
 
-  BracketSlots results;
-  PlayerBracket player;
-  MenuList menu = make_menu_list();
+  BracketSlots& results = pool.results;
+  PlayerBracket& player = pool.player;
   CellBuffer saved = CellBuffer(992, 0xFFFF);
 };
 
@@ -107,12 +105,12 @@ TEST_F(PlayerRosterTest, NamesWithBlanksCommasAndQuotesAddListLoadAndDelete) {
   // Select the third, leave its round menu; delete the second; back.
   script.keys({keys::kDown, keys::kEnter, keys::kDown, keys::kDown, keys::kEnter})
       .then(leave_round_menu())
-      .keys({keys::kDown, keys::kEnter, keys::kUp, keys::kEnter})
+      .keys({keys::kDown, keys::kEnter, keys::kUp, keys::kEnter, 'y', keys::kEnter})
       .then(back_from(3));
   EXPECT_TRUE(roster(script));
 
   EXPECT_EQ(player.at(1, 18, 2), "\"Doc\" Jones");
-  EXPECT_EQ(pc().memory.roster_list_position, 2);
+  EXPECT_EQ(pool.memory.roster_list_position, 2);
   // The delete copied the records it kept, line for line.
   EXPECT_EQ(read_file_bytes(kPlayersFile),
             player_record(field21(names[0]), new_player(field21(names[0]))) +
@@ -126,13 +124,41 @@ TEST_F(PlayerRosterTest, DeletingTheOnlyPlayerRemovesTheFile) {
   write_file_bytes(kPlayersFile, player_record("Solo", new_player("Solo")));
   console_.set_patience_ticks(20);
   // Delete Solo; then select finds no players.
-  EXPECT_FALSE(roster(Script().keys(
-      {keys::kDown, keys::kDown, keys::kEnter, keys::kEnter, keys::kUp, keys::kEnter})));
+  EXPECT_FALSE(roster(Script().keys({keys::kDown, keys::kDown, keys::kEnter, keys::kEnter, 'y',
+                                     keys::kEnter, keys::kUp, keys::kEnter})));
   EXPECT_FALSE(fs::exists(kPlayersFile));
   EXPECT_FALSE(fs::exists(kPlayersTempFile));
   EXPECT_EQ(text_at(22, 43, 24), "No Current Players Found");
   EXPECT_EQ(text_at(23, 45, 19), "Input Players First");
   EXPECT_EQ(attr_at(22, 43), 78);
+}
+
+TEST_F(PlayerRosterTest, DeletingAsksFirstAndOnlyYesDeletes) {
+  const std::string file =
+      player_record("Cy", marked("Cy", "c")) + player_record("Ann", marked("Ann", "a"));
+  write_file_bytes(kPlayersFile, file);
+  const Script choose_cy = Script().keys({keys::kDown, keys::kDown, keys::kEnter, keys::kEnter});
+  console_.set_patience_ticks(20);
+  EXPECT_FALSE(roster(choose_cy));
+  EXPECT_EQ(text_at(21, 45, 19), "Delete This Player?");
+  EXPECT_EQ(text_at(22, 53, 3), "Cy ");
+  EXPECT_EQ(text_at(24, 45, 15), "Continue (Y/N)?");
+  EXPECT_EQ(char_at(24, 61), 'N');
+  EXPECT_EQ(attr_at(24, 61), 79);
+  EXPECT_EQ(attr_at(20, 41), 79);
+  EXPECT_EQ(console_.bells(), 1);
+  EXPECT_EQ(read_file_bytes(kPlayersFile), file);
+
+  // Enter alone, and N after Y, keep the file byte for byte; other keys are ignored.
+  console_.set_patience_ticks(600);
+  for (const Script& answer :
+       {Script().key(keys::kEnter), Script().keys({'y', 'x', 'N', keys::kEnter})}) {
+    EXPECT_TRUE(roster(Script().then(choose_cy).then(answer).then(back_from(3))));
+    EXPECT_EQ(read_file_bytes(kPlayersFile), file);
+    EXPECT_FALSE(fs::exists(kPlayersTempFile));
+  }
+  EXPECT_TRUE(roster(Script().then(choose_cy).keys({'Y', keys::kEnter}).then(back_from(3))));
+  EXPECT_EQ(read_file_bytes(kPlayersFile), player_record("Ann", marked("Ann", "a")));
 }
 
 TEST_F(PlayerRosterTest, AnEmptyPlayersFileIsNoPlayersFile) {
@@ -151,7 +177,7 @@ TEST_F(PlayerRosterTest, TwoRecordsOfOneNameLoadTheFirstAndDeleteTogether) {
   EXPECT_TRUE(roster(Script()
                          .keys({keys::kDown, keys::kEnter, keys::kEnter})
                          .then(leave_round_menu())
-                         .keys({keys::kDown, keys::kEnter, keys::kEnter})
+                         .keys({keys::kDown, keys::kEnter, keys::kEnter, 'y', keys::kEnter})
                          .then(back_from(3))));
   EXPECT_EQ(player.at(1, 9, 1), "first");
   EXPECT_EQ(read_file_bytes(kPlayersFile), player_record("Dee", marked("Dee", "dee")));
@@ -165,14 +191,14 @@ TEST_F(PlayerRosterTest, TheListOpensOnTheLastPositionOrOnTheFirstWhenTheListIsS
   EXPECT_TRUE(roster(Script()
                          .keys({keys::kDown, keys::kEnter, keys::kDown, keys::kDown, keys::kEnter})
                          .then(leave_round_menu())
-                         .keys({keys::kDown, keys::kEnter, keys::kEnter})
+                         .keys({keys::kDown, keys::kEnter, keys::kEnter, 'y', keys::kEnter})
                          .keys({keys::kUp, keys::kEnter, keys::kEnter})
                          .then(leave_round_menu())
                          .then(back_from(2))));
   EXPECT_EQ(read_file_bytes(kPlayersFile),
             player_record("P1", marked("P1", "1")) + player_record("P2", marked("P2", "2")));
   EXPECT_EQ(player.at(1, 18, 2), "P1");
-  EXPECT_EQ(pc().memory.roster_list_position, 1);
+  EXPECT_EQ(pool.memory.roster_list_position, 1);
 }
 
 TEST_F(PlayerRosterTest, ABlankNameOrEscAddsNothing) {
@@ -275,7 +301,8 @@ TEST_F(PlayerRosterTest, FailedSavesAndDeletesAreReportedAndKeepTheFile) {
   EXPECT_EQ(player.at(1, 18, 2), field21("Bo"));  // the picks stay in memory
 
   // Deleting Ann: refused as well.
-  EXPECT_FALSE(roster(Script().keys({keys::kDown, keys::kDown, keys::kEnter, keys::kEnter})));
+  EXPECT_FALSE(roster(
+      Script().keys({keys::kDown, keys::kDown, keys::kEnter, keys::kEnter, 'y', keys::kEnter})));
   set_file_fault_hook(nullptr);
   EXPECT_EQ(text_at(21, 44, 22), "Player Was Not Deleted");
   EXPECT_EQ(read_file_bytes(kPlayersFile), file);
@@ -288,7 +315,8 @@ TEST_F(PlayerRosterTest, AFailedRemovalOfTheLastPlayerKeepsTheFile) {
   set_file_fault_hook(
       [](FileStep step, const std::string&) { return step == FileStep::kDelete ? EACCES : 0; });
   console_.set_patience_ticks(20);
-  EXPECT_FALSE(roster(Script().keys({keys::kDown, keys::kDown, keys::kEnter, keys::kEnter})));
+  EXPECT_FALSE(roster(
+      Script().keys({keys::kDown, keys::kDown, keys::kEnter, keys::kEnter, 'y', keys::kEnter})));
   set_file_fault_hook(nullptr);
   EXPECT_EQ(text_at(21, 44, 22), "Player Was Not Deleted");
   EXPECT_EQ(read_file_bytes(kPlayersFile), file);

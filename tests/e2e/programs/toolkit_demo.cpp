@@ -91,7 +91,7 @@ int card() {
     show_state(keys, code);
     auto k = pc().keyboard.pop();
     if (!k) {
-      pc().idle();
+      pc().wait_for_input();
       continue;
     }
     ++keys;
