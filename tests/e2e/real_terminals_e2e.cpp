@@ -75,18 +75,11 @@ std::string differences(const Screen& want, const Screen& got, bool bright_as_bo
 }
 
 fs::path pool_for(const std::string& name) {
-  fs::path pool = fresh_pool("real-" + name);
-  put_file(pool / "PIKRATMS.DAT", field_results_lf());
-  put_file(pool / "PIKRAPLY.DAT", players_lf(3));
-  return pool;
+  return stocked_pool("real-" + name);
 }
 
 LaunchOptions program_in(const fs::path& pool) {
-  LaunchOptions o;
-  o.path = BRACKIVO_BINARY;
-  o.working_dir = pool.string();
-  o.env.push_back({"BRACKIVO_PRINTER", "/dev/null"});
-  return o;
+  return in_pool(pool);
 }
 
 // The three screens, reached the same way in any terminal driven through a PtyProcess. In

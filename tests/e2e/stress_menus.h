@@ -93,6 +93,15 @@ inline std::filesystem::path fresh_pool(const std::string& name) {
   return pool;
 }
 
+// The real program started in the pool folder, its sheets thrown away.
+inline LaunchOptions in_pool(const std::filesystem::path& pool) {
+  LaunchOptions options;
+  options.path = BRACKIVO_BINARY;
+  options.working_dir = pool.string();
+  options.env.push_back({"BRACKIVO_PRINTER", "/dev/null"});
+  return options;
+}
+
 // The starting field of every region ("East 01".."Mid 16") and one value a line with bare
 // LF ends: a form the program reads but never writes, so that any save changes the bytes.
 inline std::string field_results_lf() {
@@ -126,6 +135,14 @@ inline std::string players_lf(int count) {
     out += name + "\n" + record;
   }
   return out;
+}
+
+// A fresh pool folder with the field and three players in the LF form.
+inline std::filesystem::path stocked_pool(const std::string& name) {
+  std::filesystem::path pool = fresh_pool(name);
+  put_file(pool / "PIKRATMS.DAT", field_results_lf());
+  put_file(pool / "PIKRAPLY.DAT", players_lf(3));
+  return pool;
 }
 
 }  // namespace brackivo::e2e

@@ -23,21 +23,6 @@ using std::chrono::milliseconds;
 
 const char* const kDataFiles[] = {"PIKRATMS.DAT", "PIKRAPLY.DAT", "SCORES.DAT"};
 
-LaunchOptions in_pool(const fs::path& pool) {
-  LaunchOptions options;
-  options.path = BRACKIVO_BINARY;
-  options.working_dir = pool.string();
-  options.env.push_back({"BRACKIVO_PRINTER", "/dev/null"});
-  return options;
-}
-
-fs::path stocked_pool(const std::string& name) {
-  fs::path pool = fresh_pool(name);
-  put_file(pool / "PIKRATMS.DAT", field_results_lf());
-  put_file(pool / "PIKRAPLY.DAT", players_lf(3));
-  return pool;
-}
-
 // Each file is as the test left it or whole in the program's own form.
 void expect_files_whole(const fs::path& pool) {
   const std::string before[] = {field_results_lf(), players_lf(3), ""};

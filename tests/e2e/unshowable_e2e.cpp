@@ -14,21 +14,6 @@ namespace {
 namespace fs = std::filesystem;
 using std::chrono::milliseconds;
 
-LaunchOptions in_pool(const fs::path& pool) {
-  LaunchOptions options;
-  options.path = BRACKIVO_BINARY;
-  options.working_dir = pool.string();
-  options.env.push_back({"BRACKIVO_PRINTER", "/dev/null"});
-  return options;
-}
-
-fs::path stocked_pool(const std::string& name) {
-  fs::path pool = fresh_pool(name);
-  put_file(pool / "PIKRATMS.DAT", field_results_lf());
-  put_file(pool / "PIKRAPLY.DAT", players_lf(3));
-  return pool;
-}
-
 // Runs the program to its end; the status and what it showed.
 struct Refusal {
   int status = -1;
