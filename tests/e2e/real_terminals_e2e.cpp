@@ -151,6 +151,16 @@ TEST(RealTerminals, GnuScreenShowsWhatTheProgramShows) {
   const std::string session = "brackivo-test-" + std::to_string(getpid());
   through.args = {"-U", "-c", (pool / "screenrc").string(), "-S", session, BRACKIVO_BINARY};
   through.env.push_back({"SCREENDIR", socket_dir.string()});
+  // The session outlives its client: it is ended by name however the test ends.
+  struct SessionEnd {
+    std::string command;
+    void now() {
+      if (!command.empty()) EXPECT_EQ(std::system(command.c_str()), 0);
+      command.clear();
+    }
+    ~SessionEnd() { now(); }
+  } session_end{"SCREENDIR='" + socket_dir.string() + "' /usr/bin/screen -S " + session +
+                " -X quit"};
   PtyProcess in_screen(through);
   for (const Stage& stage : stages()) {
     ASSERT_TRUE(stage.reach(direct, true)) << stage.name << "\n" << direct.screen_dump();
@@ -160,10 +170,7 @@ TEST(RealTerminals, GnuScreenShowsWhatTheProgramShows) {
         << stage.name << "\n"
         << in_screen.screen_dump();
   }
-  // The session outlives its client: end it by name.
-  const std::string quit =
-      "SCREENDIR='" + socket_dir.string() + "' /usr/bin/screen -S " + session + " -X quit";
-  EXPECT_EQ(std::system(quit.c_str()), 0);
+  session_end.now();
   in_screen.wait_exit(milliseconds(5000));
   direct.kill(SIGTERM);
 }
