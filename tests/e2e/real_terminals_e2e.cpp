@@ -155,7 +155,9 @@ TEST(RealTerminals, GnuScreenShowsWhatTheProgramShows) {
   struct SessionEnd {
     std::string command;
     void now() {
-      if (!command.empty()) EXPECT_EQ(std::system(command.c_str()), 0);
+      if (!command.empty()) {
+        EXPECT_EQ(std::system(command.c_str()), 0);
+      }
       command.clear();
     }
     ~SessionEnd() { now(); }
