@@ -29,24 +29,34 @@ std::vector<BoxItem> main_menu_items() {
 }  // namespace
 
 void show_screen(MainMenuState& state, const std::string& screen) {
-  int16_t word = 0;
-  display_screen(state.library, screen, kColourStored, word, state.error);
+  state.error = display_library_screen(state.library, screen, kColourStored);
 }
 
 bool run_main_menu(TeamCatalogue& catalogue, FieldList& field, BracketSlots& results,
                    BracketLayout& layout, PlayerBracket& player, MenuList& menu,
                    ColourScheme& colours, const std::string& library) {
-  MainMenuState state{library, catalogue,     field,   results,          layout,
-                      player,  menu,          colours, CellBuffer(1301), Rect{10, 29, 14, 52},
-                      0,       std::string(), -1};
+  MainMenuState state{library,
+                      catalogue,
+                      field,
+                      results,
+                      layout,
+                      player,
+                      menu,
+                      colours,
+                      CellBuffer(1301),
+                      Rect{10, 29, 14, 52},
+                      0,
+                      0,
+                      ScreenError::kNone};
 
   show_screen(state, "TITLE");
   pause_ticks_or_key(kTitleTicks);
 
   show_screen(state, "MAINMENU");
-  if (state.error == 1 || state.error == 2) {
-    print_at_cursor(state.error == 1 ? "MAINMENU is not in the library."
-                                     : "MAINMENU cannot be displayed on this monitor.",
+  if (state.error != ScreenError::kNone) {
+    print_at_cursor(state.error == ScreenError::kNotFound
+                        ? "MAINMENU is not in the library."
+                        : "MAINMENU cannot be displayed on this monitor.",
                     7);
     // The terminal is restored when the program ends, and with it the screen the message
     // stands on goes away: leave the user a moment to read it.

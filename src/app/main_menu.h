@@ -7,6 +7,7 @@
 #include "core/colour_scheme.h"
 #include "core/tournament.h"
 #include "ui/box_menu.h"
+#include "ui/screen_library.h"
 #include "ui/text_screen.h"
 
 namespace brackivo {
@@ -25,8 +26,8 @@ struct MainMenuState {
   Rect highlight{10, 29, 14, 52};  // the main menu's highlight rectangle
   // The score list's choice and ending key, shared with the print menu's player list.
   int16_t list_choice = 0;
-  std::string list_key;
-  int16_t error = -1;  // of the last screen display
+  int16_t list_key = 0;
+  ScreenError error = ScreenError::kNone;  // of the last screen display
 };
 
 // Returns when the fifth item is carried out. Returns false when MAINMENU cannot be shown

@@ -1,14 +1,14 @@
 // Main-menu item 4: the print menu PRTMENU over the main menu, and its four sheets.
 #include "results/print_menu.h"
 
+#include "bracket/bracket_painters.h"
 #include "core/data_files.h"
+#include "core/scoring.h"
 #include "core/tournament.h"
 #include "platform/dos_files.h"
-#include "bracket/bracket_painters.h"
 #include "results/printed_sheets.h"
 #include "results/printer_fault.h"
 #include "results/score_list.h"
-#include "core/scoring.h"
 #include "ui/box_menu.h"
 #include "ui/message_box.h"
 #include "ui/print_job.h"
@@ -89,12 +89,13 @@ void print_player_sheets(MainMenuState& state, BoxMenu& menu) {
     state.colours.menu_box_attr = 47;
     state.colours.menu_item_attr = 32;
     locate(19, 24);
-    int16_t lowest_row = 36;
-    vertical_menu(state.menu, state.list_choice, kPlayerListWidth, lowest_row, state.list_key, 0,
-                  state.colours);
+    const PopUpResult picked = pop_up_list(listed_lines(state.menu), state.list_choice - 1,
+                                           kPlayerListWidth, 36, state.colours);
+    state.list_choice = int16_t(picked.line + 1);
+    state.list_key = picked.key;
     const std::string entry = chosen_list_entry(state.menu, state.list_choice);
     std::string name = trim_blanks(entry);
-    if (state.list_key == "\x1b") return;
+    if (picked.cancelled) return;
 
     show_player_sheet(state, name);
     PrintJob job;

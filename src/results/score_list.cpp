@@ -2,11 +2,11 @@
 // the player's bracket on MSHEET, which P prints.
 #include "results/score_list.h"
 
-#include "core/data_files.h"
-#include "core/tournament.h"
 #include "bracket/bracket_painters.h"
-#include "results/printer_fault.h"
+#include "core/data_files.h"
 #include "core/scoring.h"
+#include "core/tournament.h"
+#include "results/printer_fault.h"
 #include "ui/keyboard_mouse.h"
 #include "ui/message_box.h"
 #include "ui/print_job.h"
@@ -81,23 +81,23 @@ void calculate_scores(MainMenuState& state) {
     state.colours.menu_box_attr = 47;
     state.colours.menu_item_attr = 32;
     locate(kListTop, kListLeft);
-    int16_t lowest_row = kListBottom;
-    vertical_menu(state.menu, state.list_choice, kPlayerListWidth, lowest_row, state.list_key, 0,
-                  state.colours);
+    const PopUpResult picked = pop_up_list(listed_lines(state.menu), state.list_choice - 1,
+                                           kPlayerListWidth, kListBottom, state.colours);
+    state.list_choice = int16_t(picked.line + 1);
+    state.list_key = picked.key;
     // The name field is 21 characters wide, so the name ends there even when it fills it.
     std::string name =
         trim_blanks(chosen_list_entry(state.menu, state.list_choice).substr(0, kNameWidth));
-    if (state.list_key == "\x1b") break;
+    if (picked.cancelled) break;
 
     show_player_sheet(state, name);
-    manage_window(0, 1, kExitWindow.top, kExitWindow.left, kExitWindow.bottom, kExitWindow.right,
-                  63);
+    ScopedWindow exit_window(kExitWindow.top, kExitWindow.left, kExitWindow.bottom,
+                             kExitWindow.right, 63);
     paint_rect(kExitWindow.top, kExitWindow.left, kExitWindow.bottom, kExitWindow.right, 49);
     locate(2, 28);
     print_at_cursor("< Press Any Key To Exit >", 49);
     int16_t key = wait_key();
-    manage_window(0, 0, kExitWindow.top, kExitWindow.left, kExitWindow.bottom, kExitWindow.right,
-                  63);
+    exit_window.close();
     if (key == 'P' || key == 'p') {
       int printer = 1;
       PrintJob job;

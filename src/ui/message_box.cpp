@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/tournament.h"
+#include "platform/keys.h"
 #include "ui/keyboard_mouse.h"
 #include "ui/system_services.h"
 #include "ui/text_screen.h"
@@ -17,7 +18,7 @@ constexpr int kPauseTicks = 55;  // three seconds
 }  // namespace
 
 void message_box(int top, int left, int bottom, int right, const std::vector<MessageLine>& lines) {
-  manage_window(0, 1, top, left, bottom, right, kBoxAttr);
+  ScopedWindow box(top, left, bottom, right, kBoxAttr);
   paint_rect(top, left, bottom, right, kBoxAttr);
   for (const MessageLine& line : lines) {
     locate(line.row, line.col);
@@ -25,23 +26,23 @@ void message_box(int top, int left, int bottom, int right, const std::vector<Mes
   }
   ring_bell();
   pause_ticks_or_key(kPauseTicks);
-  manage_window(0, 0, top, left, bottom, right, 0);
 }
 
 bool question_box(int top, int left, int bottom, int right, const std::vector<MessageLine>& lines,
                   std::string answer, int answer_row, int answer_col) {
   ring_bell();
-  manage_window(0, 1, top, left, bottom, right, kBoxAttr);
-  paint_rect(top, left, bottom, right, kBoxAttr);
-  for (const MessageLine& line : lines) {
-    locate(line.row, line.col);
-    print_at_cursor(line.text, kTextAttr);
+  {
+    ScopedWindow box(top, left, bottom, right, kBoxAttr);
+    paint_rect(top, left, bottom, right, kBoxAttr);
+    for (const MessageLine& line : lines) {
+      locate(line.row, line.col);
+      print_at_cursor(line.text, kTextAttr);
+    }
+    int16_t code = 0;
+    do {
+      ask_yes_no(answer, "", code, kTextAttr, kBoxAttr, answer_row, answer_col);
+    } while (code != keys::kEnter);
   }
-  int16_t code = 0;
-  do {
-    ask_yes_no(answer, "", code, kTextAttr, kBoxAttr, answer_row, answer_col);
-  } while (code != 13);
-  manage_window(0, 0, top, left, bottom, right, kBoxAttr);
   return upper_case(answer) == "Y";
 }
 

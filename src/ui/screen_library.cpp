@@ -387,9 +387,17 @@ std::string find_screen_library(const std::string& name, const std::string& prog
   return "";
 }
 
-void show_library_screen(std::string& library, const std::string& screen) {
+ScreenError display_library_screen(std::string& library, const std::string& screen,
+                                   int colour_mode) {
   int16_t display_word = 0, error = -1;
-  display_screen(library, screen, 0, display_word, error);
+  display_screen(library, screen, colour_mode, display_word, error);
+  return error == 1   ? ScreenError::kNotFound
+         : error == 2 ? ScreenError::kTooTall
+                      : ScreenError::kNone;
+}
+
+void show_library_screen(std::string& library, const std::string& screen) {
+  display_library_screen(library, screen, kColourStored);
 }
 
 }  // namespace brackivo

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "app/main_menu.h"
 #include "core/bracket_layout.h"
 #include "core/colour_scheme.h"
 #include "core/data_files.h"
 #include "core/team_catalogue.h"
 #include "core/tournament.h"
 #include "platform/printer.h"
-#include "app/main_menu.h"
 #include "support/test_pc.h"
 
 namespace brackivo::testing {
@@ -80,7 +80,7 @@ class ResultsDialogTest : public PcTest {
                .player = player_,
                .menu = menu_,
                .colours = colours_,
-               .list_key = ""} {
+               .list_key = 0} {
     PrinterLineSuffix = "";
   }
   ~ResultsDialogTest() override { PrinterLineSuffix = ""; }

@@ -95,6 +95,20 @@ TEST_F(ScreenLibraryTest, MissingFileOrWrongTagDrawsNothingAndReportsNothing) {
   EXPECT_TRUE(untouched());
 }
 
+TEST_F(ScreenLibraryTest, TypedFrontEndNamesEachOutcome) {
+  write("LIB.QSL", library_of({solid("TALL", kWord50, 1, 1, 50, 80, 'x', 0x1F),
+                               solid("SHORT", 25 * 256, 1, 1, 25, 80, 's', 0x1F)}));
+  machine_->video.set_rows(25);
+  machine_->adapter_code = 1;  // 25 lines at most
+  std::string library = "LIB";
+  EXPECT_EQ(display_library_screen(library, "SHORT", kColourStored), ScreenError::kNone);
+  EXPECT_EQ(char_at(25, 80), 's');
+  EXPECT_EQ(display_library_screen(library, "TALL", kColourStored), ScreenError::kTooTall);
+  EXPECT_EQ(display_library_screen(library, "NONE", kColourStored), ScreenError::kNotFound);
+  std::string missing = "MISSING";
+  EXPECT_EQ(display_library_screen(missing, "SHORT", kColourStored), ScreenError::kNone);
+}
+
 TEST_F(ScreenLibraryTest, SearchKeyIsTrimmedUpperCasedAndEightCharactersLong) {
   write("LIB.QSL", library_of({solid("TITLE", kWord50 + 1, 1, 1, 1, 1, 't', 0x1F),
                                solid("MAINMENU", kWord50 + 0, 1, 2, 1, 2, 'm', 0x1F),
