@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "qsl_format.h"
+#include "screen_source.h"
 #include "support/test_pc.h"
 #include "ui/text_screen.h"
 
