@@ -7,8 +7,10 @@
 #include "results/score_list.h"
 #include "rounds/round_update.h"
 #include "setup/setup_menu.h"
+#include "ui/box_menu.h"
 #include "ui/screen_library.h"
 #include "ui/system_services.h"
+#include "ui/text_screen.h"
 
 namespace brackivo {
 
@@ -28,33 +30,13 @@ std::vector<BoxItem> main_menu_items() {
 
 }  // namespace
 
-void show_screen(MainMenuState& state, const std::string& screen) {
-  state.error = display_library_screen(state.library, screen, kColourStored);
-}
-
-bool run_main_menu(TeamCatalogue& catalogue, FieldList& field, BracketSlots& results,
-                   BracketLayout& layout, PlayerBracket& player, MenuList& menu,
-                   ColourScheme& colours, const std::string& library) {
-  MainMenuState state{library,
-                      catalogue,
-                      field,
-                      results,
-                      layout,
-                      player,
-                      menu,
-                      colours,
-                      CellBuffer(1301),
-                      Rect{10, 29, 14, 52},
-                      0,
-                      0,
-                      ScreenError::kNone};
-
-  show_screen(state, "TITLE");
+bool run_main_menu(Pool& pool) {
+  show_library_screen(pool.library, "TITLE");
   pause_ticks_or_key(kTitleTicks);
 
-  show_screen(state, "MAINMENU");
-  if (state.error != ScreenError::kNone) {
-    print_at_cursor(state.error == ScreenError::kNotFound
+  const ScreenError error = display_library_screen(pool.library, "MAINMENU", kColourStored);
+  if (error != ScreenError::kNone) {
+    print_at_cursor(error == ScreenError::kNotFound
                         ? "MAINMENU is not in the library."
                         : "MAINMENU cannot be displayed on this monitor.",
                     7);
@@ -67,27 +49,25 @@ bool run_main_menu(TeamCatalogue& catalogue, FieldList& field, BracketSlots& res
   BoxMenu box(main_menu_items());
   box.open(1);
   for (;;) {
-    state.highlight = box.highlight();
     const int item = box.run();
-    state.highlight = box.highlight();
     switch (item) {
       case 1:
         play_click();
-        setup_menu(state.library, catalogue, field, results, layout, player, menu, colours);
-        show_screen(state, "MAINMENU");
+        setup_menu(pool);
+        show_library_screen(pool.library, "MAINMENU");
         box.repaint_current();
         break;
       case 2:
         play_click();
-        round_update(state.library, results, layout, kResultsMode, colours);
-        show_screen(state, "MAINMENU");
+        round_update(pool, kResultsMode);
+        show_library_screen(pool.library, "MAINMENU");
         box.repaint_current();
         break;
       case 3:
-        calculate_scores(state);
+        calculate_scores(pool, box.highlight());
         break;
       case 4:
-        run_print_menu(state);
+        run_print_menu(pool);
         break;
       case 5:
         play_click();

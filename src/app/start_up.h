@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/colour_scheme.h"
+#include "ui/colour_scheme.h"
 
 namespace brackivo {
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "bracket/region_style.h"
 #include "ui/system_services.h"
 #include "ui/text_screen.h"
 
@@ -50,8 +51,9 @@ void paint(Bracket& table, const BracketLayout& layout, int last_slot, bool cent
       for (int place = 1; place <= places; ++place) {
         std::string& value = table.at(region, slot, place);
         if (value.empty()) value.push_back(' ');
-        int attr = region_plain_attr(region);
-        if (results && value == results->at(region, slot, place)) attr = region_marked_attr(region);
+        const RegionStyle& style = region_style(region);
+        int attr = style.name_attr;
+        if (results && value == results->at(region, slot, place)) attr = style.marked_attr;
         const int col = centred ? centred_column(column, value) : column;
         write_at(layout.at(region, slot, place), col, value, attr, false);
       }
@@ -60,34 +62,6 @@ void paint(Bracket& table, const BracketLayout& layout, int last_slot, bool cent
 }
 
 }  // namespace
-
-int region_plain_attr(int region) {
-  switch (region) {
-    case 1:
-      return 63;
-    case 2:
-      return 95;
-    case 3:
-      return 111;
-    case 4:
-      return 47;
-  }
-  return 7;
-}
-
-int region_marked_attr(int region) {
-  switch (region) {
-    case 1:
-      return 62;
-    case 2:
-      return 94;
-    case 3:
-      return 110;
-    case 4:
-      return 46;
-  }
-  return 7;
-}
 
 int bracket_column(int region, int slot) {
   const bool left_half = region <= 2;

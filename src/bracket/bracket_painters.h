@@ -19,9 +19,6 @@ void draw_final_four(const Bracket& table, bool marked, const BracketSlots& resu
 // 6000 Hz for one tick, then 9000 Hz for one tick.
 void play_click();
 
-// Region attributes: plain and marked.
-int region_plain_attr(int region);
-int region_marked_attr(int region);
 // The screen column of a slot's names in a region.
 int bracket_column(int region, int slot);
 

@@ -10,10 +10,9 @@
 #include <cerrno>
 
 #include "platform/dos_files.h"
+#include "ui/text_helpers.h"
 
 namespace brackivo {
-
-std::string PrinterLineSuffix;
 
 namespace {
 
@@ -169,11 +168,10 @@ void append_value(std::string& out, const std::string& value) {
 
 std::string load_configuration() {
   std::vector<std::string> values;
-  PrinterLineSuffix.clear();
   if (read_value_file(kConfigFile, values) == ReadOutcome::kRead && !values.empty() &&
       upper_case(values[0]) == "LASERJET")
-    PrinterLineSuffix = "\r\n";
-  return PrinterLineSuffix;
+    return "\r\n";
+  return "";
 }
 
 void load_results(BracketSlots& table) {
@@ -227,7 +225,7 @@ bool load_player(const std::string& name, PlayerBracket& bracket) {
 }
 
 SaveStatus save_player_bracket(const PlayerBracket& bracket) {
-  const std::string& name = bracket.at(1, 18, 2);
+  const std::string& name = bracket.player_name();
   std::vector<StoredRecord> records;
   // A players file that is there but cannot be read must not be replaced by this one record.
   if (read_stored_records(records) == ReadOutcome::kUnreadable)

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/save_status.h"
 #include "core/tournament.h"
+#include "platform/save_status.h"
 
 namespace brackivo {
 
@@ -35,7 +35,6 @@ void append_value(std::string& out, const std::string& value);
 // The printer-line suffix from BRACKIVO.CNF: "\r\n" when the first value is LASERJET in any
 // letter case, else "".
 std::string load_configuration();
-extern std::string PrinterLineSuffix;
 
 // Fills the table from PIKRATMS.DAT when it exists; a short file keeps what it holds and ""
 // for the rest. Leaves the table as it was when there is no file.

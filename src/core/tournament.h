@@ -26,6 +26,9 @@ struct Bracket {
   const std::string& at(int region, int slot, int column) const {
     return value[region][slot][column];
   }
+  // A player's bracket keeps the player's name in (1,18,2), a place no game fills.
+  std::string& player_name() { return at(1, 18, 2); }
+  const std::string& player_name() const { return at(1, 18, 2); }
   void clear() {
     for (auto& r : value)
       for (auto& s : r)
@@ -75,8 +78,7 @@ inline bool is_missing(const std::string& v) {
   return v.empty() || v == " ";
 }
 
-// Leading and trailing blanks removed.
-std::string trim_blanks(const std::string& s);
-std::string upper_case(std::string s);
+// 1..4 for "EAST", "WEST", "SOUTH", "MID"; 0 for anything else.
+int region_number(const std::string& name);
 
 }  // namespace brackivo

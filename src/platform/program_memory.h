@@ -1,6 +1,7 @@
 #pragma once
-// Values that dialogs and the toolkit keep from one use to the next for the whole run of
-// the program. They live on the machine, so that each test starts afresh.
+// Values that the toolkit keeps from one use to the next for the whole run of the program.
+// They live on the machine, so that each test starts afresh. What the dialogs remember is
+// in the pool (core/pool.h).
 
 #include <array>
 #include <cstdint>
@@ -14,10 +15,6 @@ struct ProgramMemory {
   uint32_t list_last_release_tick = 0;
   int16_t list_last_release_item = 0;
   bool list_has_release = false;
-  // Player roster: the position last chosen in its select and delete lists.
-  int16_t roster_list_position = 0;
-  // Final-four screens: the pop-up's starting line, shared by both screens.
-  int16_t final_four_line = 0;
   // Screen library: the delay calibrations of the two paced effects.
   uint32_t door_calibration = 0;
   uint32_t wipe_calibration = 0;
@@ -37,6 +34,8 @@ struct ProgramMemory {
   };
   int window_depth = 0;
   std::array<WindowLevel, 10> windows;
+  // Print jobs: how many PrintJob objects are making the sheet now (one sheet, one job).
+  int print_job_depth = 0;
 };
 
 }  // namespace brackivo

@@ -2,6 +2,7 @@
 #include "results/print_menu.h"
 
 #include "bracket/bracket_painters.h"
+#include "bracket/screen_places.h"
 #include "core/data_files.h"
 #include "core/scoring.h"
 #include "core/tournament.h"
@@ -12,15 +13,15 @@
 #include "ui/box_menu.h"
 #include "ui/message_box.h"
 #include "ui/print_job.h"
+#include "ui/print_screen.h"
+#include "ui/screen_library.h"
+#include "ui/text_helpers.h"
 #include "ui/text_screen.h"
 #include "ui/vertical_menu.h"
 
 namespace brackivo {
 
 namespace {
-
-// The part of the main menu that the print menu covers.
-constexpr Rect kCovered{6, 27, 45, 57};
 
 std::vector<BoxItem> print_menu_items() {
   std::vector<BoxItem> items;
@@ -29,119 +30,123 @@ std::vector<BoxItem> print_menu_items() {
   return items;
 }
 
-void print_blank_master_sheet(MainMenuState& state) {
+void print_blank_master_sheet(Pool& pool) {
   play_click();
-  show_screen(state, "MSHEET");
-  draw_bracket(state.results, state.layout, 8);
+  show_library_screen(pool.library, "MSHEET");
+  draw_bracket(pool.results, pool.layout, 8);
   PrintJob job;
   int printer = 1;
   print_screen(printer, -1);
-  lpt1_write(blank_sheet_footer(PrinterLineSuffix));
+  lpt1_write(blank_sheet_footer(pool.printer_line_suffix));
   finish_sheet(job, printer);
-  show_screen(state, "MAINMENU");
+  show_library_screen(pool.library, "MAINMENU");
 }
 
-void print_results_master_sheet(MainMenuState& state) {
+void print_results_master_sheet(Pool& pool) {
   play_click();
-  show_screen(state, "MSHEET");
-  draw_bracket_centred(state.results, state.layout, 16);
-  draw_final_four(state.results, false, state.results);
+  show_library_screen(pool.library, "MSHEET");
+  draw_bracket_centred(pool.results, pool.layout, 16);
+  draw_final_four(pool.results, false, pool.results);
   PrintJob job;
-  lpt1_write(results_sheet_heading(PrinterLineSuffix));
+  lpt1_write(results_sheet_heading(pool.printer_line_suffix));
   int printer = 1;
   print_screen(printer, -1);
   lpt1_write(results_sheet_footer());
   finish_sheet(job, printer);
-  show_screen(state, "MAINMENU");
+  show_library_screen(pool.library, "MAINMENU");
 }
 
-void print_pool_scores(MainMenuState& state) {
+void print_pool_scores(Pool& pool) {
   if (!file_exists(kScoresFile)) {
     message_box3("No Calculated Scores Found", " Please Calculate Scores", "     Before Selecting");
     return;
   }
   int count = 0;
-  load_score_lines(state.menu, count);
-  sort_score_lines(state.menu, count);
+  load_score_lines(pool.menu, count);
+  sort_score_lines(pool.menu, count);
   PrintJob job;
-  lpt1_write(pool_scores_sheet(state.menu, count, PrinterLineSuffix));
+  lpt1_write(pool_scores_sheet(pool.menu, count, pool.printer_line_suffix));
   finish_sheet(job, 1);
 }
 
-void print_player_sheets(MainMenuState& state, BoxMenu& menu) {
+void print_player_sheets(Pool& pool, BoxMenu& menu) {
   auto records = read_players();
   if (!records) {
     message_box3("    No Player's Found", "   Input Players Before", "Trying To Print The Sheets!");
     return;
   }
-  for (size_t i = 1; i < state.menu.size(); ++i)
-    state.menu[i].clear();
+  for (size_t i = 1; i < pool.menu.size(); ++i)
+    pool.menu[i].clear();
   size_t listed = 0;
   for (auto& record : *records) {
     // Each record read overwrites the bracket, so it ends holding the file's last one.
-    state.player = record.bracket;
-    if (listed + 1 >= state.menu.size()) continue;
-    state.menu[++listed] = pad_to_list_width(trim_blanks(record.name));
+    pool.player = record.bracket;
+    if (listed + 1 >= pool.menu.size()) continue;
+    pool.menu[++listed] = pad_to_list_width(trim_blanks(record.name));
   }
 
   for (;;) {
     play_click();
-    state.colours.menu_box_attr = 47;
-    state.colours.menu_item_attr = 32;
+    pool.colours.menu_box_attr = 47;
+    pool.colours.menu_item_attr = 32;
     locate(19, 24);
-    const PopUpResult picked = pop_up_list(listed_lines(state.menu), state.list_choice - 1,
-                                           kPlayerListWidth, 36, state.colours);
-    state.list_choice = int16_t(picked.line + 1);
-    state.list_key = picked.key;
-    const std::string entry = chosen_list_entry(state.menu, state.list_choice);
+    const PopUpResult picked =
+        pop_up_list(listed_lines(pool.menu), pool.memory.player_list_choice - 1, kPlayerListWidth,
+                    36, pool.colours);
+    pool.memory.player_list_choice = int16_t(picked.line + 1);
+    pool.memory.player_list_key = picked.key;
+    const std::string entry = chosen_list_entry(pool.menu, pool.memory.player_list_choice);
     std::string name = trim_blanks(entry);
     if (picked.cancelled) return;
 
-    show_player_sheet(state, name);
+    show_player_sheet(pool, name);
     PrintJob job;
-    lpt1_write(player_sheet_heading(entry, PrinterLineSuffix));
+    lpt1_write(player_sheet_heading(entry, pool.printer_line_suffix));
     int printer = 1;
     print_screen(printer, -1);
-    lpt1_write(player_sheet_footer(PrinterLineSuffix));
+    lpt1_write(player_sheet_footer(pool.printer_line_suffix));
     finish_sheet(job, printer);
 
-    show_screen(state, "MAINMENU");
-    show_screen(state, "PRTMENU");
+    show_library_screen(pool.library, "MAINMENU");
+    show_library_screen(pool.library, "PRTMENU");
     menu.repaint_current();
   }
 }
 
 }  // namespace
 
-void run_print_menu(MainMenuState& state) {
+void run_print_menu(Pool& pool) {
   play_click();
-  save_rect(kCovered.top, kCovered.left, kCovered.bottom, kCovered.right, state.save_buffer);
+  CellBuffer covered(size_t(rect_cells(kCentreMenuArea.top, kCentreMenuArea.left,
+                                       kCentreMenuArea.bottom, kCentreMenuArea.right)));
+  save_rect(kCentreMenuArea.top, kCentreMenuArea.left, kCentreMenuArea.bottom,
+            kCentreMenuArea.right, covered);
   BoxMenu menu(print_menu_items(), {PressOutside::kEndsPoll, false});
-  show_screen(state, "PRTMENU");
+  show_library_screen(pool.library, "PRTMENU");
   menu.open(1);
   for (;;) {
     if (menu.pass()) {
       switch (menu.current()) {
         case 1:
-          print_blank_master_sheet(state);
+          print_blank_master_sheet(pool);
           break;
         case 2:
-          print_results_master_sheet(state);
+          print_results_master_sheet(pool);
           break;
         case 3:
-          print_pool_scores(state);
+          print_pool_scores(pool);
           break;
         case 4:
-          print_player_sheets(state, menu);
+          print_player_sheets(pool, menu);
           break;
         default:
           play_click();
-          restore_rect(kCovered.top, kCovered.left, kCovered.bottom, kCovered.right,
-                       state.save_buffer);
+          restore_rect(kCentreMenuArea.top, kCentreMenuArea.left, kCentreMenuArea.bottom,
+                       kCentreMenuArea.right, covered);
           return;
       }
     }
-    show_screen(state, "PRTMENU");
+    show_library_screen(pool.library, "PRTMENU");
     menu.repaint_current();
   }
 }

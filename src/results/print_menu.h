@@ -1,7 +1,7 @@
 #pragma once
-#include "app/main_menu.h"
+#include "core/pool.h"
 
 namespace brackivo {
 // Main-menu item 4: the four printed sheets.
-void run_print_menu(MainMenuState& state);
+void run_print_menu(Pool& pool);
 }  // namespace brackivo

@@ -1,6 +1,7 @@
 #include "results/printed_sheets.h"
 
 #include "platform/machine.h"
+#include "ui/text_helpers.h"
 
 namespace brackivo {
 

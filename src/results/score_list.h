@@ -1,13 +1,15 @@
 #pragma once
 #include <string>
 
-#include "app/main_menu.h"
+#include "core/pool.h"
+#include "ui/box_menu.h"
 
 namespace brackivo {
 // Main-menu item 3: score, rank and list the players; a chosen line shows the player's sheet.
-void calculate_scores(MainMenuState& state);
+// Back on MAINMENU, the main menu's highlight rectangle is painted again.
+void calculate_scores(Pool& pool, const Rect& main_menu_highlight);
 // MSHEET with the player's picks, the correct ones marked.
-void show_player_sheet(MainMenuState& state, const std::string& name);
+void show_player_sheet(Pool& pool, const std::string& name);
 
 // The player lists of the score list and the print menu: 28 cells wide, each line padded
 // with blanks to that width.

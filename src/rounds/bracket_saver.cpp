@@ -2,9 +2,11 @@
 
 #include <string>
 
+#include "bracket/screen_places.h"
 #include "core/data_files.h"
-#include "rounds/round_update.h"
+#include "rounds/round_mode.h"
 #include "ui/message_box.h"
+#include "ui/text_helpers.h"
 
 namespace brackivo {
 
@@ -15,7 +17,7 @@ void show_save_failure(const SaveStatus& status) {
   std::string why = status.message.empty() ? "The Disk Refused It" : status.message;
   if (why.size() > 27) why.resize(27);
   int col = 27 + int(27 - why.size()) / 2;
-  message_box(19, 26, 27, 54,
+  message_box(kUsualBox,
               {{21, 30, "Bracket Was Not Saved"}, {23, col, why}, {25, 30, "Older File Is Kept"}});
 }
 
@@ -35,15 +37,14 @@ bool players_file_full_for(const std::string& name) {
 }
 
 void show_players_file_full() {
-  message_box(19, 40, 26, 68,
-              {{22, 44, "Players File Is Full"}, {23, 42, "100 Players At The Most"}});
+  message_box(kRosterBox, {{22, 44, "Players File Is Full"}, {23, 42, "100 Players At The Most"}});
 }
 
 bool save_bracket(Bracket& bracket, int mode) {
   if (mode == kPlayerMode) {
     // The roster refuses a 101st player before the picks are entered; this keeps the
     // promise for every other way a save could get here.
-    if (players_file_full_for(bracket.at(1, 18, 2))) {
+    if (players_file_full_for(bracket.player_name())) {
       show_players_file_full();
       return false;
     }

@@ -5,9 +5,9 @@
 
 #include "bracket/bracket_painters.h"
 #include "platform/keys.h"
-#include "platform/machine.h"
 #include "rounds/bracket_saver.h"
 #include "rounds/cell_key.h"
+#include "rounds/round_mode.h"
 #include "ui/screen_library.h"
 #include "ui/text_screen.h"
 #include "ui/vertical_menu.h"
@@ -55,14 +55,15 @@ int16_t read_key_at(Bracket& bracket, const Place& place) {
 
 // The pop-up between the place's two candidates; it opens on the line chosen last on
 // either screen, and its choice is stored whichever key closed it.
-void pick_at(Bracket& bracket, const Place& place, const ColourScheme& colours) {
+void pick_at(Pool& pool, Bracket& bracket, const Place& place) {
   std::vector<std::string> candidates = {
       bracket.at(place.from1[0], place.from1[1], place.from1[2]),
       bracket.at(place.from2[0], place.from2[1], place.from2[2])};
   print_name(place.row, std::string(kBarWidth, ' '));
   locate(place.row, kColumn - 2);
-  int16_t& line = pc().memory.final_four_line;
-  line = int16_t(pop_up_list(candidates, line - 1, kBarWidth, place.row + 4, colours).line + 1);
+  int16_t& line = pool.memory.final_four_line;
+  line =
+      int16_t(pop_up_list(candidates, line - 1, kBarWidth, place.row + 4, pool.colours).line + 1);
   if (line < 1 || line > 2) line = 1;
   paint_bar(place.row, kNameAttr);
   std::string& value = bracket.at(place.region, place.slot, place.column);
@@ -71,11 +72,10 @@ void pick_at(Bracket& bracket, const Place& place, const ColourScheme& colours) 
 }
 
 // The click, the screen, the bracket up to the regional champions and the two finalists.
-void open_screen(std::string& library, const char* screen, Bracket& bracket,
-                 const BracketLayout& layout) {
+void open_screen(Pool& pool, const char* screen, Bracket& bracket) {
   play_click();
-  show_library_screen(library, screen);
-  draw_bracket(bracket, layout, 16);
+  show_library_screen(pool.library, screen);
+  draw_bracket(bracket, pool.layout, 16);
   print_name(kFinalist1Row, bracket.at(1, 17, 1));
   print_name(kFinalist2Row, bracket.at(1, 17, 2));
 }
@@ -87,9 +87,9 @@ void finish(Bracket& bracket, int row, int mode) {
 
 }  // namespace
 
-void pick_national_semi_finals(std::string& library, Bracket& bracket, const BracketLayout& layout,
-                               int mode, ColourScheme& colours) {
-  open_screen(library, "NCAA6", bracket, layout);
+void pick_national_semi_finals(Pool& pool, int mode) {
+  Bracket& bracket = round_bracket(pool, mode);
+  open_screen(pool, "NCAA6", bracket);
 
   const Place* cursor = &kFinalist1;
   auto other = [&] { return cursor == &kFinalist1 ? &kFinalist2 : &kFinalist1; };
@@ -102,22 +102,22 @@ void pick_national_semi_finals(std::string& library, Bracket& bracket, const Bra
       continue;
     }
     if (key <= 0) continue;
-    pick_at(bracket, *cursor, colours);
+    pick_at(pool, bracket, *cursor);
     cursor = other();
   }
   finish(bracket, cursor->row, mode);
 }
 
-void pick_championship(std::string& library, Bracket& bracket, const BracketLayout& layout,
-                       int mode, ColourScheme& colours) {
-  open_screen(library, "NCAA7", bracket, layout);
+void pick_championship(Pool& pool, int mode) {
+  Bracket& bracket = round_bracket(pool, mode);
+  open_screen(pool, "NCAA7", bracket);
   print_name(kChampionRow, bracket.at(1, 18, 1));
 
   for (;;) {
     int16_t key = read_key_at(bracket, kChampion);
     if (key == keys::kEsc) break;
     if (key <= 0) continue;  // Up and Down too: the cursor stays on the champion
-    pick_at(bracket, kChampion, colours);
+    pick_at(pool, bracket, kChampion);
   }
   finish(bracket, kChampionRow, mode);
 }

@@ -5,16 +5,13 @@
 
 #include <string>
 
-#include "core/colour_scheme.h"
-#include "core/tournament.h"
+#include "core/pool.h"
 
 namespace brackivo {
 
 // (1,17,1) from the champions of regions 1 and 3, (1,17,2) from those of regions 2 and 4.
-void pick_national_semi_finals(std::string& library, Bracket& bracket, const BracketLayout& layout,
-                               int mode, ColourScheme& colours);
+void pick_national_semi_finals(Pool& pool, int mode);
 // (1,18,1) from the two finalists.
-void pick_championship(std::string& library, Bracket& bracket, const BracketLayout& layout,
-                       int mode, ColourScheme& colours);
+void pick_championship(Pool& pool, int mode);
 
 }  // namespace brackivo

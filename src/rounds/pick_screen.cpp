@@ -1,31 +1,19 @@
 #include "rounds/pick_screen.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
+#include "bracket/region_style.h"
 #include "platform/keys.h"
 #include "rounds/cell_key.h"
+#include "rounds/round_mode.h"
 #include "ui/text_screen.h"
 #include "ui/vertical_menu.h"
 
 namespace brackivo {
 
 namespace {
-
-struct RegionSettings {
-  int region;
-  int name_attr;
-  int cursor_attr;
-  int popup_frame_attr;
-  int popup_line_attr;
-};
-
-constexpr RegionSettings kRegionSettings[] = {
-    {1, 63, 27, 59, 48},
-    {2, 95, 29, 93, 80},
-    {3, 111, 28, 108, 96},
-    {4, 47, 26, 42, 32},
-};
 
 struct RoundSettings {
   const char* name;
@@ -46,12 +34,6 @@ constexpr RoundSettings kRoundSettings[] = {
 
 constexpr int kBarWidth = 10;
 
-const RegionSettings& region_settings(const std::string& name) {
-  for (int r = 1; r <= kRegions; ++r)
-    if (name == kRegionNames[r]) return kRegionSettings[r - 1];
-  return kRegionSettings[0];
-}
-
 const RoundSettings& round_settings(const std::string& name) {
   for (const auto& s : kRoundSettings)
     if (name == s.name) return s;
@@ -64,13 +46,17 @@ int pick_popup_row(int row) {
   return row <= 46 ? row : row - 4;
 }
 
-void pick_region_winners(const std::string& round_name, const std::string& region_name,
-                         Bracket& bracket, const BracketLayout& layout, ColourScheme& colours) {
-  const RegionSettings& reg = region_settings(region_name);
+void pick_region_winners(Pool& pool, int mode, const std::string& round_name,
+                         const std::string& region_name) {
+  Bracket& bracket = round_bracket(pool, mode);
+  const BracketLayout& layout = pool.layout;
+  ColourScheme& colours = pool.colours;
+  // A name that is no region's is taken for the first region.
+  const int region = std::max(region_number(region_name), 1);
+  const RegionStyle& reg = region_style(region);
   const RoundSettings& round = round_settings(round_name);
   colours.menu_box_attr = int16_t(reg.popup_frame_attr);
   colours.menu_item_attr = int16_t(reg.popup_line_attr);
-  const int region = reg.region;
   const int screen_col = region <= 2 ? round.left_column : round.right_column;
 
   // Position i (from 0) is the place (first target slot + i / columns, 1 + i % columns)

@@ -5,16 +5,16 @@
 
 #include <string>
 
-#include "core/colour_scheme.h"
-#include "core/tournament.h"
+#include "core/pool.h"
 
 namespace brackivo {
 
 // round_name: "FIRST", "SECOND", "REGION" or "RECHAMP"; region_name: "EAST", "WEST",
-// "SOUTH" or "MID". Returns when Esc is pressed at the cursor. Leaves the region's pop-up
-// attributes in colours.menu_box_attr and menu_item_attr.
-void pick_region_winners(const std::string& round_name, const std::string& region_name,
-                         Bracket& bracket, const BracketLayout& layout, ColourScheme& colours);
+// "SOUTH" or "MID". Works on the bracket of the mode; returns when Esc is pressed at the
+// cursor. Leaves the region's pop-up attributes in the pool's menu_box_attr and
+// menu_item_attr.
+void pick_region_winners(Pool& pool, int mode, const std::string& round_name,
+                         const std::string& region_name);
 
 // The row of the pop-up frame's top left corner for a place shown at `row`: on the row
 // itself down to row 46 (the two-line list then ends on row 49, its shadow on row 50),

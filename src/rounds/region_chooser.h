@@ -6,17 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "core/colour_scheme.h"
-#include "core/tournament.h"
+#include "core/pool.h"
 #include "ui/box_menu.h"
 
 namespace brackivo {
 
 // The six boxes of SETTMS, each with its own attributes; a press outside them is ignored.
 std::vector<BoxItem> region_chooser_items();
+// Blanks the boxes of SETTMS from the middle of the bracket screen.
+void clear_region_boxes();
 
-void choose_region(std::string& library, Bracket& bracket, const BracketLayout& layout,
-                   const std::string& round_name, int mode, ColourScheme& colours);
+void choose_region(Pool& pool, const std::string& round_name, int mode);
 
 // Waits for one key or press: returns whether the (possibly moved) current item of the
 // menu was chosen. A press outside every box is ignored and the waiting goes on.

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "bracket/bracket_painters.h"
+#include "core/round_rules.h"
 #include "rounds/final_four.h"
 #include "rounds/region_chooser.h"
-#include "core/round_rules.h"
 #include "ui/box_menu.h"
 #include "ui/message_box.h"
 #include "ui/screen_library.h"
@@ -57,21 +57,17 @@ void show_incomplete(int item) {
 
 // The warning before a round that later rounds depend on is entered again. Enter alone
 // keeps the starting "Y".
-bool confirm_alteration() {
-  return question_box(19, 26, 27, 54,
-                      {{21, 30, "Altering This Round"},
-                       {22, 28, "Will Require Re-Entering"},
-                       {23, 30, "All Following Rounds"},
-                       {24, 31, "Continue (Y/N)?"}},
-                      "Y", 24, 47);
-}
+const std::vector<MessageLine> kAlterationQuestion = {{21, 30, "Altering This Round"},
+                                                      {22, 28, "Will Require Re-Entering"},
+                                                      {23, 30, "All Following Rounds"},
+                                                      {24, 31, "Continue (Y/N)?"}};
 
 }  // namespace
 
-void round_update(std::string& library, Bracket& bracket, const BracketLayout& layout, int mode,
-                  ColourScheme& colours) {
+void round_update(Pool& pool, int mode) {
+  Bracket& bracket = round_bracket(pool, mode);
   BoxMenu menu(update_items(), {PressOutside::kEndsPoll, false});
-  show_library_screen(library, "UPDATE");
+  show_library_screen(pool.library, "UPDATE");
   menu.open(1);
 
   for (;;) {
@@ -83,21 +79,21 @@ void round_update(std::string& library, Bracket& bracket, const BracketLayout& l
       continue;
     }
     if (round <= 5 && later_rounds_hold_winners(bracket, round)) {
-      if (!confirm_alteration()) continue;
+      if (!question_box(kUsualBox, kAlterationQuestion, "Y")) continue;
       clear_later_rounds(bracket, round);
     }
     const RoundEntry& entry = kRounds[round];
     if (round <= 4) {
       play_click();
-      show_library_screen(library, entry.screen);
-      draw_bracket(bracket, layout, entry.last_slot);
-      choose_region(library, bracket, layout, entry.name, mode, colours);
+      show_library_screen(pool.library, entry.screen);
+      draw_bracket(bracket, pool.layout, entry.last_slot);
+      choose_region(pool, entry.name, mode);
     } else if (round == 5) {
-      pick_national_semi_finals(library, bracket, layout, mode, colours);
+      pick_national_semi_finals(pool, mode);
     } else {
-      pick_championship(library, bracket, layout, mode, colours);
+      pick_championship(pool, mode);
     }
-    show_library_screen(library, "UPDATE");
+    show_library_screen(pool.library, "UPDATE");
     menu.repaint_current();
   }
   play_click();

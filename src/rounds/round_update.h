@@ -1,13 +1,8 @@
 #pragma once
-#include <string>
-
-#include "core/colour_scheme.h"
-#include "core/tournament.h"
+#include "core/pool.h"
+#include "rounds/round_mode.h"
 
 namespace brackivo {
-constexpr int kResultsMode = 0;
-constexpr int kPlayerMode = 1;
-// The round menu over a bracket: the results table (mode 0) or a player's bracket (mode 1).
-void round_update(std::string& library, Bracket& bracket, const BracketLayout& layout, int mode,
-                  ColourScheme& colours);
+// The round menu over the bracket of the mode.
+void round_update(Pool& pool, int mode);
 }  // namespace brackivo

@@ -5,8 +5,10 @@
 
 #include <vector>
 
-#include "core/data_files.h"
 #include "bracket/bracket_painters.h"
+#include "bracket/region_style.h"
+#include "core/data_files.h"
+#include "rounds/region_chooser.h"
 #include "setup/field_places.h"
 #include "setup/team_picker.h"
 #include "ui/box_menu.h"
@@ -21,22 +23,6 @@ namespace {
 
 constexpr int kSaveItem = 5;
 constexpr int kLeaveItem = 6;
-
-std::vector<BoxItem> region_menu_items() {
-  return {
-      {{9, 29, 13, 52}, {10, 30, 12, 51}, 48, 63},    // EAST
-      {{16, 29, 20, 52}, {17, 30, 19, 51}, 80, 95},   // WEST
-      {{23, 29, 27, 52}, {24, 30, 26, 51}, 96, 111},  // SOUTH
-      {{30, 29, 34, 52}, {31, 30, 33, 51}, 32, 47},   // MID
-      {{37, 29, 41, 39}, {38, 30, 40, 38}, 32, 47},   // save
-      {{37, 43, 41, 52}, {38, 44, 40, 51}, 64, 79},   // leave
-  };
-}
-
-// Removes the menu boxes from the middle of the bracket.
-void clear_menu_area() {
-  fill_rect(6, 27, 44, 55, 15, ' ', -1);
-}
 
 void load_field(const BracketSlots& results, FieldList& field) {
   if (field.size() < 65) field.resize(65);
@@ -53,7 +39,7 @@ void print_field(const FieldList& field) {
       const std::string& name = field[field_entry_index(r, p)];
       if (name.empty()) continue;
       locate(field_place_row(r, p), field_place_col(r));
-      print_at_cursor_page(name, field_region_attr(r), -1);
+      print_at_cursor_page(name, region_style(r).name_attr, -1);
     }
 }
 
@@ -79,28 +65,27 @@ bool save_field(FieldList& field, BracketSlots& results) {
 
 }  // namespace
 
-void field_entry(std::string& library, const TeamCatalogue& catalogue, FieldList& field,
-                 BracketSlots& results, ColourScheme& colours, int& setup_current_item) {
-  show_library_screen(library, "NCAA1");
-  load_field(results, field);
-  print_field(field);
+void field_entry(Pool& pool, int& setup_current_item) {
+  show_library_screen(pool.library, "NCAA1");
+  load_field(pool.results, pool.field);
+  print_field(pool.field);
 
-  BoxMenu menu(region_menu_items());
+  BoxMenu menu(region_chooser_items());
   for (;;) {
-    show_library_screen(library, "SETTMS");
+    show_library_screen(pool.library, "SETTMS");
     menu.open(1);
     const int item = menu.run();
     if (item >= 1 && item <= kRegions) {
       mouse_hide();
       play_click();
-      clear_menu_area();
-      team_picker(catalogue, field, kRegionNames[item], colours);
-      show_library_screen(library, "SETTMS");
+      clear_region_boxes();
+      team_picker(pool, kRegionNames[item]);
+      show_library_screen(pool.library, "SETTMS");
       mouse_show();
     } else if (item == kSaveItem) {
       play_click();
-      clear_menu_area();
-      if (save_field(field, results)) break;
+      clear_region_boxes();
+      if (save_field(pool.field, pool.results)) break;
     } else if (item == kLeaveItem) {
       play_click();
       break;

@@ -1,12 +1,10 @@
 #pragma once
 #include <string>
 
-#include "core/colour_scheme.h"
-#include "core/tournament.h"
+#include "core/pool.h"
 
 namespace brackivo {
 // Set-up item 1: edit the 64-team field region by region and save it. Sets the set-up
 // menu's current item to 4 on return.
-void field_entry(std::string& library, const TeamCatalogue& catalogue, FieldList& field,
-                 BracketSlots& results, ColourScheme& colours, int& setup_current_item);
+void field_entry(Pool& pool, int& setup_current_item);
 }  // namespace brackivo

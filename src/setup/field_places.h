@@ -2,8 +2,6 @@
 // Where the 64 starting teams stand on the bracket screens: EAST and WEST in column 2,
 // SOUTH and MID in column 70, two rows a game and one blank row between games.
 
-#include <string>
-
 namespace brackivo {
 
 // FieldList entry of a region's place 0..15 (games in order, upper team first).
@@ -19,12 +17,5 @@ inline int field_place_row(int region, int place) {
   int game = ((region - 1) % 2) * 8 + place / 2 + 1;
   return 3 * game - (region <= 2 ? 0 : 1) + place % 2;
 }
-// The bright-white-on-region-colour attribute the field is drawn in.
-inline int field_region_attr(int region) {
-  static const int attrs[5] = {0, 63, 95, 111, 47};
-  return attrs[region];
-}
-// 1..4 for "EAST", "WEST", "SOUTH", "MID"; 0 for anything else.
-int region_number(const std::string& name);
 
 }  // namespace brackivo

@@ -8,16 +8,18 @@
 #include <vector>
 
 #include "bracket/bracket_painters.h"
+#include "bracket/screen_places.h"
 #include "core/data_files.h"
 #include "platform/keys.h"
-#include "platform/machine.h"
 #include "rounds/bracket_saver.h"
 #include "rounds/round_update.h"
+#include "setup/setup_menu.h"
 #include "ui/box_menu.h"
 #include "ui/keyboard_mouse.h"
 #include "ui/message_box.h"
 #include "ui/screen_library.h"
 #include "ui/system_services.h"
+#include "ui/text_helpers.h"
 #include "ui/text_screen.h"
 #include "ui/vertical_menu.h"
 #include "ui/window_manager.h"
@@ -27,17 +29,6 @@ namespace brackivo {
 namespace {
 
 constexpr int kAddItem = 1, kSelectItem = 2, kDeleteItem = 3, kBackItem = 4;
-// The set-up menu's saved rectangle of the main-menu screen.
-constexpr Rect kSetupSaved{13, 46, 44, 76};
-
-std::vector<BoxItem> player_items() {
-  return {
-      {{15, 48, 19, 71}, {16, 49, 18, 70}},
-      {{22, 48, 26, 71}, {23, 49, 25, 70}},
-      {{29, 48, 33, 71}, {30, 49, 32, 70}},
-      {{36, 48, 40, 71}, {37, 49, 39, 70}},
-  };
-}
 
 void print_line(int row, int col, const std::string& text, int attr) {
   locate(row, col);
@@ -53,7 +44,7 @@ bool field_complete(const BracketSlots& results) {
 }
 
 void show_no_players(const char* second_line, int col) {
-  message_box(19, 40, 26, 68, {{22, 43, "No Current Players Found"}, {23, col, second_line}});
+  message_box(kRosterBox, {{22, 43, "No Current Players Found"}, {23, col, second_line}});
 }
 
 // The name field in its window; "" when the user typed nothing or pressed Esc, else the
@@ -76,14 +67,10 @@ std::string enter_name() {
 
 // Adding a name already on file would take over that player's record when the picks are
 // saved: the user is asked first. N, or Enter alone, keeps the old record.
-bool confirm_replace() {
-  return question_box(19, 40, 26, 68,
-                      {{21, 44, "Name Already On File"},
-                       {22, 43, "New Picks Will Replace"},
-                       {23, 43, "That Player's Old Ones"},
-                       {24, 45, "Continue (Y/N)?"}},
-                      "N", 24, 61);
-}
+const std::vector<MessageLine> kReplaceQuestion = {{21, 44, "Name Already On File"},
+                                                   {22, 43, "New Picks Will Replace"},
+                                                   {23, 43, "That Player's Old Ones"},
+                                                   {24, 45, "Continue (Y/N)?"}};
 
 bool name_on_file(const std::string& name) {
   auto records = read_players();
@@ -107,8 +94,9 @@ void read_names_into(MenuList& menu) {
 
 // The select or delete list under its heading window; the chosen name (trimmed), nothing
 // after Esc.
-std::optional<std::string> choose_player(MenuList& menu, const char* heading,
-                                         ColourScheme& colours) {
+std::optional<std::string> choose_player(Pool& pool, const char* heading) {
+  MenuList& menu = pool.menu;
+  ColourScheme& colours = pool.colours;
   read_names_into(menu);
   play_click();
   ScopedWindow window(19, 40, 21, 64, 113);
@@ -117,7 +105,7 @@ std::optional<std::string> choose_player(MenuList& menu, const char* heading,
   colours.menu_box_attr = 113;
   colours.menu_item_attr = 127;
   locate(22, 40);
-  int16_t& position = pc().memory.roster_list_position;
+  int16_t& position = pool.memory.roster_list_position;
   const PopUpResult picked = pop_up_list(listed_lines(menu), position - 1, kNameWidth, 40, colours);
   position = int16_t(picked.line + 1);
   window.close();
@@ -127,25 +115,25 @@ std::optional<std::string> choose_player(MenuList& menu, const char* heading,
 
 }  // namespace
 
-void player_roster(std::string& library, BracketSlots& results, BracketLayout& layout,
-                   PlayerBracket& player, MenuList& menu, ColourScheme& colours,
-                   CellBuffer& setup_save_buffer) {
-  BoxMenu box(player_items(), {PressOutside::kEndsPoll, true});
-  show_library_screen(library, "PLAYER");
+void player_roster(Pool& pool, CellBuffer& setup_save_buffer) {
+  const BracketSlots& results = pool.results;
+  PlayerBracket& player = pool.player;
+  BoxMenu box(setup_column_items(4), {PressOutside::kEndsPoll, true});
+  show_library_screen(pool.library, "PLAYER");
   box.open(1);
 
   // The round menu drew over everything: the set-up menu's saved rectangle is taken again
   // from a fresh main-menu screen before the roster is shown once more.
   auto run_picks = [&] {
-    round_update(library, player, layout, kPlayerMode, colours);
-    show_library_screen(library, "MAINMENU");
-    setup_save_buffer.assign(size_t(rect_cells(kSetupSaved.top, kSetupSaved.left,
-                                               kSetupSaved.bottom, kSetupSaved.right)),
+    round_update(pool, kPlayerMode);
+    show_library_screen(pool.library, "MAINMENU");
+    setup_save_buffer.assign(size_t(rect_cells(kSetupMenuArea.top, kSetupMenuArea.left,
+                                               kSetupMenuArea.bottom, kSetupMenuArea.right)),
                              0);
-    save_rect(kSetupSaved.top, kSetupSaved.left, kSetupSaved.bottom, kSetupSaved.right,
+    save_rect(kSetupMenuArea.top, kSetupMenuArea.left, kSetupMenuArea.bottom, kSetupMenuArea.right,
               setup_save_buffer);
-    show_library_screen(library, "SETMENU");
-    show_library_screen(library, "PLAYER");
+    show_library_screen(pool.library, "SETMENU");
+    show_library_screen(pool.library, "PLAYER");
     box.repaint_current();
   };
 
@@ -159,13 +147,13 @@ void player_roster(std::string& library, BracketSlots& results, BracketLayout& l
       std::string name = enter_name();
       if (name.empty()) continue;
       if (name_on_file(name)) {
-        if (!confirm_replace()) continue;
+        if (!question_box(kRosterBox, kReplaceQuestion, "N")) continue;
       } else if (players_file_full_for(name)) {
         show_players_file_full();
         continue;
       }
       player.clear();
-      player.at(1, 18, 2) = name;
+      player.player_name() = name;
       for (int r = 1; r <= kRegions; ++r)
         for (int s = 1; s <= 8; ++s)
           for (int c = 1; c <= 2; ++c)
@@ -176,7 +164,7 @@ void player_roster(std::string& library, BracketSlots& results, BracketLayout& l
         show_no_players("Input Players First", 45);
         continue;
       }
-      auto name = choose_player(menu, "SELECT A PLAYER", colours);
+      auto name = choose_player(pool, "SELECT A PLAYER");
       if (!name) continue;
       load_player(*name, player);
       run_picks();
@@ -185,22 +173,23 @@ void player_roster(std::string& library, BracketSlots& results, BracketLayout& l
         show_no_players("Cannot Delete Players", 44);
         continue;
       }
-      auto name = choose_player(menu, "PLAYER TO DELETE", colours);
+      auto name = choose_player(pool, "PLAYER TO DELETE");
       if (!name) continue;
       SaveStatus status = delete_player(*name);
       if (!status) {
         std::string why = status.message.substr(0, 27);
-        message_box(19, 40, 26, 68,
-                    {{21, 44, "Player Was Not Deleted"},
-                     {23, 41 + int(27 - why.size()) / 2, why},
-                     {25, 44, "Players File Is Kept"}});
+        message_box(kRosterBox, {{21, 44, "Player Was Not Deleted"},
+                                 {23, 41 + int(27 - why.size()) / 2, why},
+                                 {25, 44, "Players File Is Kept"}});
       }
     } else if (item == kBackItem) {
       play_click();
-      restore_rect(kSetupSaved.top, kSetupSaved.left, kSetupSaved.bottom, kSetupSaved.right,
-                   setup_save_buffer);
-      show_library_screen(library, "SETMENU");
-      paint_rect(22, 48, 26, 71, 63);
+      restore_rect(kSetupMenuArea.top, kSetupMenuArea.left, kSetupMenuArea.bottom,
+                   kSetupMenuArea.right, setup_save_buffer);
+      show_library_screen(pool.library, "SETMENU");
+      // The set-up menu's item 2, highlighted as the roster found it.
+      const Rect roster_box = setup_column_items(2)[1].box;
+      paint_rect(roster_box.top, roster_box.left, roster_box.bottom, roster_box.right, 63);
       return;
     }
   }

@@ -18,39 +18,43 @@ constexpr int kRedrawItem = 4;
 
 }  // namespace
 
-void setup_menu(std::string& library, TeamCatalogue& catalogue, FieldList& field,
-                BracketSlots& results, BracketLayout& layout, PlayerBracket& player, MenuList& menu,
-                ColourScheme& colours) {
-  CellBuffer saved(size_t(rect_cells(13, 46, 44, 76)));
-  save_rect(13, 46, 44, 76, saved);
-  show_library_screen(library, "SETMENU");
+std::vector<BoxItem> setup_column_items(int count) {
+  std::vector<BoxItem> items;
+  for (int i = 0; i < count; ++i) {
+    const int top = 15 + 7 * i;
+    items.push_back({{top, 48, top + 4, 71}, {top + 1, 49, top + 3, 70}});
+  }
+  return items;
+}
 
-  BoxMenu box({
-      {{15, 48, 19, 71}, {16, 49, 18, 70}},
-      {{22, 48, 26, 71}, {23, 49, 25, 70}},
-      {{29, 48, 33, 71}, {30, 49, 32, 70}},
-  });
+void setup_menu(Pool& pool) {
+  const Rect& area = kSetupMenuArea;
+  CellBuffer saved(size_t(rect_cells(area.top, area.left, area.bottom, area.right)));
+  save_rect(area.top, area.left, area.bottom, area.right, saved);
+  show_library_screen(pool.library, "SETMENU");
+
+  BoxMenu box(setup_column_items(3));
   box.open(1);
   for (;;) {
     int item = box.run();
     // One pass in ascending order: the field entry's redraw request is handled at once.
     if (item == 1) {
       play_click();
-      field_entry(library, catalogue, field, results, colours, item);
+      field_entry(pool, item);
     }
     if (item == kRedrawItem) {
-      show_library_screen(library, "MAINMENU");
-      show_library_screen(library, "SETMENU");
+      show_library_screen(pool.library, "MAINMENU");
+      show_library_screen(pool.library, "SETMENU");
       box.open(1);
     }
     if (item == 2) {
       play_click();
-      player_roster(library, results, layout, player, menu, colours, saved);
+      player_roster(pool, saved);
       box.repaint_current();
     }
     if (item == 3) {
       play_click();
-      restore_rect(13, 46, 44, 76, saved);
+      restore_rect(area.top, area.left, area.bottom, area.right, saved);
       return;
     }
   }

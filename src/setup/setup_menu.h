@@ -1,12 +1,17 @@
 #pragma once
-#include <string>
+#include <vector>
 
-#include "core/colour_scheme.h"
-#include "core/tournament.h"
+#include "core/pool.h"
+#include "ui/box_menu.h"
 
 namespace brackivo {
+// The part of MAINMENU that the set-up menu covers, saved when it opens and given back when
+// it closes.
+inline constexpr Rect kSetupMenuArea{13, 46, 44, 76};
+// The column of boxes of the set-up menu and of the player roster: boxes 1..count from
+// row 15, seven rows apart.
+std::vector<BoxItem> setup_column_items(int count);
+
 // Main-menu item 1: the starting field and the player roster.
-void setup_menu(std::string& library, TeamCatalogue& catalogue, FieldList& field,
-                BracketSlots& results, BracketLayout& layout, PlayerBracket& player, MenuList& menu,
-                ColourScheme& colours);
+void setup_menu(Pool& pool);
 }  // namespace brackivo

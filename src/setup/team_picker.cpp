@@ -6,6 +6,7 @@
 #include <cctype>
 #include <vector>
 
+#include "bracket/region_style.h"
 #include "platform/keys.h"
 #include "setup/field_places.h"
 #include "ui/keyboard_mouse.h"
@@ -14,32 +15,25 @@
 
 namespace brackivo {
 
-int region_number(const std::string& name) {
-  for (int r = 1; r <= kRegions; ++r)
-    if (name == kRegionNames[r]) return r;
-  return 0;
-}
-
 namespace {
 
 constexpr int kPlaces = 16;
 constexpr int kCandidates = 50;
 constexpr int kActivePage = -1;
 
-struct RegionLook {
+// Where the help window and the list of names stand for each region.
+struct RegionPlaces {
   const char* title;
   int help_top, help_left;
   int list_row, list_col, list_bottom;
-  int normal_attr, frame_attr, highlight_attr;
-  int16_t menu_box_attr, menu_item_attr;
 };
 
-const RegionLook kLooks[5] = {
+const RegionPlaces kRegionPlaces[5] = {
     {},
-    {"EAST DIVISION", 5, 15, 11, 24, 25, 63, 59, 27, 59, 48},
-    {"WEST DIVISION", 26, 15, 32, 24, 46, 95, 93, 29, 93, 80},
-    {"SOUTH-EAST DIVISION", 5, 33, 11, 43, 25, 111, 108, 28, 108, 96},
-    {"MID-WEST DIVISION", 26, 33, 32, 43, 46, 47, 42, 26, 42, 32},
+    {"EAST DIVISION", 5, 15, 11, 24, 25},
+    {"WEST DIVISION", 26, 15, 32, 24, 46},
+    {"SOUTH-EAST DIVISION", 5, 33, 11, 43, 25},
+    {"MID-WEST DIVISION", 26, 33, 32, 43, 46},
 };
 
 void print_centred(const std::string& text, int row, int left, int attr) {
@@ -69,24 +63,27 @@ int find_in_field(const FieldList& field, const std::string& name) {
 
 }  // namespace
 
-void team_picker(const TeamCatalogue& catalogue, FieldList& field, const std::string& region,
-                 ColourScheme& colours) {
+void team_picker(Pool& pool, const std::string& region) {
+  const TeamCatalogue& catalogue = pool.catalogue;
+  FieldList& field = pool.field;
+  ColourScheme& colours = pool.colours;
   const int r = region_number(region);
   if (r == 0) return;
   if (field.size() < 65) field.resize(65);
-  const RegionLook& look = kLooks[r];
+  const RegionPlaces& look = kRegionPlaces[r];
+  const RegionStyle& style = region_style(r);
   const int top = look.help_top, left = look.help_left;
   const int col = field_place_col(r);
 
-  colours.menu_box_attr = look.menu_box_attr;
-  colours.menu_item_attr = look.menu_item_attr;
+  colours.menu_box_attr = int16_t(style.popup_frame_attr);
+  colours.menu_item_attr = int16_t(style.popup_line_attr);
 
-  draw_frame(top, left, top + 5, left + 31, 2, look.frame_attr, kActivePage);
-  fill_rect(top + 1, left + 1, top + 4, left + 30, look.normal_attr, ' ', kActivePage);
-  print_centred(look.title, top + 1, left, look.normal_attr);
-  print_centred("Press Team's first letter", top + 2, left, look.normal_attr);
-  print_centred("Press ENTER to Select.", top + 3, left, look.normal_attr);
-  print_centred("Press <ESC> when Done", top + 4, left, look.normal_attr);
+  draw_frame(top, left, top + 5, left + 31, 2, style.popup_frame_attr, kActivePage);
+  fill_rect(top + 1, left + 1, top + 4, left + 30, style.name_attr, ' ', kActivePage);
+  print_centred(look.title, top + 1, left, style.name_attr);
+  print_centred("Press Team's first letter", top + 2, left, style.name_attr);
+  print_centred("Press ENTER to Select.", top + 3, left, style.name_attr);
+  print_centred("Press <ESC> when Done", top + 4, left, style.name_attr);
 
   int place = 0;
   int16_t last_key = 0;
@@ -95,7 +92,7 @@ void team_picker(const TeamCatalogue& catalogue, FieldList& field, const std::st
     const int row = field_place_row(r, place);
     std::string& entry = field[field_entry_index(r, place)];
     if (entry.empty()) entry.assign(1, ' ');
-    paint_rect_page(row, col, row, col + 9, look.highlight_attr, kActivePage);
+    paint_rect_page(row, col, row, col + 9, style.cursor_attr, kActivePage);
 
     // A one-cell field only reads the key; the typed character it shows is overwritten by
     // the next pass or by the chosen name, and never stored. A fresh start every time, so
@@ -103,10 +100,10 @@ void team_picker(const TeamCatalogue& catalogue, FieldList& field, const std::st
     std::string cell = entry.substr(0, 1);
     int16_t cell_len = 0;
     last_key = 0;
-    edit_field(cell, cell_len, last_key, 0, 0, look.normal_attr, look.highlight_attr, row, col);
+    edit_field(cell, cell_len, last_key, 0, 0, style.name_attr, style.cursor_attr, row, col);
 
     if (last_key == keys::kUp || last_key == keys::kDown) {
-      paint_rect_page(row, col, row, col + 9, look.normal_attr, kActivePage);
+      paint_rect_page(row, col, row, col + 9, style.name_attr, kActivePage);
       place = (place + (last_key == keys::kUp ? kPlaces - 1 : 1)) % kPlaces;
       continue;
     }
@@ -117,7 +114,7 @@ void team_picker(const TeamCatalogue& catalogue, FieldList& field, const std::st
     std::vector<std::string> list = candidates(catalogue, letter);
     if (list[0].empty()) continue;  // no name starts with the letter
     locate(row, col);
-    print_at_cursor(std::string(kTeamNameWidth, ' '), look.normal_attr);
+    print_at_cursor(std::string(kTeamNameWidth, ' '), style.name_attr);
 
     std::string chosen;
     bool escaped = false;
@@ -142,15 +139,15 @@ void team_picker(const TeamCatalogue& catalogue, FieldList& field, const std::st
       break;
     }
 
-    paint_rect_page(row, col, row, col + 9, look.normal_attr, kActivePage);
+    paint_rect_page(row, col, row, col + 9, style.name_attr, kActivePage);
     entry = chosen;
     locate(row, col);
-    print_at_cursor(entry, look.normal_attr);
+    print_at_cursor(entry, style.name_attr);
     if (!escaped) place = (place + 1) % kPlaces;
   }
 
   const int row = field_place_row(r, place);
-  paint_rect_page(row, col, row, col + 9, look.normal_attr, kActivePage);
+  paint_rect_page(row, col, row, col + 9, style.name_attr, kActivePage);
   fill_rect(top, left, top + 5, left + 31, 15, ' ', kActivePage);
 }
 

@@ -5,14 +5,9 @@
 
 #include <vector>
 
-namespace brackivo {
+#include "ui/rect.h"
 
-struct Rect {
-  int top, left, bottom, right;
-  bool contains(int row, int col) const {
-    return row >= top && row <= bottom && col >= left && col <= right;
-  }
-};
+namespace brackivo {
 
 struct BoxItem {
   Rect box;

@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
-#include "core/tournament.h"
 #include "platform/keys.h"
 #include "ui/keyboard_mouse.h"
 #include "ui/system_services.h"
+#include "ui/text_helpers.h"
 #include "ui/text_screen.h"
 #include "ui/window_manager.h"
 
@@ -17,8 +17,9 @@ constexpr int kTextAttr = 78;    // yellow on red
 constexpr int kPauseTicks = 55;  // three seconds
 }  // namespace
 
-void message_box(int top, int left, int bottom, int right, const std::vector<MessageLine>& lines) {
-  ScopedWindow box(top, left, bottom, right, kBoxAttr);
+void message_box(const Rect& box, const std::vector<MessageLine>& lines) {
+  const auto [top, left, bottom, right] = box;
+  ScopedWindow window(top, left, bottom, right, kBoxAttr);
   paint_rect(top, left, bottom, right, kBoxAttr);
   for (const MessageLine& line : lines) {
     locate(line.row, line.col);
@@ -28,11 +29,14 @@ void message_box(int top, int left, int bottom, int right, const std::vector<Mes
   pause_ticks_or_key(kPauseTicks);
 }
 
-bool question_box(int top, int left, int bottom, int right, const std::vector<MessageLine>& lines,
-                  std::string answer, int answer_row, int answer_col) {
+bool question_box(const Rect& box, const std::vector<MessageLine>& lines, std::string answer) {
+  const auto [top, left, bottom, right] = box;
+  const MessageLine& prompt = lines.back();
+  const int answer_row = prompt.row;
+  const int answer_col = prompt.col + int(prompt.text.size()) + 1;
   ring_bell();
   {
-    ScopedWindow box(top, left, bottom, right, kBoxAttr);
+    ScopedWindow window(top, left, bottom, right, kBoxAttr);
     paint_rect(top, left, bottom, right, kBoxAttr);
     for (const MessageLine& line : lines) {
       locate(line.row, line.col);
@@ -48,7 +52,7 @@ bool question_box(int top, int left, int bottom, int right, const std::vector<Me
 
 void message_box3(const std::string& line1, const std::string& line2, const std::string& line3,
                   int col) {
-  message_box(19, 26, 27, 54, {{21, col, line1}, {23, col, line2}, {25, col, line3}});
+  message_box(kUsualBox, {{21, col, line1}, {23, col, line2}, {25, col, line3}});
 }
 
 }  // namespace brackivo

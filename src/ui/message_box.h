@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "ui/rect.h"
+
 namespace brackivo {
 
 struct MessageLine {
@@ -13,16 +15,18 @@ struct MessageLine {
   std::string text;
 };
 
-void message_box(int top, int left, int bottom, int right, const std::vector<MessageLine>& lines);
+void message_box(const Rect& box, const std::vector<MessageLine>& lines);
 
 // A question in the same colours: the bell, the window and its lines, then the one-key
-// Y/N prompt at (answer_row, answer_col), repeated until Enter. Y or N replace `answer`;
+// Y/N prompt one cell after the last line, repeated until Enter. Y or N replace `answer`;
 // returns whether the answer, in upper case, is "Y".
-bool question_box(int top, int left, int bottom, int right, const std::vector<MessageLine>& lines,
-                  std::string answer, int answer_row, int answer_col);
+bool question_box(const Rect& box, const std::vector<MessageLine>& lines, std::string answer);
 
-// The usual box over rows 19..27, columns 26..54, its three lines at rows 21, 23 and 25
-// from column `col` (27 in the result screens, 30 in the rounds).
+// The usual box: in the middle of the screen, below the centre menus.
+inline constexpr Rect kUsualBox{19, 26, 27, 54};
+
+// The usual box with three lines at rows 21, 23 and 25 from column `col` (27 in the result
+// screens, 30 in the rounds).
 void message_box3(const std::string& line1, const std::string& line2, const std::string& line3,
                   int col = 27);
 

@@ -1,31 +1,11 @@
-// Screen copies to the printer, and the print job that a sheet is made in.
+#include "ui/print_screen.h"
+
 #include "platform/machine.h"
 #include "ui/print_job.h"
 #include "ui/system_services.h"
 #include "ui/text_screen.h"
 
 namespace brackivo {
-
-namespace {
-int g_job_depth = 0;
-}
-
-PrintJob::PrintJob() : outermost_(g_job_depth == 0) {
-  ++g_job_depth;
-  if (outermost_) pc().printer().begin_job();
-}
-
-PrintJob::~PrintJob() {
-  finish();
-}
-
-bool PrintJob::finish() {
-  if (finished_) return !pc().printer().failed();
-  finished_ = true;
-  --g_job_depth;
-  if (outermost_) return pc().printer().end_job();
-  return !pc().printer().failed();
-}
 
 void print_screen(int& printer, int page) {
   // Only the first parallel printer exists; any other number is a printer that is not there.

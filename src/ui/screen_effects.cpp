@@ -99,10 +99,10 @@ void draw_with_effect(const std::vector<uint8_t>& image, int effect, int colour_
     }
     case 4: {  // explosion from the centre of the image
       int cr = top + (bottom - top) / 2, cc = left + (right - left) / 2;
-      int step = min_int(150 / cr, 480 / cc);
+      int step = std::min(150 / cr, 480 / cc);
       uint32_t cal = calibrate_delay();
       for (int c = cc; c >= left; c -= 2) {
-        int rt = max_int(c * cr / cc, top);
+        int rt = std::max(c * cr / cc, top);
         copy_from(fresh, rt, c, 2 * cr - rt, 2 * cc - c);
         delay_units(step, cal);
       }
@@ -161,8 +161,8 @@ void draw_with_effect(const std::vector<uint8_t>& image, int effect, int colour_
         copy_columns(old, B, k, k, k + 1);
         delay_units(9, cal);
         if (k > 2) {
-          int c = clamp_int(81 - k, 1, 10);
-          scroll_rect_left(1, max_int(1, k - c), B, k, 2, 0);
+          int c = std::clamp(81 - k, 1, 10);
+          scroll_rect_left(1, std::max(1, k - c), B, k, 2, 0);
         }
         copy_columns(fresh, B, k, k + 1, k);
       }

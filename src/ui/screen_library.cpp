@@ -95,8 +95,8 @@ std::array<char, 8> search_key(const std::string& screen) {
 
 int adapter_max_rows(int rows) {
   int code = pc().adapter_code != 0 ? pc().adapter_code : detect_adapter();
-  if (code == 6 || code == 7 || code == 11) return min_int(rows, 50);
-  if (code == 4 || code == 5) return min_int(rows, 43);
+  if (code == 6 || code == 7 || code == 11) return std::min(rows, 50);
+  if (code == 4 || code == 5) return std::min(rows, 43);
   return 25;
 }
 
@@ -169,7 +169,7 @@ void display_screen(std::string& library, const std::string& screen, int colour_
     // screen as it is now.
     const int now = get_video_state().rows;
     if (right < 79) {
-      int last = min_int(min_int(bottom + 1, lines), now);
+      int last = std::min(std::min(bottom + 1, lines), now);
       if (top + 1 <= last) paint_rect(top + 1, right + 1, last, right + 2, 8);
     }
     if (lines > bottom && bottom + 1 <= now && left + 2 <= right)

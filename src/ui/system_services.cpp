@@ -75,24 +75,6 @@ void play_tone(int frequency, int ticks) {
   wait_ticks(ticks);
 }
 
-int16_t dos_version() {
-  return 1000;
-}
-
-int max_int(int a, int b) {
-  return a > b ? a : b;
-}
-
-int min_int(int a, int b) {
-  return a < b ? a : b;
-}
-
-int clamp_int(int value, int low, int high) {
-  if (value < low) return low;
-  if (value > high) return high;
-  return value;
-}
-
 int last_filled_item(const std::vector<std::string>& items, int first, int count) {
   for (int pos = count; pos >= 1; --pos) {
     long index = long(first) + pos - 1;

@@ -1,6 +1,6 @@
 #pragma once
 // The lowest layer of the toolkit: adapter detection, the mouse pointer, clock, waits,
-// the speaker and small integer helpers. File services are in platform/dos_files.h.
+// the speaker and the last filled item of a list. File services are in platform/dos_files.h.
 
 #include <cstdint>
 #include <string>
@@ -31,12 +31,6 @@ void delay_units(int n, uint32_t calibration);
 // returns at once.
 void play_tone(int frequency, int ticks);
 
-// Major x 100 + minor of the emulated system; 1000 or more.
-int16_t dos_version();
-
-int max_int(int a, int b);
-int min_int(int a, int b);
-int clamp_int(int value, int low, int high);
 // Over items[first] .. items[first + count - 1]: the 1-based position of the last
 // non-empty text, 0 if all are empty. Positions beyond the list count as empty.
 int last_filled_item(const std::vector<std::string>& items, int first, int count);

@@ -77,10 +77,6 @@ bool show_packed_screen(const std::vector<uint8_t>& packed, int colour_mode);
 // Decodes into a buffer laid out as page 0 (80 cells a row, as many rows as it holds).
 bool unpack_screen(const std::vector<uint8_t>& packed, CellBuffer& target, int colour_mode);
 
-// Sends the characters of the page to the printer, CR LF after every row; on a refused
-// character printing stops and printer becomes -1.
-void print_screen(int& printer, int page);
-
 // The console bell (character 7 written to the screen).
 void ring_bell();
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/colour_scheme.h"
 #include "platform/keys.h"
+#include "ui/colour_scheme.h"
 
 namespace brackivo {
 

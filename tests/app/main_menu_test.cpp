@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "setup/dialog_fixture.h"
+#include "ui/text_screen.h"
 
 namespace brackivo {
 namespace {
@@ -19,9 +20,7 @@ class MainMenuTest : public testing::DialogTest {
   // Runs the main menu until it returns (true) or the script runs out (false).
   bool run() {
     bool returned = false;
-    bool exhausted = run_until_exhausted([&] {
-      returned = run_main_menu(catalogue, field, results, layout, player, menu, colours, library);
-    });
+    bool exhausted = run_until_exhausted([&] { returned = run_main_menu(pool); });
     EXPECT_NE(exhausted, returned);
     return returned;
   }
@@ -130,14 +129,14 @@ TEST_F(MainMenuTest, MainMenuMissingFromTheLibraryEndsTheProgramWithAMessage) {
   write_file_bytes("ONLY.QSL", tiny_library("TITLE", 1));
   library = "ONLY.QSL";
   locate(3, 1);
-  EXPECT_FALSE(run_main_menu(catalogue, field, results, layout, player, menu, colours, library));
+  EXPECT_FALSE(run_main_menu(pool));
   EXPECT_TRUE(screen_contains("MAINMENU is not in the library."));
 }
 
 TEST_F(MainMenuTest, MainMenuTallerThanTheDisplayEndsTheProgramWithAMessage) {
   machine_->adapter_code = 1;  // a display of 25 rows; MAINMENU needs 50
   locate(3, 1);
-  EXPECT_FALSE(run_main_menu(catalogue, field, results, layout, player, menu, colours, library));
+  EXPECT_FALSE(run_main_menu(pool));
   EXPECT_TRUE(screen_contains("MAINMENU cannot be displayed on this monitor."));
 }
 

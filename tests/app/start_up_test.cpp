@@ -100,7 +100,6 @@ class StartUp : public testing::PcTest {
     for_each_place([&](int r, int s, int c) { append_value(record, player.at(r, s, c)); });
     testing::write_file_bytes(kPlayersFile, record);
   }
-  ~StartUp() override { PrinterLineSuffix = ""; }
 };
 
 TEST_F(StartUp, ReadsTheFilesThenRunsTheMainMenuWithTheChosenColours) {

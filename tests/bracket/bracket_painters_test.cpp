@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "bracket/region_style.h"
 #include "support/test_pc.h"
 #include "ui/system_services.h"
 
@@ -43,14 +44,21 @@ TEST(BracketColumns, FollowTheHalfAndTheRound) {
                {3, 13, 48}, {4, 15, 48}, {3, 16, 36}, {4, 17, 36}};
   for (const Case& c : cases)
     EXPECT_EQ(bracket_column(c.region, c.slot), c.column) << c.region << "/" << c.slot;
-  EXPECT_EQ(region_plain_attr(1), 63);
-  EXPECT_EQ(region_plain_attr(2), 95);
-  EXPECT_EQ(region_plain_attr(3), 111);
-  EXPECT_EQ(region_plain_attr(4), 47);
-  EXPECT_EQ(region_marked_attr(1), 62);
-  EXPECT_EQ(region_marked_attr(2), 94);
-  EXPECT_EQ(region_marked_attr(3), 110);
-  EXPECT_EQ(region_marked_attr(4), 46);
+}
+
+TEST(RegionStyles, EachRegionHasItsColoursAndAnyOtherNumberPlainWhite) {
+  struct Case {
+    int region, name, marked, cursor, frame, line;
+  } cases[] = {{1, 63, 62, 27, 59, 48}, {2, 95, 94, 29, 93, 80}, {3, 111, 110, 28, 108, 96},
+               {4, 47, 46, 26, 42, 32}, {0, 7, 7, 7, 7, 7},      {5, 7, 7, 7, 7, 7}};
+  for (const Case& c : cases) {
+    const RegionStyle& s = region_style(c.region);
+    EXPECT_EQ(s.name_attr, c.name) << c.region;
+    EXPECT_EQ(s.marked_attr, c.marked) << c.region;
+    EXPECT_EQ(s.cursor_attr, c.cursor) << c.region;
+    EXPECT_EQ(s.popup_frame_attr, c.frame) << c.region;
+    EXPECT_EQ(s.popup_line_attr, c.line) << c.region;
+  }
 }
 
 TEST_F(BracketPaintersTest, FirstRoundLeftAlignedTurnsEmptyPlacesIntoBlanks) {

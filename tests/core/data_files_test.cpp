@@ -6,8 +6,9 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "platform/dos_files.h"
+#include "core/pool.h"
 #include "core/scoring.h"
+#include "platform/dos_files.h"
 #include "support/test_pc.h"
 
 namespace brackivo {
@@ -103,9 +104,12 @@ TEST(Configuration, LaserjetInAnyCaseGivesAnExtraLineEnd) {
   for (const Case& c : cases) {
     fs::remove(kConfigFile);
     if (c.bytes) write_file_bytes(kConfigFile, c.bytes);
-    PrinterLineSuffix = "stale";
     EXPECT_EQ(load_configuration(), c.suffix) << (c.bytes ? c.bytes : "(none)");
-    EXPECT_EQ(PrinterLineSuffix, c.suffix);
+    // A pool read again takes the folder's setting, whatever it held.
+    Pool pool;
+    pool.printer_line_suffix = "stale";
+    load_settings_and_results(pool);
+    EXPECT_EQ(pool.printer_line_suffix, c.suffix);
   }
 }
 

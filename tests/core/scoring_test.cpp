@@ -6,6 +6,7 @@
 
 #include "core/data_files.h"
 #include "support/test_pc.h"
+#include "ui/text_helpers.h"
 
 namespace brackivo {
 namespace {

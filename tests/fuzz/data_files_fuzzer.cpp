@@ -17,6 +17,7 @@
 
 #include "core/data_files.h"
 #include "core/scoring.h"
+#include "ui/text_helpers.h"
 
 namespace {
 

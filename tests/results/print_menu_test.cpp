@@ -5,11 +5,13 @@
 #include <filesystem>
 #include <set>
 
-#include "platform/job_printer.h"
 #include "bracket/bracket_painters.h"
+#include "platform/job_printer.h"
 #include "results/printed_sheets.h"
 #include "results/score_list.h"
 #include "results_fixture.h"
+#include "ui/screen_library.h"
+#include "ui/text_helpers.h"
 #include "ui/text_screen.h"
 
 namespace brackivo {
@@ -105,7 +107,7 @@ class PrintMenuTest : public ResultsDialogTest, public ::testing::WithParamInter
  protected:
   void SetUp() override {
     if (laser()) write_file_bytes("BRACKIVO.CNF", "laserjet\r\n");
-    PrinterLineSuffix = load_configuration();
+    pool_.printer_line_suffix = load_configuration();
     results_ = testing::first_round_results();
     results_.at(1, 17, 1) = "E01";
     results_.at(1, 17, 2) = "W01";
@@ -117,7 +119,7 @@ class PrintMenuTest : public ResultsDialogTest, public ::testing::WithParamInter
   bool laser() const { return GetParam(); }
   // The main menu as the print menu finds it: MAINMENU with its box highlighted.
   void show_main_menu() {
-    show_screen(state_, "MAINMENU");
+    show_library_screen(pool_.library, "MAINMENU");
     paint_rect(10, 29, 14, 52, 63);
   }
   std::string row_of(const std::vector<std::string>& rows, int region, int slot, int col) {
@@ -129,11 +131,11 @@ INSTANTIATE_TEST_SUITE_P(LineEnds, PrintMenuTest, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "LaserJet" : "Plain"; });
 
 TEST_P(PrintMenuTest, BlankMasterSheet) {
-  EXPECT_EQ(PrinterLineSuffix, laser() ? "\r\n" : "");
+  EXPECT_EQ(pool_.printer_line_suffix, laser() ? "\r\n" : "");
   results_.at(1, 1, 2) = "";  // an empty starting place
   show_main_menu();
   feed(choose_item(1));
-  EXPECT_TRUE(run_until_exhausted([&] { run_print_menu(state_); }));
+  EXPECT_TRUE(run_until_exhausted([&] { run_print_menu(pool_); }));
   ASSERT_EQ(printer().jobs.size(), 1u);
   auto job = split_job(printer().jobs[0], 0);
   EXPECT_EQ(job.tail, blank_sheet_tail(laser()));
@@ -149,7 +151,7 @@ TEST_P(PrintMenuTest, BlankMasterSheet) {
 TEST_P(PrintMenuTest, ResultsMasterSheet) {
   show_main_menu();
   feed(choose_item(2));
-  EXPECT_TRUE(run_until_exhausted([&] { run_print_menu(state_); }));
+  EXPECT_TRUE(run_until_exhausted([&] { run_print_menu(pool_); }));
   ASSERT_EQ(printer().jobs.size(), 1u);
   const std::string head = results_sheet_head(laser());
   EXPECT_EQ(printer().jobs[0].substr(0, head.size()), head);
@@ -164,7 +166,7 @@ TEST_P(PrintMenuTest, ResultsMasterSheet) {
 
 TEST_P(PrintMenuTest, PoolScoresPrintTheLastCalculationEvenAfterPlayersChanged) {
   feed(Script().key(keys::kEsc));
-  calculate_scores(state_);
+  calculate_scores(pool_, main_menu_highlight_);
   // A new player who would top the ranking, without a new calculation.
   std::string file = read_file_bytes("PIKRAPLY.DAT");
   file += testing::player_record("Dave", bracket_scoring(results_, "Dave", 30));
@@ -173,7 +175,7 @@ TEST_P(PrintMenuTest, PoolScoresPrintTheLastCalculationEvenAfterPlayersChanged) 
   show_main_menu();
   std::string before = screen_text();
   feed(choose_item(3));
-  EXPECT_TRUE(run_until_exhausted([&] { run_print_menu(state_); }));
+  EXPECT_TRUE(run_until_exhausted([&] { run_print_menu(pool_); }));
   ASSERT_EQ(printer().jobs.size(), 1u);
   EXPECT_EQ(printer().jobs[0],
             pool_scores(laser(), {score_line("Bob", 12), score_line("Carol Ann", 7),
@@ -188,7 +190,7 @@ TEST_P(PrintMenuTest, ConsecutivePlayerSheetsThenBackToTheMainMenu) {
            .keys({keys::kDown, keys::kEnter})
            .keys({keys::kDown, keys::kEnter})
            .keys({keys::kEsc, keys::kDown, keys::kEnter}));
-  EXPECT_FALSE(run_until_exhausted([&] { run_print_menu(state_); }));
+  EXPECT_FALSE(run_until_exhausted([&] { run_print_menu(pool_); }));
   ASSERT_EQ(printer().jobs.size(), 2u);
   const char* names[] = {"Bob", "Carol Ann"};
   const char* champions[] = {"CHBO", "CHCA"};
@@ -202,7 +204,7 @@ TEST_P(PrintMenuTest, ConsecutivePlayerSheetsThenBackToTheMainMenu) {
     EXPECT_EQ(printer().jobs[size_t(i)].find('\f'), std::string::npos);
   }
   // The list choice is kept for the score list.
-  EXPECT_EQ(state_.list_choice, 3);
+  EXPECT_EQ(pool_.memory.player_list_choice, 3);
   // Item 5 brought back exactly what the print menu covered.
   EXPECT_EQ(screen_text(), main_text);
   EXPECT_EQ(screen_attrs(), main_attrs);
@@ -227,7 +229,7 @@ TEST_P(PrintMenuTest, MissingFilesAreReportedAndNothingIsPrinted) {
     console_.set_patience_ticks(30);  // runs out while the message is up
     show_main_menu();
     feed(choose_item(c.item));
-    EXPECT_TRUE(run_until_exhausted([&] { run_print_menu(state_); }));
+    EXPECT_TRUE(run_until_exhausted([&] { run_print_menu(pool_); }));
     for (int i = 0; i < 3; ++i) {
       EXPECT_EQ(text_at(21 + 2 * i, 27, int(std::string(c.lines[i]).size())), c.lines[i]);
       EXPECT_EQ(attr_at(21 + 2 * i, 27), 78);
@@ -241,7 +243,7 @@ TEST_P(PrintMenuTest, APrinterThatStopsMidSheetIsReported) {
   console_.set_patience_ticks(30);
   show_main_menu();
   feed(choose_item(2));
-  EXPECT_TRUE(run_until_exhausted([&] { run_print_menu(state_); }));
+  EXPECT_TRUE(run_until_exhausted([&] { run_print_menu(pool_); }));
   EXPECT_EQ(trim_blanks(text_at(21, 27, 27)), "Printer Not Ready");
   ASSERT_EQ(printer().jobs.size(), 1u);
   EXPECT_EQ(printer().jobs[0].size(), 500u);  // nothing went out after the refusal
@@ -249,7 +251,7 @@ TEST_P(PrintMenuTest, APrinterThatStopsMidSheetIsReported) {
 
 TEST_P(PrintMenuTest, AFailingPrinterCommandLeavesThePoolFolderAsItWas) {
   feed(Script().key(keys::kEsc));
-  calculate_scores(state_);
+  calculate_scores(pool_, main_menu_highlight_);
   auto listing = [] {
     std::set<std::string> names;
     for (const auto& e : fs::directory_iterator("."))
@@ -261,7 +263,7 @@ TEST_P(PrintMenuTest, AFailingPrinterCommandLeavesThePoolFolderAsItWas) {
   console_.set_patience_ticks(30);
   show_main_menu();
   feed(choose_item(3));
-  EXPECT_TRUE(run_until_exhausted([&] { run_print_menu(state_); }));
+  EXPECT_TRUE(run_until_exhausted([&] { run_print_menu(pool_); }));
   EXPECT_EQ(trim_blanks(text_at(21, 27, 27)), "Printer Not Ready");
   EXPECT_EQ(listing(), before);
 }
@@ -270,7 +272,7 @@ TEST_P(PrintMenuTest, TheDefaultPrinterFileGetsEachSheetWhole) {
   machine_->set_printer(std::make_unique<JobPrinter>(""));
   show_main_menu();
   feed(choose_item(1).then(choose_item(1)));
-  EXPECT_TRUE(run_until_exhausted([&] { run_print_menu(state_); }));
+  EXPECT_TRUE(run_until_exhausted([&] { run_print_menu(pool_); }));
   std::string file = read_file_bytes("LPT1.PRN");
   const std::string tail = blank_sheet_tail(laser());
   const size_t sheet = 50 * 82 + tail.size();

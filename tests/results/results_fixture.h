@@ -1,18 +1,15 @@
 #pragma once
-// A pool folder and the main menu's state for the score list and print menu dialogs, with
+// A pool folder and the pool for the score list and print menu dialogs, with
 // small pools of players whose scores are known.
 
 #include <string>
 #include <vector>
 
-#include "app/main_menu.h"
-#include "core/bracket_layout.h"
-#include "core/colour_scheme.h"
 #include "core/data_files.h"
-#include "core/team_catalogue.h"
-#include "core/tournament.h"
+#include "core/pool.h"
 #include "platform/printer.h"
 #include "support/test_pc.h"
+#include "ui/box_menu.h"
 
 namespace brackivo::testing {
 
@@ -67,24 +64,6 @@ inline std::string score_line(const std::string& name, int total) {
 
 class ResultsDialogTest : public PcTest {
  protected:
-  ResultsDialogTest()
-      : catalogue_(make_team_catalogue()),
-        field_(make_field_list()),
-        layout_(make_bracket_layout()),
-        menu_(make_menu_list()),
-        state_{.library = BRACKIVO_BUILD_DIR "/NCAA.QSL",
-               .catalogue = catalogue_,
-               .field = field_,
-               .results = results_,
-               .layout = layout_,
-               .player = player_,
-               .menu = menu_,
-               .colours = colours_,
-               .list_key = 0} {
-    PrinterLineSuffix = "";
-  }
-  ~ResultsDialogTest() override { PrinterLineSuffix = ""; }
-
   // Writes PIKRAPLY.DAT with these records, in this order.
   void write_players(const std::vector<std::pair<std::string, PlayerBracket>>& players) {
     std::string file;
@@ -116,14 +95,14 @@ class ResultsDialogTest : public PcTest {
     return s;
   }
 
-  TeamCatalogue catalogue_;
-  FieldList field_;
-  BracketSlots results_;
-  BracketLayout layout_;
-  PlayerBracket player_;
-  MenuList menu_;
-  ColourScheme colours_;
-  MainMenuState state_;
+  Pool pool_ = make_pool(BRACKIVO_BUILD_DIR "/NCAA.QSL");
+  BracketSlots& results_ = pool_.results;
+  PlayerBracket& player_ = pool_.player;
+  BracketLayout& layout_ = pool_.layout;
+  MenuList& menu_ = pool_.menu;
+  ColourScheme& colours_ = pool_.colours;
+  // The main menu's first box, highlighted when the score list is chosen with Enter.
+  const Rect main_menu_highlight_{10, 29, 14, 52};
 };
 
 }  // namespace brackivo::testing

@@ -6,6 +6,7 @@
 
 #include "bracket/bracket_painters.h"
 #include "results_fixture.h"
+#include "ui/text_helpers.h"
 
 namespace brackivo {
 namespace {
@@ -50,7 +51,7 @@ TEST_F(ScoreListTest, NoPlayersIsReportedAndNothingIsWritten) {
   write_file_bytes("SCORES.DAT", "old\r\n");
   console_.set_patience_ticks(30);  // the script runs out while the message is up
   feed(Script());
-  EXPECT_TRUE(run_until_exhausted([&] { calculate_scores(state_); }));
+  EXPECT_TRUE(run_until_exhausted([&] { calculate_scores(pool_, main_menu_highlight_); }));
   EXPECT_EQ(text_at(21, 27, 21), "    No Player's Found");
   EXPECT_EQ(text_at(23, 27, 23), "   Input Players Before");
   EXPECT_EQ(text_at(25, 27, 27), "Trying To Calculate Scores!");
@@ -63,7 +64,7 @@ TEST_F(ScoreListTest, EscAtOnceStillRewritesTheScoresAndLeavesTheListColours) {
   write_numbered_players(3);
   write_file_bytes("SCORES.DAT", "stale\r\n");
   feed(Script().key(keys::kEsc));
-  EXPECT_FALSE(run_until_exhausted([&] { calculate_scores(state_); }));
+  EXPECT_FALSE(run_until_exhausted([&] { calculate_scores(pool_, main_menu_highlight_); }));
   EXPECT_EQ(read_file_bytes("SCORES.DAT"), score_line("Player 01", 1) + "\r\n" +
                                                score_line("Player 02", 2) + "\r\n" +
                                                score_line("Player 03", 3) + "\r\n");
@@ -72,7 +73,7 @@ TEST_F(ScoreListTest, EscAtOnceStillRewritesTheScoresAndLeavesTheListColours) {
   EXPECT_EQ(menu_[3].substr(0, 9), "Player 01");
   EXPECT_EQ(colours_.menu_box_attr, 47);
   EXPECT_EQ(colours_.menu_item_attr, 32);
-  EXPECT_EQ(state_.list_key, keys::kEsc);
+  EXPECT_EQ(pool_.memory.player_list_key, keys::kEsc);
   // Back on the main menu with its box highlighted.
   EXPECT_EQ(attr_at(12, 40), 63);
 }
@@ -83,7 +84,7 @@ TEST_F(ScoreListTest, SeventeenOrMorePlayersScrollAndTheChosenLineShowsItsSheet)
   for (int i = 0; i < 17; ++i)
     s.key(keys::kDown);
   feed(s);
-  EXPECT_TRUE(run_until_exhausted([&] { calculate_scores(state_); }));
+  EXPECT_TRUE(run_until_exhausted([&] { calculate_scores(pool_, main_menu_highlight_); }));
   // The list stops at row 36, so reaching the 18th line has scrolled the first away.
   EXPECT_TRUE(listed("Player 03"));
   EXPECT_FALSE(listed("Player 20"));
@@ -97,7 +98,7 @@ TEST_F(ScoreListTest, SheetShowsTheChosenPlayerWithCorrectPicksMarked) {
   for (int i = 0; i < 17; ++i)
     s.key(keys::kDown);
   feed(s.key(keys::kEnter));  // the 18th line: Player 03
-  EXPECT_TRUE(run_until_exhausted([&] { calculate_scores(state_); }));
+  EXPECT_TRUE(run_until_exhausted([&] { calculate_scores(pool_, main_menu_highlight_); }));
   EXPECT_TRUE(exit_window_shown());
   EXPECT_EQ(attr_at(1, 25), 49);  // the window's frame painted over
   EXPECT_EQ(champion_shown(), "CH03");
@@ -119,7 +120,7 @@ TEST_F(ScoreListTest, AFullWidthNameIsStillFound) {
                  {full, bracket_scoring(results_, full, 30, "CHFW")}});
   player_.at(1, 18, 1) = "GONE";
   feed(Script().key(keys::kEnter));  // the top line: 30 points
-  EXPECT_TRUE(run_until_exhausted([&] { calculate_scores(state_); }));
+  EXPECT_TRUE(run_until_exhausted([&] { calculate_scores(pool_, main_menu_highlight_); }));
   EXPECT_EQ(menu_[1], full + "  30   ");
   EXPECT_EQ(player_.at(1, 18, 2), full);
   EXPECT_EQ(champion_shown(), "CHFW");
@@ -131,7 +132,7 @@ TEST_F(ScoreListTest, TwoPlayersOfOneNameAreBothListedAndTheFirstIsShown) {
                  {"Ann", bracket_scoring(results_, "Ann", 5, "CHAN")},
                  {"Sam", bracket_scoring(results_, "Sam", 9, "CHS2")}});
   feed(Script().key(keys::kEnter));  // the top line: the second Sam's 9 points
-  EXPECT_TRUE(run_until_exhausted([&] { calculate_scores(state_); }));
+  EXPECT_TRUE(run_until_exhausted([&] { calculate_scores(pool_, main_menu_highlight_); }));
   EXPECT_EQ(trim_blanks(menu_[1]), trim_blanks(score_line("Sam", 9)));
   EXPECT_EQ(trim_blanks(menu_[2]), trim_blanks(score_line("Ann", 5)));
   EXPECT_EQ(trim_blanks(menu_[3]), trim_blanks(score_line("Sam", 2)));
@@ -149,7 +150,7 @@ TEST_F(ScoreListTest, OnlyPOrLowerCasePPrintsTheSheetAndEveryKeyReturnsToTheList
     printer().jobs.clear();
     write_numbered_players(3);
     feed(Script().key(keys::kEnter).key(c.key));  // Player 03's sheet, then the key
-    EXPECT_TRUE(run_until_exhausted([&] { calculate_scores(state_); }));
+    EXPECT_TRUE(run_until_exhausted([&] { calculate_scores(pool_, main_menu_highlight_); }));
     // Back in the list, waiting.
     EXPECT_TRUE(listed("Player 02"));
     ASSERT_EQ(printer().jobs.size(), c.prints ? 1u : 0u);
@@ -167,7 +168,7 @@ TEST_F(ScoreListTest, APrinterThatIsNotReadyIsReportedOverTheSheet) {
   printer().refuse_after(100);
   console_.set_patience_ticks(30);
   feed(Script().key(keys::kEnter).key('P'));
-  EXPECT_TRUE(run_until_exhausted([&] { calculate_scores(state_); }));
+  EXPECT_TRUE(run_until_exhausted([&] { calculate_scores(pool_, main_menu_highlight_); }));
   EXPECT_EQ(trim_blanks(text_at(21, 27, 27)), "Printer Not Ready");
   EXPECT_EQ(attr_at(21, 27), 78);
   ASSERT_EQ(printer().jobs.size(), 1u);

@@ -13,17 +13,16 @@
 #include <string>
 #include <vector>
 
-#include "core/bracket_layout.h"
-#include "core/colour_scheme.h"
+#include "app/main_menu.h"
 #include "core/data_files.h"
-#include "core/team_catalogue.h"
+#include "core/pool.h"
 #include "platform/dos_files.h"
 #include "platform/job_printer.h"
 #include "platform/video.h"
-#include "app/main_menu.h"
 #include "results_fixture.h"
 #include "support/test_pc.h"
 #include "ui/system_services.h"
+#include "ui/text_helpers.h"
 
 namespace brackivo::testing {
 namespace {
@@ -78,7 +77,6 @@ class WriteFaultsTest : public PcTest {
     machine_->video.set_rows(50);
     scope_ = std::make_unique<MachineScope>(*machine_);
     mouse_reset();
-    PrinterLineSuffix = "";
   }
   ~WriteFaultsTest() override { set_file_fault_hook(nullptr); }
 
@@ -121,7 +119,7 @@ class WriteFaultsTest : public PcTest {
 
   bool run_program(const Script& script) {
     watcher_.feed(Script().pause(200).then(script));
-    return run_main_menu(catalogue_, field_, results_, layout_, player_, menu_, colours_, library_);
+    return run_main_menu(pool_);
   }
 
   bool saw_message(const std::string& text) const {
@@ -137,14 +135,12 @@ class WriteFaultsTest : public PcTest {
   }
 
   WatchingConsole watcher_;
-  TeamCatalogue catalogue_ = make_team_catalogue();
-  FieldList field_ = make_field_list();
-  BracketSlots results_ = field_only();
-  BracketLayout layout_ = make_bracket_layout();
-  PlayerBracket player_;
-  MenuList menu_ = make_menu_list();
-  ColourScheme colours_;
-  std::string library_ = BRACKIVO_BUILD_DIR "/NCAA.QSL";
+  Pool pool_ = [] {
+    Pool p = make_pool(BRACKIVO_BUILD_DIR "/NCAA.QSL");
+    p.results = field_only();
+    return p;
+  }();
+  BracketSlots& results_ = pool_.results;
   bool fired_ = false;
   std::optional<std::map<std::string, std::string>> after_failure_;
 };

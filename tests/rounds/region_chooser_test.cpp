@@ -2,9 +2,9 @@
 
 #include <cerrno>
 
+#include "bracket/bracket_painters.h"
 #include "core/data_files.h"
 #include "platform/dos_files.h"
-#include "bracket/bracket_painters.h"
 #include "rounds/round_fixture.h"
 #include "rounds/round_update.h"
 #include "ui/system_services.h"
@@ -23,13 +23,12 @@ class RegionChooserTest : public RoundTest {
   }
   bool choose(const Script& script, int mode = kResultsMode) {
     feed(script);
-    return !run_until_exhausted(
-        [&] { choose_region(library, bracket, layout, "FIRST", mode, colours); });
+    return !run_on_bracket(mode, [&] { choose_region(pool, "FIRST", mode); });
   }
 };
 
 TEST_F(RegionChooserTest, MovesWrapAndTheFirstBoxIsRepaintedWith56ThenWithItsOwn) {
-  library = "NOSUCH.QSL";  // no screen repaints the boxes between the moves
+  pool.library = "NOSUCH.QSL";  // no screen repaints the boxes between the moves
   EXPECT_FALSE(choose(Script().key(keys::kUp)));
   EXPECT_EQ(attr_at(38, 44), 79);  // item 6 highlighted
   EXPECT_EQ(attr_at(10, 30), 56);

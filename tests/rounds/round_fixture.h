@@ -4,9 +4,8 @@
 
 #include <string>
 
-#include "core/bracket_layout.h"
-#include "core/colour_scheme.h"
-#include "core/tournament.h"
+#include "core/pool.h"
+#include "rounds/round_mode.h"
 #include "support/test_pc.h"
 
 namespace brackivo::testing {
@@ -76,9 +75,20 @@ inline std::string library_path() {
 
 class RoundTest : public PcTest {
  protected:
-  std::string library = library_path();
-  BracketLayout layout = make_bracket_layout();
-  ColourScheme colours;
+  // Runs a round screen with `bracket` as the pool's bracket of the mode, and takes back
+  // what the screen left there. Returns whether the script ran out.
+  template <typename F>
+  bool run_on_bracket(int mode, F&& screen) {
+    Bracket& worked = round_bracket(pool, mode);
+    worked = bracket;
+    const bool exhausted = run_until_exhausted(screen);
+    bracket = worked;
+    return exhausted;
+  }
+
+  Pool pool = make_pool(library_path());
+  BracketLayout& layout = pool.layout;
+  ColourScheme& colours = pool.colours;
   Bracket bracket;
 };
 

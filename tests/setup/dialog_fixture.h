@@ -4,8 +4,7 @@
 
 #include <string>
 
-#include "core/colour_scheme.h"
-#include "core/tournament.h"
+#include "core/pool.h"
 #include "support/test_pc.h"
 #include "ui/box_menu.h"
 #include "ui/system_services.h"
@@ -24,14 +23,21 @@ class DialogTest : public PcTest {
     return true;
   }
 
-  std::string library = BRACKIVO_BUILD_DIR "/NCAA.QSL";
-  TeamCatalogue catalogue = TeamCatalogue(290);
-  FieldList field = make_field_list();
-  BracketSlots results;
-  BracketLayout layout;
-  PlayerBracket player;
-  MenuList menu = make_menu_list();
-  ColourScheme colours;
+  // The pool with an empty catalogue and layout: the tests give them what they look at.
+  Pool pool = [] {
+    Pool p;
+    p.library = BRACKIVO_BUILD_DIR "/NCAA.QSL";
+    p.catalogue = TeamCatalogue(290);
+    return p;
+  }();
+  std::string& library = pool.library;
+  TeamCatalogue& catalogue = pool.catalogue;
+  FieldList& field = pool.field;
+  BracketSlots& results = pool.results;
+  BracketLayout& layout = pool.layout;
+  PlayerBracket& player = pool.player;
+  MenuList& menu = pool.menu;
+  ColourScheme& colours = pool.colours;
 };
 
 // Lets the title's two seconds pass so that the first scripted key reaches the menu.

@@ -20,8 +20,7 @@ class PlayerRosterTest : public RoundTest {
   // True when the roster returned by itself (item 4).
   bool roster(const Script& script) {
     feed(script);
-    return !run_until_exhausted(
-        [&] { player_roster(library, results, layout, player, menu, colours, saved); });
+    return !run_until_exhausted([&] { player_roster(pool, saved); });
   }
   // From the roster's item 1: a new player whose first round is opened and saved at once.
   static Script add(const std::string& name) {
@@ -59,9 +58,8 @@ class PlayerRosterTest : public RoundTest {
     return b;
   }
 
-  BracketSlots results;
-  PlayerBracket player;
-  MenuList menu = make_menu_list();
+  BracketSlots& results = pool.results;
+  PlayerBracket& player = pool.player;
   CellBuffer saved = CellBuffer(992, 0xFFFF);
 };
 
@@ -112,7 +110,7 @@ TEST_F(PlayerRosterTest, NamesWithBlanksCommasAndQuotesAddListLoadAndDelete) {
   EXPECT_TRUE(roster(script));
 
   EXPECT_EQ(player.at(1, 18, 2), "\"Doc\" Jones");
-  EXPECT_EQ(pc().memory.roster_list_position, 2);
+  EXPECT_EQ(pool.memory.roster_list_position, 2);
   // The delete copied the records it kept, line for line.
   EXPECT_EQ(read_file_bytes(kPlayersFile),
             player_record(field21(names[0]), new_player(field21(names[0]))) +
@@ -172,7 +170,7 @@ TEST_F(PlayerRosterTest, TheListOpensOnTheLastPositionOrOnTheFirstWhenTheListIsS
   EXPECT_EQ(read_file_bytes(kPlayersFile),
             player_record("P1", marked("P1", "1")) + player_record("P2", marked("P2", "2")));
   EXPECT_EQ(player.at(1, 18, 2), "P1");
-  EXPECT_EQ(pc().memory.roster_list_position, 1);
+  EXPECT_EQ(pool.memory.roster_list_position, 1);
 }
 
 TEST_F(PlayerRosterTest, ABlankNameOrEscAddsNothing) {

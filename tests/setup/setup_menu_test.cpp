@@ -16,7 +16,7 @@ class SetupMenuTest : public testing::DialogTest {
   bool run() {
     bool returned = false;
     bool exhausted = run_until_exhausted([&] {
-      setup_menu(library, catalogue, field, results, layout, player, menu, colours);
+      setup_menu(pool);
       returned = true;
     });
     EXPECT_NE(exhausted, returned);

@@ -80,14 +80,7 @@ TEST_F(SystemServicesTest, PauseEndsAtItsTicksOrAtAKeyThatStaysInTheBuffer) {
   EXPECT_EQ(pc().keyboard.peek()->code(), 'q');
 }
 
-TEST(IntegerHelpers, MinMaxClampAndLastFilledItem) {
-  EXPECT_EQ(max_int(-3, 2), 2);
-  EXPECT_EQ(min_int(-3, 2), -3);
-  EXPECT_EQ(clamp_int(0, 1, 9), 1);
-  EXPECT_EQ(clamp_int(10, 1, 9), 9);
-  EXPECT_EQ(clamp_int(5, 1, 9), 5);
-  EXPECT_GE(dos_version(), 1000);
-
+TEST(LastFilledItem, CountsFromTheFirstAndTreatsPlacesBeyondTheListAsEmpty) {
   std::vector<std::string> items = {"x", "A", "", "B", "", ""};
   EXPECT_EQ(last_filled_item(items, 1, 5), 3);
   EXPECT_EQ(last_filled_item(items, 2, 4), 2);

@@ -4,6 +4,7 @@
 
 #include "platform/printer.h"
 #include "support/test_pc.h"
+#include "ui/print_screen.h"
 #include "ui/system_services.h"
 
 namespace brackivo {

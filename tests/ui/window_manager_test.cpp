@@ -180,7 +180,7 @@ TEST_F(MessageBoxTest, ShowsTheBoxRingsAndPausesThreeSeconds) {
 TEST_F(MessageBoxTest, AKeyEndsThePauseAndStaysInTheBuffer) {
   feed(Script().pause(5).key('k'));
   uint32_t t0 = pc().ticks();
-  message_box(19, 40, 26, 68, {{21, 42, "Player Added"}});
+  message_box({19, 40, 26, 68}, {{21, 42, "Player Added"}});
   EXPECT_LT(pc().ticks() - t0, 10u);
   EXPECT_EQ(screen(), before_);
   ASSERT_EQ(pc().keyboard.size(), 1);

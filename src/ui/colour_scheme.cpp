@@ -1,10 +1,10 @@
 // The attribute set: colour for the adapters that show colour, monochrome for the others
 // and whenever the command line asks for it with "/B".
-#include "core/colour_scheme.h"
+#include "ui/colour_scheme.h"
 
 #include <algorithm>
 
-#include "core/tournament.h"
+#include "ui/text_helpers.h"
 
 namespace brackivo {
 

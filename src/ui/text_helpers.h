@@ -1,0 +1,15 @@
+#pragma once
+// The text helpers of the toolkit and of every layer above it: the values of the data files
+// and the typed names are compared without their outer blanks, and upper-cased as the PC
+// does it.
+
+#include <string>
+
+namespace brackivo {
+
+// Leading and trailing blanks removed.
+std::string trim_blanks(const std::string& s);
+// Only the ASCII letters change, as on the PC: the other bytes of code page 437 stay.
+std::string upper_case(std::string s);
+
+}  // namespace brackivo
