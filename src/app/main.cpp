@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/commands.h"
+#include "app/pool_claim.h"
 #include "app/start_up.h"
 #include "platform/job_printer.h"
 #include "platform/machine.h"
@@ -33,6 +34,8 @@ const char kHelp[] =
     "  PIKRATMS.DAT  the starting field and the results (via PIKRATMS.TMP)\n"
     "  PIKRAPLY.DAT  the players and their brackets (via PIKRAPLY.TMP)\n"
     "  SCORES.DAT    the last score calculation (via SCORES.TMP)\n"
+    "  BRACKIVO.LCK  held by the copy of the program that has the pool open\n"
+    "  history/      the versions that the saves replaced (brackivo history)\n"
     "  LPT1.PRN      printed sheets, when BRACKIVO_PRINTER is not set\n"
     "  NCAA.QSL      the screens: from the pool folder if there is one, else the copy\n"
     "                installed with the program\n"
@@ -83,8 +86,16 @@ int main(int argc, char** argv) {
                  BRACKIVO_DATADIR);
     return 1;
   }
-  return brackivo::run_on_terminal([&] {
+  // One writing copy per pool folder, from before the terminal is taken to the end.
+  brackivo::PoolClaim claim;
+  if (auto status = brackivo::claim_pool(claim)) return *status;
+  // A start-up failure is shown on the program's screen, which the terminal's restore
+  // wipes; it is said again on standard error, where it stays.
+  std::string failure;
+  const int status = brackivo::run_on_terminal([&] {
     brackivo::pc().set_printer(brackivo::make_job_printer_from_environment());
-    return brackivo::run_brackivo(command_line, library);
+    return brackivo::run_brackivo(command_line, library, &failure);
   });
+  if (!failure.empty()) std::fprintf(stderr, "brackivo: %s\n", failure.c_str());
+  return status;
 }

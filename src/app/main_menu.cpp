@@ -30,19 +30,21 @@ std::vector<BoxItem> main_menu_items() {
 
 }  // namespace
 
-bool run_main_menu(Pool& pool) {
+bool run_main_menu(Pool& pool, std::string* failure) {
   show_library_screen(pool.library, "TITLE");
   pause_ticks_or_key(kTitleTicks);
 
   const ScreenError error = display_library_screen(pool.library, "MAINMENU", kColourStored);
   if (error != ScreenError::kNone) {
-    print_at_cursor(error == ScreenError::kNotFound
-                        ? "MAINMENU is not in the library."
-                        : "MAINMENU cannot be displayed on this monitor.",
-                    7);
+    const std::string message = error == ScreenError::kNotFound
+                                    ? "MAINMENU is not in the library."
+                                    : "MAINMENU cannot be displayed on this monitor.";
+    print_at_cursor(message, 7);
     // The terminal is restored when the program ends, and with it the screen the message
-    // stands on goes away: leave the user a moment to read it.
+    // stands on goes away: leave the user a moment to read it, and hand it on to be said
+    // again where it stays.
     pause_ticks_or_key(kMessageTicks);
+    if (failure) *failure = message;
     return false;
   }
 

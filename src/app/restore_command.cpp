@@ -1,12 +1,38 @@
+// brackivo restore VERSION: puts an earlier version of a data file back. It is a save like
+// the program's own: it takes the pool's lock, and the file it replaces goes into history/,
+// so that the restore can be undone in turn.
 #include "app/command_line.h"
 #include "app/command_list.h"
+#include "core/history.h"
+#include "core/pool_lock.h"
 
 namespace brackivo {
 
 int run_restore_command(int argc, char** argv) {
-  CLI::App app{"Not built yet.", "brackivo restore"};
+  CLI::App app{
+      "Puts VERSION (a name that `brackivo history` lists, e.g.\n"
+      "PIKRAPLY.DAT.20261223T214007.123456Z) back in place of its data file. The file it\n"
+      "replaces is kept in history/ in turn. Refused while another copy of the program\n"
+      "has the pool open.",
+      "brackivo restore"};
+  std::string name;
+  app.add_option("VERSION", name, "the version to put back")->required();
   if (auto status = parse_command_line(app, argc, argv)) return *status;
-  return command_failure("restore", "not built yet");
+
+  auto version = find_history_version(name);
+  if (!version)
+    return command_failure("restore", "no version " + name + " in history/ (see brackivo history)");
+  LockRefusal refusal;
+  auto lock = PoolLock::try_take(&refusal);
+  if (!lock)
+    return command_failure("restore", refusal.held_elsewhere
+                                          ? "the pool is open in " + refusal.why + "; quit it first"
+                                          : "cannot lock the pool: " + refusal.why);
+  if (SaveStatus status = restore_version(*version); !status)
+    return command_failure("restore", version->file + " was not restored: " + status.message);
+  std::fprintf(stderr, "brackivo restore: %s is back as %s\n", version->name.c_str(),
+               version->file.c_str());
+  return 0;
 }
 
 }  // namespace brackivo

@@ -8,7 +8,8 @@
 
 namespace brackivo {
 
-int run_brackivo(const std::string& command_line, const std::string& library_path) {
+int run_brackivo(const std::string& command_line, const std::string& library_path,
+                 std::string* failure) {
   Pool pool = make_pool(library_path);
   ColourScheme& colours = pool.colours;
   colours.mouse_present = mouse_reset();
@@ -17,7 +18,7 @@ int run_brackivo(const std::string& command_line, const std::string& library_pat
   clear_screen();
   load_settings_and_results(pool);
 
-  bool shown = run_main_menu(pool);
+  bool shown = run_main_menu(pool, failure);
   return shown ? 0 : 1;
 }
 

@@ -8,7 +8,8 @@
 namespace brackivo {
 
 // Runs the program on the installed machine: start-up, then the main menu. Returns the
-// exit status.
-int run_brackivo(const std::string& command_line, const std::string& library_path);
+// exit status; when start-up fails, *failure (if given) receives the message shown.
+int run_brackivo(const std::string& command_line, const std::string& library_path,
+                 std::string* failure = nullptr);
 
 }  // namespace brackivo

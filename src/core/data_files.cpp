@@ -1,6 +1,8 @@
 // The data files of the pool folder. Readers never trust a file: a short file, a record cut
 // short, NUL bytes, long lines and more records than the system shows all have a defined
-// outcome. Writers build the whole new file in memory and hand it to the crash-safe rewrite.
+// outcome, and none takes more memory than the program can use: files are read as a stream,
+// lines are cut at a bound, lists stop at 100 players, and a rewrite that copies records
+// copies them as it reads them. Every write goes through write_data_file.
 #include "core/data_files.h"
 
 #include <fcntl.h>
@@ -9,6 +11,8 @@
 
 #include <cerrno>
 
+#include "core/history.h"
+#include "core/pool_lock.h"
 #include "platform/dos_files.h"
 #include "ui/text_helpers.h"
 
@@ -18,72 +22,54 @@ namespace {
 
 // A line longer than this keeps its first characters only, so that a damaged file cannot
 // make a single value take unbounded memory. No value the system writes comes near it.
-constexpr size_t kMaxValueLength = 64 * 1024;
+constexpr size_t kMaxValueLength = 1024;
+// What a rewrite gathers before it hands the bytes on.
+constexpr size_t kWriteChunk = 256 * 1024;
 
 enum class ReadOutcome { kMissing, kRead, kUnreadable };
 
-// Splits the bytes into values: a line ends at CR LF, a bare LF or a bare CR; a last line
-// without an ending counts too. Each value loses its outer blanks; the lines as they stand
-// are kept too when asked for, so that a rewrite can copy a record unchanged.
-class ValueSplitter {
- public:
-  ValueSplitter(std::vector<std::string>& values, std::vector<std::string>* raw)
-      : values_(values), raw_(raw) {}
-
-  void feed(const char* p, size_t n) {
-    for (size_t i = 0; i < n; ++i) {
-      char c = p[i];
-      if (after_cr_) {
-        after_cr_ = false;
-        if (c == '\n') continue;
-      }
-      if (c == '\r' || c == '\n') {
-        after_cr_ = (c == '\r');
-        end_line();
-      } else {
-        pending_ = true;
-        if (line_.size() < kMaxValueLength) line_.push_back(c);
-      }
-    }
+// Calls on_line with each line as it stands (at most kMaxValueLength characters): a line ends
+// at CR LF, a bare LF or a bare CR; a last line without an ending counts too. on_line returns
+// false to stop. A name that is there but is no readable file (a folder, no permission) is
+// kUnreadable, so that no save takes it for a missing file. `identity` gets the file read.
+ReadOutcome scan_lines(const std::string& path,
+                       const std::function<bool(const std::string&)>& on_line,
+                       FileIdentity* identity = nullptr) {
+  if (identity) *identity = {};
+  if (!file_exists(path)) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 ? ReadOutcome::kUnreadable : ReadOutcome::kMissing;
   }
-  void finish() {
-    if (pending_) end_line();
-  }
-
- private:
-  void end_line() {
-    values_.push_back(trim_blanks(line_));
-    if (raw_) raw_->push_back(line_);
-    line_.clear();
-    pending_ = false;
-  }
-
-  std::vector<std::string>& values_;
-  std::vector<std::string>* raw_;
-  std::string line_;
-  bool pending_ = false;
-  bool after_cr_ = false;
-};
-
-ReadOutcome read_value_file(const std::string& path, std::vector<std::string>& values,
-                            std::vector<std::string>* raw = nullptr) {
-  values.clear();
-  if (raw) raw->clear();
-  if (!file_exists(path)) return ReadOutcome::kMissing;
   int fd = open_file(path);
   if (fd < 0) return ReadOutcome::kUnreadable;
-  ValueSplitter splitter(values, raw);
+  if (identity) *identity = identify_handle(fd);
+  std::string line;
+  bool pending = false, after_cr = false, failed = false, stopped = false;
   char buffer[16384];
-  bool failed = false;
-  for (;;) {
+  while (!stopped) {
     ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) failed = true;
     if (n <= 0) break;
-    splitter.feed(buffer, size_t(n));
+    for (ssize_t i = 0; i < n && !stopped; ++i) {
+      char c = buffer[i];
+      if (after_cr) {
+        after_cr = false;
+        if (c == '\n') continue;
+      }
+      if (c == '\r' || c == '\n') {
+        after_cr = (c == '\r');
+        stopped = !on_line(line);
+        line.clear();
+        pending = false;
+      } else {
+        pending = true;
+        if (line.size() < kMaxValueLength) line.push_back(c);
+      }
+    }
   }
   close_file(fd);
-  splitter.finish();
+  if (pending && !stopped) on_line(line);
   return failed ? ReadOutcome::kUnreadable : ReadOutcome::kRead;
 }
 
@@ -94,41 +80,57 @@ struct StoredRecord {
 };
 constexpr size_t kRecordLines = 1 + kBracketValues;
 
+// The places of a record in file order, for the line-by-line scan.
+struct Place {
+  int r, s, c;
+};
+const std::vector<Place>& record_places() {
+  static const std::vector<Place> places = [] {
+    std::vector<Place> p;
+    for_each_place([&](int r, int s, int c) { p.push_back({r, s, c}); });
+    return p;
+  }();
+  return places;
+}
+
 // The record scan: a name line, then 144 values; a record cut short keeps "" for the rest.
-std::vector<StoredRecord> split_records(const std::vector<std::string>& values,
-                                        const std::vector<std::string>& raw) {
-  std::vector<StoredRecord> records;
-  size_t i = 0;
-  while (i < values.size()) {
-    StoredRecord& stored = records.emplace_back();
-    size_t first = i;
-    stored.record.name = values[i++];
-    for_each_place([&](int r, int s, int c) {
-      if (i < values.size()) stored.record.bracket.at(r, s, c) = values[i++];
-    });
-    stored.lines.assign(raw.begin() + long(first), raw.begin() + long(i));
-  }
-  return records;
-}
-
-// The players file as it stands: kMissing also for a file of 0 bytes (no record).
-ReadOutcome read_stored_records(std::vector<StoredRecord>& records) {
-  records.clear();
-  std::vector<std::string> values, raw;
-  ReadOutcome outcome = read_value_file(kPlayersFile, values, &raw);
-  if (outcome != ReadOutcome::kRead) return outcome;
-  if (values.empty()) return ReadOutcome::kMissing;
-  records = split_records(values, raw);
-  return ReadOutcome::kRead;
-}
-
-ReadOutcome read_player_records(std::vector<PlayerRecord>& records) {
-  std::vector<StoredRecord> stored;
-  ReadOutcome outcome = read_stored_records(stored);
-  records.clear();
-  for (StoredRecord& s : stored)
-    records.push_back(std::move(s.record));
+// on_record returns false to stop. kMissing also for a file that holds no line (no record).
+ReadOutcome scan_records(const std::function<bool(StoredRecord&)>& on_record,
+                         FileIdentity* identity = nullptr, const std::string& path = kPlayersFile) {
+  StoredRecord current;
+  bool any = false, stopped = false;
+  const auto& places = record_places();
+  auto emit = [&] {
+    any = true;
+    stopped = !on_record(current);
+    current = StoredRecord();
+    return !stopped;
+  };
+  ReadOutcome outcome = scan_lines(
+      path,
+      [&](const std::string& raw) {
+        size_t at = current.lines.size();
+        if (at == 0)
+          current.record.name = trim_blanks(raw);
+        else
+          current.record.bracket.at(places[at - 1].r, places[at - 1].s, places[at - 1].c) =
+              trim_blanks(raw);
+        current.lines.push_back(raw);
+        return current.lines.size() < kRecordLines || emit();
+      },
+      identity);
+  if (outcome == ReadOutcome::kRead && !stopped && !current.lines.empty()) emit();
+  if (outcome == ReadOutcome::kRead && !any) return ReadOutcome::kMissing;
   return outcome;
+}
+
+// The first `limit` records.
+ReadOutcome read_player_records(std::vector<PlayerRecord>& records, int limit = kMaxPlayers) {
+  records.clear();
+  return scan_records([&](StoredRecord& stored) {
+    records.push_back(std::move(stored.record));
+    return int(records.size()) < limit;
+  });
 }
 
 void append_record(std::string& out, const std::string& name, const PlayerBracket& bracket) {
@@ -145,19 +147,111 @@ void append_stored_record(std::string& out, const StoredRecord& stored) {
     append_value(out, "");
 }
 
-SaveStatus write_players(const std::string& bytes) {
-  return write_file_atomically(kPlayersFile, bytes, kPlayersTempFile);
-}
-
 bool same_player(const std::string& a, const std::string& b) {
   return trim_blanks(a) == trim_blanks(b);
 }
 
+std::string temp_name_of(const std::string& name) {
+  return name.substr(0, name.rfind('.') + 1) + "TMP";
+}
+
+// What every change to a data file checks first: the pool opened for writing, and its lock
+// held (by this process for its run, or taken here for this change alone).
+SaveStatus check_pool_writable(std::optional<PoolLock>& own_lock) {
+  if (pool_read_only()) return SaveStatus::failure(kReadOnlyPoolMessage);
+  if (pool_lock_held()) return {};
+  LockRefusal refusal;
+  if (auto taken = PoolLock::try_take(&refusal)) {
+    own_lock.emplace(std::move(*taken));
+    return {};
+  }
+  return SaveStatus::failure(refusal.held_elsewhere ? kPoolInUseMessage : refusal.why);
+}
+
+// The players file rewritten record by record: keep(stored, out) appends what becomes of
+// each record on file, and `finish` what comes after them. Fails without writing when the
+// file is there but cannot be read.
+SaveStatus rewrite_players(const std::function<void(const StoredRecord&, std::string&)>& keep,
+                           const std::function<void(std::string&)>& finish) {
+  return write_data_file(kPlayersFile,
+                         [&](const DataFileSink& put, std::optional<FileIdentity>& read_as) {
+                           std::string out;
+                           SaveStatus status;
+                           FileIdentity identity;
+                           ReadOutcome outcome = scan_records(
+                               [&](StoredRecord& stored) {
+                                 keep(stored, out);
+                                 if (out.size() >= kWriteChunk) {
+                                   status = put(out);
+                                   out.clear();
+                                 }
+                                 return bool(status);
+                               },
+                               &identity);
+                           // A players file that is there but cannot be read must not be replaced.
+                           if (outcome == ReadOutcome::kUnreadable)
+                             return SaveStatus::failure("Cannot read " + std::string(kPlayersFile));
+                           if (!status) return status;
+                           read_as = identity;
+                           finish(out);
+                           return put(out);
+                         });
+}
+
 }  // namespace
 
-std::optional<std::vector<std::string>> read_values(const std::string& path) {
+SaveStatus write_data_file(const std::string& name, const DataFileProducer& produce) {
+  std::optional<PoolLock> own_lock;
+  if (SaveStatus status = check_pool_writable(own_lock); !status) return status;
+  AtomicRewrite rewrite(name, temp_name_of(name));
+  if (SaveStatus status = rewrite.begin(); !status) return status;
+  ReplaceOptions options;
+  SaveStatus status =
+      produce([&](std::string_view bytes) { return rewrite.write(bytes); }, options.expected);
+  if (!status) return status;
+  if (identify_file(rewrite.target()).exists) options.keep_old_as = new_history_path(name);
+  status = rewrite.commit(options);
+  if (!status) return status;
+  remember_file(name, identify_file(rewrite.target()));
+  prune_history(name);
+  return {};
+}
+
+SaveStatus write_data_file(const std::string& name, const std::string& bytes,
+                           std::optional<FileIdentity> read_as) {
+  return write_data_file(name, [&](const DataFileSink& put, std::optional<FileIdentity>& expected) {
+    expected = read_as;
+    return put(bytes);
+  });
+}
+
+SaveStatus remove_data_file(const std::string& name, std::optional<FileIdentity> read_as) {
+  std::optional<PoolLock> own_lock;
+  if (SaveStatus status = check_pool_writable(own_lock); !status) return status;
+  const std::string target = link_target(name);
+  struct stat st;
+  if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0)
+    return SaveStatus::failure(kReadOnlyFileMessage);
+  if (read_as && identify_file(target) != *read_as) return SaveStatus::failure(kFileChangedMessage);
+  std::string kept = new_history_path(name);
+  bool linked = !kept.empty() && ::link(target.c_str(), kept.c_str()) == 0;
+  if (!delete_file(target) && errno != ENOENT) {
+    int error = errno;
+    if (linked) ::unlink(kept.c_str());
+    return SaveStatus::failure(describe_file_error(error));
+  }
+  remember_file(name, {});
+  prune_history(name);
+  return {};
+}
+
+std::optional<std::vector<std::string>> read_values(const std::string& path, size_t limit) {
   std::vector<std::string> values;
-  if (read_value_file(path, values) != ReadOutcome::kRead) return std::nullopt;
+  auto outcome = scan_lines(path, [&](const std::string& line) {
+    values.push_back(trim_blanks(line));
+    return values.size() < limit;
+  });
+  if (outcome != ReadOutcome::kRead) return std::nullopt;
   return values;
 }
 
@@ -167,16 +261,24 @@ void append_value(std::string& out, const std::string& value) {
 }
 
 std::string load_configuration() {
-  std::vector<std::string> values;
-  if (read_value_file(kConfigFile, values) == ReadOutcome::kRead && !values.empty() &&
-      upper_case(values[0]) == "LASERJET")
-    return "\r\n";
+  auto values = read_values(kConfigFile, 1);
+  if (values && !values->empty() && upper_case((*values)[0]) == "LASERJET") return "\r\n";
   return "";
 }
 
 void load_results(BracketSlots& table) {
   std::vector<std::string> values;
-  if (read_value_file(kResultsFile, values) != ReadOutcome::kRead) return;
+  FileIdentity identity;
+  ReadOutcome outcome = scan_lines(
+      kResultsFile,
+      [&](const std::string& line) {
+        values.push_back(trim_blanks(line));
+        return values.size() < size_t(kBracketValues);
+      },
+      &identity);
+  if (outcome == ReadOutcome::kUnreadable) return;
+  remember_file(kResultsFile, identity);
+  if (outcome != ReadOutcome::kRead) return;
   size_t i = 0;
   for_each_place([&](int r, int s, int c) {
     table.at(r, s, c) = i < values.size() ? values[i] : std::string();
@@ -185,6 +287,11 @@ void load_results(BracketSlots& table) {
 }
 
 SaveStatus save_results(BracketSlots& table) {
+  // A results file that is there but cannot be read was never loaded: replacing it would
+  // lose whatever it holds.
+  if (scan_lines(kResultsFile, [](const std::string&) { return false; }) ==
+      ReadOutcome::kUnreadable)
+    return SaveStatus::failure("Cannot read " + std::string(kResultsFile));
   std::string bytes;
   bytes.reserve(kBracketValues * 12);
   for_each_place([&](int r, int s, int c) {
@@ -192,7 +299,7 @@ SaveStatus save_results(BracketSlots& table) {
     if (value.empty()) value = " ";
     append_value(bytes, value);
   });
-  return write_file_atomically(kResultsFile, bytes, kResultsTempFile);
+  return write_data_file(kResultsFile, bytes, remembered_file(kResultsFile));
 }
 
 std::optional<std::vector<PlayerRecord>> read_players() {
@@ -201,52 +308,65 @@ std::optional<std::vector<PlayerRecord>> read_players() {
   return records;
 }
 
+ReadResult scan_players(const std::function<bool(PlayerRecord&)>& visit, const std::string& path) {
+  switch (scan_records([&](StoredRecord& stored) { return visit(stored.record); }, nullptr, path)) {
+    case ReadOutcome::kMissing:
+      return ReadResult::kMissing;
+    case ReadOutcome::kRead:
+      return ReadResult::kRead;
+    case ReadOutcome::kUnreadable:
+      break;
+  }
+  return ReadResult::kUnreadable;
+}
+
 std::vector<std::string> read_player_names(int limit) {
   std::vector<std::string> names;
   std::vector<PlayerRecord> records;
-  if (read_player_records(records) != ReadOutcome::kRead) return names;
-  for (const PlayerRecord& record : records) {
-    if (int(names.size()) >= limit) break;
+  if (read_player_records(records, limit) != ReadOutcome::kRead) return names;
+  for (const PlayerRecord& record : records)
     names.push_back(trim_blanks(record.name));
-  }
   return names;
 }
 
 bool load_player(const std::string& name, PlayerBracket& bracket) {
-  std::vector<PlayerRecord> records;
-  if (read_player_records(records) != ReadOutcome::kRead) return false;
-  for (PlayerRecord& record : records) {
-    if (same_player(record.name, name)) {
-      bracket = std::move(record.bracket);
-      return true;
-    }
-  }
-  return false;
+  bool found = false;
+  scan_records([&](StoredRecord& stored) {
+    if (!same_player(stored.record.name, name)) return true;
+    bracket = std::move(stored.record.bracket);
+    found = true;
+    return false;
+  });
+  return found;
 }
 
 SaveStatus save_player_bracket(const PlayerBracket& bracket) {
   const std::string& name = bracket.player_name();
-  std::vector<StoredRecord> records;
-  // A players file that is there but cannot be read must not be replaced by this one record.
-  if (read_stored_records(records) == ReadOutcome::kUnreadable)
-    return SaveStatus::failure("Cannot read " + std::string(kPlayersFile));
-  std::string bytes;
   bool replaced = false;
-  for (const StoredRecord& stored : records) {
-    if (same_player(stored.record.name, name)) {
-      append_record(bytes, name, bracket);
-      replaced = true;
-    } else {
-      append_stored_record(bytes, stored);
-    }
-  }
-  if (!replaced) append_record(bytes, name, bracket);
-  return write_players(bytes);
+  return rewrite_players(
+      [&](const StoredRecord& stored, std::string& out) {
+        if (same_player(stored.record.name, name)) {
+          append_record(out, name, bracket);
+          replaced = true;
+        } else {
+          append_stored_record(out, stored);
+        }
+      },
+      [&](std::string& out) {
+        if (!replaced) append_record(out, name, bracket);
+      });
 }
 
 SaveStatus delete_player(const std::string& name) {
-  std::vector<StoredRecord> records;
-  switch (read_stored_records(records)) {
+  // A first look finds whether there is anything to do and whether a record stays.
+  bool dropped = false, kept = false;
+  FileIdentity identity;
+  switch (scan_records(
+      [&](StoredRecord& stored) {
+        (same_player(stored.record.name, name) ? dropped : kept) = true;
+        return !(dropped && kept);
+      },
+      &identity)) {
     case ReadOutcome::kUnreadable:
       return SaveStatus::failure("Cannot read " + std::string(kPlayersFile));
     case ReadOutcome::kMissing:
@@ -254,20 +374,14 @@ SaveStatus delete_player(const std::string& name) {
     case ReadOutcome::kRead:
       break;
   }
-  std::string bytes;
-  bool dropped = false;
-  for (const StoredRecord& stored : records) {
-    if (same_player(stored.record.name, name))
-      dropped = true;
-    else
-      append_stored_record(bytes, stored);
-  }
   if (!dropped) return {};
-  if (!bytes.empty()) return write_players(bytes);
   // The last player gone: no players file at all, so that every reader says so.
-  if (!delete_file(kPlayersFile) && errno != ENOENT)
-    return SaveStatus::failure(describe_file_error(errno));
-  return {};
+  if (!kept) return remove_data_file(kPlayersFile, identity);
+  return rewrite_players(
+      [&](const StoredRecord& stored, std::string& out) {
+        if (!same_player(stored.record.name, name)) append_stored_record(out, stored);
+      },
+      [](std::string&) {});
 }
 
 bool players_exist() {

@@ -45,8 +45,9 @@ Pool make_pool(const std::string& library);
 // BRACKIVO.CNF and PIKRATMS.DAT of the pool folder (the current directory) into the pool,
 // as the program reads them at start-up.
 void load_settings_and_results(Pool& pool);
-// For the command front ends: make_pool, the settings and the results, and every record of
-// PIKRAPLY.DAT. Reads only; never writes a file or touches the terminal.
+// For the command front ends: make_pool, the settings and the results, and the records of
+// PIKRAPLY.DAT that read_players gives (the first 100; scan_players goes through every one
+// in bounded memory). Reads only; never writes a file or touches the terminal.
 Pool load_pool();
 
 }  // namespace brackivo

@@ -73,17 +73,25 @@ std::string make_score_line(const std::string& name, int total) {
 }
 
 SaveStatus score_players(const BracketSlots& results, PlayerBracket& bracket) {
-  std::string bytes;
-  if (auto records = read_players()) {
-    for (PlayerRecord& record : *records) {
+  return write_data_file(kScoresFile, [&](const DataFileSink& put, std::optional<FileIdentity>&) {
+    std::string bytes;
+    SaveStatus status;
+    ReadResult read = scan_players([&](PlayerRecord& record) {
       append_value(bytes, make_score_line(record.name, score_bracket(record.bracket, results)));
       bracket = std::move(record.bracket);
-    }
-  } else if (file_exists(kPlayersFile) && file_size(kPlayersFile) > 0) {
+      // A players file of any size is scored in pieces.
+      if (bytes.size() >= 64 * 1024) {
+        status = put(bytes);
+        bytes.clear();
+      }
+      return bool(status);
+    });
     // The players are there but cannot be read: keep the last calculation.
-    return SaveStatus::failure("Cannot read " + std::string(kPlayersFile));
-  }
-  return write_file_atomically(kScoresFile, bytes, kScoresTempFile);
+    if (read == ReadResult::kUnreadable)
+      return SaveStatus::failure("Cannot read " + std::string(kPlayersFile));
+    if (!status) return status;
+    return put(bytes);
+  });
 }
 
 void load_score_lines(MenuList& menu, int& count) {
@@ -91,7 +99,7 @@ void load_score_lines(MenuList& menu, int& count) {
   for (int i = 1; i <= kMaxPlayers; ++i)
     menu[i].clear();
   count = 0;
-  auto lines = read_values(kScoresFile);
+  auto lines = read_values(kScoresFile, size_t(kMaxPlayers));
   if (!lines) return;
   for (const std::string& line : *lines) {
     if (count >= kMaxPlayers) break;

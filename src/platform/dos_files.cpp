@@ -1,5 +1,5 @@
-// File services on the pool folder: DOS-style look-ups with wildcards, raw handle reads for
-// the screen library, and the crash-safe rewrite behind every data file.
+// File services on the pool folder: DOS-style look-ups with wildcards, raw handle reads, and
+// the crash-safe rewrite behind every data file.
 #include "platform/dos_files.h"
 
 #include <dirent.h>
@@ -11,6 +11,8 @@
 #include <climits>
 #include <cstdio>
 #include <optional>
+
+#include "platform/machine.h"
 
 namespace brackivo {
 
@@ -24,13 +26,9 @@ constexpr size_t kMaxName = 64;
 // never closes.
 constexpr int kFirstHandle = 5;
 
-FileFaultHook& fault_hook() {
-  static FileFaultHook hook;
-  return hook;
-}
-
 int injected_fault(FileStep step, const std::string& path) {
-  auto& hook = fault_hook();
+  if (!pc_installed()) return 0;
+  auto& hook = pc().file_fault_hook;
   return hook ? hook(step, path) : 0;
 }
 
@@ -144,21 +142,6 @@ bool delete_file(const std::string& name) {
   return ::unlink(name.c_str()) == 0;
 }
 
-bool rename_file(const std::string& old_name, const std::string& new_name) {
-  if (old_name.empty() || new_name.empty()) return false;
-  if (int e = injected_fault(FileStep::kRename, old_name)) {
-    errno = e;
-    return false;
-  }
-  // A DOS rename never replaces an existing file.
-  struct stat st;
-  if (::lstat(new_name.c_str(), &st) == 0) {
-    errno = EEXIST;
-    return false;
-  }
-  return ::rename(old_name.c_str(), new_name.c_str()) == 0;
-}
-
 int open_file(const std::string& name) {
   if (!acceptable_name(name)) return -1;
   int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
@@ -178,58 +161,100 @@ void close_file(int handle) {
   if (handle >= kFirstHandle) ::close(handle);
 }
 
-bool seek_file(int handle, int64_t offset) {
-  if (handle < 0 || offset < 0) return false;
-  return ::lseek(handle, off_t(offset), SEEK_SET) == off_t(offset);
+FileIdentity identity_of(const struct stat& st) {
+  FileIdentity id;
+  id.exists = true;
+  id.device = uint64_t(st.st_dev);
+  id.inode = uint64_t(st.st_ino);
+  id.size = int64_t(st.st_size);
+  id.modified_ns = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  id.changed_ns = int64_t(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+  return id;
 }
 
-int read_file(int handle, void* target, int count) {
-  if (handle < 0 || count <= 0 || !target) return 0;
-  char* p = static_cast<char*>(target);
-  int done = 0;
-  while (done < count) {
-    ssize_t n = ::read(handle, p + done, size_t(count - done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += int(n);
-  }
-  return done;
-}
-
-int64_t handle_size(int handle) {
+FileIdentity identify_file(const std::string& path) {
   struct stat st;
-  if (handle < 0 || ::fstat(handle, &st) != 0) return -1;
-  return int64_t(st.st_size);
+  if (::stat(path.c_str(), &st) != 0) return {};
+  return identity_of(st);
 }
 
-SaveStatus write_file_atomically(const std::string& path, const std::string& bytes,
-                                 const std::string& temp_name) {
-  const std::string folder = folder_of(path);
-  const std::string temp =
-      temp_name.find('/') == std::string::npos ? folder + temp_name : temp_name;
-  int fd = -1;
-  auto fail = [&](int error) {
-    if (fd >= 0) ::close(fd);
-    fd = -1;
-    ::unlink(temp.c_str());
-    return SaveStatus::failure(describe_file_error(error));
-  };
+FileIdentity identify_handle(int handle) {
+  struct stat st;
+  if (handle < 0 || ::fstat(handle, &st) != 0) return {};
+  return identity_of(st);
+}
 
-  if (int e = injected_fault(FileStep::kOpen, path)) return fail(e);
-  // A leftover from an interrupted rewrite may be read-only or a link: start afresh.
-  ::unlink(temp.c_str());
-  fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) return SaveStatus::failure(describe_file_error(errno));
+void remember_file(const std::string& path, const FileIdentity& identity) {
+  if (pc_installed()) pc().files_seen[path] = identity;
+}
+
+std::optional<FileIdentity> remembered_file(const std::string& path) {
+  if (!pc_installed()) return std::nullopt;
+  auto& seen = pc().files_seen;
+  auto it = seen.find(path);
+  if (it == seen.end()) return std::nullopt;
+  return it->second;
+}
+
+std::string link_target(const std::string& path) {
+  std::string current = path;
+  // As many steps as the system itself follows before it gives up on a loop.
+  for (int step = 0; step < 40; ++step) {
+    char buffer[PATH_MAX];
+    ssize_t n = ::readlink(current.c_str(), buffer, sizeof buffer - 1);
+    if (n < 0) return current;
+    std::string next(buffer, size_t(n));
+    current = next.front() == '/' ? next : folder_of(current) + next;
+  }
+  return current;
+}
+
+AtomicRewrite::AtomicRewrite(const std::string& path, const std::string& temp_name)
+    : path_(path), target_(link_target(path)) {
+  temp_ = folder_of(target_) + base_of(temp_name);
+}
+
+AtomicRewrite::~AtomicRewrite() {
+  if (fd_ >= 0) ::close(fd_);
+  if (created_) ::unlink(temp_.c_str());
+}
+
+SaveStatus AtomicRewrite::fail(int error) {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (created_) ::unlink(temp_.c_str());
+  created_ = false;
+  return SaveStatus::failure(describe_file_error(error));
+}
+
+SaveStatus AtomicRewrite::begin() {
+  if (int e = injected_fault(FileStep::kOpen, path_)) return fail(e);
+  auto old = regular_file(target_);
+  // A file whose write permissions are all off is read-only for everyone, as a file with
+  // the read-only attribute was, whoever runs the program.
+  if (old && (old->st_mode & 0222) == 0) return SaveStatus::failure(kReadOnlyFileMessage);
+  for (int attempt = 0; attempt < 2 && fd_ < 0; ++attempt) {
+    fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    // Whoever writes this file holds the pool's lock, so a temporary file of this name is
+    // the leftover of a rewrite that was cut short; it may be read-only or a link.
+    if (fd_ < 0 && errno == EEXIST && attempt == 0) ::unlink(temp_.c_str());
+  }
+  if (fd_ < 0) return fail(errno);
+  created_ = true;
   // The new file keeps the permissions of the one it replaces.
-  if (auto old = regular_file(path)) (void)::fchmod(fd, old->st_mode & 07777);
+  if (old) (void)::fchmod(fd_, old->st_mode & 07777);
+  return {};
+}
 
+SaveStatus AtomicRewrite::write(std::string_view bytes) {
+  if (fd_ < 0) return SaveStatus::failure(describe_file_error(EBADF));
   size_t done = 0;
   do {
-    if (int e = injected_fault(FileStep::kWrite, path)) return fail(e);
+    if (int e = injected_fault(FileStep::kWrite, path_)) return fail(e);
     if (done == bytes.size()) break;
     size_t chunk = bytes.size() - done;
     if (chunk > (1u << 20)) chunk = 1u << 20;
-    ssize_t n = ::write(fd, bytes.data() + done, chunk);
+    ssize_t n = ::write(fd_, bytes.data() + done, chunk);
     if (n < 0) {
       if (errno == EINTR) continue;
       return fail(errno);
@@ -237,22 +262,49 @@ SaveStatus write_file_atomically(const std::string& path, const std::string& byt
     if (n == 0) return fail(ENOSPC);
     done += size_t(n);
   } while (done < bytes.size());
-
-  if (int e = injected_fault(FileStep::kFlush, path)) return fail(e);
-  if (::fsync(fd) != 0) return fail(errno);
-  // Some file systems report a failed write only when the file is closed.
-  int closed = ::close(fd);
-  fd = -1;
-  if (closed != 0) return fail(errno);
-
-  if (int e = injected_fault(FileStep::kRename, path)) return fail(e);
-  if (::rename(temp.c_str(), path.c_str()) != 0) return fail(errno);
-  fsync_folder(folder);
   return {};
 }
 
+SaveStatus AtomicRewrite::commit(const ReplaceOptions& options) {
+  if (fd_ < 0) return SaveStatus::failure(describe_file_error(EBADF));
+  if (int e = injected_fault(FileStep::kFlush, path_)) return fail(e);
+  if (::fsync(fd_) != 0) return fail(errno);
+  // Some file systems report a failed write only when the file is closed.
+  int closed = ::close(fd_);
+  fd_ = -1;
+  if (closed != 0) return fail(errno);
+
+  if (options.expected && identify_file(target_) != *options.expected) {
+    fail(0);
+    return SaveStatus::failure(kFileChangedMessage);
+  }
+  // The earlier version is kept where the file system allows a second name; a pool on one
+  // that does not still saves.
+  bool kept = !options.keep_old_as.empty() && regular_file(target_) &&
+              ::link(target_.c_str(), options.keep_old_as.c_str()) == 0;
+  if (int e = injected_fault(FileStep::kRename, path_)) {
+    if (kept) ::unlink(options.keep_old_as.c_str());
+    return fail(e);
+  }
+  if (::rename(temp_.c_str(), target_.c_str()) != 0) {
+    int e = errno;
+    if (kept) ::unlink(options.keep_old_as.c_str());
+    return fail(e);
+  }
+  created_ = false;
+  fsync_folder(folder_of(target_));
+  return {};
+}
+
+SaveStatus write_file_atomically(const std::string& path, const std::string& bytes,
+                                 const std::string& temp_name, const ReplaceOptions& options) {
+  AtomicRewrite rewrite(path, temp_name);
+  if (auto s = rewrite.begin(); !s) return s;
+  if (auto s = rewrite.write(bytes); !s) return s;
+  return rewrite.commit(options);
+}
 void set_file_fault_hook(FileFaultHook hook) {
-  fault_hook() = std::move(hook);
+  pc().file_fault_hook = std::move(hook);
 }
 
 std::string describe_file_error(int error) {

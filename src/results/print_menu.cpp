@@ -117,10 +117,7 @@ void print_player_sheets(Pool& pool, BoxMenu& menu) {
 
 void run_print_menu(Pool& pool) {
   play_click();
-  CellBuffer covered(size_t(rect_cells(kCentreMenuArea.top, kCentreMenuArea.left,
-                                       kCentreMenuArea.bottom, kCentreMenuArea.right)));
-  save_rect(kCentreMenuArea.top, kCentreMenuArea.left, kCentreMenuArea.bottom,
-            kCentreMenuArea.right, covered);
+  const CellBuffer covered = save_area(kCentreMenuArea);
   BoxMenu menu(print_menu_items(), {PressOutside::kEndsPoll, false});
   show_library_screen(pool.library, "PRTMENU");
   menu.open(1);
@@ -141,8 +138,7 @@ void run_print_menu(Pool& pool) {
           break;
         default:
           play_click();
-          restore_rect(kCentreMenuArea.top, kCentreMenuArea.left, kCentreMenuArea.bottom,
-                       kCentreMenuArea.right, covered);
+          restore_area(kCentreMenuArea, covered);
           return;
       }
     }

@@ -5,6 +5,7 @@
 
 #include "bracket/bracket_painters.h"
 #include "platform/keys.h"
+#include "rounds/bracket_owner.h"
 #include "rounds/bracket_saver.h"
 #include "rounds/cell_key.h"
 #include "rounds/round_mode.h"
@@ -71,11 +72,13 @@ void pick_at(Pool& pool, Bracket& bracket, const Place& place) {
   print_name(place.row, value);
 }
 
-// The click, the screen, the bracket up to the regional champions and the two finalists.
-void open_screen(Pool& pool, const char* screen, Bracket& bracket) {
+// The click, the screen, the bracket up to the regional champions, whose bracket it is
+// and the two finalists.
+void open_screen(Pool& pool, const char* screen, Bracket& bracket, int mode) {
   play_click();
   show_library_screen(pool.library, screen);
   draw_bracket(bracket, pool.layout, 16);
+  show_bracket_owner_on_form(bracket, mode);
   print_name(kFinalist1Row, bracket.at(1, 17, 1));
   print_name(kFinalist2Row, bracket.at(1, 17, 2));
 }
@@ -89,7 +92,7 @@ void finish(Bracket& bracket, int row, int mode) {
 
 void pick_national_semi_finals(Pool& pool, int mode) {
   Bracket& bracket = round_bracket(pool, mode);
-  open_screen(pool, "NCAA6", bracket);
+  open_screen(pool, "NCAA6", bracket, mode);
 
   const Place* cursor = &kFinalist1;
   auto other = [&] { return cursor == &kFinalist1 ? &kFinalist2 : &kFinalist1; };
@@ -110,7 +113,7 @@ void pick_national_semi_finals(Pool& pool, int mode) {
 
 void pick_championship(Pool& pool, int mode) {
   Bracket& bracket = round_bracket(pool, mode);
-  open_screen(pool, "NCAA7", bracket);
+  open_screen(pool, "NCAA7", bracket, mode);
   print_name(kChampionRow, bracket.at(1, 18, 1));
 
   for (;;) {

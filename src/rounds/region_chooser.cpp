@@ -39,15 +39,7 @@ bool read_region_choice(BoxMenu& menu) {
 
 void choose_region(Pool& pool, const std::string& round_name, int mode) {
   BoxMenu menu(region_chooser_items(), {PressOutside::kIgnored, false});
-  CellBuffer covered;
-  auto save_covered = [&] {
-    covered.assign(size_t(rect_cells(kCentreMenuArea.top, kCentreMenuArea.left,
-                                     kCentreMenuArea.bottom, kCentreMenuArea.right)),
-                   0);
-    save_rect(kCentreMenuArea.top, kCentreMenuArea.left, kCentreMenuArea.bottom,
-              kCentreMenuArea.right, covered);
-  };
-  save_covered();
+  CellBuffer covered = save_area(kCentreMenuArea);
 
   bool opened = false;
   for (;;) {
@@ -65,10 +57,9 @@ void choose_region(Pool& pool, const std::string& round_name, int mode) {
     const int item = menu.current();
     if (item <= 4) {
       play_click();
-      restore_rect(kCentreMenuArea.top, kCentreMenuArea.left, kCentreMenuArea.bottom,
-                   kCentreMenuArea.right, covered);
+      restore_area(kCentreMenuArea, covered);
       pick_region_winners(pool, mode, round_name, kRegionNames[item]);
-      save_covered();
+      covered = save_area(kCentreMenuArea);
       continue;
     }
     play_click();

@@ -9,6 +9,7 @@
 
 #include "bracket/bracket_painters.h"
 #include "core/round_rules.h"
+#include "rounds/bracket_owner.h"
 #include "rounds/final_four.h"
 #include "rounds/region_chooser.h"
 #include "ui/box_menu.h"
@@ -67,7 +68,11 @@ const std::vector<MessageLine> kAlterationQuestion = {{21, 30, "Altering This Ro
 void round_update(Pool& pool, int mode) {
   Bracket& bracket = round_bracket(pool, mode);
   BoxMenu menu(update_items(), {PressOutside::kEndsPoll, false});
-  show_library_screen(pool.library, "UPDATE");
+  auto show_menu = [&] {
+    show_library_screen(pool.library, "UPDATE");
+    show_bracket_owner_on_menu(bracket, mode);
+  };
+  show_menu();
   menu.open(1);
 
   for (;;) {
@@ -87,13 +92,14 @@ void round_update(Pool& pool, int mode) {
       play_click();
       show_library_screen(pool.library, entry.screen);
       draw_bracket(bracket, pool.layout, entry.last_slot);
+      show_bracket_owner_on_form(bracket, mode);
       choose_region(pool, entry.name, mode);
     } else if (round == 5) {
       pick_national_semi_finals(pool, mode);
     } else {
       pick_championship(pool, mode);
     }
-    show_library_screen(pool.library, "UPDATE");
+    show_menu();
     menu.repaint_current();
   }
   play_click();

@@ -72,6 +72,18 @@ const std::vector<MessageLine> kReplaceQuestion = {{21, 44, "Name Already On Fil
                                                    {23, 43, "That Player's Old Ones"},
                                                    {24, 45, "Continue (Y/N)?"}};
 
+// Deleting cannot be undone: the user sees the name and answers first. N, or Enter alone,
+// keeps the player.
+bool confirm_delete(const std::string& name) {
+  const std::string shown = name.substr(0, 27);
+  return question_box(kRosterBox,
+                      {{21, 45, "Delete This Player?"},
+                       {22, 41 + int(27 - shown.size()) / 2, shown},
+                       {23, 43, "All Picks Will Be Lost"},
+                       {24, 45, "Continue (Y/N)?"}},
+                      "N");
+}
+
 bool name_on_file(const std::string& name) {
   auto records = read_players();
   if (!records) return false;
@@ -127,11 +139,7 @@ void player_roster(Pool& pool, CellBuffer& setup_save_buffer) {
   auto run_picks = [&] {
     round_update(pool, kPlayerMode);
     show_library_screen(pool.library, "MAINMENU");
-    setup_save_buffer.assign(size_t(rect_cells(kSetupMenuArea.top, kSetupMenuArea.left,
-                                               kSetupMenuArea.bottom, kSetupMenuArea.right)),
-                             0);
-    save_rect(kSetupMenuArea.top, kSetupMenuArea.left, kSetupMenuArea.bottom, kSetupMenuArea.right,
-              setup_save_buffer);
+    setup_save_buffer = save_area(kSetupMenuArea);
     show_library_screen(pool.library, "SETMENU");
     show_library_screen(pool.library, "PLAYER");
     box.repaint_current();
@@ -174,7 +182,7 @@ void player_roster(Pool& pool, CellBuffer& setup_save_buffer) {
         continue;
       }
       auto name = choose_player(pool, "PLAYER TO DELETE");
-      if (!name) continue;
+      if (!name || !confirm_delete(*name)) continue;
       SaveStatus status = delete_player(*name);
       if (!status) {
         std::string why = status.message.substr(0, 27);
@@ -184,8 +192,7 @@ void player_roster(Pool& pool, CellBuffer& setup_save_buffer) {
       }
     } else if (item == kBackItem) {
       play_click();
-      restore_rect(kSetupMenuArea.top, kSetupMenuArea.left, kSetupMenuArea.bottom,
-                   kSetupMenuArea.right, setup_save_buffer);
+      restore_area(kSetupMenuArea, setup_save_buffer);
       show_library_screen(pool.library, "SETMENU");
       // The set-up menu's item 2, highlighted as the roster found it.
       const Rect roster_box = setup_column_items(2)[1].box;

@@ -28,9 +28,7 @@ std::vector<BoxItem> setup_column_items(int count) {
 }
 
 void setup_menu(Pool& pool) {
-  const Rect& area = kSetupMenuArea;
-  CellBuffer saved(size_t(rect_cells(area.top, area.left, area.bottom, area.right)));
-  save_rect(area.top, area.left, area.bottom, area.right, saved);
+  CellBuffer saved = save_area(kSetupMenuArea);
   show_library_screen(pool.library, "SETMENU");
 
   BoxMenu box(setup_column_items(3));
@@ -54,7 +52,7 @@ void setup_menu(Pool& pool) {
     }
     if (item == 3) {
       play_click();
-      restore_rect(area.top, area.left, area.bottom, area.right, saved);
+      restore_area(kSetupMenuArea, saved);
       return;
     }
   }

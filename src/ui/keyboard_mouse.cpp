@@ -126,7 +126,7 @@ void edit_field(std::string& text, int16_t& text_len, int16_t& code, int numeric
     int16_t key = wait_key();
     if (key == keys::kBackspace) {
       if (cursor == s.left) {
-        exit = 8;
+        exit = keys::kBackspace;
       } else {
         --cursor;
         f.delete_at(cursor);

@@ -294,6 +294,16 @@ void restore_rect(int top, int left, int bottom, int right, const CellBuffer& bu
   restore(top, left, bottom, right, buffer, -1);
 }
 
+CellBuffer save_area(const Rect& area) {
+  CellBuffer buffer(size_t(rect_cells(area.top, area.left, area.bottom, area.right)), 0);
+  save_rect(area.top, area.left, area.bottom, area.right, buffer);
+  return buffer;
+}
+
+void restore_area(const Rect& area, const CellBuffer& buffer) {
+  restore_rect(area.top, area.left, area.bottom, area.right, buffer);
+}
+
 void save_rect_page(int top, int left, int bottom, int right, CellBuffer& buffer, int page) {
   save(top, left, bottom, right, buffer, page);
 }

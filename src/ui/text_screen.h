@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "ui/rect.h"
+
 namespace brackivo {
 
 // A cell buffer: 16-bit cells (character byte, attribute byte), rows one after another.
@@ -60,6 +62,9 @@ void restore_rect(int top, int left, int bottom, int right, const CellBuffer& bu
 void save_rect_page(int top, int left, int bottom, int right, CellBuffer& buffer, int page);
 void restore_rect_page(int top, int left, int bottom, int right, const CellBuffer& buffer,
                        int page);
+// The cells of an area of the active page, in a buffer of its size, and back.
+CellBuffer save_area(const Rect& area);
+void restore_area(const Rect& area, const CellBuffer& buffer);
 // Copies into the rectangle from buffer[source ...]; each screen row takes the cells
 // `stride` further on.
 void restore_rect_stride(int top, int left, int bottom, int right, int stride,

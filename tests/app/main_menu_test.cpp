@@ -129,15 +129,20 @@ TEST_F(MainMenuTest, MainMenuMissingFromTheLibraryEndsTheProgramWithAMessage) {
   write_file_bytes("ONLY.QSL", tiny_library("TITLE", 1));
   library = "ONLY.QSL";
   locate(3, 1);
-  EXPECT_FALSE(run_main_menu(pool));
+  std::string failure;
+  EXPECT_FALSE(run_main_menu(pool, &failure));
   EXPECT_TRUE(screen_contains("MAINMENU is not in the library."));
+  // Handed on, to be said again once the terminal is restored.
+  EXPECT_EQ(failure, "MAINMENU is not in the library.");
 }
 
 TEST_F(MainMenuTest, MainMenuTallerThanTheDisplayEndsTheProgramWithAMessage) {
   machine_->adapter_code = 1;  // a display of 25 rows; MAINMENU needs 50
   locate(3, 1);
-  EXPECT_FALSE(run_main_menu(pool));
+  std::string failure;
+  EXPECT_FALSE(run_main_menu(pool, &failure));
   EXPECT_TRUE(screen_contains("MAINMENU cannot be displayed on this monitor."));
+  EXPECT_EQ(failure, "MAINMENU cannot be displayed on this monitor.");
 }
 
 }  // namespace

@@ -1,12 +1,16 @@
 #include "core/data_files.h"
 
 #include <gtest/gtest.h>
+#include <sys/fsuid.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
 
+#include "core/history.h"
 #include "core/pool.h"
+#include "core/pool_lock.h"
 #include "core/scoring.h"
 #include "platform/dos_files.h"
 #include "support/test_pc.h"
@@ -14,6 +18,7 @@
 namespace brackivo {
 namespace {
 
+using testing::FaultHookGuard;
 using testing::read_file_bytes;
 using testing::TempFolder;
 using testing::write_file_bytes;
@@ -46,11 +51,6 @@ std::vector<std::string> bracket_lines(const PlayerBracket& b) {
 std::string record_bytes(const std::string& name, const PlayerBracket& b) {
   return lines({name}) + lines(bracket_lines(b));
 }
-
-struct FaultHookGuard {
-  explicit FaultHookGuard(FileFaultHook hook) { set_file_fault_hook(std::move(hook)); }
-  ~FaultHookGuard() { set_file_fault_hook(nullptr); }
-};
 
 TEST(ValueReader, ReadsEveryLineLessItsOuterBlanks) {
   TempFolder folder;
@@ -266,13 +266,25 @@ TEST(PlayersFile, MoreThanAHundredRecords) {
   ASSERT_EQ(names.size(), 100u);  // a list of players shows the first 100
   EXPECT_EQ(names.back(), "P100");
 
-  // A rewrite copies every record.
+  EXPECT_EQ(read_players()->size(), 100u);  // no list holds more
+
+  // A rewrite copies every record, and a scan sees them all.
   ASSERT_TRUE(save_player_bracket(sample_bracket("P110", "x")));
-  auto records = read_players();
-  ASSERT_EQ(records->size(), 120u);
-  EXPECT_EQ((*records)[109].bracket, sample_bracket("P110", "x"));
+  std::vector<PlayerRecord> all;
+  ASSERT_EQ(scan_players([&](PlayerRecord& r) {
+              all.push_back(r);
+              return true;
+            }),
+            ReadResult::kRead);
+  ASSERT_EQ(all.size(), 120u);
+  EXPECT_EQ(all[109].bracket, sample_bracket("P110", "x"));
+  PlayerBracket found;
+  EXPECT_TRUE(load_player("P120", found));  // a look-up searches past the first 100
+  EXPECT_EQ(found, sample_bracket("P120"));
   ASSERT_TRUE(delete_player("P5"));
-  EXPECT_EQ(read_players()->size(), 119u);
+  int count = 0;
+  scan_players([&](PlayerRecord&) { return ++count > 0; });
+  EXPECT_EQ(count, 119);
 }
 
 TEST(PlayersFile, DeleteDropsEveryRecordOfTheNameAndTheFileWithTheLast) {
@@ -338,15 +350,162 @@ TEST(DataFileFaults, AFailedWriteIsReportedAndLeavesTheOldFile) {
   EXPECT_EQ(read_file_bytes(kPlayersFile), record_bytes("Ann", sample_bracket("Ann")));
 }
 
+// Permission checks as an ordinary user sees them, also when the tests run as root: the file
+// system user of this thread becomes nobody (which drops root's right to read anything) and
+// the test's folder is opened to everyone.
+class AsOrdinaryUser {
+ public:
+  explicit AsOrdinaryUser(const fs::path& folder) {
+    if (::geteuid() != 0) return;
+    fs::permissions(folder, fs::perms::all);
+    ::setfsuid(65534);
+    switched_ = ::setfsuid(65534) == 65534;
+  }
+  ~AsOrdinaryUser() {
+    if (switched_) ::setfsuid(0);
+  }
+  bool works() const { return switched_ || ::geteuid() != 0; }
+
+ private:
+  bool switched_ = false;
+};
+
 TEST(DataFileFaults, AnUnreadablePlayersFileIsNeverReplaced) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
   TempFolder folder;
   const std::string old_players = record_bytes("Ann", sample_bracket("Ann"));
   write_file_bytes(kPlayersFile, old_players);
   fs::permissions(kPlayersFile, fs::perms::none);
-  EXPECT_FALSE(save_player_bracket(sample_bracket("Bob")).ok);
-  EXPECT_FALSE(delete_player("Ann").ok);
+  {
+    AsOrdinaryUser user(folder.path());
+    if (!user.works()) GTEST_SKIP() << "cannot drop root's rights to read";
+    EXPECT_FALSE(save_player_bracket(sample_bracket("Bob")).ok);
+    EXPECT_FALSE(delete_player("Ann").ok);
+  }
   fs::permissions(kPlayersFile, fs::perms::owner_read);
+  EXPECT_EQ(read_file_bytes(kPlayersFile), old_players);
+}
+
+TEST(DataFileFaults, AnUnreadableResultsFileIsNeverReplaced) {
+  TempFolder folder;
+  const std::string old_results = lines(std::vector<std::string>(144, "Old"));
+  write_file_bytes(kResultsFile, old_results);
+  fs::permissions(kResultsFile, fs::perms::none);
+  {
+    AsOrdinaryUser user(folder.path());
+    if (!user.works()) GTEST_SKIP() << "cannot drop root's rights to read";
+    BracketSlots table;
+    table.at(1, 1, 1) = "Loaded?";
+    load_results(table);
+    EXPECT_EQ(table.at(1, 1, 1), "Loaded?");  // nothing loaded, nothing cleared
+    SaveStatus status = save_results(table);
+    EXPECT_FALSE(status.ok);
+    EXPECT_EQ(status.message, "Cannot read PIKRATMS.DAT");
+  }
+  fs::permissions(kResultsFile, fs::perms::owner_read);
+  EXPECT_EQ(read_file_bytes(kResultsFile), old_results);
+
+  // A folder of that name, or anything else that is no file, is no missing file either.
+  fs::remove(kResultsFile);
+  fs::create_directories(std::string(kResultsFile) + "/inside");
+  BracketSlots table;
+  SaveStatus status = save_results(table);
+  EXPECT_FALSE(status.ok);
+  EXPECT_EQ(status.message, "Cannot read PIKRATMS.DAT");
+  EXPECT_TRUE(fs::is_directory(std::string(kResultsFile) + "/inside"));
+}
+
+// A save of each data file: the results, a new player, a delete (of Ann), the scores.
+std::vector<SaveStatus> try_every_save() {
+  BracketSlots table;
+  PlayerBracket buffer;
+  return {save_results(table), save_player_bracket(sample_bracket("Bob")), delete_player("Ann"),
+          score_players(table, buffer)};
+}
+
+TEST(DataFileFaults, AReadOnlyDataFileRefusesEverySave) {
+  TempFolder folder;
+  const std::string old_results = lines(std::vector<std::string>(144, "Old"));
+  const std::string old_players = record_bytes("Ann", sample_bracket("Ann"));
+  write_file_bytes(kResultsFile, old_results);
+  write_file_bytes(kPlayersFile, old_players);
+  write_file_bytes(kScoresFile, "Ann 1\r\n");
+  for (const char* f : {kResultsFile, kPlayersFile, kScoresFile})
+    ::chmod(f, 0444);  // binds whoever runs the program, root too
+
+  for (const SaveStatus& status : try_every_save()) {
+    EXPECT_FALSE(status.ok);
+    EXPECT_EQ(status.message, "File is read-only");
+  }
+  EXPECT_EQ(read_file_bytes(kResultsFile), old_results);
+  EXPECT_EQ(read_file_bytes(kPlayersFile), old_players);
+  EXPECT_EQ(read_file_bytes(kScoresFile), "Ann 1\r\n");
+  EXPECT_FALSE(fs::exists(kPlayersTempFile));
+}
+
+TEST(DataFiles, ALinkedDataFileIsUpdatedAtItsTarget) {
+  TempFolder folder;
+  fs::create_directory("shared");
+  write_file_bytes("shared/players.dat", record_bytes("Ann", sample_bracket("Ann")));
+  fs::create_symlink("shared/players.dat", kPlayersFile);
+
+  ASSERT_TRUE(save_player_bracket(sample_bracket("Bob")));
+  EXPECT_TRUE(fs::is_symlink(kPlayersFile));
+  EXPECT_EQ(read_file_bytes("shared/players.dat"), record_bytes("Ann", sample_bracket("Ann")) +
+                                                       record_bytes("Bob", sample_bracket("Bob")));
+  // The rewrite went through a temporary file next to the target, which is gone again.
+  EXPECT_FALSE(fs::exists("shared/PIKRAPLY.TMP"));
+  EXPECT_FALSE(fs::exists(kPlayersTempFile));
+
+  // A failed rewrite leaves the target as it was.
+  {
+    FaultHookGuard guard(
+        [](FileStep step, const std::string&) { return step == FileStep::kRename ? EIO : 0; });
+    EXPECT_FALSE(save_player_bracket(sample_bracket("Cy")).ok);
+  }
+  EXPECT_EQ(read_players()->size(), 2u);
+  EXPECT_FALSE(fs::exists("shared/PIKRAPLY.TMP"));
+}
+
+TEST(DataFiles, AFileReplacedSinceItWasReadIsNotOverwritten) {
+  TempFolder folder;
+  // The machine remembers what was read.
+  ScriptedConsole console;
+  Machine machine(console);
+  MachineScope scope(machine);
+  write_file_bytes(kResultsFile, lines(std::vector<std::string>(144, "Old")));
+  BracketSlots table;
+  load_results(table);
+  // Another program puts its own results in place meanwhile.
+  const std::string theirs = lines(std::vector<std::string>(144, "Theirs"));
+  write_file_bytes("THEIRS.TMP", theirs);
+  fs::rename("THEIRS.TMP", kResultsFile);
+  SaveStatus status = save_results(table);
+  EXPECT_FALSE(status.ok);
+  EXPECT_EQ(status.message, "File changed since read");
+  EXPECT_EQ(read_file_bytes(kResultsFile), theirs);
+  EXPECT_FALSE(fs::exists(kResultsTempFile));
+
+  // Once read again, it saves.
+  load_results(table);
+  ASSERT_TRUE(save_results(table));
+  ASSERT_TRUE(save_results(table));  // its own save is what it saw last
+  EXPECT_EQ(read_file_bytes(kResultsFile), theirs);
+}
+
+TEST(DataFiles, APoolOpenReadOnlyWritesNothing) {
+  TempFolder folder;
+  const std::string old_players = record_bytes("Ann", sample_bracket("Ann"));
+  write_file_bytes(kPlayersFile, old_players);
+  ReadOnlyPool read_only;
+  for (const SaveStatus& status : try_every_save()) {
+    EXPECT_FALSE(status.ok);
+    EXPECT_EQ(status.message, "Pool is open read-only");
+    EXPECT_LE(status.message.size(), 27u);
+  }
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator("."))
+    left.push_back(e.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{kPlayersFile});
   EXPECT_EQ(read_file_bytes(kPlayersFile), old_players);
 }
 

@@ -216,6 +216,12 @@ TEST(Printing, ScoresListedOneSheetViewedAndAllFourSheetsPrintedToTheFile) {
 
   const std::string sheets = slurp(lpt1);
   const std::string rule = "\xC4";
+  // Only the sheets' own line ends and form feeds steer the printer: the screen copies'
+  // arrows and other low glyphs arrive as look-alikes.
+  for (size_t i = 0; i < sheets.size(); ++i) {
+    const uint8_t b = uint8_t(sheets[i]);
+    ASSERT_TRUE(b >= 32 || b == '\r' || b == '\n' || b == '\f') << "byte " << int(b) << " at " << i;
+  }
   // Blank master sheet: the screen, then the table of points and a form feed.
   const size_t blank_end = sheets.find("  NAME ___________________________________\r\n\f\r\n");
   ASSERT_NE(blank_end, std::string::npos);

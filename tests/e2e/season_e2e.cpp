@@ -10,6 +10,7 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -427,6 +428,13 @@ TEST(Season, AWholeSeasonLeavesExactlyTheExpectedFiles) {
   p.settle(std::chrono::milliseconds(50));
   p.enter();
   ASSERT_TRUE(p.wait_until([&] { return !p.screen_contains("PLAYER TO DELETE"); }));
+  // The question names the player and starts at N.
+  user.expect_screen("Delete This Player?");
+  ASSERT_TRUE(p.screen_contains("Bob \"Ace\"")) << p.screen_dump();
+  p.send("y");
+  p.settle(std::chrono::milliseconds(50));
+  p.enter();
+  ASSERT_TRUE(p.wait_until([&] { return !p.screen_contains("Delete This Player?"); }));
   user.choose(kPlayerMenu, 4);
   user.expect_screen("SET UP TOURNAMENT");
   user.choose(kSetMenu, 3);
@@ -441,7 +449,17 @@ TEST(Season, AWholeSeasonLeavesExactlyTheExpectedFiles) {
   for (const auto& entry : fs::directory_iterator(pool))
     left.push_back(entry.path().filename().string());
   std::sort(left.begin(), left.end());
-  EXPECT_EQ(left, (std::vector<std::string>{"NCAA.QSL", "PIKRAPLY.DAT", "PIKRATMS.DAT"}));
+  EXPECT_EQ(left, (std::vector<std::string>{"BRACKIVO.LCK", "NCAA.QSL", "PIKRAPLY.DAT",
+                                            "PIKRATMS.DAT", "history"}));
+  // Each save kept the version it replaced; the first save of each file replaced nothing.
+  std::map<std::string, int> versions;
+  for (const auto& entry : fs::directory_iterator(pool / "history")) {
+    const std::string name = entry.path().filename().string();
+    ++versions[name.substr(0, name.find(".DAT") + 4)];
+  }
+  EXPECT_GT(versions["PIKRATMS.DAT"], 0);
+  EXPECT_GT(versions["PIKRAPLY.DAT"], 0);
+  EXPECT_EQ(versions.size(), 2u);
   fs::remove_all(pool);
 }
 

@@ -13,9 +13,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "core/data_files.h"
+#include "core/history.h"
+#include "core/pool_lock.h"
 #include "core/scoring.h"
 #include "ui/text_helpers.h"
 
@@ -36,8 +39,10 @@ void write_bytes(const char* name, const uint8_t* data, size_t size) {
 
 void remove_data_files() {
   for (const char* name : {kConfigFile, kResultsFile, kPlayersFile, kPlayersTempFile, kScoresFile,
-                           kResultsTempFile, kScoresTempFile})
+                           kResultsTempFile, kScoresTempFile, kLockFile})
     std::remove(name);
+  std::error_code ignored;
+  std::filesystem::remove_all(kHistoryFolder, ignored);
 }
 
 // Missing places read back as "" whichever form they were saved in.
@@ -62,9 +67,10 @@ void fuzz_results(const uint8_t* data, size_t size) {
 
 int count_named(const std::string& name) {
   int n = 0;
-  if (auto records = read_players())
-    for (const auto& r : *records)
-      if (trim_blanks(r.name) == name) ++n;
+  scan_players([&](PlayerRecord& r) {
+    if (trim_blanks(r.name) == name) ++n;
+    return true;
+  });
   return n;
 }
 

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -12,15 +13,11 @@
 namespace brackivo {
 namespace {
 
+using testing::FaultHookGuard;
 using testing::read_file_bytes;
 using testing::TempFolder;
 using testing::write_file_bytes;
 namespace fs = std::filesystem;
-
-struct FaultHookGuard {
-  explicit FaultHookGuard(FileFaultHook hook) { set_file_fault_hook(std::move(hook)); }
-  ~FaultHookGuard() { set_file_fault_hook(nullptr); }
-};
 
 TEST(FileExists, MatchesNamesAndDosWildcards) {
   TempFolder folder;
@@ -73,40 +70,27 @@ TEST(FileSize, GivesTheFirstMatchOrMinusOne) {
   EXPECT_EQ(file_size("EMPTY.DAT"), 0);
 }
 
-TEST(DeleteAndRename, WorkLikeDos) {
+TEST(DeleteFile, RemovesAFileOnce) {
   TempFolder folder;
   write_file_bytes("OLD.DAT", "old");
-  write_file_bytes("TAKEN.DAT", "taken");
-  EXPECT_FALSE(rename_file("OLD.DAT", "TAKEN.DAT"));  // never replaces a file
-  EXPECT_EQ(read_file_bytes("TAKEN.DAT"), "taken");
-  EXPECT_TRUE(rename_file("OLD.DAT", "NEW.DAT"));
-  EXPECT_EQ(read_file_bytes("NEW.DAT"), "old");
+  EXPECT_TRUE(delete_file("OLD.DAT"));
   EXPECT_FALSE(file_exists("OLD.DAT"));
-  EXPECT_TRUE(delete_file("NEW.DAT"));
-  EXPECT_FALSE(delete_file("NEW.DAT"));
-  EXPECT_FALSE(rename_file("MISSING.DAT", "OTHER.DAT"));
+  EXPECT_FALSE(delete_file("OLD.DAT"));
 }
 
-TEST(Handles, OpenSeekReadAndClose) {
+TEST(Handles, OpenAndClose) {
   TempFolder folder;
   write_file_bytes("NCAA.QSL", std::string("0123456789", 10));
   int h = open_file("NCAA.QSL");
   ASSERT_GE(h, 5);  // above the standard devices
-  EXPECT_EQ(handle_size(h), 10);
   char buf[8] = {};
-  EXPECT_TRUE(seek_file(h, 6));
-  EXPECT_EQ(read_file(h, buf, 8), 4);  // fewer bytes than asked at the end
-  EXPECT_EQ(std::string(buf, 4), "6789");
-  EXPECT_EQ(read_file(h, buf, 8), 0);
-  EXPECT_EQ(read_file(h, buf, 0), 0);
-  EXPECT_FALSE(seek_file(h, -1));
+  EXPECT_EQ(::read(h, buf, 8), 8);
   close_file(h);
-  EXPECT_EQ(read_file(h, buf, 1), 0);  // a closed handle reads nothing
+  EXPECT_EQ(::fcntl(h, F_GETFD), -1);
 
   EXPECT_EQ(open_file("MISSING.QSL"), -1);
   fs::create_directory("DIR.QSL");
   EXPECT_EQ(open_file("DIR.QSL"), -1);
-  EXPECT_EQ(read_file(-1, buf, 1), 0);
   close_file(2);  // the standard devices stay open
   EXPECT_NE(::fcntl(2, F_GETFD), -1);
 }

@@ -101,6 +101,11 @@ TEST_F(ScoreListTest, SheetShowsTheChosenPlayerWithCorrectPicksMarked) {
   EXPECT_TRUE(run_until_exhausted([&] { calculate_scores(pool_, main_menu_highlight_); }));
   EXPECT_TRUE(exit_window_shown());
   EXPECT_EQ(attr_at(1, 25), 49);  // the window's frame painted over
+  // The sheet's titles stand clear of the window and of its shadow on row 4.
+  EXPECT_EQ(attr_at(4, 40), 8);
+  EXPECT_EQ(text_at(5, 31, 20), "NCAA TOURNAMENT POOL");
+  EXPECT_EQ(attr_at(5, 31), 0x0F);
+  EXPECT_EQ(attr_at(6, 33), 0x0E);
   EXPECT_EQ(champion_shown(), "CH03");
   EXPECT_EQ(player_.at(1, 18, 2), "Player 03");
   // Player 03 has the first three first-round places right: (1,9,1), (1,9,2), (1,10,1).

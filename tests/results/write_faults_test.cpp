@@ -15,7 +15,9 @@
 
 #include "app/main_menu.h"
 #include "core/data_files.h"
+#include "core/history.h"
 #include "core/pool.h"
+#include "core/pool_lock.h"
 #include "platform/dos_files.h"
 #include "platform/job_printer.h"
 #include "platform/video.h"
@@ -98,8 +100,11 @@ class WriteFaultsTest : public PcTest {
 
   std::map<std::string, std::string> folder_files() const {
     std::map<std::string, std::string> files;
+    // The lock file and the history of earlier versions are the pool's bookkeeping, not
+    // its data.
     for (const auto& e : fs::directory_iterator(folder_.path()))
-      files[e.path().filename().string()] = read_file_bytes(e.path());
+      if (e.path().filename() != kLockFile && e.path().filename() != kHistoryFolder)
+        files[e.path().filename().string()] = read_file_bytes(e.path());
     return files;
   }
 
@@ -163,7 +168,7 @@ struct WritePath {
 };
 
 std::vector<WritePath> write_paths() {
-  const int16_t D = kDown, U = kUp, E = kEnter;
+  const int16_t D = kDown, U = kUp, E = kEnter, Y = 'y';  // Y: yes to the delete question
   return {
       {"round results", 2, kResultsFile, "Bracket Was Not Saved", keys_of({D, E, E, D, D, D, D, E}),
        keys_of({E, D, D, D, D, E, U, E, D, D, D, E})},
@@ -172,8 +177,8 @@ std::vector<WritePath> write_paths() {
       {"player's picks", 2, kPlayersFile, "Bracket Was Not Saved",
        keys_of({E, D, E, D, E, E, E, D, D, D, D, E}),
        keys_of({E, D, D, D, D, E, U, E, D, D, E, D, E, D, D, D, D, E})},
-      {"delete a player", 2, kPlayersFile, "Player Was Not Deleted", keys_of({E, D, E, D, D, E, E}),
-       keys_of({E, E, D, E, D, E, D, D, D, D, E})},
+      {"delete a player", 2, kPlayersFile, "Player Was Not Deleted",
+       keys_of({E, D, E, D, D, E, E, Y, E}), keys_of({E, E, Y, E, D, E, D, E, D, D, D, D, E})},
       {"scores", 2, kScoresFile, "Scores Were Not Saved", keys_of({D, D, E}),
        Script().key(E).pause(5).key(kEsc).keys({D, D, E})},
   };
@@ -196,8 +201,10 @@ TEST_F(WriteFaultsTest, EveryWriteThatFailsIsReportedAndLeavesTheOlderFile) {
       SCOPED_TRACE(std::string(path.name) + ", " + why + " at step " +
                    std::to_string(int(fault.step)));
       for (const auto& e : fs::directory_iterator(folder_.path()))
-        fs::remove(e.path());
+        fs::remove_all(e.path());
       results_ = field_only();
+      // Each run is a fresh start of the program on the pool written below.
+      machine_->files_seen.clear();
       watcher_.messages.clear();
       fired_ = false;
       after_failure_.reset();
@@ -227,10 +234,10 @@ TEST_F(WriteFaultsTest, RemovingTheLastPlayerFailsCleanly) {
   write_pool(1);
   const auto before = folder_files();
   arm_fault(FileStep::kDelete, EROFS);
-  const int16_t D = kDown, E = kEnter;
-  ASSERT_TRUE(run_program(keys_of({E, D, E, D, D, E, E})
+  const int16_t D = kDown, E = kEnter, Y = 'y';
+  ASSERT_TRUE(run_program(keys_of({E, D, E, D, D, E, E, Y, E})
                               .then(message_passes())
-                              .then(keys_of({E, E, D, E, D, E, D, D, D, D, E}))));
+                              .then(keys_of({E, E, Y, E, D, E, D, E, D, D, D, D, E}))));
   EXPECT_TRUE(saw_message("Player Was Not Deleted")) << all_messages();
   EXPECT_TRUE(saw_message("Folder is read-only")) << all_messages();
   ASSERT_TRUE(after_failure_.has_value());

@@ -79,6 +79,48 @@ TEST_F(RoundUpdateTest, TheBoxGoesAfterThreeSecondsAndTheMenuStays) {
   EXPECT_FALSE(first_round_form_shown());
 }
 
+// The round menu, a regional pick screen and a final-four screen say whose bracket is open:
+// under BRACKET on the menu, centred under the round's title on the forms.
+TEST_F(RoundUpdateTest, EveryRoundScreenSaysWhoseBracketIsOpen) {
+  struct Case {
+    int mode;
+    const char* name;  // (1,18,2)
+    std::string shown;
+  } cases[] = {{kResultsMode, "", "REAL RESULTS"},
+               {kResultsMode, "Stray", "REAL RESULTS"},
+               {kPlayerMode, "  Ann Lee             ", "Ann Lee"},
+               {kPlayerMode, "Bo", "Bo"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown + " in mode " + std::to_string(c.mode));
+    bracket = Bracket();
+    fill_field(bracket);
+    bracket.at(1, 18, 2) = c.name;
+    const int len = int(c.shown.size());
+    const int form_col = 40 - (len - 1) / 2;
+
+    EXPECT_FALSE(run(Script(), c.mode));
+    EXPECT_EQ(text_at(30, 4, 7), "BRACKET");
+    EXPECT_EQ(text_at(33, 4, len + 1), c.shown + " ");
+    EXPECT_EQ(attr_at(33, 4), 0x1F);
+
+    // The first round's form, with the region chooser over it, then EAST's pick screen.
+    EXPECT_FALSE(run(Script().key(keys::kEnter), c.mode));
+    EXPECT_EQ(text_at(4, form_col - 1, len + 2), " " + c.shown + " ");
+    EXPECT_EQ(attr_at(4, form_col), 0x0F);
+    EXPECT_TRUE(screen_contains("CHOOSE A REGION"));
+    EXPECT_FALSE(run(Script().keys({keys::kEnter, keys::kEnter}), c.mode));
+    EXPECT_EQ(attr_at(4, 13), 27);  // the pick screen's bar on EAST (9,1)
+    EXPECT_EQ(text_at(4, form_col, len), c.shown);
+
+    // The national semi-finals.
+    fill_rounds(bracket, 4);
+    EXPECT_FALSE(run(down(4).key(keys::kEnter), c.mode));
+    EXPECT_EQ(attr_at(22, 36), 123);
+    EXPECT_EQ(text_at(4, form_col, len), c.shown);
+    EXPECT_EQ(attr_at(4, form_col + len - 1), 0x0F);
+  }
+}
+
 TEST_F(RoundUpdateTest, MenuMovesWrapAndOnlyItemSevenLeaves) {
   fill_field(bracket);
   // Up on item 1 goes to item 7; Esc and other keys are ignored; Down on 7 goes back to 1.

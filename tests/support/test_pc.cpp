@@ -31,6 +31,19 @@ TempFolder::~TempFolder() {
   fs::remove_all(path_, ec);
 }
 
+FaultHookGuard::FaultHookGuard(FileFaultHook hook) {
+  if (!pc_installed()) {
+    console_ = std::make_unique<ScriptedConsole>();
+    machine_ = std::make_unique<Machine>(*console_);
+    scope_ = std::make_unique<MachineScope>(*machine_);
+  }
+  pc().file_fault_hook = std::move(hook);
+}
+
+FaultHookGuard::~FaultHookGuard() {
+  pc().file_fault_hook = nullptr;
+}
+
 std::string read_file_bytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream out;

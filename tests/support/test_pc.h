@@ -25,6 +25,19 @@ class TempFolder {
   std::filesystem::path previous_;
 };
 
+// A fault hook on the file layer for the guard's lifetime: on the test's machine, or on a
+// machine of its own when none is installed.
+class FaultHookGuard {
+ public:
+  explicit FaultHookGuard(FileFaultHook hook);
+  ~FaultHookGuard();
+
+ private:
+  std::unique_ptr<ScriptedConsole> console_;
+  std::unique_ptr<Machine> machine_;
+  std::unique_ptr<MachineScope> scope_;
+};
+
 std::string read_file_bytes(const std::filesystem::path& path);
 void write_file_bytes(const std::filesystem::path& path, const std::string& bytes);
 

@@ -225,7 +225,12 @@ TEST(ScreenDesigns, WindowsAndListsOpenOverBlankCells) {
   expect_free(screen("PLAYER"), {19, 40, 26, 68}, boxes_of("PLAYER"), "name entry");
   expect_free(screen("PLAYER"), {19, 40, 41, 66}, boxes_of("PLAYER"), "players list");
   expect_free(screen("CALC"), {19, 24, 37, 57}, {}, "score list");
-  expect_free(screen("MSHEET"), {1, 25, 3, 55}, {}, "exit hint window");
+  expect_free(screen("MSHEET"), {1, 25, 4, 57}, {}, "exit hint window and its shadow");
+  // Whose bracket is open: a name of up to 24 cells on the round menu, of up to 34 under the
+  // title of each round's form.
+  expect_free(screen("UPDATE"), {33, 4, 33, 27}, {}, "bracket owner");
+  for (const char* name : {"NCAA2", "NCAA3", "NCAA4", "NCAA5", "NCAA6", "NCAA7"})
+    expect_free(screen(name), {4, 24, 4, 57}, {}, "bracket owner");
 }
 
 int place_column(int region, int slot) {

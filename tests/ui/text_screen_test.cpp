@@ -323,6 +323,32 @@ TEST_F(TextScreenTest, ScreenCopiesSendEveryRowWithCrLfAndStopAtARefusal) {
   EXPECT_EQ(port.jobs.size(), jobs);
 }
 
+TEST_F(TextScreenTest, ScreenCopiesSendLookAlikesForTheGlyphsThatPrintersTakeAsControls) {
+  MemoryPrinter& port = static_cast<MemoryPrinter&>(pc().printer());
+  pc().adapter_code = 7;
+  for (int b = 0; b < 32; ++b)
+    pc().video.at(1, 1 + b) = uint16_t(0x0700 | b);
+  pc().video.at(1, 33) = 0x077F;
+  pc().video.at(1, 34) = 0x0720;
+  pc().video.at(1, 35) = 0x07FE;  // glyphs from 32 up go as they are
+  pc().video.at(1, 36) = 0x0741;
+  int printer = 1;
+  print_screen(printer, -1);
+  ASSERT_EQ(printer, 1);
+  const std::string& job = port.jobs.back();
+  ASSERT_EQ(job.size(), 50u * 82);
+  EXPECT_EQ(job.substr(0, 36),
+            " oo****\xF9\xDBo\xDBoo***><|!PS\xDC|^v><\xC0-^v^ \xFE"
+            "A");
+  for (size_t i = 0; i < job.size(); ++i)
+    if (i % 82 < 80) {
+      ASSERT_GE(uint8_t(job[i]), 32) << "byte " << i;
+    }
+  // The ▼ of the region labels and the arrows of the hints read as such on paper.
+  EXPECT_EQ(job[31], 'v');
+  EXPECT_EQ(job[24], '^');
+}
+
 TEST_F(TextScreenTest, ScreenRowsCursorAndMouseHiddenDrawing) {
   mouse_reset();
   mouse_show();

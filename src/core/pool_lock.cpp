@@ -1,0 +1,124 @@
+// The pool's lock. Its state is the process's own (a lock is held by a process, not by a
+// machine), and lives exactly as long as the objects that take it.
+#include "core/pool_lock.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <ctime>
+
+#include "platform/dos_files.h"
+
+namespace brackivo {
+
+namespace {
+
+int g_locks_held = 0;
+int g_read_only = 0;
+
+// The user, and the machine where a pool on a shared folder is open on another.
+std::string user_name() {
+  std::string user = "uid " + std::to_string(::geteuid());
+  if (const passwd* pw = ::getpwuid(::geteuid())) user = pw->pw_name;
+  char host[256] = {};
+  if (::gethostname(host, sizeof host - 1) == 0 && host[0]) user += std::string(" on ") + host;
+  return user;
+}
+
+std::string local_time_now() {
+  std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  ::localtime_r(&now, &tm);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &tm);
+  return text;
+}
+
+// What the holder wrote: "PID\nUSER\nSTART\n". A holder that has not written yet (it takes
+// the lock first) gives a plainer description.
+std::string describe_holder(int fd) {
+  char buffer[256];
+  ssize_t n = ::pread(fd, buffer, sizeof buffer - 1, 0);
+  std::string text(buffer, n > 0 ? size_t(n) : 0);
+  std::string fields[3];
+  size_t at = 0;
+  for (std::string& field : fields) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) break;
+    field = text.substr(at, end - at);
+    at = end + 1;
+  }
+  if (fields[0].empty()) return "another process";
+  return "process " + fields[0] + " of " + fields[1] + ", since " + fields[2];
+}
+
+}  // namespace
+
+std::optional<PoolLock> PoolLock::try_take(LockRefusal* refusal) {
+  int fd = ::open(kLockFile, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+  // A lock file someone made read-only still locks; only the holder's line goes unwritten.
+  if (fd < 0 && (errno == EACCES || errno == EROFS))
+    fd = ::open(kLockFile, O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) {
+    if (refusal) *refusal = {false, describe_file_error(errno)};
+    return std::nullopt;
+  }
+  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EINTR) continue;
+    if (refusal)
+      *refusal = errno == EWOULDBLOCK ? LockRefusal{true, describe_holder(fd)}
+                                      : LockRefusal{false, describe_file_error(errno)};
+    ::close(fd);
+    return std::nullopt;
+  }
+  std::string holder =
+      std::to_string(::getpid()) + "\n" + user_name() + "\n" + local_time_now() + "\n";
+  if (::ftruncate(fd, 0) == 0) (void)!::pwrite(fd, holder.data(), holder.size(), 0);
+  ++g_locks_held;
+  return PoolLock(fd);
+}
+
+PoolLock::PoolLock(PoolLock&& other) noexcept : fd_(other.fd_) {
+  other.fd_ = -1;
+}
+
+PoolLock& PoolLock::operator=(PoolLock&& other) noexcept {
+  if (this != &other) {
+    release();
+    fd_ = other.fd_;
+    other.fd_ = -1;
+  }
+  return *this;
+}
+
+PoolLock::~PoolLock() {
+  release();
+}
+
+void PoolLock::release() {
+  if (fd_ < 0) return;
+  // The file stays: removing it would let a third copy lock a new file while a second
+  // still waits on the old one.
+  ::close(fd_);
+  fd_ = -1;
+  --g_locks_held;
+}
+
+bool pool_lock_held() {
+  return g_locks_held > 0;
+}
+
+ReadOnlyPool::ReadOnlyPool() {
+  ++g_read_only;
+}
+ReadOnlyPool::~ReadOnlyPool() {
+  --g_read_only;
+}
+bool pool_read_only() {
+  return g_read_only > 0;
+}
+
+}  // namespace brackivo

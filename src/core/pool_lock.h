@@ -1,0 +1,55 @@
+#pragma once
+// One writing copy per pool folder. The lock is an advisory flock() on BRACKIVO.LCK in the
+// pool folder: the kernel lets go of it when the holder ends, however it ends (SIGKILL
+// too), so there is never a stale lock to clear. The holder writes its process number,
+// user and start time into the file, so that a second copy can say who has the pool.
+// Every writer of the pool takes it: the full-screen program for its whole run, `import`
+// and `restore` while they work, and any save made without it for that save alone.
+
+#include <optional>
+#include <string>
+
+namespace brackivo {
+
+inline constexpr const char* kLockFile = "BRACKIVO.LCK";
+
+// Why the lock was not had: another process holds it (`why` describes the holder: "process
+// 4242 of ann on deskpc, since 2026-12-23 21:40:07"), or the lock file cannot be made (`why` is the
+// file error, e.g. "Folder is read-only").
+struct LockRefusal {
+  bool held_elsewhere = false;
+  std::string why;
+};
+
+class PoolLock {
+ public:
+  // Takes the lock of the pool in the current folder without waiting.
+  static std::optional<PoolLock> try_take(LockRefusal* refusal = nullptr);
+
+  PoolLock(PoolLock&& other) noexcept;
+  PoolLock& operator=(PoolLock&& other) noexcept;
+  PoolLock(const PoolLock&) = delete;
+  ~PoolLock();
+
+ private:
+  explicit PoolLock(int fd) : fd_(fd) {}
+  void release();
+  int fd_ = -1;
+};
+
+// True while this process holds the pool's lock.
+bool pool_lock_held();
+
+// While one of these lives, the pool is open read-only: every save is refused.
+class ReadOnlyPool {
+ public:
+  ReadOnlyPool();
+  ~ReadOnlyPool();
+  ReadOnlyPool(const ReadOnlyPool&) = delete;
+  ReadOnlyPool& operator=(const ReadOnlyPool&) = delete;
+};
+bool pool_read_only();
+inline constexpr const char* kReadOnlyPoolMessage = "Pool is open read-only";
+inline constexpr const char* kPoolInUseMessage = "Pool open in another copy";
+
+}  // namespace brackivo
