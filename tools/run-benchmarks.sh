@@ -32,3 +32,5 @@ echo "== terminal console (toolkit_demo --menu at 80x50, TERM=xterm-256color) ==
 echo "== the program (brackivo at 80x50, a pool of 100 players) =="
 # shellcheck disable=SC2086
 "$build/tests/e2e/programs/pool_bench" $pool_args
+# The standings command's outlook on pools of 100 players, beside walking every outcome.
+"$(dirname "$0")/standings-bench.sh" "$build"

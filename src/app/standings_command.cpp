@@ -1,12 +1,85 @@
+// `brackivo standings`: the pool outlook of the folder it is started in. It only reads the
+// data files (whole files: every save is a rename) and writes nothing but its output, so
+// it can run beside the full-screen program, from a script or from cron.
+#include <ctime>
+#include <filesystem>
+#include <iostream>
+
 #include "app/command_line.h"
 #include "app/command_list.h"
+#include "app/standings_formats.h"
+#include "app/standings_page.h"
+#include "core/data_files.h"
+#include "core/pool.h"
+#include "platform/dos_files.h"
 
 namespace brackivo {
 
+namespace {
+
+std::string today() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[16];
+  std::strftime(text, sizeof text, "%Y-%m-%d", &local);
+  return text;
+}
+
+}  // namespace
+
 int run_standings_command(int argc, char** argv) {
-  CLI::App app{"Not built yet.", "brackivo standings"};
+  CLI::App app{
+      "The players ranked as the score list ranks them: points, the most points still\n"
+      "possible, whether each can still finish first (alone or shared) and the share of the\n"
+      "remaining outcomes each wins (every undecided game a coin toss); then who each\n"
+      "contender roots for in the games that can be played next. Reads the pool folder it is\n"
+      "started in and writes no file but the page of -o.",
+      "brackivo standings"};
+  bool csv = false, json = false, html = false;
+  std::string output;
+  auto* csv_flag = app.add_flag("--csv", csv, "one row a player, with a header row (RFC 4180)");
+  auto* json_flag =
+      app.add_flag("--json", json, "everything, with a winning outcome per contender");
+  auto* html_flag = app.add_flag("--html", html, "a self-contained HTML page");
+  auto* output_option =
+      app.add_option("-o,--output", output, "write the page to FILE instead of standard output")
+          ->type_name("FILE");
+  output_option->needs(html_flag);
+  csv_flag->excludes(json_flag)->excludes(html_flag);
+  json_flag->excludes(html_flag);
   if (auto status = parse_command_line(app, argc, argv)) return *status;
-  return command_failure("standings", "not built yet");
+
+  if (!file_exists(kResultsFile) || file_size(kResultsFile) <= 0)
+    return command_failure("standings", std::string("no results in this folder (") + kResultsFile +
+                                            " is missing or empty)");
+  if (!read_values(kResultsFile))
+    return command_failure("standings", std::string("cannot read ") + kResultsFile);
+  if (!file_exists(kPlayersFile) || file_size(kPlayersFile) <= 0)
+    return command_failure("standings", std::string("no players in this folder (") + kPlayersFile +
+                                            " is missing or empty)");
+  const Pool pool = load_pool();
+  if (pool.players.empty())
+    return command_failure("standings", std::string("cannot read ") + kPlayersFile);
+
+  const PoolOutlook outlook = compute_outlook(pool.results, pool.players);
+  if (html) {
+    std::string page = render_standings_page(outlook, pool.results, pool.players, today());
+    if (output.empty()) {
+      std::cout << page << std::flush;
+    } else {
+      std::string temp = std::filesystem::path(output).filename().string() + ".tmp";
+      if (SaveStatus saved = write_file_atomically(output, page, temp); !saved)
+        return command_failure("standings", "cannot write " + output + ": " + saved.message);
+    }
+  } else if (csv) {
+    std::cout << standings_csv(outlook) << std::flush;
+  } else if (json) {
+    std::cout << standings_json(outlook) << std::flush;
+  } else {
+    std::cout << standings_text(outlook) << std::flush;
+  }
+  return std::cout ? 0 : command_failure("standings", "cannot write the standard output");
 }
 
 }  // namespace brackivo

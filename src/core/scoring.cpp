@@ -2,6 +2,8 @@
 // perfect bracket earns 192.
 #include "core/scoring.h"
 
+#include <algorithm>
+
 #include "core/data_files.h"
 #include "platform/dos_files.h"
 #include "ui/text_helpers.h"
@@ -37,6 +39,19 @@ int read_number(const std::string& text) {
 
 int ranking_number(const std::string& line) {
   return read_number(line.size() > 3 ? line.substr(line.size() - 3) : line);
+}
+
+bool ranks_above(const std::string& a, const std::string& b) {
+  return ranking_number(a) > ranking_number(b);
+}
+
+// Where the total of a score line starts: its digits at the end, and a minus before them.
+size_t total_start(const std::string& line) {
+  size_t i = line.size();
+  while (i > 0 && line[i - 1] >= '0' && line[i - 1] <= '9')
+    --i;
+  if (i > 0 && line[i - 1] == '-') --i;
+  return i;
 }
 
 }  // namespace
@@ -109,17 +124,32 @@ void load_score_lines(MenuList& menu, int& count) {
 
 void sort_score_lines(MenuList& menu, int count) {
   if (count > int(menu.size()) - 1) count = int(menu.size()) - 1;
-  int limit = count - 1;
-  while (limit > 0) {
-    int last_swap = 0;
-    for (int i = 1; i <= limit; ++i) {
-      if (ranking_number(menu[i]) < ranking_number(menu[i + 1])) {
-        std::swap(menu[i], menu[i + 1]);
-        last_swap = i;
-      }
-    }
-    limit = last_swap;
-  }
+  if (count < 2) return;
+  // Stable, so that equal totals keep the order of the players file.
+  std::stable_sort(menu.begin() + 1, menu.begin() + 1 + count, ranks_above);
+}
+
+std::vector<RankedScore> load_ranked_scores() {
+  std::vector<RankedScore> ranked;
+  auto lines = read_values(kScoresFile);
+  if (!lines) return ranked;
+  ranked.reserve(lines->size());
+  for (std::string& line : *lines)
+    ranked.push_back({std::move(line), int(ranked.size()) + 1});
+  std::stable_sort(ranked.begin(), ranked.end(), [](const RankedScore& a, const RankedScore& b) {
+    return ranks_above(a.line, b.line);
+  });
+  return ranked;
+}
+
+std::string score_line_name(const std::string& line) {
+  return trim_blanks(line.substr(0, total_start(line)));
+}
+
+std::string score_line_for_list(const std::string& line) {
+  std::string name = score_line_name(line);
+  if (name.size() <= size_t(kNameWidth)) return line;
+  return make_score_line(name.substr(0, kNameWidth), read_number(line.substr(total_start(line))));
 }
 
 }  // namespace brackivo

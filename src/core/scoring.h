@@ -2,8 +2,8 @@
 // The pool's arithmetic: every player's points against the results, the scores file, and
 // the ranking.
 
-#include "platform/save_status.h"
 #include "core/tournament.h"
+#include "platform/save_status.h"
 
 namespace brackivo {
 
@@ -21,5 +21,20 @@ SaveStatus score_players(const BracketSlots& results, PlayerBracket& bracket);
 void load_score_lines(MenuList& menu, int& count);
 // Highest total first (the last three characters read as a number); ties keep their order.
 void sort_score_lines(MenuList& menu, int count);
+
+// A line of SCORES.DAT (less its outer blanks) and the place in the players file of the
+// record it was calculated from: the calculation writes one line per record, in order.
+struct RankedScore {
+  std::string line;
+  int position = 0;
+};
+// Every line of SCORES.DAT, however many, ranked as sort_score_lines ranks them; empty when
+// there is no file.
+std::vector<RankedScore> load_ranked_scores();
+// The name in a score line: all before the total and the blanks in front of it.
+std::string score_line_name(const std::string& line);
+// The line with a name longer than the name field cut to the field, so that a list as wide
+// as a full line still shows the total; other lines as they are.
+std::string score_line_for_list(const std::string& line);
 
 }  // namespace brackivo

@@ -8,6 +8,11 @@
 //   anything else    a file or device the job is appended to
 // A job that fails delivers nothing: a file gets the whole job or none of it, and a
 // command that cannot start or exits non-zero fails the job.
+// Nothing blocks the program: the file or device is opened and written without blocking
+// (a FIFO that nobody reads fails the job at once), and while a job cannot go on (a device
+// that takes nothing, a command that reads nothing or never ends) the machine keeps
+// waiting tick by tick, so that Esc cancels the job (a command is ended) and a quit signal
+// ends the program as anywhere else.
 
 #include <memory>
 #include <string>
@@ -29,6 +34,10 @@ class JobPrinter : public Printer {
   bool write(std::string_view bytes) override;
   bool end_job() override;
   bool failed() const override { return failed_; }
+  bool cancelled() const override { return cancelled_; }
+  void set_waiting_notice(std::function<void()> notice) override {
+    waiting_notice_ = std::move(notice);
+  }
 
   // Why the last job failed, for a message; "" when it did not.
   const std::string& fault() const { return fault_; }
@@ -36,8 +45,16 @@ class JobPrinter : public Printer {
   const std::string& target() const { return is_command() ? command_ : path_; }
 
  private:
+  class PrinterCommand;
+  enum class Sent { kAll, kCancelled, kError };
+
   bool deliver_to_file();
   bool deliver_to_command();
+  // The whole job to fd, waiting while it takes nothing; kError with errno set.
+  Sent send_all(int fd);
+  // Waits for fd to be ready for events (fd -1: only for time to pass); false when the
+  // user cancelled the job (it is then failed).
+  bool wait_for_job(int fd, short events);
   void fail(std::string why);
 
   std::string path_;     // the file or device, when not a command
@@ -46,6 +63,9 @@ class JobPrinter : public Printer {
   int fd_ = -1;  // the file opened at begin_job
   bool open_ = false;
   bool failed_ = false;
+  bool cancelled_ = false;
+  bool noticed_ = false;  // the waiting notice has been given in this job
+  std::function<void()> waiting_notice_;
   std::string fault_;
 };
 

@@ -3,6 +3,7 @@
 // (code page 437, exactly as made) and ends the job; where the job goes is the printer's
 // business.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,11 @@ class Printer {
   virtual bool end_job() = 0;
   // Whether the last begun job has failed so far.
   virtual bool failed() const = 0;
+  // Whether the last job failed because the user cancelled it while it was sent.
+  virtual bool cancelled() const { return false; }
+  // Called once in a job that has waited a tick with the printer taking nothing, so that
+  // the program can say how to cancel it; nullptr for none.
+  virtual void set_waiting_notice(std::function<void()> notice) { (void)notice; }
 };
 
 // A printer that keeps its jobs in memory: the default in tests.

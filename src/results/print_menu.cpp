@@ -61,29 +61,38 @@ void print_pool_scores(Pool& pool) {
     message_box3("No Calculated Scores Found", " Please Calculate Scores", "     Before Selecting");
     return;
   }
-  int count = 0;
-  load_score_lines(pool.menu, count);
-  sort_score_lines(pool.menu, count);
+  // The sheet ranks every line of the file; the menu list keeps the top of them, as many
+  // as it holds.
+  const std::vector<RankedScore> ranked = load_ranked_scores();
+  MenuList sheet(ranked.size() + 1);
+  for (size_t i = 1; i < pool.menu.size(); ++i)
+    pool.menu[i] = i <= ranked.size() ? ranked[i - 1].line : "";
+  for (size_t i = 0; i < ranked.size(); ++i)
+    sheet[i + 1] = ranked[i].line;
   PrintJob job;
-  lpt1_write(pool_scores_sheet(pool.menu, count, pool.printer_line_suffix));
+  lpt1_write(pool_scores_sheet(sheet, int(ranked.size()), pool.printer_line_suffix));
   finish_sheet(job, 1);
 }
 
 void print_player_sheets(Pool& pool, BoxMenu& menu) {
-  auto records = read_players();
-  if (!records) {
+  for (size_t i = 1; i < pool.menu.size(); ++i)
+    pool.menu[i].clear();
+  // Record by record; each one read overwrites the bracket, so it ends holding the file's
+  // last one.
+  size_t players = 0;
+  ReadResult read = scan_players([&](PlayerRecord& record) {
+    if (++players < pool.menu.size())
+      pool.menu[players] = pad_to_list_width(trim_blanks(record.name));
+    pool.player = std::move(record.bracket);
+    return true;
+  });
+  if (read != ReadResult::kRead || players == 0) {
     message_box3("    No Player's Found", "   Input Players Before", "Trying To Print The Sheets!");
     return;
   }
-  for (size_t i = 1; i < pool.menu.size(); ++i)
-    pool.menu[i].clear();
-  size_t listed = 0;
-  for (auto& record : *records) {
-    // Each record read overwrites the bracket, so it ends holding the file's last one.
-    pool.player = record.bracket;
-    if (listed + 1 >= pool.menu.size()) continue;
-    pool.menu[++listed] = pad_to_list_width(trim_blanks(record.name));
-  }
+  if (players > pool.menu.size() - 1)
+    report_players_not_listed(
+        players, "  Only The First " + std::to_string(pool.menu.size() - 1) + " Listed");
 
   for (;;) {
     play_click();
@@ -95,17 +104,19 @@ void print_player_sheets(Pool& pool, BoxMenu& menu) {
                     36, pool.colours);
     pool.memory.player_list_choice = int16_t(picked.line + 1);
     pool.memory.player_list_key = picked.key;
-    const std::string entry = chosen_list_entry(pool.menu, pool.memory.player_list_choice);
-    std::string name = trim_blanks(entry);
+    const int place = chosen_list_place(pool.menu, pool.memory.player_list_choice);
+    const std::string entry = pool.menu[size_t(place)];
     if (picked.cancelled) return;
 
-    show_player_sheet(pool, name);
-    PrintJob job;
-    lpt1_write(player_sheet_heading(entry, pool.printer_line_suffix));
-    int printer = 1;
-    print_screen(printer, -1);
-    lpt1_write(player_sheet_footer(pool.printer_line_suffix));
-    finish_sheet(job, printer);
+    // The list holds the players in file order, so its place is the record's.
+    if (show_player_sheet(pool, place, entry)) {
+      PrintJob job;
+      lpt1_write(player_sheet_heading(entry, pool.printer_line_suffix));
+      int printer = 1;
+      print_screen(printer, -1);
+      lpt1_write(player_sheet_footer(pool.printer_line_suffix));
+      finish_sheet(job, printer);
+    }
 
     show_library_screen(pool.library, "MAINMENU");
     show_library_screen(pool.library, "PRTMENU");

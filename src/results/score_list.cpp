@@ -29,6 +29,19 @@ void back_to_main_menu(Pool& pool, const Rect& highlight) {
   paint_rect(highlight.top, highlight.left, highlight.bottom, highlight.right, 63);
 }
 
+// The record at that place of the players file (1 = the first); false when there is none.
+bool read_player_at(int position, PlayerRecord& found) {
+  int at = 0;
+  bool there = false;
+  scan_players([&](PlayerRecord& record) {
+    if (++at != position) return true;
+    found = std::move(record);
+    there = true;
+    return false;
+  });
+  return there;
+}
+
 }  // namespace
 
 std::string pad_to_list_width(std::string line) {
@@ -36,17 +49,34 @@ std::string pad_to_list_width(std::string line) {
   return line;
 }
 
-const std::string& chosen_list_entry(const MenuList& menu, int16_t choice) {
-  size_t i = choice >= 1 && size_t(choice) < menu.size() ? size_t(choice) : 1;
-  return menu[i];
+int chosen_list_place(const MenuList& menu, int16_t choice) {
+  return choice >= 1 && size_t(choice) < menu.size() ? choice : 1;
 }
 
-void show_player_sheet(Pool& pool, const std::string& name) {
-  // No match leaves the bracket as it was: the sheet then shows what it held before.
-  load_player(name, pool.player);
+const std::string& chosen_list_entry(const MenuList& menu, int16_t choice) {
+  return menu[size_t(chosen_list_place(menu, choice))];
+}
+
+void report_players_not_listed(size_t players, const std::string& left_off) {
+  std::string count = std::to_string(players) + " Players On File";
+  message_box3(std::string((27 - std::min<size_t>(count.size(), 27)) / 2, ' ') + count, left_off,
+               "Pool Scores Sheet Shows All");
+}
+
+bool show_player_sheet(Pool& pool, int position, const std::string& name) {
+  // By place, so that a name the list shows cut, or two players of one name, still find
+  // their own bracket; the name must match, so that a file changed meanwhile never puts
+  // another player's bracket under it.
+  PlayerRecord found;
+  if (!read_player_at(position, found) || trim_blanks(found.name) != trim_blanks(name)) {
+    message_box3("   Player Not On File", " The Players File Changed", "  Calculate Scores Again");
+    return false;
+  }
+  pool.player = std::move(found.bracket);
   show_library_screen(pool.library, "MSHEET");
   draw_picks(pool.player, pool.results, pool.layout, 16);
   draw_final_four(pool.player, true, pool.results);
+  return true;
 }
 
 void calculate_scores(Pool& pool, const Rect& main_menu_highlight) {
@@ -63,11 +93,19 @@ void calculate_scores(Pool& pool, const Rect& main_menu_highlight) {
     back_to_main_menu(pool, main_menu_highlight);
     return;
   }
-  int count = 0;
-  load_score_lines(pool.menu, count);
-  sort_score_lines(pool.menu, count);
-  for (int i = 1; i <= count; ++i)
-    pool.menu[size_t(i)] = pad_to_list_width(pool.menu[size_t(i)]);
+  // Every player is ranked; the list holds the top of the ranking, and says so when the
+  // file holds more players than that.
+  const std::vector<RankedScore> ranked = load_ranked_scores();
+  std::vector<int> positions(pool.menu.size(), 0);
+  for (size_t i = 1; i < pool.menu.size(); ++i) {
+    pool.menu[i].clear();
+    if (i > ranked.size()) continue;
+    pool.menu[i] = pad_to_list_width(score_line_for_list(ranked[i - 1].line));
+    positions[i] = ranked[i - 1].position;
+  }
+  if (ranked.size() > pool.menu.size() - 1)
+    report_players_not_listed(ranked.size(),
+                              "  Only The Top " + std::to_string(pool.menu.size() - 1) + " Listed");
 
   for (;;) {
     play_click();
@@ -80,12 +118,13 @@ void calculate_scores(Pool& pool, const Rect& main_menu_highlight) {
                     kListBottom, pool.colours);
     pool.memory.player_list_choice = int16_t(picked.line + 1);
     pool.memory.player_list_key = picked.key;
-    // The name field is 21 characters wide, so the name ends there even when it fills it.
-    std::string name = trim_blanks(
-        chosen_list_entry(pool.menu, pool.memory.player_list_choice).substr(0, kNameWidth));
+    int place = chosen_list_place(pool.menu, pool.memory.player_list_choice);
     if (picked.cancelled) break;
-
-    show_player_sheet(pool, name);
+    if (size_t(place) > ranked.size()) continue;  // an empty list: no one to show
+    // The name as the scores file has it: the list may show it cut to the name field.
+    if (!show_player_sheet(pool, positions[size_t(place)],
+                           score_line_name(ranked[size_t(place) - 1].line)))
+      continue;
     ScopedWindow exit_window(kExitWindow.top, kExitWindow.left, kExitWindow.bottom,
                              kExitWindow.right, 63);
     paint_rect(kExitWindow.top, kExitWindow.left, kExitWindow.bottom, kExitWindow.right, 49);

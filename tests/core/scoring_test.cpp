@@ -188,5 +188,45 @@ TEST(Ranking, ScoreLinesOfAWholePoolRankByTotal) {
   EXPECT_EQ(menu[3], trim_blanks(make_score_line("Ann", 159)));
 }
 
+TEST(Ranking, EveryLineOfTheScoresFileIsRankedWithItsPlayersPlace) {
+  TempFolder folder;
+  std::string bytes;
+  for (int i = 1; i <= 130; ++i)
+    bytes += make_score_line("P" + std::to_string(i), i == 101 ? 192 : i % 7) + "\r\n";
+  write_file_bytes(kScoresFile, bytes);
+  auto ranked = load_ranked_scores();
+  ASSERT_EQ(ranked.size(), 130u);
+  EXPECT_EQ(ranked[0].line, trim_blanks(make_score_line("P101", 192)));
+  EXPECT_EQ(ranked[0].position, 101);
+  // Ties keep the order of the file: the sixes are 6, 13, 20, ...
+  EXPECT_EQ(ranked[1].position, 6);
+  EXPECT_EQ(ranked[2].position, 13);
+  EXPECT_EQ(ranked.back().position, 126);  // the last of the zeros
+  write_file_bytes(kScoresFile, "");
+  EXPECT_TRUE(load_ranked_scores().empty());
+}
+
+TEST(Ranking, TheNameOfAScoreLineAndItsLineForAList) {
+  struct Case {
+    std::string line, name, for_list;
+  } cases[] = {
+      {trim_blanks(make_score_line("Ann", 42)), "Ann", trim_blanks(make_score_line("Ann", 42))},
+      {make_score_line("Player 12", 7), "Player 12", make_score_line("Player 12", 7)},
+      {make_score_line("Minus", -3), "Minus", make_score_line("Minus", -3)},
+      {make_score_line("ABCDEFGHIJKLMNOPQRSTU", 192), "ABCDEFGHIJKLMNOPQRSTU",
+       make_score_line("ABCDEFGHIJKLMNOPQRSTU", 192)},
+      // Past the name field: cut there, so the total still shows.
+      {make_score_line("Alexandra Konstantinopoulou 2", 150), "Alexandra Konstantinopoulou 2",
+       make_score_line("Alexandra Konstantino", 150)},
+      {make_score_line("ABCDEFGHIJKLMNOPQRSTUVW", -5), "ABCDEFGHIJKLMNOPQRSTUVW",
+       make_score_line("ABCDEFGHIJKLMNOPQRSTU", -5)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(score_line_name(c.line), c.name);
+    EXPECT_EQ(score_line_for_list(c.line), c.for_list);
+  }
+}
+
 }  // namespace
 }  // namespace brackivo

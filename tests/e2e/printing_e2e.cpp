@@ -1,6 +1,7 @@
 // A pool of a dozen players scored, listed and printed by the real program in a terminal:
 // the sheets go to the default printer file, and through a command.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "e2e/pty_harness.h"
+#include "e2e/stress_menus.h"
 
 namespace brackivo::e2e {
 namespace {
@@ -190,9 +192,9 @@ TEST(Printing, ScoresListedOneSheetViewedAndAllFourSheetsPrintedToTheFile) {
   open_print_menu(p);
   size_t expected = 0;
   for (int item = 1; item <= 3; ++item) {
-    click(p, kPrintMenuRow[item], 40);
-    std::error_code ec;
+    // The size before the click: a sheet may be out before a size read after it.
     size_t before = fs::exists(lpt1) ? fs::file_size(lpt1) : 0;
+    click(p, kPrintMenuRow[item], 40);
     ASSERT_TRUE(wait_for_size(p, lpt1, before + 1)) << "sheet " << item;
     ASSERT_TRUE(p.wait_for_text("PRINT SHEETS"));
     p.settle();
@@ -281,6 +283,77 @@ TEST(Printing, SheetsGoThroughACommandAndAFailingOneIsReported) {
   ASSERT_TRUE(p.wait_for_text("PRINT SHEETS"));
   p.kill(SIGTERM);
   p.wait_exit();
+}
+
+// The process id that a printer command wrote into the file, once it is there; 0 if never.
+pid_t command_pid(PtyProcess& p, const fs::path& file) {
+  pid_t pid = 0;
+  p.wait_until([&] {
+    std::ifstream in(file);
+    return bool(in >> pid);
+  });
+  return pid;
+}
+
+bool process_ended(PtyProcess& p, pid_t pid) {
+  return p.wait_until([&] {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    size_t paren = stat.rfind(')');
+    return !in || paren == std::string::npos || stat.compare(paren, 3, ") Z") == 0;
+  });
+}
+
+// The job hangs on the command that wrote pid_file; the signal ends the program by that
+// signal, the terminal restored, and the command with it.
+void ends_with_the_program(PtyProcess& p, const fs::path& pid_file, int sig) {
+  pid_t command = command_pid(p, pid_file);
+  ASSERT_GT(command, 0);
+  ASSERT_TRUE(p.wait_for_text("< Printing: Esc Cancels >")) << p.screen_dump();
+  p.kill(sig);
+  auto status = p.wait_exit(milliseconds(5000));
+  ASSERT_TRUE(status.has_value()) << p.screen_dump();
+  EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == sig) << *status;
+  EXPECT_EQ(terminal_left_unrestored(p), "");
+  EXPECT_TRUE(process_ended(p, command));
+}
+
+// A printer command that writes its process id into printer.pid and then never ends.
+constexpr const char* kHangingPrinter = "|echo $$ > printer.pid; exec sleep 1000";
+
+TEST(Printing, APrinterCommandThatNeverEndsIsCancelledByEscAndEndedWithTheProgram) {
+  PoolFolder pool;
+  const fs::path pid_file = pool.path() / "printer.pid";
+  PtyProcess p(program(pool, kHangingPrinter));
+  open_main_menu(p);
+  open_print_menu(p);
+  click(p, kPrintMenuRow[1], 40);
+  pid_t first = command_pid(p, pid_file);
+  ASSERT_GT(first, 0);
+  ASSERT_TRUE(p.wait_for_text("< Printing: Esc Cancels >")) << p.screen_dump();
+  p.esc();
+  ASSERT_TRUE(p.wait_for_text("Printing Cancelled")) << p.screen_dump();
+  EXPECT_TRUE(p.screen_contains("The Sheet Was Not Sent"));
+  EXPECT_TRUE(process_ended(p, first));
+  ASSERT_TRUE(
+      p.wait_until([&] { return !p.screen_contains("Printing Cancelled"); }, milliseconds(6000)));
+  ASSERT_TRUE(p.wait_for_text("PRINT SHEETS"));
+
+  // Hanging again, the program still ends on SIGTERM, the terminal restored and the
+  // command ended with it.
+  fs::remove(pid_file);
+  p.settle();
+  click(p, kPrintMenuRow[2], 40);
+  ends_with_the_program(p, pid_file, SIGTERM);
+}
+
+TEST(Printing, AHangUpDuringAHangingJobEndsTheProgramAndTheCommand) {
+  PoolFolder pool;
+  PtyProcess p(program(pool, kHangingPrinter));
+  open_main_menu(p);
+  open_print_menu(p);
+  click(p, kPrintMenuRow[2], 40);
+  ends_with_the_program(p, pool.path() / "printer.pid", SIGHUP);
 }
 
 }  // namespace

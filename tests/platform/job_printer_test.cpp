@@ -1,12 +1,15 @@
 #include "platform/job_printer.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "support/test_pc.h"
 
@@ -147,6 +150,100 @@ TEST_F(JobPrinterTest, EnvironmentChoosesTheDestination) {
   EXPECT_EQ(read_file_bytes("LPT1.PRN"), "ab");
   EXPECT_EQ(read_file_bytes("other.prn"), "c");
   EXPECT_EQ(read_file_bytes("piped.prn"), "d");
+}
+
+// A printer that takes nothing, on the scripted console: the job waits tick by tick on the
+// machine, so that Esc cancels it.
+class BlockedJobTest : public testing::PcTest {
+ protected:
+  // The process id the command wrote into that file; 0 when there is none.
+  static pid_t pid_in(const char* file) {
+    std::ifstream in(file);
+    pid_t pid = 0;
+    in >> pid;
+    return pid;
+  }
+  // Whether the process has ended (gone, or a zombie its new parent has yet to reap). A
+  // process signalled by the cancel ends on its own time, so this waits a while for it.
+  static bool ended(pid_t pid) {
+    for (int i = 0; i < 500; ++i) {
+      std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+      std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      size_t paren = stat.rfind(')');
+      if (!in || paren == std::string::npos || stat.compare(paren, 3, ") Z") == 0) return true;
+      ::usleep(10000);
+    }
+    return false;
+  }
+};
+
+TEST_F(BlockedJobTest, EscCancelsACommandThatNeverEndsAndEndsItsWholePipeline) {
+  // The shell waits for a child of its own: the cancel must reach both.
+  JobPrinter printer("|sleep 1000 & echo $! > sleep.pid; echo $$ > shell.pid; wait; echo >x");
+  int notices = 0;
+  printer.set_waiting_notice([&] { ++notices; });
+  feed(Script().pause(3).key(keys::kEsc));
+  printer.begin_job();
+  printer.write(all_bytes());
+  EXPECT_FALSE(printer.end_job());
+  EXPECT_TRUE(printer.cancelled());
+  EXPECT_TRUE(printer.failed());
+  EXPECT_EQ(printer.fault(), "printing cancelled");
+  EXPECT_TRUE(machine_->keyboard.empty());  // the Esc was the cancel, not a key for later
+  EXPECT_EQ(notices, 1);                    // once, however many ticks the job waited
+  ASSERT_GT(pid_in("shell.pid"), 0);
+  ASSERT_GT(pid_in("sleep.pid"), 0);
+  EXPECT_TRUE(ended(pid_in("shell.pid")));
+  EXPECT_TRUE(ended(pid_in("sleep.pid")));
+  EXPECT_FALSE(fs::exists("x"));
+
+  // The next job starts afresh.
+  JobPrinter quick("|cat > out.bin");
+  quick.set_waiting_notice([&] { ++notices; });
+  EXPECT_TRUE(print_job(quick, {"next"}));
+  EXPECT_EQ(notices, 1);  // a job that goes through is no cause for one
+  EXPECT_FALSE(quick.cancelled());
+  EXPECT_EQ(read_file_bytes("out.bin"), "next");
+}
+
+TEST_F(BlockedJobTest, KeysOtherThanEscWaitTheirTurnAndACommandThatReadsNothingIsCancelled) {
+  // A command that never reads: the job fills the pipe and then cannot go on.
+  JobPrinter printer("|echo $$ > shell.pid; exec sleep 1000");
+  feed(Script().type_ahead('a').type_ahead(keys::kDown).pause(2).key(keys::kEsc));
+  printer.begin_job();
+  printer.write(std::string(1 << 20, 'x'));
+  EXPECT_FALSE(printer.end_job());
+  EXPECT_TRUE(printer.cancelled());
+  EXPECT_TRUE(ended(pid_in("shell.pid")));
+
+  // Typed ahead and no Esc: the keys stay for the program once the job is through.
+  JobPrinter slow("|sleep 0.2; cat > /dev/null");
+  feed(Script().type_ahead('a').type_ahead(keys::kDown));
+  EXPECT_TRUE(print_job(slow, {"x"}));
+  ASSERT_EQ(machine_->keyboard.size(), 2);
+  EXPECT_EQ(machine_->keyboard.pop()->code(), 'a');
+  EXPECT_EQ(machine_->keyboard.pop()->code(), keys::kDown);
+}
+
+TEST_F(BlockedJobTest, AFifoThatNobodyReadsFailsAtOnceAndOneThatTakesNothingIsCancelled) {
+  ASSERT_EQ(::mkfifo("printer.fifo", 0600), 0);
+  JobPrinter printer("printer.fifo");
+  printer.begin_job();  // would block forever in a plain open
+  EXPECT_TRUE(printer.failed());
+  EXPECT_EQ(printer.fault(), "nothing reads printer.fifo");
+  EXPECT_FALSE(printer.end_job());
+  EXPECT_FALSE(printer.cancelled());
+
+  // A reader that never reads: the pipe fills, and the job waits until Esc.
+  int reader = ::open("printer.fifo", O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  feed(Script().pause(2).key(keys::kEsc));
+  printer.begin_job();
+  EXPECT_FALSE(printer.failed());
+  printer.write(std::string(1 << 20, 'x'));
+  EXPECT_FALSE(printer.end_job());
+  EXPECT_TRUE(printer.cancelled());
+  ::close(reader);
 }
 
 }  // namespace

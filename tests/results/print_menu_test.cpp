@@ -182,6 +182,63 @@ TEST_P(PrintMenuTest, PoolScoresPrintTheLastCalculationEvenAfterPlayersChanged) 
                                   score_line("Alice", 4)}));
 }
 
+TEST_P(PrintMenuTest, ThePoolScoresSheetRanksEveryLineOfTheFileBeyondAHundred) {
+  std::string file;
+  std::vector<std::string> ranked;
+  for (int k = 1; k <= 130; ++k)
+    file += score_line("P" + std::to_string(k), k == 125 ? 192 : 5) + "\r\n";
+  write_file_bytes("SCORES.DAT", file);
+  ranked.push_back(score_line("P125", 192));
+  for (int k = 1; k <= 130; ++k)
+    if (k != 125) ranked.push_back(score_line("P" + std::to_string(k), 5));
+  show_main_menu();
+  feed(choose_item(3));
+  EXPECT_TRUE(run_until_exhausted([&] { run_print_menu(pool_); }));
+  ASSERT_EQ(printer().jobs.size(), 1u);
+  EXPECT_EQ(printer().jobs[0], pool_scores(laser(), ranked));
+  EXPECT_EQ(menu_[1], score_line("P125", 192));  // the list keeps the top hundred
+  EXPECT_EQ(menu_[100], score_line("P99", 5));
+}
+
+TEST_P(PrintMenuTest, EachPlayerListLineGetsItsOwnSheetWhateverItsName) {
+  const std::string long_name = "Alexandra Konstantinopoulou";  // past the 21 of the field
+  std::vector<std::pair<std::string, PlayerBracket>> players = {
+      {"Sam", bracket_scoring(results_, "Sam", 2, "CHS1")},
+      {"Sam", bracket_scoring(results_, "Sam", 9, "CHS2")},
+      {long_name, bracket_scoring(results_, long_name, 5, "CHLN")}};
+  for (int k = 4; k <= 102; ++k)
+    players.push_back({"P" + std::to_string(k), bracket_scoring(results_, "P", 1, "CHPP")});
+  write_players(players);
+  show_main_menu();
+  // Past the message (101 players), the second Sam, then the long name.
+  feed(
+      choose_item(4).pause(60).keys({keys::kDown, keys::kEnter}).keys({keys::kDown, keys::kEnter}));
+  EXPECT_TRUE(run_until_exhausted([&] { run_print_menu(pool_); }));
+  ASSERT_EQ(printer().jobs.size(), 2u);
+  const std::string heads[] = {player_sheet_head(laser(), "Sam"),
+                               player_sheet_head(laser(), long_name.substr(0, 28))};
+  const char* champions[] = {"CHS2", "CHLN"};
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(champions[i]);
+    auto job = split_job(printer().jobs[size_t(i)], heads[i].size());
+    EXPECT_EQ(job.rows[25].substr(38, 4), champions[i]);
+  }
+  EXPECT_EQ(menu_[100], pad_to_list_width("P100"));
+}
+
+TEST_P(PrintMenuTest, APlayerListOfMoreThanAHundredSaysSo) {
+  std::vector<std::pair<std::string, PlayerBracket>> players;
+  for (int k = 1; k <= 104; ++k)
+    players.push_back({"P" + std::to_string(k), bracket_scoring(results_, "P", 1, "CHPP")});
+  write_players(players);
+  console_.set_patience_ticks(30);
+  show_main_menu();
+  feed(choose_item(4));
+  EXPECT_TRUE(run_until_exhausted([&] { run_print_menu(pool_); }));
+  EXPECT_EQ(text_at(21, 27, 23), "    104 Players On File");
+  EXPECT_EQ(text_at(23, 27, 27), "  Only The First 100 Listed");
+}
+
 TEST_P(PrintMenuTest, ConsecutivePlayerSheetsThenBackToTheMainMenu) {
   show_main_menu();
   std::string main_text = screen_text(), main_attrs = screen_attrs();
@@ -266,6 +323,24 @@ TEST_P(PrintMenuTest, AFailingPrinterCommandLeavesThePoolFolderAsItWas) {
   EXPECT_TRUE(run_until_exhausted([&] { run_print_menu(pool_); }));
   EXPECT_EQ(trim_blanks(text_at(21, 27, 27)), "Printer Not Ready");
   EXPECT_EQ(listing(), before);
+}
+
+TEST_P(PrintMenuTest, EscCancelsASheetWhosePrinterCommandNeverEnds) {
+  feed(Script().key(keys::kEsc));
+  calculate_scores(pool_, main_menu_highlight_);
+  machine_->set_printer(std::make_unique<JobPrinter>("|sleep 1000"));
+  console_.set_patience_ticks(30);
+  show_main_menu();
+  show_library_screen(pool_.library, "PRTMENU");
+  auto top_rows = [&] { return text_at(1, 1, 80) + text_at(2, 1, 80) + text_at(3, 1, 80); };
+  const std::string before = top_rows();
+  // The pool scores, then Esc while the job hangs; the message box runs out the script.
+  feed(choose_item(3).pause(2).key(keys::kEsc));
+  EXPECT_TRUE(run_until_exhausted([&] { run_print_menu(pool_); }));
+  EXPECT_EQ(text_at(21, 27, 22), "    Printing Cancelled");
+  EXPECT_EQ(text_at(23, 27, 24), "  The Sheet Was Not Sent");
+  EXPECT_TRUE(machine_->printer().cancelled());
+  EXPECT_EQ(top_rows(), before);  // the notice that Esc cancels has gone
 }
 
 TEST_P(PrintMenuTest, TheDefaultPrinterFileGetsEachSheetWhole) {

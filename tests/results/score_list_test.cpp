@@ -131,7 +131,7 @@ TEST_F(ScoreListTest, AFullWidthNameIsStillFound) {
   EXPECT_EQ(champion_shown(), "CHFW");
 }
 
-TEST_F(ScoreListTest, TwoPlayersOfOneNameAreBothListedAndTheFirstIsShown) {
+TEST_F(ScoreListTest, TwoPlayersOfOneNameAreBothListedAndEachLineShowsItsOwnBracket) {
   results_ = testing::first_round_results();
   write_players({{"Sam", bracket_scoring(results_, "Sam", 2, "CHS1")},
                  {"Ann", bracket_scoring(results_, "Ann", 5, "CHAN")},
@@ -141,7 +141,72 @@ TEST_F(ScoreListTest, TwoPlayersOfOneNameAreBothListedAndTheFirstIsShown) {
   EXPECT_EQ(trim_blanks(menu_[1]), trim_blanks(score_line("Sam", 9)));
   EXPECT_EQ(trim_blanks(menu_[2]), trim_blanks(score_line("Ann", 5)));
   EXPECT_EQ(trim_blanks(menu_[3]), trim_blanks(score_line("Sam", 2)));
+  EXPECT_EQ(champion_shown(), "CHS2");
+  feed(Script().key('x').keys({keys::kDown, keys::kDown, keys::kEnter}));
+  EXPECT_TRUE(run_until_exhausted([&] { calculate_scores(pool_, main_menu_highlight_); }));
   EXPECT_EQ(champion_shown(), "CHS1");
+}
+
+// Names longer than the 21 of the name field (a hand-written file, an older tool): each
+// line shows its own player's bracket, the list shows the total, and two long names that
+// differ only past the field are told apart.
+TEST_F(ScoreListTest, NamesLongerThanTheFieldShowTheirOwnBracket) {
+  results_ = testing::first_round_results();
+  const std::string long_a = "Alexandra Konstantinopoulou";  // 27 characters
+  const std::string long_b = "Alexandra Konstantinopoulos";
+  write_players({{"Bo", bracket_scoring(results_, "Bo", 3, "CHBO")},
+                 {long_a, bracket_scoring(results_, long_a, 20, "CHLA")},
+                 {long_b, bracket_scoring(results_, long_b, 10, "CHLB")}});
+  feed(Script().key(keys::kEnter));
+  EXPECT_TRUE(run_until_exhausted([&] { calculate_scores(pool_, main_menu_highlight_); }));
+  EXPECT_EQ(champion_shown(), "CHLA");
+  EXPECT_EQ(player_.at(1, 18, 2), long_a);
+  // Cut to the field, so that the total still shows in the 28 cells of the list.
+  EXPECT_EQ(menu_[1], long_a.substr(0, 21) + "  20   ");
+  EXPECT_EQ(menu_[2], long_b.substr(0, 21) + "  10   ");
+  // The scores file keeps the names whole.
+  EXPECT_NE(read_file_bytes("SCORES.DAT").find(long_b + "  10\r\n"), std::string::npos);
+
+  feed(Script().key('x').keys({keys::kDown, keys::kEnter}));
+  EXPECT_TRUE(run_until_exhausted([&] { calculate_scores(pool_, main_menu_highlight_); }));
+  EXPECT_EQ(champion_shown(), "CHLB");
+}
+
+TEST_F(ScoreListTest, ASheetLookedUpInAFileChangedMeanwhileShowsNoOtherPlayersBracket) {
+  write_numbered_players(3);
+  // The first place now holds another player than the list's "Player 03" line says.
+  write_players({{"Zed", bracket_scoring(results_, "Zed", 1, "CHZE")}});
+  player_.at(1, 18, 1) = "KEPT";
+  console_.set_patience_ticks(30);  // runs out while the message is up
+  feed(Script());
+  EXPECT_TRUE(run_until_exhausted([&] { show_player_sheet(pool_, 1, "Player 03"); }));
+  EXPECT_EQ(player_.at(1, 18, 1), "KEPT");
+  EXPECT_EQ(text_at(21, 27, 21), "   Player Not On File");
+  EXPECT_FALSE(screen_contains("CHZE"));
+}
+
+// More players than the list's hundred: all are scored and ranked, the list shows the top
+// hundred, a message says how many there are, and the pool-score sheet has them all.
+TEST_F(ScoreListTest, MoreThanAHundredPlayersAreAllRankedAndTheMessageSaysSo) {
+  results_ = testing::first_round_results();
+  std::vector<std::pair<std::string, PlayerBracket>> players;
+  for (int k = 1; k <= 101; ++k) {
+    std::string name = "P" + std::to_string(k);
+    // The 101st holds the best bracket.
+    players.push_back({name, bracket_scoring(results_, name, k == 101 ? 32 : k % 30, "CH")});
+  }
+  write_players(players);
+  console_.set_patience_ticks(30);
+  feed(Script());
+  EXPECT_TRUE(run_until_exhausted([&] { calculate_scores(pool_, main_menu_highlight_); }));
+  EXPECT_EQ(text_at(21, 27, 23), "    101 Players On File");
+  EXPECT_EQ(text_at(23, 27, 25), "  Only The Top 100 Listed");
+  EXPECT_EQ(text_at(25, 27, 27), "Pool Scores Sheet Shows All");
+
+  feed(Script().pause(80).key(keys::kEnter));
+  EXPECT_TRUE(run_until_exhausted([&] { calculate_scores(pool_, main_menu_highlight_); }));
+  EXPECT_EQ(trim_blanks(menu_[1]), trim_blanks(score_line("P101", 32)));
+  EXPECT_EQ(player_.at(1, 18, 2), "P101");
 }
 
 TEST_F(ScoreListTest, OnlyPOrLowerCasePPrintsTheSheetAndEveryKeyReturnsToTheList) {

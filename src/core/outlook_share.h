@@ -1,0 +1,25 @@
+#pragma once
+// Each player's share of the outcomes won (every undecided game a coin toss; a win shared
+// by k players counts 1/k): counted over every outcome when there are few enough, else
+// estimated from a fixed series of random outcomes, so the figures are the same every run.
+
+#include <cstdint>
+#include <vector>
+
+#include "core/outlook_tree.h"
+
+namespace brackivo {
+
+// Up to this many undecided games every outcome is counted.
+inline constexpr int kExactShareGames = 24;
+// Beyond, this many random outcomes are drawn.
+inline constexpr uint64_t kShareSamples = uint64_t(1) << 20;
+
+struct WinShares {
+  std::vector<double> share;  // per player, 0..1
+  bool exact = true;
+};
+
+WinShares count_win_shares(const OutlookTree& tree);
+
+}  // namespace brackivo

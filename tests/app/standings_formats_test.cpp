@@ -1,0 +1,166 @@
+#include "app/standings_formats.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+namespace brackivo {
+namespace {
+
+// An outlook by hand: names that need quoting, a code page 437 letter, one long name.
+PoolOutlook sample() {
+  PoolOutlook o;
+  o.undecided_games = 3;
+  o.outcomes = 8;
+  PlayerOutlook a;
+  a.rank = 1;
+  a.name = "M\x81ller, \"Bo\"";  // u with diaeresis in code page 437
+  a.points = 120;
+  a.max_possible = 168;
+  a.first_place = FirstPlace::kAlone;
+  a.win_share = 0.625;
+  a.scenario = {{{1, 17, 1}, 5, "Duke"}, {{1, 17, 2}, 5, "Ohio St"}, {{1, 18, 1}, 6, "Duke"}};
+  PlayerOutlook b;
+  b.rank = 2;
+  b.name = "A name of all 21 char";
+  b.points = 100;
+  b.max_possible = 148;
+  b.first_place = FirstPlace::kShared;
+  b.win_share = 0.375;
+  b.scenario = {{{1, 17, 1}, 5, "Kansas"}, {{1, 17, 2}, 5, "Ohio St"}, {{1, 18, 1}, 6, "Kansas"}};
+  PlayerOutlook c;
+  c.rank = 3;
+  c.name = "Tab\there";  // a control byte shows as its glyph
+  c.points = 10;
+  c.max_possible = 10;
+  o.players = {a, b, c};
+  NextGame g;
+  g.place = {1, 17, 1};
+  g.round = 5;
+  g.teams = {"Duke", "Kansas"};
+  g.players = {{a.name, {FirstPlace::kAlone, FirstPlace::kNo}},
+               {b.name, {FirstPlace::kNo, FirstPlace::kShared}}};
+  o.next_games = {g};
+  return o;
+}
+
+// RFC 4180 records back into fields.
+std::vector<std::vector<std::string>> parse_csv(const std::string& text) {
+  std::vector<std::vector<std::string>> rows(1);
+  std::string field;
+  bool quoted = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char ch = text[i];
+    if (quoted) {
+      if (ch == '"' && i + 1 < text.size() && text[i + 1] == '"') {
+        field += '"';
+        ++i;
+      } else if (ch == '"') {
+        quoted = false;
+      } else {
+        field += ch;
+      }
+    } else if (ch == '"') {
+      EXPECT_TRUE(field.empty()) << "a quote inside an unquoted field";
+      quoted = true;
+    } else if (ch == ',') {
+      rows.back().push_back(field);
+      field.clear();
+    } else if (ch == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+      rows.back().push_back(field);
+      field.clear();
+      rows.emplace_back();
+      ++i;
+    } else {
+      EXPECT_TRUE(ch != '\r' && ch != '\n') << "a bare line end";
+      field += ch;
+    }
+  }
+  EXPECT_TRUE(rows.back().empty() && field.empty()) << "the last record ends in CR LF";
+  rows.pop_back();
+  return rows;
+}
+
+TEST(StandingsFormats, CsvReadsBack) {
+  auto rows = parse_csv(standings_csv(sample()));
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"rank", "name", "points", "max_possible",
+                                               "first_place", "win_share"}));
+  EXPECT_EQ(rows[1], (std::vector<std::string>{"1", "M\xC3\xBCller, \"Bo\"", "120", "168", "alone",
+                                               "0.625000"}));
+  EXPECT_EQ(rows[2][1], "A name of all 21 char");
+  EXPECT_EQ(rows[2][4], "shared");
+  EXPECT_EQ(rows[3][1], "Tab\xE2\x97\x8Bhere");
+  EXPECT_EQ(rows[3][4], "no");
+}
+
+TEST(StandingsFormats, JsonReadsBack) {
+  auto j = nlohmann::json::parse(standings_json(sample()));
+  EXPECT_EQ(j["undecided_games"], 3);
+  EXPECT_EQ(j["outcomes"], 8);
+  EXPECT_EQ(j["win_share_exact"], true);
+  ASSERT_EQ(j["players"].size(), 3u);
+  const auto& a = j["players"][0];
+  EXPECT_EQ(a["rank"], 1);
+  EXPECT_EQ(a["name"], "M\xC3\xBCller, \"Bo\"");
+  EXPECT_EQ(a["points"], 120);
+  EXPECT_EQ(a["max_possible"], 168);
+  EXPECT_EQ(a["first_place"], "alone");
+  EXPECT_DOUBLE_EQ(a["win_share"].get<double>(), 0.625);
+  ASSERT_EQ(a["scenario"].size(), 3u);
+  EXPECT_EQ(a["scenario"][2],
+            (nlohmann::json{{"place", {1, 18, 1}}, {"round", 6}, {"winner", "Duke"}}));
+  EXPECT_TRUE(j["players"][2]["scenario"].empty());
+  ASSERT_EQ(j["next_games"].size(), 1u);
+  const auto& g = j["next_games"][0];
+  EXPECT_EQ(g["place"], (nlohmann::json{1, 17, 1}));
+  EXPECT_EQ(g["round"], 5);
+  EXPECT_EQ(g["teams"], (nlohmann::json{"Duke", "Kansas"}));
+  EXPECT_EQ(g["players"][1], (nlohmann::json{{"name", "A name of all 21 char"},
+                                             {"if", {{"Duke", "no"}, {"Kansas", "shared"}}}}));
+}
+
+size_t code_points(const std::string& utf8) {
+  size_t n = 0;
+  for (unsigned char c : utf8)
+    n += (c & 0xC0) != 0x80;
+  return n;
+}
+
+TEST(StandingsFormats, TextFitsEightyColumnsAndNamesWhoToRootFor) {
+  PoolOutlook o = sample();
+  o.undecided_games = 63;
+  o.outcomes = uint64_t(1) << 63;
+  o.win_share_exact = false;
+  // Many contenders for one team: the list wraps.
+  for (int i = 0; i < 40; ++i)
+    o.next_games[0].players.push_back(
+        {"Rooter number " + std::to_string(i), {FirstPlace::kShared, FirstPlace::kNo}});
+  o.next_games[0].players.push_back({"Calm", {FirstPlace::kShared, FirstPlace::kShared}});
+  std::string text = standings_text(o);
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    ASSERT_NE(end, std::string::npos);
+    std::string line = text.substr(start, end - start);
+    EXPECT_LE(code_points(line), 80u) << line;
+    start = end + 1;
+  }
+  EXPECT_NE(text.find("   1  M\xC3\xBCller, \"Bo\"" + std::string(13, ' ') + "120  168  alone"),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(text.rfind("63 games undecided, 9223372036854775808 outcomes.\n"
+                       "Win shares estimated from 1048576 random outcomes.\n",
+                       0),
+            0u)
+      << text;
+  EXPECT_NE(text.find("62.5%"), std::string::npos);
+  EXPECT_NE(text.find("semi-final 1: Duke v Kansas"), std::string::npos);
+  EXPECT_NE(text.find("for Duke: M\xC3\xBCller, \"Bo\", Rooter number 0,"), std::string::npos)
+      << text;
+  EXPECT_NE(text.find("for Kansas: A name of all 21 char\n"), std::string::npos);
+  EXPECT_NE(text.find("the same either way for 1 other contender"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace brackivo

@@ -1,0 +1,285 @@
+// `brackivo standings` run as a program in a pool folder of its own: what each format
+// prints against the outlook computed here from the same files, the exit statuses, and
+// that it writes nothing into the folder but the page it is asked for.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "core/data_files.h"
+#include "core/outlook.h"
+
+namespace brackivo {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+void spit(const fs::path& p, const std::string& bytes) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+struct CommandRun {
+  int status = -1;
+  std::string out, err;
+};
+
+class StandingsE2e : public ::testing::Test {
+ protected:
+  StandingsE2e() {
+    std::random_device rd;
+    root_ = fs::temp_directory_path() /
+            ("brackivo-standings-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
+    pool_ = root_ / "pool";
+    fs::create_directories(pool_);
+  }
+  ~StandingsE2e() override {
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
+  }
+
+  CommandRun run(const std::string& args) {
+    std::string command = "cd '" + pool_.string() + "' && '" BRACKIVO_BINARY "' standings " + args +
+                          " </dev/null >'" + (root_ / "out").string() + "' 2>'" +
+                          (root_ / "err").string() + "'";
+    int raw = std::system(command.c_str());
+    CommandRun r;
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = slurp(root_ / "out");
+    r.err = slurp(root_ / "err");
+    return r;
+  }
+
+  std::set<std::string> files() const {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(pool_))
+      names.insert(e.path().filename());
+    return names;
+  }
+
+  // The field "R1-01".."R4-16", every game to the regional finals played (upper team wins)
+  // but region 2's from its second round; then the national games are open. Players pick
+  // at random on the field; names that need quoting and a code page 437 letter among them,
+  // and one name twice.
+  void write_pool() {
+    std::string results;
+    BracketSlots table;
+    for (int r = 1; r <= 4; ++r)
+      for (int s = 1; s <= 8; ++s)
+        for (int c = 1; c <= 2; ++c)
+          table.at(r, s, c) = "R" + std::to_string(r) + "-" + std::to_string((s - 1) * 2 + c);
+    BracketSlots truth = table;
+    auto feeder = [](int s, int c) {
+      return s <= 12   ? 2 * (s - 9) + c
+             : s <= 14 ? 9 + 2 * (s - 13) + c - 1
+             : s == 15 ? 13 + c - 1
+                       : 15;
+    };
+    std::mt19937 random(5);
+    auto play = [&](BracketSlots& b, bool coin) {
+      for (int s = 9; s <= 16; ++s)
+        for (int r = 1; r <= 4; ++r)
+          for (int c = 1; c <= (s == 16 ? 1 : 2); ++c) {
+            int f = feeder(s, c);
+            b.at(r, s, c) = b.at(r, f, coin && random() % 2 ? 2 : 1);
+          }
+      b.at(1, 17, 1) = b.at(coin && random() % 2 ? 3 : 1, 16, 1);
+      b.at(1, 17, 2) = b.at(coin && random() % 2 ? 4 : 2, 16, 1);
+      b.at(1, 18, 1) = b.at(1, 17, coin && random() % 2 ? 2 : 1);
+    };
+    play(truth, false);
+    for (int s = 13; s <= 16; ++s)
+      for (int c = 1; c <= 2; ++c)
+        truth.at(2, s, c) = "";
+    truth.at(1, 17, 1) = truth.at(1, 17, 2) = truth.at(1, 18, 1) = "";
+    for_each_place([&](int r, int s, int c) { append_value(results, truth.at(r, s, c)); });
+    spit(pool_ / kResultsFile, results);
+
+    std::string players;
+    const std::string names[] = {"Ann", "M\x81ller, \"Bo\"", "Cy", "Ann", "Dee", "Ed"};
+    for (const std::string& name : names) {
+      BracketSlots picks = table;
+      play(picks, true);
+      picks.at(1, 18, 2) = name;
+      append_value(players, name);
+      for_each_place([&](int r, int s, int c) { append_value(players, picks.at(r, s, c)); });
+    }
+    spit(pool_ / kPlayersFile, players);
+  }
+
+  PoolOutlook expected() {
+    fs::path here = fs::current_path();
+    fs::current_path(pool_);
+    BracketSlots results;
+    load_results(results);
+    PoolOutlook o = compute_outlook(results, *read_players());
+    fs::current_path(here);
+    return o;
+  }
+
+  fs::path root_, pool_;
+};
+
+std::string utf8_name(const std::string& cp437) {
+  return cp437 == "M\x81ller, \"Bo\"" ? "M\xC3\xBCller, \"Bo\"" : cp437;
+}
+
+TEST_F(StandingsE2e, EveryFormatAgreesWithTheOutlook) {
+  write_pool();
+  const std::set<std::string> before = files();
+  const PoolOutlook want = expected();
+  ASSERT_EQ(want.undecided_games, 10);
+
+  CommandRun json = run("--json");
+  ASSERT_EQ(json.status, 0) << json.err;
+  EXPECT_EQ(json.err, "");
+  auto j = nlohmann::json::parse(json.out);
+  EXPECT_EQ(j["undecided_games"], 10);
+  EXPECT_EQ(j["outcomes"], 1024);
+  EXPECT_EQ(j["win_share_exact"], true);
+  ASSERT_EQ(j["players"].size(), want.players.size());
+  for (size_t i = 0; i < want.players.size(); ++i) {
+    const PlayerOutlook& w = want.players[i];
+    const auto& p = j["players"][i];
+    EXPECT_EQ(p["rank"], w.rank);
+    EXPECT_EQ(p["name"], utf8_name(w.name));
+    EXPECT_EQ(p["points"], w.points);
+    EXPECT_EQ(p["max_possible"], w.max_possible);
+    EXPECT_EQ(p["first_place"], first_place_text(w.first_place));
+    EXPECT_DOUBLE_EQ(p["win_share"].get<double>(), w.win_share);
+    ASSERT_EQ(p["scenario"].size(), w.scenario.size());
+    for (size_t k = 0; k < w.scenario.size(); ++k) {
+      const ScenarioPick& s = w.scenario[k];
+      EXPECT_EQ(p["scenario"][k]["place"],
+                (nlohmann::json{s.place.region, s.place.slot, s.place.column}));
+      EXPECT_EQ(p["scenario"][k]["round"], s.round);
+      EXPECT_EQ(p["scenario"][k]["winner"], s.winner);
+    }
+  }
+  ASSERT_EQ(j["next_games"].size(), want.next_games.size());
+  ASSERT_GT(want.next_games.size(), 0u);
+  for (size_t i = 0; i < want.next_games.size(); ++i) {
+    const NextGame& w = want.next_games[i];
+    const auto& g = j["next_games"][i];
+    EXPECT_EQ(g["place"], (nlohmann::json{w.place.region, w.place.slot, w.place.column}));
+    EXPECT_EQ(g["teams"], (nlohmann::json{w.teams[0], w.teams[1]}));
+    ASSERT_EQ(g["players"].size(), w.players.size());
+    for (size_t k = 0; k < w.players.size(); ++k) {
+      EXPECT_EQ(g["players"][k]["name"], utf8_name(w.players[k].name));
+      for (int t = 0; t < 2; ++t)
+        EXPECT_EQ(g["players"][k]["if"][w.teams[size_t(t)]],
+                  first_place_text(w.players[k].if_wins[size_t(t)]));
+    }
+  }
+
+  CommandRun csv = run("--csv");
+  ASSERT_EQ(csv.status, 0) << csv.err;
+  std::istringstream lines(csv.out);
+  std::string line;
+  std::getline(lines, line);
+  EXPECT_EQ(line, "rank,name,points,max_possible,first_place,win_share\r");
+  for (const PlayerOutlook& w : want.players) {
+    ASSERT_TRUE(std::getline(lines, line));
+    std::string name = w.name == "Ann"     ? "Ann"
+                       : w.name.size() > 3 ? "\"M\xC3\xBCller, \"\"Bo\"\"\""
+                                           : w.name;
+    EXPECT_EQ(
+        line.rfind(std::to_string(w.rank) + "," + name + "," + std::to_string(w.points) + "," +
+                       std::to_string(w.max_possible) + "," + first_place_text(w.first_place) + ",",
+                   0),
+        0u)
+        << line;
+  }
+
+  CommandRun text = run("");
+  ASSERT_EQ(text.status, 0) << text.err;
+  EXPECT_NE(
+      text.out.find("10 games undecided, 1024 outcomes.\nWin shares counted over every outcome."),
+      std::string::npos)
+      << text.out;
+  EXPECT_NE(text.out.find("Next games: who to root for"), std::string::npos);
+
+  CommandRun page = run("--html");
+  ASSERT_EQ(page.status, 0) << page.err;
+  EXPECT_EQ(page.out.rfind("<!DOCTYPE html>", 0), 0u);
+  EXPECT_EQ(files(), before) << "the command writes no file of its own";
+
+  CommandRun saved = run("--html -o ../page.html");
+  ASSERT_EQ(saved.status, 0) << saved.err;
+  EXPECT_EQ(saved.out, "");
+  EXPECT_EQ(slurp(root_ / "page.html"), page.out);
+  EXPECT_EQ(files(), before);
+  EXPECT_FALSE(fs::exists(root_ / "page.html.tmp"));
+
+  CommandRun nowhere = run("--html -o ../missing/page.html");
+  EXPECT_EQ(nowhere.status, 1);
+  EXPECT_EQ(nowhere.out, "");
+  EXPECT_NE(nowhere.err.find("cannot write ../missing/page.html"), std::string::npos)
+      << nowhere.err;
+  EXPECT_EQ(files(), before);
+}
+
+TEST_F(StandingsE2e, MissingFilesAndBadUsage) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> prepare;
+    const char* args;
+    int status;
+    const char* message;  // in the one line on standard error; "" for usage
+  } cases[] = {
+      {"no files", [](const fs::path&) {}, "", 1, "no results"},
+      {"empty results",
+       [](const fs::path& p) {
+         spit(p / kResultsFile, "");
+         spit(p / kPlayersFile, "x\r\n");
+       },
+       "", 1, "no results"},
+      {"no players", [](const fs::path& p) { spit(p / kResultsFile, " \r\n"); }, "--json", 1,
+       "no players"},
+      {"empty players",
+       [](const fs::path& p) {
+         spit(p / kResultsFile, " \r\n");
+         spit(p / kPlayersFile, "");
+       },
+       "--csv", 1, "no players"},
+      {"unknown option", [](const fs::path&) {}, "--bogus", 2, ""},
+      {"two formats", [](const fs::path&) {}, "--csv --json", 2, ""},
+      {"-o without --html", [](const fs::path&) {}, "-o x.html", 2, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& e : fs::directory_iterator(pool_))
+      fs::remove(e.path());
+    c.prepare(pool_);
+    CommandRun r = run(c.args);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.out, "");
+    if (c.status == 1) {
+      EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+      EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    } else {
+      EXPECT_NE(r.err.find("--help"), std::string::npos) << r.err;
+    }
+  }
+  CommandRun help = run("--help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("--json"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace brackivo

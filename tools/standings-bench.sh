@@ -1,0 +1,56 @@
+#!/bin/sh
+# Times `brackivo standings --json` on pools of random full brackets on a real field, on
+# two cores, beside the plain baseline of walking every outcome.
+# Usage: tools/standings-bench.sh BUILD_DIR [--runs N]
+set -eu
+build="${1:-build}"
+[ $# -gt 0 ] && shift
+runs=3
+while [ $# -gt 1 ]; do
+  case "$1" in
+    --runs) runs="$2" ;;
+    *) echo "standings-bench: unknown option $1" >&2; exit 2 ;;
+  esac
+  shift 2
+done
+brackivo="$(cd "$build" && pwd)/brackivo"
+pools="$(cd "$build" && pwd)/tests/e2e/programs/outlook_pool"
+for program in "$brackivo" "$pools"; do
+  if [ ! -x "$program" ]; then
+    echo "standings-bench: $program is missing; build it with: cmake --build $build --target benchmarks" >&2
+    exit 1
+  fi
+done
+if command -v taskset >/dev/null 2>&1; then two_cores="taskset -c 0,1"; else two_cores=""; fi
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT INT TERM
+
+# One line: players, undecided games, the least and the most seconds of the runs, the most
+# memory (KB).
+time_pool() {
+  folder="$work/p$1-u$2"
+  "$pools" make "$folder" "$1" "$2" 1
+  least="" most="" memory=0 i=0
+  while [ "$i" -lt "$runs" ]; do
+    (cd "$folder" && /usr/bin/time -f "%e %M" -o "$work/time" $two_cores "$brackivo" standings --json >/dev/null)
+    read -r seconds kb <"$work/time"
+    least=$(echo "$seconds ${least:-$seconds}" | awk '{print ($1 < $2) ? $1 : $2}')
+    most=$(echo "$seconds ${most:-$seconds}" | awk '{print ($1 > $2) ? $1 : $2}')
+    [ "$kb" -gt "$memory" ] && memory="$kb"
+    i=$((i + 1))
+  done
+  printf '%8s %10s %9s s %8s s %9s KB\n' "$1" "$2" "$least" "$most" "$memory"
+}
+
+echo "== standings --json on 2 cores ($runs runs; targets at 100 players: 15 undecided 1 s, 31 5 s, 63 10 s, 64 MB) =="
+printf '%8s %10s %11s %10s %12s\n' players undecided fastest slowest "peak memory"
+for undecided in 15 31 63; do time_pool 100 "$undecided"; done
+echo "-- how it grows with games and players --"
+for undecided in 7 24 25 47; do time_pool 100 "$undecided"; done
+for players in 25 50; do
+  for undecided in 15 31 63; do time_pool "$players" "$undecided"; done
+done
+echo "== baseline: every outcome walked, every player scored (one thread) =="
+for undecided in 15 31 63; do
+  (cd "$work" && $two_cores "$pools" walk "$work/p100-u$undecided")
+done
