@@ -91,9 +91,13 @@ std::string standings_text(const PoolOutlook& outlook) {
       append_list(out, "for " + g.teams[size_t(k)] + ":", root[k]);
     // Those whose chance is the same either way are only counted: in a big pool they are
     // most of it.
-    if (!either.empty())
-      out += "    the same either way for " + std::to_string(either.size()) +
-             (either.size() == 1 ? " other contender\n" : " other contenders\n");
+    if (!either.empty()) {
+      const bool all = root[0].empty() && root[1].empty();
+      const std::string count = std::to_string(either.size());
+      out += "    the same either way for " +
+             (all ? (either.size() == 1 ? "the one contender\n" : "all " + count + " contenders\n")
+                  : count + (either.size() == 1 ? " other contender\n" : " other contenders\n"));
+    }
   }
   return out;
 }
