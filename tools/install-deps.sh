@@ -2,7 +2,7 @@
 # Installs the Debian packages the build needs, only those that are missing: through
 # apt-get as root, or through sudo otherwise.
 set -eu
-need="cmake ninja-build g++ pkg-config libncurses-dev libvterm-dev libgtest-dev libcli11-dev nlohmann-json3-dev"
+need="cmake ninja-build g++ pkg-config libncurses-dev libvterm-dev libgtest-dev libcli11-dev nlohmann-json3-dev chromium"
 if ! command -v dpkg-query >/dev/null 2>&1; then
   echo "install-deps: not a Debian system; install these yourself: $need" >&2
   exit 0

@@ -1,12 +1,89 @@
+// `brackivo export [--csv | --json]`: the players' picks as the import's form, or the whole
+// pool (field, results, picks) as JSON. Reads only.
+#include <iostream>
+#include <nlohmann/json.hpp>
+
 #include "app/command_line.h"
 #include "app/command_list.h"
+#include "core/csv.h"
+#include "core/data_files.h"
+#include "core/pick_import.h"
+#include "core/pool.h"
+#include "platform/cp437.h"
+#include "platform/dos_files.h"
+#include "ui/text_helpers.h"
 
 namespace brackivo {
 
+namespace {
+
+nlohmann::json place_json(const GamePlace& p) {
+  return nlohmann::json::array({p.region, p.slot, p.column});
+}
+
+// A trimmed value as UTF-8, null where the place holds nothing.
+nlohmann::json team_json(const std::string& value) {
+  std::string team = trim_blanks(value);
+  if (team.empty()) return nullptr;
+  return cp437_to_utf8(team);
+}
+
+nlohmann::json pool_json(const BracketSlots& results, const std::vector<PlayerRecord>& players) {
+  nlohmann::json field = nlohmann::json::array();
+  for_each_place([&](int r, int s, int c) {
+    if (s <= 8) field.push_back({{"place", {r, s, c}}, {"team", team_json(results.at(r, s, c))}});
+  });
+  nlohmann::json games = nlohmann::json::array();
+  for (const GameColumn& g : game_columns()) {
+    const auto& a = g.feeders[0];
+    const auto& b = g.feeders[1];
+    games.push_back(
+        {{"place", place_json(g.place)},
+         {"round", g.round},
+         {"label", g.label},
+         {"teams",
+          {team_json(results.at(a.region, a.slot, a.column)),
+           team_json(results.at(b.region, b.slot, b.column))}},
+         {"winner", team_json(results.at(g.place.region, g.place.slot, g.place.column))}});
+  }
+  nlohmann::json people = nlohmann::json::array();
+  for (const PlayerRecord& player : players) {
+    nlohmann::json picks = nlohmann::json::array();
+    for (const GameColumn& g : game_columns())
+      picks.push_back(
+          {{"place", place_json(g.place)},
+           {"round", g.round},
+           {"pick", team_json(player.bracket.at(g.place.region, g.place.slot, g.place.column))}});
+    people.push_back({{"name", cp437_to_utf8(trim_blanks(player.name))}, {"picks", picks}});
+  }
+  return {{"field", field}, {"results", games}, {"players", people}};
+}
+
+}  // namespace
+
 int run_export_command(int argc, char** argv) {
-  CLI::App app{"Not built yet.", "brackivo export"};
+  CLI::App app{
+      "Prints the players' picks as a CSV form that `brackivo import --replace` reads back "
+      "(--csv, the default), or the field, the results and every player's picks as JSON "
+      "(--json). Writes no file.",
+      "brackivo export"};
+  bool csv = false, json = false;
+  auto* csv_flag = app.add_flag("--csv", csv, "the players' picks as CSV (the import's form)");
+  app.add_flag("--json", json, "the field, the results and every player's picks as JSON")
+      ->excludes(csv_flag);
   if (auto status = parse_command_line(app, argc, argv)) return *status;
-  return command_failure("export", "not built yet");
+
+  const Pool pool = load_pool();
+  if (pool.players.empty() && players_exist())
+    return command_failure("export", std::string("cannot read ") + kPlayersFile);
+  if (!json) {
+    std::cout << players_csv(pool.players) << std::flush;
+    return 0;
+  }
+  if (!file_exists(kResultsFile))
+    return command_failure("export", std::string("no ") + kResultsFile + " in this folder");
+  std::cout << pool_json(pool.results, pool.players).dump(2) << "\n" << std::flush;
+  return 0;
 }
 
 }  // namespace brackivo

@@ -1,12 +1,24 @@
+// `brackivo template`: the blank spreadsheet form for the field on file.
+#include <iostream>
+
 #include "app/command_line.h"
 #include "app/command_list.h"
+#include "app/pool_files.h"
+#include "core/pick_import.h"
 
 namespace brackivo {
 
 int run_template_command(int argc, char** argv) {
-  CLI::App app{"Not built yet.", "brackivo template"};
+  CLI::App app{
+      "Prints a CSV form for the field in PIKRATMS.DAT: a header row (Name and the 63 games) "
+      "and a row naming each first-round game's teams. Fill in a row per player and read it "
+      "in with `brackivo import`.",
+      "brackivo template"};
   if (auto status = parse_command_line(app, argc, argv)) return *status;
-  return command_failure("template", "not built yet");
+  const Pool pool = load_pool();
+  if (std::string why = field_problem(pool); !why.empty()) return command_failure("template", why);
+  std::cout << template_csv(pool.results) << std::flush;
+  return 0;
 }
 
 }  // namespace brackivo

@@ -151,6 +151,17 @@ bool same_player(const std::string& a, const std::string& b) {
   return trim_blanks(a) == trim_blanks(b);
 }
 
+// The record read back holds the bracket's values: the same name and the same value at
+// every place, outer blanks aside.
+bool same_values(const PlayerRecord& record, const PlayerBracket& bracket) {
+  if (!same_player(record.name, bracket.at(1, 18, 2))) return false;
+  bool same = true;
+  for_each_place([&](int r, int s, int c) {
+    if (record.bracket.at(r, s, c) != trim_blanks(bracket.at(r, s, c))) same = false;
+  });
+  return same;
+}
+
 std::string temp_name_of(const std::string& name) {
   return name.substr(0, name.rfind('.') + 1) + "TMP";
 }
@@ -354,6 +365,28 @@ SaveStatus save_player_bracket(const PlayerBracket& bracket) {
       },
       [&](std::string& out) {
         if (!replaced) append_record(out, name, bracket);
+      });
+}
+
+SaveStatus save_player_brackets(const std::vector<PlayerBracket>& brackets) {
+  std::vector<bool> placed(brackets.size(), false);
+  return rewrite_players(
+      [&](const StoredRecord& stored, std::string& out) {
+        const PlayerBracket* replacement = nullptr;
+        for (size_t i = 0; i < brackets.size() && !replacement; ++i) {
+          if (same_player(stored.record.name, brackets[i].at(1, 18, 2))) {
+            replacement = &brackets[i];
+            placed[i] = true;
+          }
+        }
+        if (!replacement || same_values(stored.record, *replacement))
+          append_stored_record(out, stored);
+        else
+          append_record(out, replacement->at(1, 18, 2), *replacement);
+      },
+      [&](std::string& out) {
+        for (size_t i = 0; i < brackets.size(); ++i)
+          if (!placed[i]) append_record(out, brackets[i].at(1, 18, 2), brackets[i]);
       });
 }
 

@@ -86,6 +86,10 @@ bool load_player(const std::string& name, PlayerBracket& bracket);
 // Replaces every record of the bracket's player (named in (1,18,2)) in place, or adds it
 // at the end, through PIKRAPLY.TMP. Records are copied as they are read.
 SaveStatus save_player_bracket(const PlayerBracket& bracket);
+// save_player_bracket for many players in one rewrite: each bracket replaces every record
+// of its player in place or is added at the end, in the given order. A record whose values
+// already are the bracket's stays line for line as it stands.
+SaveStatus save_player_brackets(const std::vector<PlayerBracket>& brackets);
 // Drops every record of that name through PIKRAPLY.TMP; removes the file when none is left.
 SaveStatus delete_player(const std::string& name);
 // True when PIKRAPLY.DAT exists and holds at least one record.

@@ -1,0 +1,206 @@
+// The template, import and export commands on a pool folder, as a shell runs them.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "app/command_list.h"
+#include "core/csv.h"
+#include "core/data_files.h"
+#include "core/pick_import.h"
+#include "core/pool_lock.h"
+#include "support/test_pc.h"
+
+namespace brackivo {
+namespace {
+
+using testing::read_file_bytes;
+using testing::TempFolder;
+using testing::write_file_bytes;
+namespace fs = std::filesystem;
+
+struct CommandRun {
+  int status;
+  std::string out, err;
+};
+
+CommandRun run(int (*command)(int, char**), std::vector<std::string> args) {
+  std::vector<char*> argv;
+  for (std::string& a : args)
+    argv.push_back(a.data());
+  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
+  int status = command(int(argv.size()), argv.data());
+  CommandRun r{status, ::testing::internal::GetCapturedStdout(),
+               ::testing::internal::GetCapturedStderr()};
+  return r;
+}
+
+void write_field() {
+  std::string bytes;
+  const char* prefix[5] = {"", "Duke", "Iona", "Yale", "Rice"};
+  for_each_place([&](int r, int s, int c) {
+    append_value(bytes, s <= 8 ? std::string(prefix[r]) + char('A' + (s - 1) * 2 + c - 1) : " ");
+  });
+  write_file_bytes(kResultsFile, bytes);
+}
+
+// The template with a row per player added: each picks every game's upper team (the picks
+// of the later rounds follow from the first), or only its first-round games.
+std::string fill(const std::string& form,
+                 const std::vector<std::pair<std::string, bool>>& players) {
+  CsvTable t = parse_csv(form);
+  std::string out = form;
+  for (auto& [name, whole] : players) {
+    CsvRow cells{name};
+    for (int g = 0; g < kGames; ++g) {
+      const GameColumn& game = game_columns()[size_t(g)];
+      // The upper team wins everything: each game's winner is its first feeder's team,
+      // which for a first-round game stands first in its hint "A v B".
+      std::string team;
+      GamePlace p = game.place;
+      for (;;) {
+        const GameColumn* feeding = nullptr;
+        for (const GameColumn& c : game_columns())
+          if (c.place == p) feeding = &c;
+        if (feeding->round == 1) {
+          size_t i = size_t(&*feeding - &game_columns()[0]) + 1;
+          team = t.rows[1][i].substr(0, t.rows[1][i].find(" v "));
+          break;
+        }
+        p = feeding->feeders[0];
+      }
+      cells.push_back(whole || game.round == 1 ? team : "");
+    }
+    append_csv_row(out, cells);
+  }
+  return out;
+}
+
+TEST(PickCommands, TemplateFilledImportedAndExportedAgain) {
+  TempFolder folder;
+  CommandRun none = run(run_template_command, {"template"});
+  EXPECT_EQ(none.status, 1);
+  EXPECT_NE(none.err.find("no PIKRATMS.DAT"), std::string::npos) << none.err;
+
+  write_field();
+  CommandRun form = run(run_template_command, {"template"});
+  ASSERT_EQ(form.status, 0) << form.err;
+  EXPECT_EQ(form.out.substr(0, 27), "Name,EAST R1 G1,EAST R1 G2,");
+  const std::string filled = fill(form.out, {{"Ann", true}, {"Zoë, \"Z\"", false}});
+  write_file_bytes("picks.csv", filled);
+  CommandRun in = run(run_import_command, {"import", "picks.csv"});
+  ASSERT_EQ(in.status, 0) << in.err;
+  EXPECT_EQ(in.err, "brackivo import: 2 players added, 0 replaced\n");
+  const std::string players = read_file_bytes(kPlayersFile);
+  EXPECT_EQ(players.substr(0, 23), "Ann                  \r\n");
+  EXPECT_NE(players.find("Zo\x89, \"Z\"             \r\n"), std::string::npos);
+
+  // Export gives the form back (less the hint row); importing it again changes no byte.
+  CommandRun out = run(run_export_command, {"export", "--csv"});
+  ASSERT_EQ(out.status, 0) << out.err;
+  CsvTable a = parse_csv(filled), b = parse_csv(out.out);
+  a.rows.erase(a.rows.begin() + 1);
+  EXPECT_EQ(b.rows, a.rows);
+  write_file_bytes("again.csv", out.out);
+  EXPECT_EQ(run(run_import_command, {"import", "again.csv"}).status, 1);  // on file already
+  CommandRun again = run(run_import_command, {"import", "again.csv", "--replace"});
+  ASSERT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(again.err, "brackivo import: 0 players added, 2 replaced\n");
+  EXPECT_EQ(read_file_bytes(kPlayersFile), players);
+
+  // JSON: the field, the results and every pick, at the places the data files use.
+  CommandRun json = run(run_export_command, {"export", "--json"});
+  ASSERT_EQ(json.status, 0) << json.err;
+  nlohmann::json pool = nlohmann::json::parse(json.out);
+  ASSERT_EQ(pool["field"].size(), 64u);
+  EXPECT_EQ(pool["field"][1], (nlohmann::json{{"place", {1, 1, 2}}, {"team", "DukeB"}}));
+  ASSERT_EQ(pool["results"].size(), 63u);
+  EXPECT_EQ(pool["results"][62]["place"], (nlohmann::json{1, 18, 1}));
+  EXPECT_EQ(pool["results"][0]["teams"], (nlohmann::json{"DukeA", "DukeB"}));
+  EXPECT_TRUE(pool["results"][0]["winner"].is_null());
+  ASSERT_EQ(pool["players"].size(), 2u);
+  EXPECT_EQ(pool["players"][1]["name"], "Zoë, \"Z\"");
+  EXPECT_EQ(pool["players"][0]["picks"][62]["pick"], "DukeA");
+  EXPECT_TRUE(pool["players"][1]["picks"][8]["pick"].is_null());
+}
+
+TEST(PickCommands, AFileWithAFaultWritesNothingAndListsEveryProblem) {
+  TempFolder folder;
+  write_field();
+  const std::string form = run(run_template_command, {"template"}).out;
+  write_file_bytes("one.csv", fill(form, {{"Ann", true}}));
+  ASSERT_EQ(run(run_import_command, {"import", "one.csv"}).status, 0);
+  const std::string players = read_file_bytes(kPlayersFile);
+
+  std::string bad = fill(form, {{"Bob", true}, {"Ann", false}, {"Cy", true}});
+  bad.replace(bad.rfind("DukeA"), 5, "Duke");
+  write_file_bytes("bad.csv", bad);
+  CommandRun r = run(run_import_command, {"import", "bad.csv"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err,
+            "bad.csv:4: column Name: \"Ann\" is on file already (import --replace replaces the "
+            "record)\n"
+            "bad.csv:5: column FINAL: no team \"Duke\" in the field; the nearest is \"DukeA\"\n"
+            "brackivo import: nothing was written (2 problems)\n");
+  EXPECT_EQ(read_file_bytes(kPlayersFile), players);
+  EXPECT_FALSE(fs::exists(kPlayersTempFile));
+
+  EXPECT_EQ(run(run_import_command, {"import", "missing.csv"}).status, 1);
+  EXPECT_EQ(run(run_import_command, {"import"}).status, 2);
+  EXPECT_EQ(run(run_export_command, {"export", "--csv", "--json"}).status, 2);
+}
+
+TEST(PickCommands, ImportWaitsForNoOneAndWritesNothingWhileThePoolIsOpen) {
+  TempFolder folder;
+  write_field();
+  write_file_bytes("one.csv", fill(run(run_template_command, {"template"}).out, {{"Ann", true}}));
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  pid_t holder = ::fork();
+  ASSERT_GE(holder, 0);
+  if (holder == 0) {
+    ::alarm(30);  // never outlive a lost parent
+    auto lock = PoolLock::try_take();
+    char c = lock ? 'y' : 'n';
+    if (::write(ready[1], &c, 1) != 1) ::_exit(1);
+    ::pause();
+    ::_exit(0);
+  }
+  char c = 0;
+  ASSERT_EQ(::read(ready[0], &c, 1), 1);
+  ASSERT_EQ(c, 'y');
+  CommandRun r = run(run_import_command, {"import", "one.csv"});
+  ::kill(holder, SIGKILL);
+  ::waitpid(holder, nullptr, 0);
+  ::close(ready[0]);
+  ::close(ready[1]);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("the pool is open in process"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(kPlayersFile));
+  EXPECT_EQ(run(run_import_command, {"import", "one.csv"}).status, 0);
+}
+
+TEST(PickCommands, ExportWritesNoFile) {
+  TempFolder folder;
+  write_field();
+  write_file_bytes("one.csv", fill(run(run_template_command, {"template"}).out, {{"Ann", true}}));
+  ASSERT_EQ(run(run_import_command, {"import", "one.csv"}).status, 0);
+  auto listing = [] {
+    std::vector<std::pair<std::string, fs::file_time_type>> files;
+    for (const auto& e : fs::directory_iterator("."))
+      files.emplace_back(e.path().filename().string(), fs::last_write_time(e.path()));
+    std::sort(files.begin(), files.end());
+    return files;
+  };
+  const auto before = listing();
+  for (const char* how : {"--csv", "--json"})
+    EXPECT_EQ(run(run_export_command, {"export", how}).status, 0);
+  EXPECT_EQ(listing(), before);
+}
+
+}  // namespace
+}  // namespace brackivo
