@@ -9,7 +9,7 @@
 #include <set>
 #include <sstream>
 
-#include "qsl_format.h"
+#include "screen_source.h"
 
 int main(int argc, char** argv) {
   bool list = argc > 1 && std::strcmp(argv[1], "-l") == 0;
@@ -18,16 +18,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: qsl_dump [-l] LIBRARY.QSL [NAME...]\n");
     return 2;
   }
-  std::ifstream in(argv[first], std::ios::binary);
-  if (!in) {
+  std::string bytes;
+  if (!qsl::read_whole_file(argv[first], bytes)) {
     std::fprintf(stderr, "qsl_dump: cannot read %s\n", argv[first]);
     return 1;
   }
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
   std::vector<qsl::Screen> screens;
   std::string error;
-  if (!qsl::read_library(bytes.str(), screens, error)) {
+  if (!qsl::read_library(bytes, screens, error)) {
     std::fprintf(stderr, "%s: %s\n", argv[first], error.c_str());
     return 1;
   }

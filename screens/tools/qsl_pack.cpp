@@ -7,7 +7,7 @@
 #include <set>
 #include <sstream>
 
-#include "qsl_format.h"
+#include "screen_source.h"
 
 int main(int argc, char** argv) {
   if (argc < 3) {
@@ -17,16 +17,14 @@ int main(int argc, char** argv) {
   std::vector<qsl::Screen> screens;
   std::set<std::string> names;
   for (int i = 2; i < argc; ++i) {
-    std::ifstream in(argv[i], std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!qsl::read_whole_file(argv[i], text)) {
       std::fprintf(stderr, "qsl_pack: cannot read %s\n", argv[i]);
       return 1;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
     qsl::Screen s;
     std::string error;
-    if (!qsl::parse_source(text.str(), s, error)) {
+    if (!qsl::parse_source(text, s, error)) {
       std::fprintf(stderr, "%s: %s\n", argv[i], error.c_str());
       return 1;
     }

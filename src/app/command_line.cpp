@@ -24,4 +24,14 @@ int command_failure(const std::string& command, const std::string& message) {
   return 1;
 }
 
+std::optional<PoolLock> take_pool_lock(const std::string& command) {
+  LockRefusal refusal;
+  auto lock = PoolLock::try_take(&refusal);
+  if (!lock)
+    command_failure(command, refusal.held_elsewhere
+                                 ? "the pool is open in " + refusal.why + "; quit it first"
+                                 : "cannot lock the pool: " + refusal.why);
+  return lock;
+}
+
 }  // namespace brackivo

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "core/pool_lock.h"
+
 namespace brackivo {
 
 // Parses the command's arguments (argv[0] is the command's name). nullopt: go on;
@@ -15,5 +17,9 @@ std::optional<int> parse_command_line(CLI::App& app, int argc, char** argv);
 
 // "brackivo COMMAND: MESSAGE" on standard error; returns 1, the status of a failure.
 int command_failure(const std::string& command, const std::string& message);
+
+// The pool's lock for a command that writes; nullopt after the one-line failure (who holds
+// the pool, or why it cannot be locked) was said on standard error.
+std::optional<PoolLock> take_pool_lock(const std::string& command);
 
 }  // namespace brackivo

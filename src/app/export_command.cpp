@@ -9,6 +9,7 @@
 #include "core/data_files.h"
 #include "core/pick_import.h"
 #include "core/pool.h"
+#include "platform/cp437.h"
 #include "platform/dos_files.h"
 #include "ui/text_helpers.h"
 

@@ -21,13 +21,6 @@ std::string local_time(int64_t ns) {
   return text;
 }
 
-std::string to_utf8(const std::string& cp437) {
-  std::string out;
-  for (unsigned char c : cp437)
-    out += utf8_encode(cp437_to_unicode(c));
-  return out;
-}
-
 }  // namespace
 
 int run_history_command(int argc, char** argv) {
@@ -55,7 +48,7 @@ int run_history_command(int argc, char** argv) {
                                   ? history_path(versions[i + 1].name)
                                   : v.file;
     lines.push_back(v.name + "  " + local_time(v.written_ns) + "  " +
-                    to_utf8(describe_change(v.file, history_path(v.name), newer)));
+                    cp437_to_utf8(describe_change(v.file, history_path(v.name), newer)));
   }
   for (auto it = lines.rbegin(); it != lines.rend(); ++it)
     std::printf("%s\n", it->c_str());

@@ -29,12 +29,8 @@ int run_import_command(int argc, char** argv) {
   if (!in.is_open() || in.bad()) return command_failure("import", "cannot read " + path);
   // The pool is held from the first read to the rewrite, so that what was checked is what
   // gets replaced.
-  LockRefusal refusal;
-  auto lock = PoolLock::try_take(&refusal);
-  if (!lock)
-    return command_failure("import", refusal.held_elsewhere
-                                         ? "the pool is open in " + refusal.why + "; quit it first"
-                                         : "cannot lock the pool: " + refusal.why);
+  auto lock = take_pool_lock("import");
+  if (!lock) return 1;
   const Pool pool = load_pool();
   if (std::string why = field_problem(pool); !why.empty()) return command_failure("import", why);
   if (pool.players.empty() && players_exist())

@@ -34,11 +34,11 @@ bool run_main_menu(Pool& pool, std::string* failure) {
   show_library_screen(pool.library, "TITLE");
   pause_ticks_or_key(kTitleTicks);
 
-  int16_t display_word = 0, error = -1;
-  display_screen(pool.library, "MAINMENU", kColourStored, display_word, error);
-  if (error == 1 || error == 2) {
-    const std::string message = error == 1 ? "MAINMENU is not in the library."
-                                           : "MAINMENU cannot be displayed on this monitor.";
+  const ScreenError error = display_library_screen(pool.library, "MAINMENU", kColourStored);
+  if (error != ScreenError::kNone) {
+    const std::string message = error == ScreenError::kNotFound
+                                    ? "MAINMENU is not in the library."
+                                    : "MAINMENU cannot be displayed on this monitor.";
     print_at_cursor(message, 7);
     // The terminal is restored when the program ends, and with it the screen the message
     // stands on goes away: leave the user a moment to read it, and hand it on to be said

@@ -22,12 +22,8 @@ int run_restore_command(int argc, char** argv) {
   auto version = find_history_version(name);
   if (!version)
     return command_failure("restore", "no version " + name + " in history/ (see brackivo history)");
-  LockRefusal refusal;
-  auto lock = PoolLock::try_take(&refusal);
-  if (!lock)
-    return command_failure("restore", refusal.held_elsewhere
-                                          ? "the pool is open in " + refusal.why + "; quit it first"
-                                          : "cannot lock the pool: " + refusal.why);
+  auto lock = take_pool_lock("restore");
+  if (!lock) return 1;
   if (SaveStatus status = restore_version(*version); !status)
     return command_failure("restore", version->file + " was not restored: " + status.message);
   std::fprintf(stderr, "brackivo restore: %s is back as %s\n", version->name.c_str(),

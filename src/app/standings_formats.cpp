@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "core/csv.h"
 #include "core/outlook_share.h"
 #include "core/tournament.h"
 #include "platform/cp437.h"
@@ -57,16 +58,6 @@ nlohmann::json place_json(const GamePlace& p) {
   return {p.region, p.slot, p.column};
 }
 
-std::string csv_field(const std::string& text) {
-  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-  std::string quoted = "\"";
-  for (char c : text) {
-    if (c == '"') quoted += '"';
-    quoted += c;
-  }
-  return quoted + "\"";
-}
-
 }  // namespace
 
 std::string standings_text(const PoolOutlook& outlook) {
@@ -100,9 +91,13 @@ std::string standings_text(const PoolOutlook& outlook) {
       append_list(out, "for " + g.teams[size_t(k)] + ":", root[k]);
     // Those whose chance is the same either way are only counted: in a big pool they are
     // most of it.
-    if (!either.empty())
-      out += "    the same either way for " + std::to_string(either.size()) +
-             (either.size() == 1 ? " other contender\n" : " other contenders\n");
+    if (!either.empty()) {
+      const bool all = root[0].empty() && root[1].empty();
+      const std::string count = std::to_string(either.size());
+      out += "    the same either way for " +
+             (all ? (either.size() == 1 ? "the one contender\n" : "all " + count + " contenders\n")
+                  : count + (either.size() == 1 ? " other contender\n" : " other contenders\n"));
+    }
   }
   return out;
 }

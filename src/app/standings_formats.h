@@ -8,9 +8,6 @@
 
 namespace brackivo {
 
-// The code page 437 bytes as UTF-8 (core/csv.cpp has it).
-std::string cp437_to_utf8(const std::string& bytes);
-
 // Columns that fit 80 characters, then the next games with the team each contender roots
 // for.
 std::string standings_text(const PoolOutlook& outlook);

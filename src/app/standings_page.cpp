@@ -8,6 +8,7 @@
 
 #include "core/csv.h"
 #include "core/pick_import.h"
+#include "platform/cp437.h"
 #include "ui/text_helpers.h"
 
 namespace brackivo {

@@ -90,13 +90,6 @@ void append_csv_row(std::string& out, const CsvRow& cells) {
   out += "\r\n";
 }
 
-std::string cp437_to_utf8(const std::string& text) {
-  std::string out;
-  for (char c : text)
-    out += utf8_encode(cp437_to_unicode(uint8_t(c)));
-  return out;
-}
-
 namespace {
 
 // The code point at text[i] and its length in bytes; 0 bytes for a malformed sequence.

@@ -28,8 +28,8 @@ std::string csv_field(const std::string& cell);
 // The fields joined by commas, then CR LF.
 void append_csv_row(std::string& out, const CsvRow& cells);
 
-// The CSV side speaks UTF-8, the data files code page 437.
-std::string cp437_to_utf8(const std::string& text);
+// The CSV side speaks UTF-8, the data files code page 437 (cp437_to_utf8 of
+// platform/cp437.h one way).
 // The code page 437 bytes of UTF-8 text, or why there are none: the first character that is
 // not valid UTF-8, has no glyph in the code page, or would end a line in a data file.
 struct Cp437Text {

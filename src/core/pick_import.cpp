@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/csv.h"
+#include "platform/cp437.h"
 #include "ui/text_helpers.h"
 
 namespace brackivo {

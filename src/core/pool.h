@@ -17,7 +17,7 @@ namespace brackivo {
 struct DialogMemory {
   // The score list's choice and closing key, shared with the print menu's player list.
   int16_t player_list_choice = 0;
-  std::string player_list_key;
+  int16_t player_list_key = 0;
   // Player roster: the position last chosen in its select and delete lists.
   int16_t roster_list_position = 0;
   // Final-four screens: the pop-up's starting line, shared by both screens.

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,10 @@ inline FieldList make_field_list() {
 }
 inline MenuList make_menu_list() {
   return MenuList(kMaxPlayers + 1);
+}
+// The menu list's texts 1..100, as the pop-up list takes them.
+inline std::span<std::string> listed_lines(MenuList& menu) {
+  return std::span<std::string>(menu).subspan(menu.empty() ? 0 : 1);
 }
 
 // A bracket value is missing when it is "" or exactly one blank.

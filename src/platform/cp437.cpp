@@ -138,4 +138,11 @@ std::string utf8_encode(char32_t cp) {
   return s;
 }
 
+std::string cp437_to_utf8(const std::string& text) {
+  std::string out;
+  for (char c : text)
+    out += utf8_encode(cp437_to_unicode(uint8_t(c)));
+  return out;
+}
+
 }  // namespace brackivo

@@ -17,6 +17,9 @@ std::optional<uint8_t> unicode_to_cp437(char32_t code_point);
 
 // The UTF-8 bytes of a code point.
 std::string utf8_encode(char32_t code_point);
+// Every byte of code page 437 text as its glyph in UTF-8, so that no byte of a data file
+// reaches a terminal or a page as a control code.
+std::string cp437_to_utf8(const std::string& text);
 
 // How a byte is shown where the terminal cannot take Unicode: a VT100 line-drawing
 // character (the letter of the alternate character set, as acs_map is indexed), or else an

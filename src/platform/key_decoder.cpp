@@ -1,26 +1,34 @@
 #include "platform/key_decoder.h"
 
 #include "platform/cp437.h"
+#include "platform/keys.h"
 
 namespace brackivo {
 
 namespace {
 
-constexpr uint8_t kEsc = 0x1B;
+constexpr uint8_t kEscByte = 0x1B;
 constexpr size_t kMaxParams = 32;  // longer sequences are consumed and dropped
 
 // PC scan codes of keys without a character.
-constexpr uint8_t kScanUp = 72, kScanDown = 80, kScanLeft = 75, kScanRight = 77;
-constexpr uint8_t kScanHome = 71, kScanEnd = 79, kScanPgUp = 73, kScanPgDn = 81;
-constexpr uint8_t kScanIns = 82, kScanDel = 83, kScanF1 = 59, kScanF6 = 64;
-constexpr uint8_t kScanF11 = 133, kScanF12 = 134, kScanShiftTab = 15;
-
-// Scan codes of the letter keys a..z, which Alt+letter reports.
-constexpr uint8_t kLetterScan[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-                                     49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+constexpr uint8_t kScanUp = keys::scan_code(keys::kUp), kScanDown = keys::scan_code(keys::kDown);
+constexpr uint8_t kScanLeft = keys::scan_code(keys::kLeft);
+constexpr uint8_t kScanRight = keys::scan_code(keys::kRight);
+constexpr uint8_t kScanHome = keys::scan_code(keys::kHome), kScanEnd = keys::scan_code(keys::kEnd);
+constexpr uint8_t kScanPgUp = keys::scan_code(keys::kPgUp);
+constexpr uint8_t kScanPgDn = keys::scan_code(keys::kPgDn);
+constexpr uint8_t kScanIns = keys::scan_code(keys::kIns), kScanDel = keys::scan_code(keys::kDel);
+constexpr uint8_t kScanF1 = keys::scan_code(keys::kF1), kScanF6 = keys::scan_code(keys::kF6);
+constexpr uint8_t kScanF11 = keys::scan_code(keys::kF11), kScanF12 = keys::scan_code(keys::kF12);
+constexpr uint8_t kScanShiftTab = keys::scan_code(keys::kShiftTab);
+// The scan codes that come with the characters of Esc, Backspace, Tab and Enter.
+constexpr uint8_t kScanEsc = 1, kScanBackspace = 14, kScanTab = 15, kScanEnter = 28;
 
 InputEvent scan_key(uint8_t scan) {
   return InputEvent::keystroke(0, scan);
+}
+InputEvent alt_key_event(char c) {
+  return scan_key(keys::scan_code(keys::alt_key(c)));
 }
 
 bool is_letter(uint8_t b) {
@@ -124,21 +132,21 @@ void KeyDecoder::feed(std::string_view bytes, std::vector<InputEvent>& out) {
 }
 
 void KeyDecoder::flush_timeout(std::vector<InputEvent>& out) {
-  if (state_ == State::kEscape) out.push_back(InputEvent::keystroke(27, 1));
-  if (state_ == State::kSs3 && params_.empty()) out.push_back(scan_key(kLetterScan['o' - 'a']));
+  if (state_ == State::kEscape) out.push_back(InputEvent::keystroke(keys::kEsc, kScanEsc));
+  if (state_ == State::kSs3 && params_.empty()) out.push_back(alt_key_event('o'));
   reset();
 }
 
 void KeyDecoder::ground(uint8_t b, std::vector<InputEvent>& out) {
   reset();
-  if (b == kEsc) {
+  if (b == kEscByte) {
     state_ = State::kEscape;
   } else if (b == '\r' || b == '\n') {
-    out.push_back(InputEvent::keystroke(13, 28));
+    out.push_back(InputEvent::keystroke(keys::kEnter, kScanEnter));
   } else if (b == 0x7F || b == 0x08) {
-    out.push_back(InputEvent::keystroke(8, 14));
+    out.push_back(InputEvent::keystroke(keys::kBackspace, kScanBackspace));
   } else if (b == '\t') {
-    out.push_back(InputEvent::keystroke(9, 15));
+    out.push_back(InputEvent::keystroke(keys::kTab, kScanTab));
   } else if (b == 0) {
     // Ctrl+Space: no keystroke a program here expects.
   } else if (b < 0x80) {
@@ -192,17 +200,14 @@ void KeyDecoder::byte(uint8_t b, std::vector<InputEvent>& out) {
       } else if (b == ']' || b == '_' || b == '^') {
         state_ = State::kString;  // a terminal's report: consumed up to its terminator
       } else if (is_letter(b)) {
-        out.push_back(scan_key(kLetterScan[(b | 0x20) - 'a']));
+        out.push_back(alt_key_event(char(b)));
         reset();
-      } else if (b >= '1' && b <= '9') {
-        out.push_back(scan_key(uint8_t(120 + (b - '1'))));
-        reset();
-      } else if (b == '0' || b == '-' || b == '=') {
-        out.push_back(scan_key(b == '0' ? 129 : b == '-' ? 130 : 131));
+      } else if ((b >= '0' && b <= '9') || b == '-' || b == '=') {
+        out.push_back(alt_key_event(char(b)));
         reset();
       } else {
         // Esc, then a key of its own (another Esc starts a new sequence).
-        out.push_back(InputEvent::keystroke(27, 1));
+        out.push_back(InputEvent::keystroke(keys::kEsc, kScanEsc));
         ground(b, out);
       }
       return;
@@ -237,7 +242,7 @@ void KeyDecoder::byte(uint8_t b, std::vector<InputEvent>& out) {
         if (!overlong_) finish_ss3(b, out);
         reset();
       } else {
-        if (params_.empty()) out.push_back(scan_key(kLetterScan['o' - 'a']));
+        if (params_.empty()) out.push_back(alt_key_event('o'));
         ground(b, out);
       }
       return;
@@ -256,14 +261,14 @@ void KeyDecoder::byte(uint8_t b, std::vector<InputEvent>& out) {
     case State::kString:
       if (b == 0x07)
         reset();
-      else if (b == kEsc)
+      else if (b == kEscByte)
         state_ = State::kStringEscape;
       return;
 
     case State::kStringEscape:
       if (b == '\\')
         reset();
-      else if (b != kEsc)
+      else if (b != kEscByte)
         state_ = State::kString;
       return;
   }
@@ -326,7 +331,7 @@ void KeyDecoder::finish_csi(uint8_t f, std::vector<InputEvent>& out) {
 
 void KeyDecoder::finish_ss3(uint8_t f, std::vector<InputEvent>& out) {
   if (f == 'M') {
-    out.push_back(InputEvent::keystroke(13, 28));  // keypad Enter
+    out.push_back(InputEvent::keystroke(keys::kEnter, kScanEnter));  // keypad Enter
   } else if (f >= 'j' && f <= 'y') {
     out.push_back(InputEvent::keystroke(uint8_t('*' + (f - 'j')), 0));  // keypad * + , - . / 0-9
   } else if (f == 'X') {

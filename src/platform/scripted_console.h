@@ -10,20 +10,13 @@
 #include <string_view>
 
 #include "platform/console.h"
+#include "platform/keys.h"
 
 namespace brackivo {
 
 struct ScriptExhausted : std::runtime_error {
   ScriptExhausted() : std::runtime_error("the script is used up and the program still waits") {}
 };
-
-// Key codes as the toolkit reports them.
-namespace keys {
-constexpr int16_t kEnter = 13, kEsc = 27, kBackspace = 8, kTab = 9;
-constexpr int16_t kUp = -72, kDown = -80, kLeft = -75, kRight = -77, kHome = -71, kEnd = -79;
-constexpr int16_t kPgUp = -73, kPgDn = -81, kIns = -82, kDel = -83, kShiftTab = -15;
-constexpr int16_t kF1 = -59, kF10 = -68, kAltC = -46, kAltR = -19;
-}  // namespace keys
 
 class Script {
  public:

@@ -1,5 +1,7 @@
 #include "platform/terminal_console_notice.h"
 
+#include "platform/keys.h"
+
 namespace brackivo {
 
 std::vector<std::string> size_notice_lines(int rows_needed, int cols, int rows) {
@@ -31,7 +33,9 @@ std::vector<std::string> size_notice_lines(int rows_needed, int cols, int rows) 
 }
 
 bool is_notice_quit_key(const KeyStroke& key) {
-  return key.ch == 'q' || key.ch == 'Q' || key.ch == 27 || key.ch == 3;
+  constexpr int16_t kCtrlC = 3;
+  const int16_t code = key.code();
+  return code == 'q' || code == 'Q' || code == keys::kEsc || code == kCtrlC;
 }
 
 }  // namespace brackivo

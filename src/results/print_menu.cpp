@@ -99,12 +99,14 @@ void print_player_sheets(Pool& pool, BoxMenu& menu) {
     pool.colours.menu_box_attr = 47;
     pool.colours.menu_item_attr = 32;
     locate(19, 24);
-    int16_t lowest_row = 36;
-    vertical_menu(pool.menu, pool.memory.player_list_choice, kPlayerListWidth, lowest_row,
-                  pool.memory.player_list_key, 0, pool.colours);
+    const PopUpResult picked =
+        pop_up_list(listed_lines(pool.menu), pool.memory.player_list_choice - 1, kPlayerListWidth,
+                    36, pool.colours);
+    pool.memory.player_list_choice = int16_t(picked.line + 1);
+    pool.memory.player_list_key = picked.key;
     const int place = chosen_list_place(pool.menu, pool.memory.player_list_choice);
     const std::string entry = pool.menu[size_t(place)];
-    if (pool.memory.player_list_key == "\x1b") return;
+    if (picked.cancelled) return;
 
     // The list holds the players in file order, so its place is the record's.
     if (show_player_sheet(pool, place, entry)) {

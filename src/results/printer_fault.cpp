@@ -1,5 +1,7 @@
 #include "results/printer_fault.h"
 
+#include <optional>
+
 #include "platform/machine.h"
 #include "ui/message_box.h"
 #include "ui/print_job.h"
@@ -19,26 +21,24 @@ class WaitingNotice {
  public:
   WaitingNotice() {
     pc().printer().set_waiting_notice([this] {
-      manage_window(0, 1, kNoticeWindow.top, kNoticeWindow.left, kNoticeWindow.bottom,
-                    kNoticeWindow.right, 63);
+      window_.emplace(kNoticeWindow.top, kNoticeWindow.left, kNoticeWindow.bottom,
+                      kNoticeWindow.right, 63);
       paint_rect(kNoticeWindow.top, kNoticeWindow.left, kNoticeWindow.bottom, kNoticeWindow.right,
                  49);
       locate(2, 28);
       print_at_cursor("< Printing: Esc Cancels >", 49);
-      shown_ = true;
     });
   }
   ~WaitingNotice() {
     pc().printer().set_waiting_notice(nullptr);
-    if (shown_)
-      manage_window(0, 0, kNoticeWindow.top, kNoticeWindow.left, kNoticeWindow.bottom,
-                    kNoticeWindow.right, 63);
+    // Closed even when an exception ends the job: the notice belongs to the job only.
+    if (window_) window_->close();
   }
   WaitingNotice(const WaitingNotice&) = delete;
   WaitingNotice& operator=(const WaitingNotice&) = delete;
 
  private:
-  bool shown_ = false;
+  std::optional<ScopedWindow> window_;
 };
 
 }  // namespace

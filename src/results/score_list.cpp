@@ -113,24 +113,25 @@ void calculate_scores(Pool& pool, const Rect& main_menu_highlight) {
     pool.colours.menu_box_attr = 47;
     pool.colours.menu_item_attr = 32;
     locate(kListTop, kListLeft);
-    int16_t lowest_row = kListBottom;
-    vertical_menu(pool.menu, pool.memory.player_list_choice, kPlayerListWidth, lowest_row,
-                  pool.memory.player_list_key, 0, pool.colours);
+    const PopUpResult picked =
+        pop_up_list(listed_lines(pool.menu), pool.memory.player_list_choice - 1, kPlayerListWidth,
+                    kListBottom, pool.colours);
+    pool.memory.player_list_choice = int16_t(picked.line + 1);
+    pool.memory.player_list_key = picked.key;
     int place = chosen_list_place(pool.menu, pool.memory.player_list_choice);
-    if (pool.memory.player_list_key == "\x1b") break;
+    if (picked.cancelled) break;
     if (size_t(place) > ranked.size()) continue;  // an empty list: no one to show
     // The name as the scores file has it: the list may show it cut to the name field.
     if (!show_player_sheet(pool, positions[size_t(place)],
                            score_line_name(ranked[size_t(place) - 1].line)))
       continue;
-    manage_window(0, 1, kExitWindow.top, kExitWindow.left, kExitWindow.bottom, kExitWindow.right,
-                  63);
+    ScopedWindow exit_window(kExitWindow.top, kExitWindow.left, kExitWindow.bottom,
+                             kExitWindow.right, 63);
     paint_rect(kExitWindow.top, kExitWindow.left, kExitWindow.bottom, kExitWindow.right, 49);
     locate(2, 28);
     print_at_cursor("< Press Any Key To Exit >", 49);
     int16_t key = wait_key();
-    manage_window(0, 0, kExitWindow.top, kExitWindow.left, kExitWindow.bottom, kExitWindow.right,
-                  63);
+    exit_window.close();
     if (key == 'P' || key == 'p') {
       int printer = 1;
       PrintJob job;

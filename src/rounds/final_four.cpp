@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "bracket/bracket_painters.h"
+#include "platform/keys.h"
 #include "rounds/bracket_owner.h"
 #include "rounds/bracket_saver.h"
 #include "rounds/cell_key.h"
@@ -56,19 +57,18 @@ int16_t read_key_at(Bracket& bracket, const Place& place) {
 // The pop-up between the place's two candidates; it opens on the line chosen last on
 // either screen, and its choice is stored whichever key closed it.
 void pick_at(Pool& pool, Bracket& bracket, const Place& place) {
-  std::vector<std::string> candidates(4);
-  candidates[1] = bracket.at(place.from1[0], place.from1[1], place.from1[2]);
-  candidates[2] = bracket.at(place.from2[0], place.from2[1], place.from2[2]);
+  std::vector<std::string> candidates = {
+      bracket.at(place.from1[0], place.from1[1], place.from1[2]),
+      bracket.at(place.from2[0], place.from2[1], place.from2[2])};
   print_name(place.row, std::string(kBarWidth, ' '));
   locate(place.row, kColumn - 2);
   int16_t& line = pool.memory.final_four_line;
-  int16_t max_row = int16_t(place.row + 4);
-  std::string closing;
-  vertical_menu(candidates, line, kBarWidth, max_row, closing, 0, pool.colours);
+  line =
+      int16_t(pop_up_list(candidates, line - 1, kBarWidth, place.row + 4, pool.colours).line + 1);
   if (line < 1 || line > 2) line = 1;
   paint_bar(place.row, kNameAttr);
   std::string& value = bracket.at(place.region, place.slot, place.column);
-  value = candidates[line];
+  value = candidates[size_t(line - 1)];
   print_name(place.row, value);
 }
 
@@ -98,8 +98,8 @@ void pick_national_semi_finals(Pool& pool, int mode) {
   auto other = [&] { return cursor == &kFinalist1 ? &kFinalist2 : &kFinalist1; };
   for (;;) {
     int16_t key = read_key_at(bracket, *cursor);
-    if (key == 27) break;
-    if (key == -72 || key == -80) {
+    if (key == keys::kEsc) break;
+    if (key == keys::kUp || key == keys::kDown) {
       paint_bar(cursor->row, kNameAttr);
       cursor = other();
       continue;
@@ -118,7 +118,7 @@ void pick_championship(Pool& pool, int mode) {
 
   for (;;) {
     int16_t key = read_key_at(bracket, kChampion);
-    if (key == 27) break;
+    if (key == keys::kEsc) break;
     if (key <= 0) continue;  // Up and Down too: the cursor stays on the champion
     pick_at(pool, bracket, kChampion);
   }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "bracket/region_style.h"
+#include "platform/keys.h"
 #include "rounds/cell_key.h"
 #include "rounds/round_mode.h"
 #include "ui/text_screen.h"
@@ -61,8 +62,8 @@ void pick_region_winners(Pool& pool, int mode, const std::string& round_name,
   // Position i (from 0) is the place (first target slot + i / columns, 1 + i % columns)
   // and takes the winner of source slot (first source slot + i).
   int position = 0;
-  int16_t last_line = 0;
-  std::vector<std::string> candidates(3);
+  int last_line = 0;
+  std::vector<std::string> candidates(2);
   auto slot_of = [&](int i) { return round.first_target_slot + i / round.columns_used; };
   auto column_of = [&](int i) { return 1 + i % round.columns_used; };
   auto row_of = [&](int i) { return int(layout.at(region, slot_of(i), column_of(i))); };
@@ -72,34 +73,33 @@ void pick_region_winners(Pool& pool, int mode, const std::string& round_name,
   };
 
   int16_t key = 0;
-  while (key != 27) {
+  while (key != keys::kEsc) {
     paint_bar(reg.cursor_attr);
     std::string& value = bracket.at(region, slot_of(position), column_of(position));
     if (value.empty()) value.assign(1, ' ');
     const int row = row_of(position);
     key = read_cell_key(value, row, screen_col, reg.cursor_attr, reg.name_attr);
 
-    if (key == -72 || key == -80) {
+    if (key == keys::kUp || key == keys::kDown) {
       paint_bar(reg.name_attr);
-      position =
-          key == -72 ? (position + round.games - 1) % round.games : (position + 1) % round.games;
+      position = key == keys::kUp ? (position + round.games - 1) % round.games
+                                  : (position + 1) % round.games;
       continue;
     }
-    if (key <= 0 || key == 27) continue;
+    if (key <= 0 || key == keys::kEsc) continue;
 
     const int source = round.first_source_slot + position;
-    candidates[1] = bracket.at(region, source, 1);
-    candidates[2] = bracket.at(region, source, 2);
+    candidates[0] = bracket.at(region, source, 1);
+    candidates[1] = bracket.at(region, source, 2);
     locate(row, screen_col);
     print_at_cursor(std::string(kBarWidth, ' '), reg.name_attr);
     locate(pick_popup_row(row), screen_col - 1);
-    int16_t max_row = int16_t(row + 4);
-    std::string closing;
-    vertical_menu(candidates, last_line, kBarWidth, max_row, closing, 0, colours);
-    if (last_line < 1 || last_line > 2) last_line = 1;
-    if (closing == "\x1b") candidates[last_line] = value;
+    const PopUpResult picked = pop_up_list(candidates, last_line, kBarWidth, row + 4, colours);
+    last_line = picked.line;
+    if (last_line < 0 || last_line > 1) last_line = 0;
+    if (picked.cancelled) candidates[size_t(last_line)] = value;
     paint_bar(reg.name_attr);
-    value = candidates[last_line];
+    value = candidates[size_t(last_line)];
     locate(row, screen_col);
     print_at_cursor(value, reg.name_attr);
     position = (position + 1) % round.games;

@@ -10,6 +10,7 @@
 #include "bracket/bracket_painters.h"
 #include "bracket/screen_places.h"
 #include "core/data_files.h"
+#include "platform/keys.h"
 #include "rounds/bracket_saver.h"
 #include "rounds/round_update.h"
 #include "setup/setup_menu.h"
@@ -50,7 +51,7 @@ void show_no_players(const char* second_line, int col) {
 // name with the blanks that fill the field.
 std::string enter_name() {
   play_click();
-  manage_window(0, 1, 19, 40, 26, 68, 121);
+  ScopedWindow window(19, 40, 26, 68, 121);
   paint_rect(19, 40, 26, 68, 121);
   print_line(21, 43, "ENTER PLAYER'S NAME:", 127);
   draw_frame(22, 43, 24, 65, 1, 31, -1);
@@ -59,8 +60,8 @@ std::string enter_name() {
   int16_t len = 0, code = 0;
   edit_field(name, len, code, 0, 0, 31, 31, 23, 44);
   mouse_show();
-  manage_window(0, 0, 19, 40, 26, 68, 121);
-  if (code == 27 || trim_blanks(name).empty()) return "";
+  window.close();
+  if (code == keys::kEsc || trim_blanks(name).empty()) return "";
   return name;
 }
 
@@ -110,18 +111,17 @@ std::optional<std::string> choose_player(Pool& pool, const char* heading) {
   ColourScheme& colours = pool.colours;
   read_names_into(menu);
   play_click();
-  manage_window(0, 1, 19, 40, 21, 64, 113);
+  ScopedWindow window(19, 40, 21, 64, 113);
   paint_rect(19, 40, 21, 64, 113);
   print_line(20, 45, heading, 127);
   colours.menu_box_attr = 113;
   colours.menu_item_attr = 127;
   locate(22, 40);
   int16_t& position = pool.memory.roster_list_position;
-  int16_t max_row = 40;
-  std::string key;
-  vertical_menu(menu, position, kNameWidth, max_row, key, 0, colours);
-  manage_window(0, 0, 19, 40, 21, 64, 113);
-  if (key != "\r" || position < 1 || position > kMaxPlayers) return std::nullopt;
+  const PopUpResult picked = pop_up_list(listed_lines(menu), position - 1, kNameWidth, 40, colours);
+  position = int16_t(picked.line + 1);
+  window.close();
+  if (picked.cancelled || position < 1 || position > kMaxPlayers) return std::nullopt;
   return trim_blanks(menu[position]);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bracket/region_style.h"
+#include "platform/keys.h"
 #include "setup/field_places.h"
 #include "ui/keyboard_mouse.h"
 #include "ui/text_screen.h"
@@ -19,7 +20,6 @@ namespace {
 constexpr int kPlaces = 16;
 constexpr int kCandidates = 50;
 constexpr int kActivePage = -1;
-constexpr int16_t kEscKey = 27, kUpKey = -72, kDownKey = -80;
 
 // Where the help window and the list of names stand for each region.
 struct RegionPlaces {
@@ -42,14 +42,14 @@ void print_centred(const std::string& text, int row, int left, int attr) {
 }
 
 // Catalogue names whose first character, lower-cased, is the letter, in catalogue order;
-// index 1..50 as the pop-up list wants them.
+// at most 50, the rest of the list blank.
 std::vector<std::string> candidates(const TeamCatalogue& catalogue, char letter) {
-  std::vector<std::string> list(kCandidates + 1);
+  std::vector<std::string> list(kCandidates);
   int n = 0;
   for (size_t i = 1; i < catalogue.size() && n < kCandidates; ++i) {
     const std::string& name = catalogue[i];
     if (!name.empty() && std::tolower(static_cast<unsigned char>(name[0])) == letter)
-      list[++n] = name;
+      list[size_t(n++)] = name;
   }
   return list;
 }
@@ -87,8 +87,8 @@ void team_picker(Pool& pool, const std::string& region) {
 
   int place = 0;
   int16_t last_key = 0;
-  int16_t list_choice = 0;  // remembered for the whole call
-  while (last_key != kEscKey) {
+  int list_line = 0;  // remembered for the whole call
+  while (last_key != keys::kEsc) {
     const int row = field_place_row(r, place);
     std::string& entry = field[field_entry_index(r, place)];
     if (entry.empty()) entry.assign(1, ' ');
@@ -102,9 +102,9 @@ void team_picker(Pool& pool, const std::string& region) {
     last_key = 0;
     edit_field(cell, cell_len, last_key, 0, 0, style.name_attr, style.cursor_attr, row, col);
 
-    if (last_key == kUpKey || last_key == kDownKey) {
+    if (last_key == keys::kUp || last_key == keys::kDown) {
       paint_rect_page(row, col, row, col + 9, style.name_attr, kActivePage);
-      place = (place + (last_key == kUpKey ? kPlaces - 1 : 1)) % kPlaces;
+      place = (place + (last_key == keys::kUp ? kPlaces - 1 : 1)) % kPlaces;
       continue;
     }
     if (last_key <= 0 || last_key > 127) continue;
@@ -112,7 +112,7 @@ void team_picker(Pool& pool, const std::string& region) {
     if (letter < 'a' || letter > 'y' || letter == 'q') continue;
 
     std::vector<std::string> list = candidates(catalogue, letter);
-    if (list[1].empty()) continue;  // no name starts with the letter
+    if (list[0].empty()) continue;  // no name starts with the letter
     locate(row, col);
     print_at_cursor(std::string(kTeamNameWidth, ' '), style.name_attr);
 
@@ -120,17 +120,17 @@ void team_picker(Pool& pool, const std::string& region) {
     bool escaped = false;
     for (;;) {
       locate(look.list_row, look.list_col);
-      int16_t max_row = int16_t(look.list_bottom);
-      std::string key;
-      vertical_menu(list, list_choice, kTeamNameWidth, max_row, key, 0, colours);
+      const PopUpResult picked =
+          pop_up_list(list, list_line, kTeamNameWidth, look.list_bottom, colours);
+      list_line = picked.line;
       const bool valid =
-          list_choice >= 1 && list_choice < int16_t(list.size()) && !list[list_choice].empty();
-      if (key == "\x1b" || !valid) {
+          list_line >= 0 && list_line < int(list.size()) && !list[size_t(list_line)].empty();
+      if (picked.cancelled || !valid) {
         escaped = true;
         chosen = entry;
         break;
       }
-      chosen = list[list_choice];
+      chosen = list[size_t(list_line)];
       const int holder = find_in_field(field, chosen);
       if (holder != 0 && holder != field_entry_index(r, place)) {
         ring_bell();

@@ -1,5 +1,6 @@
 #include "ui/box_menu.h"
 
+#include "platform/keys.h"
 #include "platform/machine.h"
 #include "ui/keyboard_mouse.h"
 #include "ui/text_screen.h"
@@ -70,12 +71,12 @@ bool BoxMenu::step() {
     mouse_presses(1, status, count, x, y);
     if (key != 0) {
       flush_keys();
-      if (key == 13) return true;
-      if (key == -80) {
+      if (key == keys::kEnter) return true;
+      if (key == keys::kDown) {
         current_ = current_ == n ? 1 : current_ + 1;
         return false;
       }
-      if (key == -72) {
+      if (key == keys::kUp) {
         current_ = current_ == 1 ? n : current_ - 1;
         return false;
       }

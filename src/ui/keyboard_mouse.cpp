@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/keys.h"
 #include "platform/machine.h"
 #include "ui/system_services.h"
 #include "ui/text_screen.h"
@@ -123,9 +124,9 @@ void edit_field(std::string& text, int16_t& text_len, int16_t& code, int numeric
   int16_t exit = 0;
   while (exit == 0) {
     int16_t key = wait_key();
-    if (key == 8) {
+    if (key == keys::kBackspace) {
       if (cursor == s.left) {
-        exit = 8;
+        exit = keys::kBackspace;
       } else {
         --cursor;
         f.delete_at(cursor);
@@ -143,37 +144,37 @@ void edit_field(std::string& text, int16_t& text_len, int16_t& code, int numeric
         ++cursor;
     } else {
       switch (key) {
-        case -75:
+        case keys::kLeft:
           if (cursor == s.left)
             exit = key;
           else
             --cursor;
           break;
-        case -77:
+        case keys::kRight:
           if (cursor == f.right())
             exit = key;
           else
             ++cursor;
           break;
-        case -71:
+        case keys::kHome:
           cursor = s.left;
           break;
-        case -79: {
+        case keys::kEnd: {
           int last = f.last_filled();
           cursor = last == 0 ? s.left : std::min(last + 1, f.right());
           break;
         }
-        case -83:
+        case keys::kDel:
           f.delete_at(cursor);
           break;
-        case -82:
+        case keys::kIns:
           s.insert = !s.insert;
           break;
-        case -46:
+        case keys::kAltC:
           f.write("", attr_edit);
           cursor = s.left;
           break;
-        case -19:
+        case keys::kAltR:
           f.write(text, attr_edit);
           break;
         case 0:

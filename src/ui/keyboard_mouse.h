@@ -18,7 +18,7 @@ int16_t wait_key();
 void edit_field(std::string& text, int16_t& text_len, int16_t& code, int numeric_only,
                 int upper_case, int attr_after, int attr_edit, int row, int col);
 
-// One-keystroke prompt; the caller repeats it until code is 13.
+// One-keystroke prompt; the caller repeats it until code is Enter.
 void ask_yes_no(std::string& answer, const std::string& prompt, int16_t& code, int attr_prompt,
                 int attr_wait, int row, int col);
 

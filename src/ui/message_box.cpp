@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "platform/keys.h"
 #include "ui/keyboard_mouse.h"
 #include "ui/system_services.h"
 #include "ui/text_helpers.h"
@@ -18,7 +19,7 @@ constexpr int kPauseTicks = 55;  // three seconds
 
 void message_box(const Rect& box, const std::vector<MessageLine>& lines) {
   const auto [top, left, bottom, right] = box;
-  manage_window(0, 1, top, left, bottom, right, kBoxAttr);
+  ScopedWindow window(top, left, bottom, right, kBoxAttr);
   paint_rect(top, left, bottom, right, kBoxAttr);
   for (const MessageLine& line : lines) {
     locate(line.row, line.col);
@@ -26,7 +27,6 @@ void message_box(const Rect& box, const std::vector<MessageLine>& lines) {
   }
   ring_bell();
   pause_ticks_or_key(kPauseTicks);
-  manage_window(0, 0, top, left, bottom, right, 0);
 }
 
 bool question_box(const Rect& box, const std::vector<MessageLine>& lines, std::string answer) {
@@ -35,17 +35,18 @@ bool question_box(const Rect& box, const std::vector<MessageLine>& lines, std::s
   const int answer_row = prompt.row;
   const int answer_col = prompt.col + int(prompt.text.size()) + 1;
   ring_bell();
-  manage_window(0, 1, top, left, bottom, right, kBoxAttr);
-  paint_rect(top, left, bottom, right, kBoxAttr);
-  for (const MessageLine& line : lines) {
-    locate(line.row, line.col);
-    print_at_cursor(line.text, kTextAttr);
+  {
+    ScopedWindow window(top, left, bottom, right, kBoxAttr);
+    paint_rect(top, left, bottom, right, kBoxAttr);
+    for (const MessageLine& line : lines) {
+      locate(line.row, line.col);
+      print_at_cursor(line.text, kTextAttr);
+    }
+    int16_t code = 0;
+    do {
+      ask_yes_no(answer, "", code, kTextAttr, kBoxAttr, answer_row, answer_col);
+    } while (code != keys::kEnter);
   }
-  int16_t code = 0;
-  do {
-    ask_yes_no(answer, "", code, kTextAttr, kBoxAttr, answer_row, answer_col);
-  } while (code != 13);
-  manage_window(0, 0, top, left, bottom, right, kBoxAttr);
   return upper_case(answer) == "Y";
 }
 

@@ -20,21 +20,15 @@
 #include <vector>
 
 #include "platform/machine.h"
+#include "platform/screen_format.h"
 #include "ui/keyboard_mouse.h"
+#include "ui/screen_effects.h"
 #include "ui/system_services.h"
 #include "ui/text_screen.h"
 
 namespace brackivo {
 
 namespace {
-
-constexpr int64_t kPrefix = 7;   // bytes before word 0 of the file
-constexpr int kEntryBytes = 14;  // one directory slot
-constexpr int kFormatTag = 26;
-// Effects that the PC paced only by the speed of its copies show their steps here through
-// a few short presentation pauses; the whole effect stays near 120 ms.
-constexpr int kFramesPerEffect = 8;
-constexpr uint64_t kEffectNs = 120'000'000;
 
 // A library file opened for reading, closed when it goes out of scope.
 class LibraryFile {
@@ -76,27 +70,13 @@ class LibraryFile {
   int64_t size_ = 0;
 };
 
-unsigned word_at(const uint8_t* p) {
-  return unsigned(p[0]) | (unsigned(p[1]) << 8);
-}
-
 // Checks that a packed image names a rectangle inside the 80x50 screen and that its cells
 // fill that rectangle exactly, without a run spilling over or the data ending early.
 bool image_is_sound(const std::vector<uint8_t>& image) {
-  if (image.size() < 4) return false;
-  int top = image[0], left = image[1], bottom = image[2], right = image[3];
-  if (top < 1 || left < 1 || top > bottom || left > right || bottom > kMaxRows || right > kColumns)
-    return false;
-  size_t need = size_t(bottom - top + 1) * size_t(right - left + 1), have = 0, pos = 4;
-  while (have < need) {
-    if (pos + 2 > image.size()) return false;
-    bool run = image[pos] == 7;
-    size_t count = run ? size_t(image[pos + 1]) + 1 : 1;
-    pos += run ? 4 : 2;
-    if (pos > image.size() || have + count > need) return false;
-    have += count;
-  }
-  return true;
+  int top, left, bottom, right;
+  std::vector<uint16_t> cells;
+  return qsl::decode_image(image.data(), image.size(), kMaxRows, top, left, bottom, right, cells) ==
+         qsl::ImageFault::kNone;
 }
 
 // Blank-trimmed, upper-cased, first 8 characters, padded with bytes 0.
@@ -120,176 +100,6 @@ int adapter_max_rows(int rows) {
   return 25;
 }
 
-// Copies a rectangle of a full-width (80-column) buffer to the same place on the screen.
-void copy_from(const CellBuffer& buffer, int top, int left, int bottom, int right) {
-  if (left > right || top > bottom) return;
-  restore_rect_stride(top, left, bottom, right, kColumns, buffer,
-                      size_t(top - 1) * kColumns + size_t(left - 1));
-}
-
-// Copies columns from a buffer to other screen columns, rows 1 .. rows.
-void copy_columns(const CellBuffer& buffer, int rows, int screen_left, int screen_right,
-                  int buffer_left) {
-  if (screen_left > screen_right) return;
-  restore_rect_stride(1, screen_left, rows, screen_right, kColumns, buffer,
-                      size_t(buffer_left - 1));
-}
-
-// Lets the terminal show a step of an effect that has no waiting of its own.
-class Frames {
- public:
-  explicit Frames(int steps)
-      : every_(std::max(1, (steps + kFramesPerEffect - 1) / kFramesPerEffect)) {}
-  void step() {
-    if (++count_ % every_ == 0) pc().sleep_ns(kEffectNs / kFramesPerEffect);
-  }
-
- private:
-  int every_;
-  int count_ = 0;
-};
-
-uint32_t calibration(uint32_t& kept) {
-  if (kept == 0) kept = calibrate_delay();
-  return kept;
-}
-
-void draw_with_effect(const std::vector<uint8_t>& image, int effect, int colour_mode) {
-  if (effect <= 0) {
-    show_packed_screen(image, colour_mode);
-    return;
-  }
-  if (effect == 1 || effect > 11) {
-    clear_screen();
-    show_packed_screen(image, colour_mode);
-    return;
-  }
-  const int top = image[0], left = image[1], bottom = image[2], right = image[3];
-  const int B = bottom;
-  CellBuffer fresh(size_t(kColumns) * size_t(B)), old;
-  save_rect(1, 1, B, kColumns, fresh);
-  if (effect == 2 || effect == 9) old = fresh;
-  if (!unpack_screen(image, fresh, colour_mode)) return;
-
-  switch (effect) {
-    case 2: {  // doors opening from the centre
-      uint32_t cal = calibration(pc().memory.door_calibration);
-      for (int k = 40; k >= 2; --k) {
-        delay_units(k, cal);
-        copy_columns(old, B, 1, k - 1, 42 - k);
-        copy_columns(old, B, 82 - k, 80, 41);
-        copy_columns(fresh, B, k, 81 - k, k);
-      }
-      copy_from(fresh, 1, 1, B, kColumns);
-      break;
-    }
-    case 3: {  // diagonal dissolve, a quarter of the cells at a time
-      for (int a = 3; a >= 0; --a) {
-        for (int r0 = 1; r0 <= B; r0 += 4)
-          for (int b = 3; b >= 0; --b) {
-            int r = r0 + b;
-            if (r > B) continue;
-            for (int c0 = 1; c0 <= 77; c0 += 4) {
-              int c = c0 + a + b;
-              if (c > 80) c -= 80;
-              copy_from(fresh, r, c, r, c);
-            }
-          }
-        pc().sleep_ns(kEffectNs / 4);
-      }
-      break;
-    }
-    case 4: {  // explosion from the centre of the image
-      int cr = top + (bottom - top) / 2, cc = left + (right - left) / 2;
-      int step = std::min(150 / cr, 480 / cc);
-      uint32_t cal = calibrate_delay();
-      for (int c = cc; c >= left; c -= 2) {
-        int rt = std::max(c * cr / cc, top);
-        copy_from(fresh, rt, c, 2 * cr - rt, 2 * cc - c);
-        delay_units(step, cal);
-      }
-      copy_from(fresh, top, left, bottom, right);
-      break;
-    }
-    case 5: {  // pushes down from the top edge
-      mouse_hide();
-      for (int i = 1; i <= B - 1; ++i) {
-        scroll_rect_down(i, 1, B, kColumns, 1, 0);
-        restore_rect_stride(1, 1, i, kColumns, kColumns, fresh, size_t(B - i) * kColumns);
-        wait_ticks(1);
-      }
-      copy_from(fresh, 1, 1, B, kColumns);
-      mouse_show();
-      break;
-    }
-    case 6: {  // pushes in from the left edge
-      mouse_hide();
-      Frames frames(40);
-      for (int j = 1; j <= 79; j += 2) {
-        scroll_rect_right(1, j, B, kColumns, 1, 0);
-        copy_columns(fresh, B, 1, j, 81 - j);
-        frames.step();
-      }
-      copy_from(fresh, 1, 1, B, kColumns);
-      mouse_show();
-      break;
-    }
-    case 7: {  // pushes in from the right edge
-      mouse_hide();
-      Frames frames(39);
-      for (int j = 77; j >= 1; j -= 2) {
-        scroll_rect_left(1, 1, B, j + 2, 1, 0);
-        copy_columns(fresh, B, j, 80, 1);
-        frames.step();
-      }
-      mouse_show();
-      break;
-    }
-    case 8: {  // pushes up from the bottom edge
-      mouse_hide();
-      for (int i = B; i >= 2; --i) {
-        scroll_rect_up(1, 1, i, kColumns, 1, 0);
-        restore_rect_stride(i, 1, B, kColumns, kColumns, fresh, 0);
-        wait_ticks(1);
-      }
-      copy_from(fresh, 1, 1, B, kColumns);
-      mouse_show();
-      break;
-    }
-    case 9: {  // wipe from the right, the old picture squeezed to the left
-      mouse_hide();
-      uint32_t cal = calibration(pc().memory.wipe_calibration);
-      for (int k = 79; k >= 1; --k) {
-        copy_columns(old, B, k, k, k + 1);
-        delay_units(9, cal);
-        if (k > 2) {
-          int c = std::clamp(81 - k, 1, 10);
-          scroll_rect_left(1, std::max(1, k - c), B, k, 2, 0);
-        }
-        copy_columns(fresh, B, k, k + 1, k);
-      }
-      mouse_show();
-      break;
-    }
-    case 10: {  // blinds opening in 8 strips of 10 columns
-      for (int a = 0; a <= 9; ++a) {
-        for (int c0 = 1; c0 <= 71; c0 += 10)
-          copy_columns(fresh, B, c0, c0 + a, c0);
-        wait_ticks(1);
-      }
-      break;
-    }
-    case 11: {  // slides in from the left edge
-      Frames frames(40);
-      for (int a = 2; a <= 80; a += 2) {
-        copy_columns(fresh, B, 1, a, 81 - a);
-        frames.step();
-      }
-      break;
-    }
-  }
-}
-
 }  // namespace
 
 void display_screen(std::string& library, const std::string& screen, int colour_mode,
@@ -299,33 +109,34 @@ void display_screen(std::string& library, const std::string& screen, int colour_
 
   LibraryFile file(library);
   if (!file.is_open()) return;
-  uint8_t header[4];
-  if (!file.read_at(kPrefix, header, sizeof header)) return;
-  if (word_at(header + 2) != kFormatTag) return;
-  const unsigned count = word_at(header);
+  uint8_t header[qsl::kHeaderBytes];
+  if (!file.read_at(qsl::kPrefixBytes, header, sizeof header)) return;
+  const qsl::Header h = qsl::read_header(header);
+  if (h.tag != qsl::kFormatTag) return;
 
   // Offsets in 64-bit arithmetic from the unsigned 16-bit words, so that entries and
   // images anywhere in a file up to 128 KB are found.
   const std::array<char, 8> key = search_key(screen);
   int64_t entry = -1;
-  for (unsigned i = 1; i <= count; ++i) {
+  for (unsigned i = 1; i <= h.count; ++i) {
     char name[8];
-    int64_t at = kPrefix + int64_t(kEntryBytes) * i;
-    if (!file.read_at(at + 6, name, sizeof name)) break;  // the directory ends with the file
+    int64_t at = qsl::entry_offset(i);
+    if (!file.read_at(at + qsl::kEntryNameOffset, name, sizeof name))
+      break;  // the directory ends with the file
     if (std::equal(key.begin(), key.end(), name)) {
       entry = at;
       break;
     }
   }
-  uint8_t fields[6];
+  uint8_t fields[qsl::kEntryBytes];
   if (entry < 0 || !file.read_at(entry, fields, sizeof fields)) {
     error = 1;
     return;
   }
-  const unsigned w = word_at(fields), l = word_at(fields + 2);
-  const int16_t d = int16_t(word_at(fields + 4));
-  std::vector<uint8_t> image(size_t(l) * 2);
-  if (!file.read_at(kPrefix + 2 * int64_t(w), image.data(), image.size()) ||
+  const qsl::Entry found = qsl::read_entry(fields);
+  const int16_t d = found.display_word;
+  std::vector<uint8_t> image(size_t(found.image_words) * 2);
+  if (!file.read_at(qsl::image_offset(found.image_word), image.data(), image.size()) ||
       !image_is_sound(image)) {
     // A screen whose image does not fit in the file or does not decode cannot be shown;
     // the callers that check report it as missing.
@@ -389,16 +200,25 @@ std::string find_screen_library(const std::string& name, const std::string& prog
 
 bool is_screen_library(const std::string& path) {
   LibraryFile file(path);
-  uint8_t header[4];
-  if (!file.is_open() || !file.read_at(kPrefix, header, sizeof header)) return false;
-  if (word_at(header + 2) != kFormatTag || word_at(header) == 0) return false;
-  char name[8];
-  return file.read_at(kPrefix + kEntryBytes + 6, name, sizeof name);
+  uint8_t header[qsl::kHeaderBytes];
+  if (!file.is_open() || !file.read_at(qsl::kPrefixBytes, header, sizeof header)) return false;
+  const qsl::Header h = qsl::read_header(header);
+  if (h.tag != qsl::kFormatTag || h.count == 0) return false;
+  uint8_t entry[qsl::kEntryBytes];
+  return file.read_at(qsl::entry_offset(1), entry, sizeof entry);
+}
+
+ScreenError display_library_screen(std::string& library, const std::string& screen,
+                                   int colour_mode) {
+  int16_t display_word = 0, error = -1;
+  display_screen(library, screen, colour_mode, display_word, error);
+  return error == 1   ? ScreenError::kNotFound
+         : error == 2 ? ScreenError::kTooTall
+                      : ScreenError::kNone;
 }
 
 void show_library_screen(std::string& library, const std::string& screen) {
-  int16_t display_word = 0, error = -1;
-  display_screen(library, screen, 0, display_word, error);
+  display_library_screen(library, screen, kColourStored);
 }
 
 }  // namespace brackivo

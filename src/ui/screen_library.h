@@ -13,6 +13,14 @@ namespace brackivo {
 void display_screen(std::string& library, const std::string& screen, int colour_mode,
                     int16_t& display_word, int16_t& error);
 
+// How showing a screen went. A missing library, or a file that is not one, shows nothing
+// and reports nothing.
+enum class ScreenError { kNone, kNotFound, kTooTall };
+
+// display_screen for the callers that need no display word.
+ScreenError display_library_screen(std::string& library, const std::string& screen,
+                                   int colour_mode);
+
 // Shows a screen with its stored colours, for the dialogs that go on with whatever the
 // screen shows and do not look at the outcome.
 void show_library_screen(std::string& library, const std::string& screen);

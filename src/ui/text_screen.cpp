@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/machine.h"
+#include "platform/screen_format.h"
 #include "ui/system_services.h"
 
 namespace brackivo {
@@ -107,40 +108,16 @@ void blank_chars(Video& v, int page, int r0, int c0, int r1, int c1) {
     }
 }
 
-// Decodes a packed image into its own rectangle, row by row. Returns false, with `cells`
-// unspecified, when the image does not fit the limits or its data are inconsistent.
+// Decodes a packed image into its own rectangle, row by row, with the colour mode applied.
+// Returns false, with `cells` unspecified, when the image does not fit the limits or its
+// data are inconsistent.
 bool decode_packed(const std::vector<uint8_t>& packed, int max_rows, int colour_mode, int& top,
                    int& left, int& bottom, int& right, std::vector<uint16_t>& cells) {
-  if (packed.size() < 4) return false;
-  top = packed[0];
-  left = packed[1];
-  bottom = packed[2];
-  right = packed[3];
-  if (top < 1 || left < 1 || top > bottom || left > right || bottom > max_rows || right > kColumns)
+  if (qsl::decode_image(packed.data(), packed.size(), max_rows, top, left, bottom, right, cells) !=
+      qsl::ImageFault::kNone)
     return false;
-  size_t total = size_t(bottom - top + 1) * size_t(right - left + 1);
-  cells.clear();
-  cells.reserve(total);
-  size_t pos = 4;
-  auto word = [&](uint8_t& ch, uint8_t& attr) {
-    if (pos + 2 > packed.size()) return false;
-    ch = packed[pos];
-    attr = packed[pos + 1];
-    pos += 2;
-    return true;
-  };
-  while (cells.size() < total) {
-    uint8_t ch, attr;
-    if (!word(ch, attr)) return false;
-    size_t repeat = 1;
-    if (ch == 7) {
-      repeat = size_t(attr) + 1;
-      if (!word(ch, attr)) return false;
-      if (cells.size() + repeat > total) return false;
-    }
-    uint16_t cell = make_cell(ch, apply_colour_mode(attr, colour_mode));
-    cells.insert(cells.end(), repeat, cell);
-  }
+  for (uint16_t& cell : cells)
+    cell = make_cell(uint8_t(cell & 0xFF), apply_colour_mode(uint8_t(cell >> 8), colour_mode));
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/keys.h"
 #include "platform/machine.h"
 #include "ui/keyboard_mouse.h"
 #include "ui/system_services.h"
@@ -11,10 +12,6 @@
 namespace brackivo {
 
 namespace {
-
-constexpr int16_t kKeyUp = -72, kKeyDown = -80, kKeyPgUp = -73, kKeyPgDn = -81;
-constexpr int16_t kKeyHome = -71, kKeyEnd = -79;
-constexpr int16_t kKeyEnter = 13, kKeyEsc = 27;
 
 constexpr char kSeparatorChar = '\xC4';  // ─
 constexpr char kBarFill = '\xB2';        // ▓
@@ -290,23 +287,23 @@ void PopupList::first_letter_search(int16_t ch) {
 }
 
 bool PopupList::handle_key(int16_t key) {
-  if (key == kKeyEnter || key == kKeyEsc) return false;
+  if (key == keys::kEnter || key == keys::kEsc) return false;
   const int row_index = choice_ - offset_ - 1;  // the highlighted row, counted from T
   switch (key) {
-    case kKeyUp:
+    case keys::kUp:
       key_up();
       break;
-    case kKeyDown:
+    case keys::kDown:
       key_down();
       break;
-    case kKeyPgUp:
+    case keys::kPgUp:
       if (offset_ > 0) {
         offset_ = std::max(offset_ - visible_, 0);
         choice_ = int16_t(offset_ + row_index + 1);
         redraw_items();
       }
       break;
-    case kKeyPgDn: {
+    case keys::kPgDn: {
       const int before = offset_;
       offset_ = offset_ + 2 * visible_ < n_ ? offset_ + visible_ : n_ - visible_;
       offset_ = std::max(offset_, 0);
@@ -314,14 +311,14 @@ bool PopupList::handle_key(int16_t key) {
       if (offset_ != before) redraw_items();
       break;
     }
-    case kKeyHome:
+    case keys::kHome:
       choice_ = 1;
       if (offset_ != 0) {
         offset_ = 0;
         redraw_items();
       }
       break;
-    case kKeyEnd: {
+    case keys::kEnd: {
       choice_ = int16_t(n_);
       const int end_offset = std::max(n_ - visible_, 0);
       if (offset_ != end_offset) {
@@ -371,7 +368,7 @@ void PopupList::auto_repeat(Zone zone, int16_t& mouse_key) {
   if (zone == Zone::kUpArrow && choice_ > offset_ + 2) choice_ = int16_t(offset_ + 2);
   if (zone == Zone::kDownArrow && choice_ < offset_ + visible_ - 1)
     choice_ = int16_t(offset_ + visible_ - 1);
-  mouse_key = up ? kKeyUp : kKeyDown;
+  mouse_key = up ? keys::kUp : keys::kDown;
 }
 
 void PopupList::follow_pointer(int row, int col) {
@@ -386,8 +383,8 @@ void PopupList::follow_pointer(int row, int col) {
 void PopupList::release(int row, int col, int16_t& mouse_key) {
   ProgramMemory& memory = pc().memory;
   if (bar_press_) {
-    if (thumb_at_ != 0 && row > thumb_at_) mouse_key = kKeyPgDn;
-    if (thumb_at_ != 0 && row < thumb_at_) mouse_key = kKeyPgUp;
+    if (thumb_at_ != 0 && row > thumb_at_) mouse_key = keys::kPgDn;
+    if (thumb_at_ != 0 && row < thumb_at_) mouse_key = keys::kPgUp;
   } else if (row >= top_item_row_ && row <= bottom_item_row_ && col > left_ && col < right_) {
     const uint32_t now = read_ticks();
     const int first = memory.list_last_release_item;
@@ -396,7 +393,7 @@ void PopupList::release(int row, int col, int16_t& mouse_key) {
       memory.list_has_release = false;
       if (first >= 1 && first <= n_ && !is_separator(items_[first])) {
         choice_ = int16_t(first);
-        mouse_key = kKeyEnter;
+        mouse_key = keys::kEnter;
       }
     } else {
       memory.list_has_release = true;
@@ -443,7 +440,7 @@ bool PopupList::poll_mouse(int16_t& mouse_key) {
 
   if ((buttons & 2) == 0) right_armed_ = true;
   if ((right_armed_ && (buttons & 2) != 0) || right_count > 0) {
-    mouse_key = kKeyEsc;
+    mouse_key = keys::kEsc;
     return true;
   }
   if (!captured_) return changed;
@@ -532,14 +529,33 @@ int16_t PopupList::run() {
   }
 }
 
+int16_t run_list(std::vector<std::string>& items, int16_t& choice, int width, int16_t& max_row,
+                 const ColourScheme& colours) {
+  PopupList list(items, choice, width, max_row, colours);
+  return list.run();
+}
+
 }  // namespace
 
 void vertical_menu(std::vector<std::string>& items, int16_t& choice, int width, int16_t& max_row,
                    std::string& key, int mode, const ColourScheme& colours) {
   // Only the modal form is used: every mode runs until Enter or Esc.
   (void)mode;
-  PopupList list(items, choice, width, max_row, colours);
-  key = std::string(1, char(list.run()));
+  key = std::string(1, char(run_list(items, choice, width, max_row, colours)));
+}
+
+PopUpResult pop_up_list(std::span<std::string> lines, int start_line, int width, int lowest_row,
+                        const ColourScheme& colours) {
+  std::vector<std::string> items(lines.size() + 1);
+  // Copied, so that a wait that never returns (a test's script running out) leaves the
+  // caller's lines as they were.
+  std::copy(lines.begin(), lines.end(), items.begin() + 1);
+  int16_t choice =
+      start_line >= 0 && size_t(start_line) < lines.size() ? int16_t(start_line + 1) : 0;
+  int16_t max_row = int16_t(lowest_row);
+  const int16_t key = run_list(items, choice, width, max_row, colours);
+  std::move(items.begin() + 1, items.end(), lines.begin());
+  return {choice - 1, key == keys::kEsc, key};
 }
 
 }  // namespace brackivo

@@ -1,5 +1,7 @@
 #include "ui/window_manager.h"
 
+#include <exception>
+
 #include "platform/machine.h"
 #include "ui/text_screen.h"
 
@@ -44,6 +46,22 @@ void manage_window(int /*number*/, int action, int top, int left, int bottom, in
     level.saved.shrink_to_fit();
   }
   --mem.window_depth;
+}
+
+ScopedWindow::ScopedWindow(int top, int left, int bottom, int right, int frame_attr)
+    : exceptions_at_opening_(std::uncaught_exceptions()) {
+  manage_window(0, 1, top, left, bottom, right, frame_attr);
+}
+
+ScopedWindow::~ScopedWindow() {
+  if (std::uncaught_exceptions() == exceptions_at_opening_) close();
+}
+
+void ScopedWindow::close() {
+  if (!open_) return;
+  open_ = false;
+  // Closing restores the area saved at opening, so no rectangle is needed.
+  manage_window(0, 0, 0, 0, 0, 0, 0);
 }
 
 int open_window_count() {

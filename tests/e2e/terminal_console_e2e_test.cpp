@@ -7,6 +7,7 @@
 #include <string>
 
 #include "e2e/pty_harness.h"
+#include "platform/keys.h"
 
 namespace brackivo::e2e {
 namespace {
@@ -123,38 +124,38 @@ TEST_P(KeyTable, KeysReachTheKeyboardBuffer) {
   struct {
     const char* bytes;
     int code;
-  } keys[] = {
-      {"\x1b[A", -72},
-      {"\x1bOB", -80},
-      {"\x1b[D", -75},
-      {"\x1bOC", -77},
-      {"\x1b[H", -71},
-      {"\x1b[1~", -71},
-      {"\x1bOF", -79},
-      {"\x1b[4~", -79},
-      {"\x1b[2~", -82},
-      {"\x1b[3~", -83},
-      {"\x1b[5~", -73},
-      {"\x1b[6~", -81},
-      {"\x1bOP", -59},
-      {"\x1b[11~", -59},
-      {"\x1b[21~", -68},
-      {"\x1b[Z", -15},
+  } table[] = {
+      {"\x1b[A", keys::kUp},
+      {"\x1bOB", keys::kDown},
+      {"\x1b[D", keys::kLeft},
+      {"\x1bOC", keys::kRight},
+      {"\x1b[H", keys::kHome},
+      {"\x1b[1~", keys::kHome},
+      {"\x1bOF", keys::kEnd},
+      {"\x1b[4~", keys::kEnd},
+      {"\x1b[2~", keys::kIns},
+      {"\x1b[3~", keys::kDel},
+      {"\x1b[5~", keys::kPgUp},
+      {"\x1b[6~", keys::kPgDn},
+      {"\x1bOP", keys::kF1},
+      {"\x1b[11~", keys::kF1},
+      {"\x1b[21~", keys::kF10},
+      {"\x1b[Z", keys::kShiftTab},
       {"\x1b"
        "c",
-       -46},
+       keys::kAltC},
       {"\x1b"
        "r",
-       -19},
-      {"\x1b", 27},
-      {"\r", 13},
-      {"\x7f", 8},
-      {"\t", 9},
+       keys::kAltR},
+      {"\x1b", keys::kEsc},
+      {"\r", keys::kEnter},
+      {"\x7f", keys::kBackspace},
+      {"\t", keys::kTab},
       {"\xc3\xa9", 130},
-      {"\x1b[1;5A", -72},
+      {"\x1b[1;5A", keys::kUp},
   };
   int n = 0;
-  for (const auto& k : keys) {
+  for (const auto& k : table) {
     p.send(k.bytes);
     ++n;
     std::string expected = "Key " + std::to_string(n) + ": " + std::to_string(k.code);
@@ -164,9 +165,11 @@ TEST_P(KeyTable, KeysReachTheKeyboardBuffer) {
   }
   // libvterm's own encoding of keys.
   p.key(VTERM_KEY_HOME);
-  EXPECT_TRUE(p.wait_for_text("Key " + std::to_string(++n) + ": -71")) << p.screen_dump();
+  EXPECT_TRUE(p.wait_for_text("Key " + std::to_string(++n) + ": " + std::to_string(keys::kHome)))
+      << p.screen_dump();
   p.key(VTermKey(VTERM_KEY_FUNCTION(1)));
-  EXPECT_TRUE(p.wait_for_text("Key " + std::to_string(++n) + ": -59")) << p.screen_dump();
+  EXPECT_TRUE(p.wait_for_text("Key " + std::to_string(++n) + ": " + std::to_string(keys::kF1)))
+      << p.screen_dump();
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, KeyTable,
@@ -305,7 +308,7 @@ TEST(TerminalConsole, BoxMenuAndWindowWorkThroughTheTerminal) {
   EXPECT_EQ(frame.fg, 15);  // bright white on red
   EXPECT_EQ(frame.bg, 1);
   p.esc();
-  ASSERT_TRUE(p.wait_for_text("Closed with 27")) << p.screen_dump();
+  ASSERT_TRUE(p.wait_for_text("Closed with " + std::to_string(keys::kEsc))) << p.screen_dump();
   EXPECT_EQ(p.row_text(32), under);
 
   p.mouse_press(18, 40);  // inside item 4

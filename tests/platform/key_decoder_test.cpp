@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/keys.h"
 
 namespace brackivo {
 namespace {
@@ -18,6 +19,19 @@ InputEvent key(int16_t code) {
 }
 InputEvent key(uint8_t ch, uint8_t scan) {
   return InputEvent::keystroke(ch, scan);
+}
+// The keys with a character come with their scan codes.
+InputEvent esc() {
+  return key(keys::kEsc, 1);
+}
+InputEvent enter() {
+  return key(keys::kEnter, 28);
+}
+InputEvent backspace() {
+  return key(keys::kBackspace, 14);
+}
+InputEvent tab() {
+  return key(keys::kTab, 15);
 }
 InputEvent mouse(Kind kind, int button, int col, int row) {
   InputEvent e;
@@ -112,8 +126,7 @@ void check(const std::vector<Case>& cases) {
 }
 
 TEST(KeyDecoder, CursorAndEditingKeysInEveryCommonForm) {
-  constexpr int16_t kUp = -72, kDown = -80, kLeft = -75, kRight = -77, kHome = -71, kEnd = -79;
-  constexpr int16_t kPgUp = -73, kPgDn = -81, kIns = -82, kDel = -83;
+  using namespace keys;
   check({
       {"\x1b[A", {key(kUp)}},
       {"\x1b[B", {key(kDown)}},
@@ -135,7 +148,7 @@ TEST(KeyDecoder, CursorAndEditingKeysInEveryCommonForm) {
       {"\x1b[3~", {key(kDel)}},
       {"\x1b[5~", {key(kPgUp)}},
       {"\x1b[6~", {key(kPgDn)}},
-      {"\x1b[Z", {key(-15)}},
+      {"\x1b[Z", {key(keys::kShiftTab)}},
       // Modifiers are reduced to the plain key.
       {"\x1b[1;5A", {key(kUp)}},
       {"\x1b[1;2H", {key(kHome)}},
@@ -149,48 +162,53 @@ TEST(KeyDecoder, CursorAndEditingKeysInEveryCommonForm) {
 
 TEST(KeyDecoder, FunctionKeys) {
   check({
-      {"\x1bOP", {key(-59)}},    {"\x1bOQ", {key(-60)}},     {"\x1bOR", {key(-61)}},
-      {"\x1bOS", {key(-62)}},    {"\x1b[11~", {key(-59)}},   {"\x1b[12~", {key(-60)}},
-      {"\x1b[13~", {key(-61)}},  {"\x1b[14~", {key(-62)}},   {"\x1b[15~", {key(-63)}},
-      {"\x1b[17~", {key(-64)}},  {"\x1b[18~", {key(-65)}},   {"\x1b[19~", {key(-66)}},
-      {"\x1b[20~", {key(-67)}},  {"\x1b[21~", {key(-68)}},   {"\x1b[23~", {key(-133)}},
-      {"\x1b[24~", {key(-134)}}, {"\x1b[[A", {key(-59)}},  // the Linux console
-      {"\x1b[[E", {key(-63)}},   {"\x1b[1;2P", {key(-59)}},  {"\x1b[1;5S", {key(-62)}},
-      {"\x1bO2P", {key(-59)}},   {"\x1b[15;5~", {key(-63)}}, {"\x1b[21;2~", {key(-68)}},
-      {"\x1b[11^", {key(-59)}},  // rxvt Ctrl+F1
+      {"\x1bOP", {key(keys::kF1)}},     {"\x1bOQ", {key(keys::kF2)}},
+      {"\x1bOR", {key(keys::kF3)}},     {"\x1bOS", {key(keys::kF4)}},
+      {"\x1b[11~", {key(keys::kF1)}},   {"\x1b[12~", {key(keys::kF2)}},
+      {"\x1b[13~", {key(keys::kF3)}},   {"\x1b[14~", {key(keys::kF4)}},
+      {"\x1b[15~", {key(keys::kF5)}},   {"\x1b[17~", {key(keys::kF6)}},
+      {"\x1b[18~", {key(keys::kF7)}},   {"\x1b[19~", {key(keys::kF8)}},
+      {"\x1b[20~", {key(keys::kF9)}},   {"\x1b[21~", {key(keys::kF10)}},
+      {"\x1b[23~", {key(keys::kF11)}},  {"\x1b[24~", {key(keys::kF12)}},
+      {"\x1b[[A", {key(keys::kF1)}},  // the Linux console
+      {"\x1b[[E", {key(keys::kF5)}},    {"\x1b[1;2P", {key(keys::kF1)}},
+      {"\x1b[1;5S", {key(keys::kF4)}},  {"\x1bO2P", {key(keys::kF1)}},
+      {"\x1b[15;5~", {key(keys::kF5)}}, {"\x1b[21;2~", {key(keys::kF10)}},
+      {"\x1b[11^", {key(keys::kF1)}},  // rxvt Ctrl+F1
   });
 }
 
 TEST(KeyDecoder, EscapeAltAndControlKeys) {
   check({
-      {"\x1b", {key(27, 1)}, true},
-      {"\x1b\x1b", {key(27, 1), key(27, 1)}, true},
+      {"\x1b", {esc()}, true},
+      {"\x1b\x1b", {esc(), esc()}, true},
       {"\x1b"
        "c",
-       {key(-46)}},
+       {key(keys::kAltC)}},
       {"\x1b"
        "C",
-       {key(-46)}},
-      {"\x1br", {key(-19)}},
+       {key(keys::kAltC)}},
+      {"\x1br", {key(keys::kAltR)}},
       {"\x1bq\x1bm\x1b"
        "a\x1bz",
-       {key(-16), key(-50), key(-30), key(-44)}},
-      {"\x1bO", {key(-24)}, true},  // Alt+O alone
-      {"\x1bO\r", {key(-24), key(13, 28)}},
+       {key(keys::alt_key('q')), key(keys::alt_key('m')), key(keys::alt_key('a')),
+        key(keys::alt_key('z'))}},
+      {"\x1bO", {key(keys::alt_key('o'))}, true},  // Alt+O alone
+      {"\x1bO\r", {key(keys::alt_key('o')), enter()}},
       {"\x1b"
        "1\x1b"
        "0",
-       {key(-120), key(-129)}},
-      {"\x1b\r", {key(27, 1), key(13, 28)}},
-      {"\x1b ", {key(27, 1), key(' ', 0)}},
-      {"\r", {key(13, 28)}},
-      {"\n", {key(13, 28)}},
-      {"\x7f", {key(8, 14)}},
-      {"\x08", {key(8, 14)}},
-      {"\t", {key(9, 15)}},
+       {key(keys::alt_key('1')), key(keys::alt_key('0'))}},
+      {"\x1b\r", {esc(), enter()}},
+      {"\x1b ", {esc(), key(' ', 0)}},
+      {"\r", {enter()}},
+      {"\n", {enter()}},
+      {"\x7f", {backspace()}},
+      {"\x08", {backspace()}},
+      {"\t", {tab()}},
       {"\x03\x19", {key(3, 0), key(25, 0)}},
       {std::string("\0", 1), {}},
-      {"\x1bOM", {key(13, 28)}},
+      {"\x1bOM", {enter()}},
       {"\x1bOp\x1bOy\x1bOj", {key('0', 0), key('9', 0), key('*', 0)}},
   });
 }
@@ -227,7 +245,7 @@ TEST(KeyDecoder, TextBecomesCodePage437) {
       {"\xff\xfe"
        "a",
        {key('a', 0)}},
-      {"\xc3\x1b[A", {key(-72)}},
+      {"\xc3\x1b[A", {key(keys::kUp)}},
       {"\xe2\x95", {}, true},
   });
 }
@@ -266,8 +284,8 @@ TEST(KeyDecoder, UnknownAndOverlongSequencesAreDropped) {
       {"\x1b]0;title\x1b\\z", {key('z', 0)}},
       {"\x1b[12", {}, true},  // cut short by the silence: nothing, not Esc and letters
       {"\x1b[<0;1", {}, true},
-      {"\x1b[1\x1b[B", {key(-80)}},
-      {"\x1b[1\r", {key(13, 28)}},
+      {"\x1b[1\x1b[B", {key(keys::kDown)}},
+      {"\x1b[1\r", {enter()}},
   });
 }
 
@@ -305,7 +323,7 @@ TEST(KeyDecoder, PendingOnlyWhileASequenceIsOpen) {
   d.feed("A", out);
   EXPECT_FALSE(d.pending_escape());
   d.flush_timeout(out);  // nothing open: nothing added
-  EXPECT_EQ(out, (std::vector<InputEvent>{key('a', 0), key(-72)}));
+  EXPECT_EQ(out, (std::vector<InputEvent>{key('a', 0), key(keys::kUp)}));
 }
 
 TEST(Cp437, EveryByteHasAGlyphAndTheGlyphsMapBack) {

@@ -25,10 +25,10 @@ TEST(KeyboardRing, HoldsFifteenKeystrokesAndFlushesAtOnce) {
   EXPECT_FALSE(ring.push(KeyStroke::from_code('z')));
   EXPECT_EQ(ring.peek()->code(), 'a');
   EXPECT_EQ(ring.pop()->code(), 'a');
-  EXPECT_TRUE(ring.push(KeyStroke::from_code(-72)));
+  EXPECT_TRUE(ring.push(KeyStroke::from_code(keys::kUp)));
   ring.flush();
   EXPECT_TRUE(ring.empty());
-  EXPECT_EQ(KeyStroke::from_code(-72).code(), -72);
+  EXPECT_EQ(KeyStroke::from_code(keys::kUp).code(), keys::kUp);
 }
 
 class ScriptedConsoleTest : public PcTest {};

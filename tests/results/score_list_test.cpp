@@ -73,7 +73,7 @@ TEST_F(ScoreListTest, EscAtOnceStillRewritesTheScoresAndLeavesTheListColours) {
   EXPECT_EQ(menu_[3].substr(0, 9), "Player 01");
   EXPECT_EQ(colours_.menu_box_attr, 47);
   EXPECT_EQ(colours_.menu_item_attr, 32);
-  EXPECT_EQ(pool_.memory.player_list_key, "\x1b");
+  EXPECT_EQ(pool_.memory.player_list_key, keys::kEsc);
   // Back on the main menu with its box highlighted.
   EXPECT_EQ(attr_at(12, 40), 63);
 }

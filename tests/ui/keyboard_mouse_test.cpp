@@ -34,8 +34,8 @@ class KeyboardTest : public PcTest {
 TEST_F(KeyboardTest, PollLeavesTheKeyUntilFlushed) {
   EXPECT_EQ(poll_key(), 0);
   pc().keyboard.push(KeyStroke::from_code(k::kUp));
-  EXPECT_EQ(poll_key(), -72);
-  EXPECT_EQ(poll_key(), -72);
+  EXPECT_EQ(poll_key(), k::kUp);
+  EXPECT_EQ(poll_key(), k::kUp);
   flush_keys();
   EXPECT_EQ(poll_key(), 0);
 
@@ -57,12 +57,12 @@ TEST_F(KeyboardTest, EditFieldExitsWithTheKeyThatEndedIt) {
   } cases[] = {
       {"typing into the last cell", Script().keys({k::kEnd}).text("x"), 'x', "abcx"},
       {"backspace on the first cell", Script().key(k::kBackspace), 8, "abc "},
-      {"left on the first cell", Script().key(k::kLeft), -75, "abc "},
-      {"right on the last cell", Script().keys({k::kRight, k::kRight, k::kRight, k::kRight}), -77,
-       "abc "},
-      {"up", Script().key(k::kUp), -72, "abc "},
-      {"function key", Script().key(k::kF1), -59, "abc "},
-      {"enter", Script().text("Q\r"), 13, "Qbc "},
+      {"left on the first cell", Script().key(k::kLeft), k::kLeft, "abc "},
+      {"right on the last cell", Script().keys({k::kRight, k::kRight, k::kRight, k::kRight}),
+       k::kRight, "abc "},
+      {"up", Script().key(k::kUp), k::kUp, "abc "},
+      {"function key", Script().key(k::kF1), k::kF1, "abc "},
+      {"enter", Script().text("Q\r"), k::kEnter, "Qbc "},
       {"escape", Script().key(k::kEsc), 27, "abc "},
       {"tab", Script().key(k::kTab), 9, "abc "},
   };
@@ -87,12 +87,12 @@ TEST_F(KeyboardTest, EditingKeysOfTheField) {
     std::string result;
     int16_t len;
   } cases[] = {
-      {"trailing blanks kept, length to the last character", "AB  C     ", Script().key(13),
+      {"trailing blanks kept, length to the last character", "AB  C     ", Script().key(k::kEnter),
        "AB  C     ", 5},
-      {"blank field", "     ", Script().key(13), "     ", 0},
+      {"blank field", "     ", Script().key(k::kEnter), "     ", 0},
       {"backspace deletes left of the cursor", "abcdef",
-       Script().keys({k::kRight, k::kRight, k::kBackspace, 13}), "acdef ", 5},
-      {"del pulls the rest in", "abcdef", Script().keys({k::kRight, k::kDel, k::kDel, 13}),
+       Script().keys({k::kRight, k::kRight, k::kBackspace, k::kEnter}), "acdef ", 5},
+      {"del pulls the rest in", "abcdef", Script().keys({k::kRight, k::kDel, k::kDel, k::kEnter}),
        "adef  ", 4},
       {"home and end", "ab    ", Script().keys({k::kEnd}).text("X").key(k::kHome).text("Y\r"),
        "YbX   ", 3},
@@ -116,7 +116,7 @@ TEST_F(KeyboardTest, EditingKeysOfTheField) {
 
 TEST_F(KeyboardTest, InsertModeComesFromATallCursorAndPushesTheLastCellOut) {
   insert_mode();
-  Edit e = edit("ABCDE", Script().text("x").key(13));
+  Edit e = edit("ABCDE", Script().text("x").key(k::kEnter));
   EXPECT_EQ(e.text, "xABCD");
   int start, end;
   get_cursor_shape(start, end);  // restored on leaving
@@ -169,7 +169,7 @@ TEST_F(KeyboardTest, UpperCaseFlagAppliesToTextAndTyping) {
 TEST_F(KeyboardTest, ResumeKeepsTheFieldAndItsCursor) {
   overwrite_mode();
   Edit e = edit("abcdef", Script().keys({k::kRight, k::kRight, k::kDown}));
-  EXPECT_EQ(e.code, -80);
+  EXPECT_EQ(e.code, k::kDown);
   print_at("zz", 5, 15, 0x07);  // the screen changed meanwhile: the resume edits what is shown
 
   // Code 1: back where the last edit ended; row and column arguments are not used.
@@ -197,8 +197,8 @@ TEST_F(KeyboardTest, EmptyTextReturnsAtOnceAndResumeWithoutAFieldStartsFresh) {
   EXPECT_EQ(pc().keyboard.size(), 1);  // nothing was read
   flush_keys();
 
-  e = edit("abc", Script().key(13), 0, 0, 1);
-  EXPECT_EQ(e.code, 13);
+  e = edit("abc", Script().key(k::kEnter), 0, 0, 1);
+  EXPECT_EQ(e.code, k::kEnter);
   EXPECT_EQ(text_at(5, 10, 3), "abc");
 }
 
@@ -221,8 +221,8 @@ TEST_F(KeyboardTest, YesNoPrompt) {
     std::string answer_before, answer_after;
     int16_t code;
   } cases[] = {
-      {'y', "N", "Y", 89},     {'n', "Yes", "Nes", 78}, {'x', "N", "N", 88},
-      {k::kF1, "N", "N", -59}, {13, "Y", "Y", 13},      {'y', "", "", 89},
+      {'y', "N", "Y", 89},        {'n', "Yes", "Nes", 78},          {'x', "N", "N", 88},
+      {k::kF1, "N", "N", k::kF1}, {k::kEnter, "Y", "Y", k::kEnter}, {'y', "", "", 89},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);

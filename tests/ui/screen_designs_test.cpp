@@ -3,7 +3,7 @@
 #include <map>
 #include <set>
 
-#include "qsl_format.h"
+#include "screen_source.h"
 #include "support/test_pc.h"
 #include "ui/screen_library.h"
 

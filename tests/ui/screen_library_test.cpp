@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "qsl_format.h"
+#include "screen_source.h"
 #include "support/test_pc.h"
 #include "ui/text_screen.h"
 
@@ -93,6 +93,20 @@ TEST_F(ScreenLibraryTest, MissingFileOrWrongTagDrawsNothingAndReportsNothing) {
   write("LIB.QSL", "");
   EXPECT_EQ(show("MAINMENU"), -1);
   EXPECT_TRUE(untouched());
+}
+
+TEST_F(ScreenLibraryTest, TypedFrontEndNamesEachOutcome) {
+  write("LIB.QSL", library_of({solid("TALL", kWord50, 1, 1, 50, 80, 'x', 0x1F),
+                               solid("SHORT", 25 * 256, 1, 1, 25, 80, 's', 0x1F)}));
+  machine_->video.set_rows(25);
+  machine_->adapter_code = 1;  // 25 lines at most
+  std::string library = "LIB";
+  EXPECT_EQ(display_library_screen(library, "SHORT", kColourStored), ScreenError::kNone);
+  EXPECT_EQ(char_at(25, 80), 's');
+  EXPECT_EQ(display_library_screen(library, "TALL", kColourStored), ScreenError::kTooTall);
+  EXPECT_EQ(display_library_screen(library, "NONE", kColourStored), ScreenError::kNotFound);
+  std::string missing = "MISSING";
+  EXPECT_EQ(display_library_screen(missing, "SHORT", kColourStored), ScreenError::kNone);
 }
 
 TEST_F(ScreenLibraryTest, SearchKeyIsTrimmedUpperCasedAndEightCharactersLong) {

@@ -18,7 +18,7 @@ constexpr int kBox = 49, kItem = 48, kBar = 31, kReverse = 19;  // 19: box attr 
 struct MenuRun {
   int16_t choice = 0;
   int16_t max_row = 0;
-  std::string key;
+  int16_t key = 0;         // the closing key, from the one-character string
   bool exhausted = false;  // the script ran out while the menu was still open
 };
 
@@ -40,8 +40,10 @@ class VerticalMenuTest : public PcTest {
     out.max_row = max_row;
     feed(script);
     locate(row, col);
+    std::string key;
     out.exhausted = run_until_exhausted(
-        [&] { vertical_menu(items, out.choice, width, out.max_row, out.key, 0, colours_); });
+        [&] { vertical_menu(items, out.choice, width, out.max_row, key, 0, colours_); });
+    if (key.size() == 1) out.key = int16_t(uint8_t(key[0]));
     return out;
   }
 
@@ -102,7 +104,7 @@ TEST_F(VerticalMenuTest, DrawsFrameSeparatorShadowAndBarAndRestoresExactly) {
   MenuRun done = run(items, 5, 10, 8, Script().key(keys::kDown).key(keys::kEnter));
   EXPECT_FALSE(done.exhausted);
   EXPECT_EQ(done.choice, 3);
-  EXPECT_EQ(done.key, "\r");
+  EXPECT_EQ(done.key, keys::kEnter);
   EXPECT_EQ(done.max_row, 49);
   EXPECT_TRUE(screen_text() == before_text);
   EXPECT_TRUE(screen_attrs() == before_attrs);
@@ -173,7 +175,7 @@ TEST_F(VerticalMenuTest, KeysMoveTheChoice) {
     MenuRun r = run(items, 40, 10, 8, s.key(keys::kEnter), k.start);
     ASSERT_FALSE(r.exhausted);
     EXPECT_EQ(r.choice, k.expected);
-    EXPECT_EQ(r.key, "\r");
+    EXPECT_EQ(r.key, keys::kEnter);
   }
 }
 
@@ -264,7 +266,7 @@ TEST_F(VerticalMenuTest, AllItemsEmptyDrawsBareFrame) {
 TEST_F(VerticalMenuTest, EscEndsWithoutChangingTheChoiceAndMaxRowIsCorrected) {
   auto items = numbered(5);
   MenuRun r = run(items, 5, 10, 8, Script().key(keys::kEsc), 3, 70);
-  EXPECT_EQ(r.key, "\x1b");
+  EXPECT_EQ(r.key, keys::kEsc);
   EXPECT_EQ(r.choice, 3);
   EXPECT_EQ(r.max_row, 49);
 }
@@ -301,7 +303,7 @@ TEST_F(VerticalMenuMouseTest, DoubleClickEndsWithTheFirstItemSingleClickOnlyMove
   auto items = numbered(5);  // rows 6..10, columns 11..20 inside
   MenuRun dbl = run(items, 5, 10, 8, Script().click(7, 14).click(8, 14));
   ASSERT_FALSE(dbl.exhausted);
-  EXPECT_EQ(dbl.key, "\r");
+  EXPECT_EQ(dbl.key, keys::kEnter);
   EXPECT_EQ(dbl.choice, 2);
   EXPECT_FALSE(pc().memory.list_has_release);
 
@@ -317,7 +319,7 @@ TEST_F(VerticalMenuMouseTest, DoubleClickEndsWithTheFirstItemSingleClickOnlyMove
   auto sep = list({"Alpha", "-", "Beta"});
   MenuRun on_sep = run(sep, 5, 10, 8, Script().pause(12).click(7, 14).click(7, 14), 3);
   ASSERT_FALSE(on_sep.exhausted);
-  EXPECT_EQ(on_sep.key, "\r");
+  EXPECT_EQ(on_sep.key, keys::kEnter);
   EXPECT_EQ(on_sep.choice, 3);
 }
 
@@ -325,12 +327,12 @@ TEST_F(VerticalMenuMouseTest, RightButtonIsEscAndPressesOutsideAreIgnored) {
   auto items = numbered(5);
   MenuRun right = run(items, 5, 10, 8, Script().press(30, 60, 2).release(30, 60, 2), 3);
   ASSERT_FALSE(right.exhausted);
-  EXPECT_EQ(right.key, "\x1b");
+  EXPECT_EQ(right.key, keys::kEsc);
   EXPECT_EQ(right.choice, 3);
 
   MenuRun outside =
       run(items, 5, 10, 8, Script().click(30, 60).click(7, 10).click(5, 14).key(keys::kEnter), 3);
-  EXPECT_EQ(outside.key, "\r");
+  EXPECT_EQ(outside.key, keys::kEnter);
   EXPECT_EQ(outside.choice, 3);
   // The pointer is free again.
   int16_t x, y, b;
@@ -400,6 +402,63 @@ TEST_F(VerticalMenuMouseTest, HoldingOverItemsFollowsThePointer) {
   MenuRun quick =
       run(items, 5, 10, 8, Script().pause(12).press(6, 12).release(8, 12).key(keys::kEnter));
   EXPECT_EQ(quick.choice, 3);
+}
+
+// The typed front end counts the caller's lines from 0, says how the list was closed and
+// leaves the screen exactly as the form underneath does.
+TEST_F(VerticalMenuTest, PopUpListCountsLinesFromZeroAndTellsHowItClosed) {
+  struct {
+    const char* what;
+    Script script;
+    int start_line;
+    int line;
+    bool cancelled;
+  } cases[] = {
+      {"down and enter", Script().key(keys::kDown).key(keys::kEnter), 0, 1, false},
+      {"esc keeps the start", Script().key(keys::kEsc), 2, 2, true},
+      {"past the last line opens on the first", Script().key(keys::kEnter), 7, 0, false},
+      {"before the first line opens on the first", Script().key(keys::kEnter), -1, 0, false},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto items = list({"Alpha", "Beta", "Gamma"});
+    const int16_t start = int16_t(c.start_line + 1);
+    MenuRun form = run(items, 5, 10, 8, c.script, start, 20);
+
+    std::vector<std::string> lines = {"Alpha", "Beta", "Gamma"};
+    feed(c.script);
+    locate(5, 10);
+    PopUpResult r = pop_up_list(lines, c.start_line, 8, 20, colours_);
+    EXPECT_EQ(r.line, c.line);
+    EXPECT_EQ(r.line, form.choice - 1);
+    EXPECT_EQ(r.cancelled, c.cancelled);
+    EXPECT_EQ(r.key, c.cancelled ? keys::kEsc : keys::kEnter);
+  }
+
+  // While open, the two draw the same.
+  auto items = list({"Alpha", "Beta", "Gamma"});
+  ASSERT_TRUE(run(items, 5, 10, 8, Script().key(keys::kDown), 2, 20).exhausted);
+  const std::string form_text = screen_text(), form_attrs = screen_attrs();
+  fill_screen();
+  std::vector<std::string> lines = {"Alpha", "Beta", "Gamma"};
+  feed(Script().key(keys::kDown));
+  locate(5, 10);
+  ASSERT_TRUE(run_until_exhausted([&] { pop_up_list(lines, 1, 8, 20, colours_); }));
+  EXPECT_EQ(screen_text(), form_text);
+  EXPECT_EQ(screen_attrs(), form_attrs);
+  EXPECT_EQ(lines[1], "Beta");  // a list left open leaves the caller's lines alone
+}
+
+TEST_F(VerticalMenuTest, PopUpListWritesItsSeparatorsBackToTheCallersLines) {
+  std::vector<std::string> lines = {"Alpha", "-", "Beta", ""};
+  feed(Script().key(keys::kDown).key(keys::kEnter));
+  locate(5, 10);
+  PopUpResult r = pop_up_list(lines, 0, 8, 0, colours_);
+  EXPECT_EQ(r.line, 2);  // Down skips the separator
+  EXPECT_EQ(lines[0], "Alpha");
+  EXPECT_NE(lines[1], "-");
+  EXPECT_EQ(lines[1][0], kSep);
+  EXPECT_EQ(lines.size(), 4u);
 }
 
 }  // namespace

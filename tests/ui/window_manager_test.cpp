@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "support/test_pc.h"
 #include "ui/message_box.h"
 #include "ui/text_screen.h"
@@ -50,6 +52,36 @@ TEST_F(WindowTest, OpeningDrawsFillFrameAndShadowAndClosingPutsAllBack) {
   manage_window(0, 0, 19, 26, 27, 54, 0);
   EXPECT_EQ(open_window_count(), 0);
   EXPECT_EQ(screen(), before_);
+}
+
+TEST_F(WindowTest, ScopedWindowClosesAtTheEndOfItsScopeOrWhenClosedEarly) {
+  manage_window(0, 1, 19, 26, 27, 54, 79);
+  const std::string with_underneath = screen();
+  manage_window(0, 0, 19, 26, 27, 54, 0);
+  {
+    ScopedWindow window(19, 26, 27, 54, 79);
+    EXPECT_EQ(screen(), with_underneath);
+    EXPECT_EQ(open_window_count(), 1);
+  }
+  EXPECT_EQ(open_window_count(), 0);
+  EXPECT_EQ(screen(), before_);
+
+  {
+    ScopedWindow window(19, 26, 27, 54, 79);
+    window.close();
+    EXPECT_EQ(screen(), before_);
+    window.close();  // once only: an outer window stays open
+  }
+  EXPECT_EQ(open_window_count(), 0);
+
+  // An exception passing through leaves the window as the program left it.
+  try {
+    ScopedWindow window(19, 26, 27, 54, 79);
+    throw std::runtime_error("stop");
+  } catch (const std::runtime_error&) {
+  }
+  EXPECT_EQ(open_window_count(), 1);
+  EXPECT_EQ(screen(), with_underneath);
 }
 
 TEST_F(WindowTest, NestedWindowsCloseInReverseOrder) {

@@ -128,10 +128,12 @@ int menu() {
     if (!menu.pass()) continue;
     int chosen = menu.current();
     if (chosen == 5) return 0;
-    brackivo::manage_window(0, 1, 30, 20, 34, 60, 79);
-    put_text(32, 23, "Item " + std::to_string(chosen) + " chosen; Esc closes", 78);
-    int16_t key = brackivo::wait_key();
-    brackivo::manage_window(0, 0, 30, 20, 34, 60, 79);
+    int16_t key = 0;
+    {
+      brackivo::ScopedWindow window(30, 20, 34, 60, 79);
+      put_text(32, 23, "Item " + std::to_string(chosen) + " chosen; Esc closes", 78);
+      key = brackivo::wait_key();
+    }
     put_line(45, "Closed with " + std::to_string(key), 0x30);
   }
 }

@@ -1,14 +1,15 @@
-#include "qsl_format.h"
+#include "screen_source.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <fstream>
 #include <map>
 #include <sstream>
 
 #include "platform/cp437.h"
 
-namespace qsl {
+namespace brackivo::qsl {
 
 namespace {
 
@@ -56,20 +57,12 @@ bool parse_int(const std::string& word, long& value) {
   return end && *end == 0;
 }
 
-void put16(std::string& out, size_t at, unsigned v) {
-  out[at] = char(v & 0xFF);
-  out[at + 1] = char((v >> 8) & 0xFF);
-}
-unsigned get16(const std::string& in, size_t at) {
-  return uint8_t(in[at]) | (uint8_t(in[at + 1]) << 8);
-}
-
 }  // namespace
 
 // The screen's own glyphs, but byte 0 is shown as the "null" symbol rather than a blank so
 // that a dump packs back to the same bytes.
 char32_t glyph_of(uint8_t byte) {
-  return byte == 0 ? U'\u2400' : brackivo::cp437_to_unicode(byte);
+  return byte == 0 ? U'\u2400' : cp437_to_unicode(byte);
 }
 
 int byte_of(char32_t glyph) {
@@ -243,7 +236,7 @@ std::string write_source(const Screen& s) {
   out << "picture\n";
   for (int r = 0; r < s.height(); ++r) {
     for (int c = 0; c < s.width(); ++c)
-      out << brackivo::utf8_encode(glyph_of(uint8_t(s.cells[size_t(r * s.width() + c)] & 0xFF)));
+      out << utf8_encode(glyph_of(uint8_t(s.cells[size_t(r * s.width() + c)] & 0xFF)));
     out << "\n";
   }
   out << "end\ncolours\n";
@@ -256,138 +249,13 @@ std::string write_source(const Screen& s) {
   return out.str();
 }
 
-std::vector<uint8_t> pack_image(const Screen& s) {
-  std::vector<uint8_t> out = {uint8_t(s.top), uint8_t(s.left), uint8_t(s.bottom), uint8_t(s.right)};
-  auto word = [&](uint16_t w) {
-    out.push_back(uint8_t(w & 0xFF));
-    out.push_back(uint8_t(w >> 8));
-  };
-  const size_t n = s.cells.size();
-  for (size_t i = 0; i < n;) {
-    size_t run = 1;
-    while (i + run < n && run < 256 && s.cells[i + run] == s.cells[i])
-      ++run;
-    bool bell = (s.cells[i] & 0xFF) == 7;
-    if (run >= 3 || bell) {
-      // A cell holding character 7 would read as a marker, so it always goes as a run.
-      word(uint16_t(7 | ((run - 1) << 8)));
-      word(s.cells[i]);
-      i += run;
-    } else {
-      word(s.cells[i]);
-      ++i;
-    }
-  }
-  return out;
-}
-
-bool unpack_image(const std::vector<uint8_t>& packed, Screen& s, std::string& error) {
-  if (packed.size() < 4) {
-    error = "image shorter than its header";
-    return false;
-  }
-  s.top = packed[0], s.left = packed[1], s.bottom = packed[2], s.right = packed[3];
-  if (s.top < 1 || s.left < 1 || s.bottom > 50 || s.right > 80 || s.top > s.bottom ||
-      s.left > s.right) {
-    error = "image rectangle outside the screen or reversed";
-    return false;
-  }
-  const size_t need = size_t(s.width()) * size_t(s.height());
-  s.cells.clear();
-  size_t pos = 4;
-  auto next = [&](uint16_t& w) {
-    if (pos + 2 > packed.size()) return false;
-    w = uint16_t(packed[pos] | (packed[pos + 1] << 8));
-    pos += 2;
-    return true;
-  };
-  while (s.cells.size() < need) {
-    uint16_t w;
-    if (!next(w)) {
-      error = "image cut short";
-      return false;
-    }
-    if ((w & 0xFF) == 7) {
-      uint16_t cell;
-      if (!next(cell)) {
-        error = "image cut short in a run";
-        return false;
-      }
-      size_t count = size_t(w >> 8) + 1;
-      if (s.cells.size() + count > need) {
-        error = "a run overflows the rectangle";
-        return false;
-      }
-      s.cells.insert(s.cells.end(), count, cell);
-    } else {
-      s.cells.push_back(w);
-    }
-  }
+bool read_whole_file(const std::string& path, std::string& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream text;
+  text << in.rdbuf();
+  bytes = text.str();
   return true;
 }
 
-bool write_library(const std::vector<Screen>& screens, std::string& bytes, std::string& error) {
-  const size_t n = screens.size();
-  // The prefix is free; this one names the file and stops a text dump at the DOS end mark.
-  bytes = std::string("QSL1.0\x1A", 7);
-  bytes.resize(7 + 14 * (n + 1), '\0');
-  put16(bytes, 7, unsigned(n));
-  put16(bytes, 9, kFormatTag);
-  for (size_t i = 0; i < n; ++i) {
-    std::vector<uint8_t> image = pack_image(screens[i]);
-    size_t offset = bytes.size();
-    size_t w = (offset - 7) / 2, l = image.size() / 2;
-    if (w > 0xFFFF || l > 0xFFFF) {
-      error = "the library outgrows 16-bit word positions at screen " + screens[i].name;
-      return false;
-    }
-    size_t entry = 7 + 14 * (i + 1);
-    put16(bytes, entry, unsigned(w));
-    put16(bytes, entry + 2, unsigned(l));
-    put16(bytes, entry + 4, uint16_t(screens[i].display_word));
-    for (size_t k = 0; k < 8; ++k)
-      bytes[entry + 6 + k] = k < screens[i].name.size() ? screens[i].name[k] : '\0';
-    bytes.append(image.begin(), image.end());
-  }
-  return true;
-}
-
-bool read_library(const std::string& bytes, std::vector<Screen>& screens, std::string& error) {
-  screens.clear();
-  if (bytes.size() < 11) {
-    error = "too short for a library header";
-    return false;
-  }
-  if (get16(bytes, 9) != kFormatTag) {
-    error = "format tag is not 26";
-    return false;
-  }
-  size_t n = get16(bytes, 7);
-  for (size_t i = 1; i <= n; ++i) {
-    size_t entry = 7 + 14 * i;
-    if (entry + 14 > bytes.size()) {
-      error = "directory entry " + std::to_string(i) + " lies past the end of the file";
-      return false;
-    }
-    Screen s;
-    size_t w = get16(bytes, entry), l = get16(bytes, entry + 2);
-    s.display_word = int16_t(get16(bytes, entry + 4));
-    for (size_t k = 0; k < 8 && bytes[entry + 6 + k]; ++k)
-      s.name += bytes[entry + 6 + k];
-    size_t at = 7 + 2 * w;
-    if (at + 2 * l > bytes.size()) {
-      error = "the image of " + s.name + " lies past the end of the file";
-      return false;
-    }
-    std::vector<uint8_t> image(bytes.begin() + long(at), bytes.begin() + long(at + 2 * l));
-    std::string why;
-    if (!unpack_image(image, s, why)) {
-      error = s.name + ": " + why;
-      return false;
-    }
-    screens.push_back(std::move(s));
-  }
-  return true;
-}
-
-}  // namespace qsl
+}  // namespace brackivo::qsl
