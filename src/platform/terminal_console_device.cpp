@@ -32,6 +32,10 @@ constexpr int kSynchronizedOutputMode = 2026;
 constexpr char kStatusQuery[] = "\033[5n";
 // A frame this large also carries a status query: its answer tells the link's speed.
 constexpr size_t kMeasuredFrameBytes = 1024;
+// On a link that has shown itself fast, an effect never goes quiet for longer than this: a
+// busy terminal (or one that answers late) still sees the effect move.
+constexpr uint64_t kFastLinkLongestQuietNs = 50'000'000;
+constexpr double kFastLinkBytesPerNs = 100'000.0 / 1e9;
 
 uint64_t escape_delay_ms() {
   const char* v = std::getenv("ESCDELAY");
@@ -114,12 +118,13 @@ void TerminalConsole::present(Machine& machine, WaitKind kind, uint64_t deadline
   // the one the program waits on always goes out.
   const uint16_t* cells = v.pages[size_t(v.resolve(v.active_page))].data();
   if (kind == WaitKind::kSleep) {
-    if (terminal_behind()) return;
     const uint64_t now = now_ns();
     const double least_bytes = double(encoder_.changed_cells(cells, rows)) * 3;
-    if (link_bytes_per_ns_ > 0 && deadline_ns > now &&
-        least_bytes / link_bytes_per_ns_ > double(deadline_ns - now))
-      return;
+    const bool too_slow = link_bytes_per_ns_ > 0 && deadline_ns > now &&
+                          least_bytes / link_bytes_per_ns_ > double(deadline_ns - now);
+    const bool overdue = link_bytes_per_ns_ >= kFastLinkBytesPerNs &&
+                         now - last_frame_ns_ >= kFastLinkLongestQuietNs;
+    if ((terminal_behind() || too_slow) && !overdue) return;
   }
 
   const int p = v.resolve(v.active_page);
@@ -139,6 +144,7 @@ void TerminalConsole::present(Machine& machine, WaitKind kind, uint64_t deadline
     status_bytes_ = frame_.size();
   }
   send(frame_);
+  last_frame_ns_ = now_ns();
 }
 
 void TerminalConsole::take_resize() {
@@ -204,7 +210,10 @@ bool TerminalConsole::deliver(Machine& machine, const std::vector<InputEvent>& e
       case InputEvent::Kind::kStatusReport:
         if (awaiting_status_ && status_bytes_ >= kMeasuredFrameBytes) {
           uint64_t took = now_ns() - status_sent_ns_;
-          if (took > 0) link_bytes_per_ns_ = double(status_bytes_) / double(took);
+          // The best the link has shown: a late answer says more about a busy terminal than
+          // about the link.
+          if (took > 0)
+            link_bytes_per_ns_ = std::max(link_bytes_per_ns_, double(status_bytes_) / double(took));
         }
         pacing_ = true;
         awaiting_status_ = false;

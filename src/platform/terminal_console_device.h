@@ -62,6 +62,7 @@ class TerminalConsole : public Console {
   // The link's speed as the last answered large frame showed it, 0 while not known.
   size_t status_bytes_ = 0;
   double link_bytes_per_ns_ = 0;
+  uint64_t last_frame_ns_ = 0;
 };
 
 }  // namespace brackivo
