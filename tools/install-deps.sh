@@ -2,9 +2,9 @@
 # Installs the Debian packages the build needs, only those that are missing: through
 # apt-get as root, or through sudo otherwise.
 set -eu
-# xvfb, xterm, x11-apps (xwd) and screen: the tests in real terminals; dialog and whiptail:
+# xvfb, xterm and screen: the tests in real terminals; dialog and whiptail:
 # the peers that `make bench` measures the program against.
-need="cmake ninja-build g++ pkg-config libncurses-dev libvterm-dev libgtest-dev libcli11-dev nlohmann-json3-dev chromium xvfb xterm x11-apps screen dialog whiptail"
+need="cmake ninja-build g++ pkg-config libncurses-dev libvterm-dev libgtest-dev libcli11-dev nlohmann-json3-dev chromium xvfb xterm screen dialog whiptail"
 if ! command -v dpkg-query >/dev/null 2>&1; then
   echo "install-deps: not a Debian system; install these yourself: $need" >&2
   exit 0
