@@ -348,7 +348,9 @@ class Xterm {
             "-c", run.c_str(), (char*)nullptr);
       _exit(127);
     }
-    for (auto end = Clock::now() + milliseconds(15000); Clock::now() < end;) {
+    // A loaded machine (a parallel test run, a checked build) can take long to start an
+    // xterm; it is not the program's speed that is measured here.
+    for (auto end = Clock::now() + milliseconds(60000); Clock::now() < end;) {
       std::string tty = file_bytes(dir_ / "tty");
       if (!tty.empty() && tty.back() == '\n') {
         tty.pop_back();
@@ -366,6 +368,8 @@ class Xterm {
     }
   }
   bool started() const { return tty_ >= 0; }
+  // What xterm said, for a failure's message.
+  std::string log() const { return file_bytes(dir_ / "xterm.log"); }
 
   // Typed into the terminal, as the keyboard would.
   void type(std::string_view keys) {
@@ -432,7 +436,8 @@ void check_in_xterm(const XServer& x, const std::string& name,
     o.env.push_back({k, v});
   PtyProcess direct(o);
   Xterm xterm(x, pool, name, env);
-  ASSERT_TRUE(xterm.started()) << "the xterm did not start";
+  ASSERT_TRUE(xterm.started()) << "the xterm did not start on " << x.display() << ":\n"
+                               << xterm.log();
   // The keys each stage sends, each typed into the xterm once it shows the screen that
   // takes it (a menu drops keys typed while it draws).
   struct Key {
