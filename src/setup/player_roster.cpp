@@ -3,6 +3,7 @@
 // the round menu in player mode on the player's own bracket.
 #include "setup/player_roster.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -104,12 +105,28 @@ void read_names_into(MenuList& menu) {
   }
 }
 
+// A file written by another hand may hold more records than the list can show: say so
+// rather than leave the rest out without a word.
+void report_players_not_listed() {
+  size_t on_file = 0;
+  scan_players([&](PlayerRecord&) {
+    ++on_file;
+    return true;
+  });
+  if (on_file <= size_t(kMaxPlayers)) return;
+  const std::string count = std::to_string(on_file) + " Players On File";
+  message_box(kRosterBox, {{21, 41 + int(27 - std::min<size_t>(count.size(), 27)) / 2, count},
+                           {23, 42, "Only The First " + std::to_string(kMaxPlayers) + " Listed"},
+                           {25, 44, "The Rest Stay On File"}});
+}
+
 // The select or delete list under its heading window; the chosen name (trimmed), nothing
 // after Esc.
 std::optional<std::string> choose_player(Pool& pool, const char* heading) {
   MenuList& menu = pool.menu;
   ColourScheme& colours = pool.colours;
   read_names_into(menu);
+  report_players_not_listed();
   play_click();
   ScopedWindow window(19, 40, 21, 64, 113);
   paint_rect(19, 40, 21, 64, 113);

@@ -276,9 +276,18 @@ TEST_F(PlayerRosterTest, APlayerOnAnOverfullFileCanStillBeSaved) {
   for (int i = 2; i <= kMaxPlayers + 1; ++i)
     rest += player_record("N" + std::to_string(i), new_player("N" + std::to_string(i)));
   write_file_bytes(kPlayersFile, player_record("N1", unpicked) + rest);
+  // The list says what it leaves out, for its three seconds.
+  console_.set_patience_ticks(20);
+  EXPECT_FALSE(roster(Script().keys({keys::kDown, keys::kEnter})));
+  EXPECT_EQ(text_at(21, 45, 19), "101 Players On File");
+  EXPECT_EQ(text_at(23, 42, 25), "Only The First 100 Listed");
+  EXPECT_EQ(text_at(25, 44, 21), "The Rest Stay On File");
   // Select N1 (the first name), open and save its first round, leave, back.
+  console_.set_patience_ticks(600);
   EXPECT_TRUE(roster(Script()
-                         .keys({keys::kDown, keys::kEnter, keys::kEnter})
+                         .keys({keys::kDown, keys::kEnter})
+                         .pause(80)
+                         .key(keys::kEnter)
                          .then(enter_first_round_and_save())
                          .then(leave_round_menu())
                          .then(back_from(2))));
