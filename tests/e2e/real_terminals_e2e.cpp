@@ -10,6 +10,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -372,9 +373,12 @@ class Xterm {
   std::string log() const { return file_bytes(dir_ / "xterm.log"); }
 
   // Typed into the terminal, as the keyboard would.
-  void type(std::string_view keys) {
+  // False when the kernel refuses it (TIOCSTI can be switched off, dev.tty.legacy_tiocsti,
+  // or be kept from a process without CAP_SYS_ADMIN).
+  bool type(std::string_view keys) {
     for (char c : keys)
-      ioctl(tty_, TIOCSTI, &c);
+      if (ioctl(tty_, TIOCSTI, &c) != 0) return false;
+    return true;
   }
   // The screen as xterm shows it, through its print function.
   Screen print() {
@@ -457,7 +461,11 @@ void check_in_xterm(const XServer& x, const std::string& name,
       if (k.wait_for) {
         ASSERT_TRUE(xterm.rested(k.wait_for)) << all[i].name << ": " << k.wait_for;
       }
-      xterm.type(k.bytes);
+      if (!xterm.type(k.bytes)) {
+        direct.kill(SIGTERM);
+        GTEST_SKIP() << "this system does not let a test type into a terminal (TIOCSTI: "
+                     << std::strerror(errno) << "); not checked in a real xterm";
+      }
     }
     const Screen got = xterm.until_showing(want, milliseconds(15000), colour);
     EXPECT_EQ(differences(want, got, true, colour), "") << all[i].name << "\n" << dump(got);
@@ -472,6 +480,7 @@ TEST(RealTerminals, XtermShowsWhatTheProgramShowsInEachSetting) {
   XServer x;
   ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
   check_in_xterm(x, "default", {}, true);
+  if (IsSkipped()) return;
   check_in_xterm(x, "no-colour", {{"NO_COLOR", "1"}}, false);
   check_in_xterm(x, "not-utf8", {{"LC_ALL", "C"}, {"LANG", "C"}}, true);
 }
