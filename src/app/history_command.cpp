@@ -6,22 +6,10 @@
 #include "app/command_line.h"
 #include "app/command_list.h"
 #include "core/history.h"
+#include "core/local_time.h"
 #include "platform/cp437.h"
 
 namespace brackivo {
-
-namespace {
-
-std::string local_time(int64_t ns) {
-  std::time_t seconds = std::time_t(ns / 1000000000);
-  std::tm tm{};
-  ::localtime_r(&seconds, &tm);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &tm);
-  return text;
-}
-
-}  // namespace
 
 int run_history_command(int argc, char** argv) {
   CLI::App app{
@@ -47,7 +35,7 @@ int run_history_command(int argc, char** argv) {
     const std::string newer = i + 1 < versions.size() && versions[i + 1].file == v.file
                                   ? history_path(versions[i + 1].name)
                                   : v.file;
-    lines.push_back(v.name + "  " + local_time(v.written_ns) + "  " +
+    lines.push_back(v.name + "  " + local_time_text(std::time_t(v.written_ns / 1000000000)) + "  " +
                     cp437_to_utf8(describe_change(v.file, history_path(v.name), newer)));
   }
   for (auto it = lines.rbegin(); it != lines.rend(); ++it)

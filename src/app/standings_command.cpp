@@ -10,23 +10,11 @@
 #include "app/standings_formats.h"
 #include "app/standings_page.h"
 #include "core/data_files.h"
+#include "core/local_time.h"
 #include "core/pool.h"
 #include "platform/dos_files.h"
 
 namespace brackivo {
-
-namespace {
-
-std::string today() {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[16];
-  std::strftime(text, sizeof text, "%Y-%m-%d", &local);
-  return text;
-}
-
-}  // namespace
 
 int run_standings_command(int argc, char** argv) {
   CLI::App app{
@@ -64,7 +52,8 @@ int run_standings_command(int argc, char** argv) {
 
   const PoolOutlook outlook = compute_outlook(pool.results, pool.players);
   if (html) {
-    std::string page = render_standings_page(outlook, pool.results, pool.players, today());
+    std::string page = render_standings_page(outlook, pool.results, pool.players,
+                                             local_time_text(std::time(nullptr), "%Y-%m-%d"));
     if (output.empty()) {
       std::cout << page << std::flush;
     } else {

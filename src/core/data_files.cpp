@@ -154,7 +154,7 @@ bool same_player(const std::string& a, const std::string& b) {
 // The record read back holds the bracket's values: the same name and the same value at
 // every place, outer blanks aside.
 bool same_values(const PlayerRecord& record, const PlayerBracket& bracket) {
-  if (!same_player(record.name, bracket.at(1, 18, 2))) return false;
+  if (!same_player(record.name, bracket.player_name())) return false;
   bool same = true;
   for_each_place([&](int r, int s, int c) {
     if (record.bracket.at(r, s, c) != trim_blanks(bracket.at(r, s, c))) same = false;
@@ -374,7 +374,7 @@ SaveStatus save_player_brackets(const std::vector<PlayerBracket>& brackets) {
       [&](const StoredRecord& stored, std::string& out) {
         const PlayerBracket* replacement = nullptr;
         for (size_t i = 0; i < brackets.size() && !replacement; ++i) {
-          if (same_player(stored.record.name, brackets[i].at(1, 18, 2))) {
+          if (same_player(stored.record.name, brackets[i].player_name())) {
             replacement = &brackets[i];
             placed[i] = true;
           }
@@ -382,11 +382,11 @@ SaveStatus save_player_brackets(const std::vector<PlayerBracket>& brackets) {
         if (!replacement || same_values(stored.record, *replacement))
           append_stored_record(out, stored);
         else
-          append_record(out, replacement->at(1, 18, 2), *replacement);
+          append_record(out, replacement->player_name(), *replacement);
       },
       [&](std::string& out) {
         for (size_t i = 0; i < brackets.size(); ++i)
-          if (!placed[i]) append_record(out, brackets[i].at(1, 18, 2), brackets[i]);
+          if (!placed[i]) append_record(out, brackets[i].player_name(), brackets[i]);
       });
 }
 

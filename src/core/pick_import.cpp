@@ -308,7 +308,7 @@ PlayerBracket bracket_for(const std::string& name, const BracketSlots& field,
   PlayerBracket b;
   std::string padded = name;
   if (padded.size() < size_t(kNameWidth)) padded.resize(size_t(kNameWidth), ' ');
-  b.at(1, 18, 2) = padded;
+  b.player_name() = padded;
   for_each_place([&](int r, int s, int c) {
     if (s <= 8) b.at(r, s, c) = field.at(r, s, c);
   });

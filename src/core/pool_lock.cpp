@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <ctime>
 
+#include "core/local_time.h"
 #include "platform/dos_files.h"
 
 namespace brackivo {
@@ -26,15 +27,6 @@ std::string user_name() {
   char host[256] = {};
   if (::gethostname(host, sizeof host - 1) == 0 && host[0]) user += std::string(" on ") + host;
   return user;
-}
-
-std::string local_time_now() {
-  std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  ::localtime_r(&now, &tm);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &tm);
-  return text;
 }
 
 // What the holder wrote: "PID\nUSER\nSTART\n". A holder that has not written yet (it takes
@@ -74,8 +66,8 @@ std::optional<PoolLock> PoolLock::try_take(LockRefusal* refusal) {
     ::close(fd);
     return std::nullopt;
   }
-  std::string holder =
-      std::to_string(::getpid()) + "\n" + user_name() + "\n" + local_time_now() + "\n";
+  std::string holder = std::to_string(::getpid()) + "\n" + user_name() + "\n" +
+                       local_time_text(std::time(nullptr)) + "\n";
   if (::ftruncate(fd, 0) == 0) (void)!::pwrite(fd, holder.data(), holder.size(), 0);
   ++g_locks_held;
   return PoolLock(fd);

@@ -9,30 +9,15 @@
 #include "core/data_files.h"
 #include "core/history.h"
 #include "core/pool_lock.h"
+#include "support/command_run.h"
 #include "support/test_pc.h"
 
 namespace brackivo {
 namespace {
 
+using testing::CommandRun;
 using testing::read_file_bytes;
 using testing::TempFolder;
-
-struct CommandRun {
-  int status;
-  std::string out, err;
-};
-
-CommandRun run(int (*command)(int, char**), std::vector<std::string> args) {
-  std::vector<char*> argv;
-  for (std::string& a : args)
-    argv.push_back(a.data());
-  argv.push_back(nullptr);
-  ::testing::internal::CaptureStdout();
-  ::testing::internal::CaptureStderr();
-  int status = command(int(args.size()), argv.data());
-  std::string out = ::testing::internal::GetCapturedStdout();
-  return {status, out, ::testing::internal::GetCapturedStderr()};
-}
 
 PlayerBracket player(const std::string& name) {
   PlayerBracket b;
@@ -42,7 +27,7 @@ PlayerBracket player(const std::string& name) {
 
 TEST(HistoryCommands, ListTheVersionsAndPutOneBack) {
   TempFolder folder;
-  CommandRun none = run(run_history_command, {"history"});
+  CommandRun none = testing::run_command(run_history_command, {"history"});
   EXPECT_EQ(none.status, 0);
   EXPECT_EQ(none.out, "");
   EXPECT_NE(none.err.find("no earlier versions"), std::string::npos);
@@ -56,7 +41,7 @@ TEST(HistoryCommands, ListTheVersionsAndPutOneBack) {
   results.at(1, 9, 1) = "Duke";
   ASSERT_TRUE(save_results(results));
 
-  CommandRun listed = run(run_history_command, {"history"});
+  CommandRun listed = testing::run_command(run_history_command, {"history"});
   EXPECT_EQ(listed.status, 0);
   auto versions = list_history();
   ASSERT_EQ(versions.size(), 3u);
@@ -67,7 +52,8 @@ TEST(HistoryCommands, ListTheVersionsAndPutOneBack) {
   EXPECT_NE(listed.out.find("added Bob\n"), std::string::npos) << listed.out;
   EXPECT_NE(listed.out.find("1 place filled\n"), std::string::npos) << listed.out;
   EXPECT_LT(listed.out.find("removed Ann"), listed.out.find("added Bob"));
-  CommandRun only = run(run_history_command, {"history", "--file", "PIKRATMS.DAT"});
+  CommandRun only =
+      testing::run_command(run_history_command, {"history", "--file", "PIKRATMS.DAT"});
   EXPECT_EQ(only.out, listed.out.substr(0, listed.out.find('\n') + 1));
 
   // Refused while a copy of the program has the pool.
@@ -76,22 +62,24 @@ TEST(HistoryCommands, ListTheVersionsAndPutOneBack) {
   {
     auto lock = PoolLock::try_take();
     ASSERT_TRUE(lock);
-    CommandRun refused = run(run_restore_command, {"restore", with_ann_removed});
+    CommandRun refused = testing::run_command(run_restore_command, {"restore", with_ann_removed});
     EXPECT_EQ(refused.status, 1);
     EXPECT_NE(refused.err.find("brackivo restore: the pool is open in process"), std::string::npos)
         << refused.err;
   }
-  CommandRun restored = run(run_restore_command, {"restore", with_ann_removed});
+  CommandRun restored = testing::run_command(run_restore_command, {"restore", with_ann_removed});
   EXPECT_EQ(restored.status, 0) << restored.err;
   EXPECT_EQ(read_file_bytes(kPlayersFile), both);
   EXPECT_EQ(list_history().size(), 4u);  // the restore is a save too
 
-  EXPECT_EQ(run(run_restore_command, {"restore", "PIKRAPLY.DAT.19990101T000000.000000Z"}).status,
-            1);
-  EXPECT_EQ(run(run_restore_command, {"restore"}).status, 2);
-  EXPECT_EQ(run(run_restore_command, {"restore", "a", "b"}).status, 2);
-  EXPECT_EQ(run(run_history_command, {"history", "--bogus"}).status, 2);
-  CommandRun help = run(run_history_command, {"history", "--help"});
+  EXPECT_EQ(
+      testing::run_command(run_restore_command, {"restore", "PIKRAPLY.DAT.19990101T000000.000000Z"})
+          .status,
+      1);
+  EXPECT_EQ(testing::run_command(run_restore_command, {"restore"}).status, 2);
+  EXPECT_EQ(testing::run_command(run_restore_command, {"restore", "a", "b"}).status, 2);
+  EXPECT_EQ(testing::run_command(run_history_command, {"history", "--bogus"}).status, 2);
+  CommandRun help = testing::run_command(run_history_command, {"history", "--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("brackivo restore"), std::string::npos);
 }

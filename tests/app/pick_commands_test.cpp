@@ -12,32 +12,17 @@
 #include "core/data_files.h"
 #include "core/pick_import.h"
 #include "core/pool_lock.h"
+#include "support/command_run.h"
 #include "support/test_pc.h"
 
 namespace brackivo {
 namespace {
 
+using testing::CommandRun;
 using testing::read_file_bytes;
 using testing::TempFolder;
 using testing::write_file_bytes;
 namespace fs = std::filesystem;
-
-struct CommandRun {
-  int status;
-  std::string out, err;
-};
-
-CommandRun run(int (*command)(int, char**), std::vector<std::string> args) {
-  std::vector<char*> argv;
-  for (std::string& a : args)
-    argv.push_back(a.data());
-  ::testing::internal::CaptureStdout();
-  ::testing::internal::CaptureStderr();
-  int status = command(int(argv.size()), argv.data());
-  CommandRun r{status, ::testing::internal::GetCapturedStdout(),
-               ::testing::internal::GetCapturedStderr()};
-  return r;
-}
 
 void write_field() {
   std::string bytes;
@@ -82,17 +67,17 @@ std::string fill(const std::string& form,
 
 TEST(PickCommands, TemplateFilledImportedAndExportedAgain) {
   TempFolder folder;
-  CommandRun none = run(run_template_command, {"template"});
+  CommandRun none = testing::run_command(run_template_command, {"template"});
   EXPECT_EQ(none.status, 1);
   EXPECT_NE(none.err.find("no PIKRATMS.DAT"), std::string::npos) << none.err;
 
   write_field();
-  CommandRun form = run(run_template_command, {"template"});
+  CommandRun form = testing::run_command(run_template_command, {"template"});
   ASSERT_EQ(form.status, 0) << form.err;
   EXPECT_EQ(form.out.substr(0, 27), "Name,EAST R1 G1,EAST R1 G2,");
   const std::string filled = fill(form.out, {{"Ann", true}, {"Zoë, \"Z\"", false}});
   write_file_bytes("picks.csv", filled);
-  CommandRun in = run(run_import_command, {"import", "picks.csv"});
+  CommandRun in = testing::run_command(run_import_command, {"import", "picks.csv"});
   ASSERT_EQ(in.status, 0) << in.err;
   EXPECT_EQ(in.err, "brackivo import: 2 players added, 0 replaced\n");
   const std::string players = read_file_bytes(kPlayersFile);
@@ -100,20 +85,21 @@ TEST(PickCommands, TemplateFilledImportedAndExportedAgain) {
   EXPECT_NE(players.find("Zo\x89, \"Z\"             \r\n"), std::string::npos);
 
   // Export gives the form back (less the hint row); importing it again changes no byte.
-  CommandRun out = run(run_export_command, {"export", "--csv"});
+  CommandRun out = testing::run_command(run_export_command, {"export", "--csv"});
   ASSERT_EQ(out.status, 0) << out.err;
   CsvTable a = parse_csv(filled), b = parse_csv(out.out);
   a.rows.erase(a.rows.begin() + 1);
   EXPECT_EQ(b.rows, a.rows);
   write_file_bytes("again.csv", out.out);
-  EXPECT_EQ(run(run_import_command, {"import", "again.csv"}).status, 1);  // on file already
-  CommandRun again = run(run_import_command, {"import", "again.csv", "--replace"});
+  EXPECT_EQ(testing::run_command(run_import_command, {"import", "again.csv"}).status,
+            1);  // on file already
+  CommandRun again = testing::run_command(run_import_command, {"import", "again.csv", "--replace"});
   ASSERT_EQ(again.status, 0) << again.err;
   EXPECT_EQ(again.err, "brackivo import: 0 players added, 2 replaced\n");
   EXPECT_EQ(read_file_bytes(kPlayersFile), players);
 
   // JSON: the field, the results and every pick, at the places the data files use.
-  CommandRun json = run(run_export_command, {"export", "--json"});
+  CommandRun json = testing::run_command(run_export_command, {"export", "--json"});
   ASSERT_EQ(json.status, 0) << json.err;
   nlohmann::json pool = nlohmann::json::parse(json.out);
   ASSERT_EQ(pool["field"].size(), 64u);
@@ -131,15 +117,15 @@ TEST(PickCommands, TemplateFilledImportedAndExportedAgain) {
 TEST(PickCommands, AFileWithAFaultWritesNothingAndListsEveryProblem) {
   TempFolder folder;
   write_field();
-  const std::string form = run(run_template_command, {"template"}).out;
+  const std::string form = testing::run_command(run_template_command, {"template"}).out;
   write_file_bytes("one.csv", fill(form, {{"Ann", true}}));
-  ASSERT_EQ(run(run_import_command, {"import", "one.csv"}).status, 0);
+  ASSERT_EQ(testing::run_command(run_import_command, {"import", "one.csv"}).status, 0);
   const std::string players = read_file_bytes(kPlayersFile);
 
   std::string bad = fill(form, {{"Bob", true}, {"Ann", false}, {"Cy", true}});
   bad.replace(bad.rfind("DukeA"), 5, "Duke");
   write_file_bytes("bad.csv", bad);
-  CommandRun r = run(run_import_command, {"import", "bad.csv"});
+  CommandRun r = testing::run_command(run_import_command, {"import", "bad.csv"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err,
             "bad.csv:4: column Name: \"Ann\" is on file already (import --replace replaces the "
@@ -149,15 +135,16 @@ TEST(PickCommands, AFileWithAFaultWritesNothingAndListsEveryProblem) {
   EXPECT_EQ(read_file_bytes(kPlayersFile), players);
   EXPECT_FALSE(fs::exists(kPlayersTempFile));
 
-  EXPECT_EQ(run(run_import_command, {"import", "missing.csv"}).status, 1);
-  EXPECT_EQ(run(run_import_command, {"import"}).status, 2);
-  EXPECT_EQ(run(run_export_command, {"export", "--csv", "--json"}).status, 2);
+  EXPECT_EQ(testing::run_command(run_import_command, {"import", "missing.csv"}).status, 1);
+  EXPECT_EQ(testing::run_command(run_import_command, {"import"}).status, 2);
+  EXPECT_EQ(testing::run_command(run_export_command, {"export", "--csv", "--json"}).status, 2);
 }
 
 TEST(PickCommands, ImportWaitsForNoOneAndWritesNothingWhileThePoolIsOpen) {
   TempFolder folder;
   write_field();
-  write_file_bytes("one.csv", fill(run(run_template_command, {"template"}).out, {{"Ann", true}}));
+  write_file_bytes("one.csv", fill(testing::run_command(run_template_command, {"template"}).out,
+                                   {{"Ann", true}}));
   int ready[2];
   ASSERT_EQ(::pipe(ready), 0);
   pid_t holder = ::fork();
@@ -173,7 +160,7 @@ TEST(PickCommands, ImportWaitsForNoOneAndWritesNothingWhileThePoolIsOpen) {
   char c = 0;
   ASSERT_EQ(::read(ready[0], &c, 1), 1);
   ASSERT_EQ(c, 'y');
-  CommandRun r = run(run_import_command, {"import", "one.csv"});
+  CommandRun r = testing::run_command(run_import_command, {"import", "one.csv"});
   ::kill(holder, SIGKILL);
   ::waitpid(holder, nullptr, 0);
   ::close(ready[0]);
@@ -181,14 +168,15 @@ TEST(PickCommands, ImportWaitsForNoOneAndWritesNothingWhileThePoolIsOpen) {
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("the pool is open in process"), std::string::npos) << r.err;
   EXPECT_FALSE(fs::exists(kPlayersFile));
-  EXPECT_EQ(run(run_import_command, {"import", "one.csv"}).status, 0);
+  EXPECT_EQ(testing::run_command(run_import_command, {"import", "one.csv"}).status, 0);
 }
 
 TEST(PickCommands, ExportWritesNoFile) {
   TempFolder folder;
   write_field();
-  write_file_bytes("one.csv", fill(run(run_template_command, {"template"}).out, {{"Ann", true}}));
-  ASSERT_EQ(run(run_import_command, {"import", "one.csv"}).status, 0);
+  write_file_bytes("one.csv", fill(testing::run_command(run_template_command, {"template"}).out,
+                                   {{"Ann", true}}));
+  ASSERT_EQ(testing::run_command(run_import_command, {"import", "one.csv"}).status, 0);
   auto listing = [] {
     std::vector<std::pair<std::string, fs::file_time_type>> files;
     for (const auto& e : fs::directory_iterator("."))
@@ -198,7 +186,7 @@ TEST(PickCommands, ExportWritesNoFile) {
   };
   const auto before = listing();
   for (const char* how : {"--csv", "--json"})
-    EXPECT_EQ(run(run_export_command, {"export", how}).status, 0);
+    EXPECT_EQ(testing::run_command(run_export_command, {"export", how}).status, 0);
   EXPECT_EQ(listing(), before);
 }
 

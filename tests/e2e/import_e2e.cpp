@@ -61,12 +61,7 @@ class User {
  public:
   User(PtyProcess& p, const BracketSlots& field) : p_(p), field_(field) {}
 
-  std::string text(int row, int col, int len) const {
-    std::string s;
-    for (int c = col; c < col + len; ++c)
-      s += p_.cell(row, c).utf8;
-    return s;
-  }
+  std::string text(int row, int col, int len) const { return cells_text(p_, row, col, len); }
 
   void expect_screen(const char* caption) {
     ASSERT_TRUE(p_.wait_for_text(caption)) << caption << "\n" << p_.screen_dump();
@@ -77,17 +72,9 @@ class User {
     ASSERT_TRUE(e2e::choose(p_, caption, boxes, item)) << caption << "\n" << p_.screen_dump();
   }
 
-  // Enter opens the two-line pop-up, Home or End takes the line, Enter picks it; the
-  // winner then shows at the place.
   void pick(int row, int col, int line, const std::string& winner) {
-    p_.enter();
-    p_.key(line == 1 ? VTERM_KEY_HOME : VTERM_KEY_END);
-    p_.enter();
-    ASSERT_TRUE(p_.wait_until([&] {
-      return text(row, col, int(winner.size()) + 1) == winner + " " ||
-             (winner.size() == 10 && text(row, col, 10) == winner);
-    })) << winner
-        << " at " << row << "," << col << "\n"
+    ASSERT_TRUE(pick_from_pop_up(p_, row, col, line, winner))
+        << winner << " at " << row << "," << col << "\n"
         << p_.screen_dump();
   }
 

@@ -23,18 +23,6 @@ std::string two_digits(int n) {
   return (n < 10 ? "0" : "") + std::to_string(n);
 }
 
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
-void spit(const fs::path& p, const std::string& bytes) {
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
-
 // A line of SCORES.DAT: the name padded to 21, a blank, a blank and the digits.
 std::string score_line(const std::string& name, int total) {
   return name + std::string(21 - name.size(), ' ') + "  " + std::to_string(total);
@@ -77,7 +65,7 @@ class PoolFolder {
       if (s >= 9 && s <= 12) v = value[r][(s - 9) * 2 + c][1];
       results += (v.empty() ? " " : v) + "\r\n";
     });
-    spit(path_ / "PIKRATMS.DAT", results);
+    put_file(path_ / "PIKRATMS.DAT", results);
 
     std::string players;
     for (int k = 1; k <= 12; ++k) {
@@ -91,7 +79,7 @@ class PoolFolder {
         players += v + "\r\n";
       });
     }
-    spit(path_ / "PIKRAPLY.DAT", players);
+    put_file(path_ / "PIKRAPLY.DAT", players);
   }
   ~PoolFolder() {
     std::error_code ec;
@@ -168,7 +156,7 @@ TEST(Printing, ScoresListedOneSheetViewedAndAllFourSheetsPrintedToTheFile) {
   for (int k = 11; k >= 1; --k)
     EXPECT_EQ(row_of(p, "Player " + two_digits(k)), top + (12 - k)) << p.screen_dump();
   EXPECT_NE(p.row_text(top).find("12"), std::string::npos);
-  std::string scores = slurp(pool.path() / "SCORES.DAT");
+  std::string scores = file_bytes(pool.path() / "SCORES.DAT");
   EXPECT_EQ(count_of(scores, "\r\n"), 12u);
   EXPECT_NE(scores.find(score_line("Player 07", 7) + "\r\n"), std::string::npos) << scores;
 
@@ -216,7 +204,7 @@ TEST(Printing, ScoresListedOneSheetViewedAndAllFourSheetsPrintedToTheFile) {
   ASSERT_TRUE(status.has_value()) << p.screen_dump();
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
 
-  const std::string sheets = slurp(lpt1);
+  const std::string sheets = file_bytes(lpt1);
   const std::string rule = "\xC4";
   // Only the sheets' own line ends and form feeds steer the printer: the screen copies'
   // arrows and other low glyphs arrive as look-alikes.
@@ -266,7 +254,7 @@ TEST(Printing, SheetsGoThroughACommandAndAFailingOneIsReported) {
     click(p, 44, 40);
     ASSERT_TRUE(p.wait_exit().has_value());
   }
-  const std::string text = slurp(pool.path() / "sheets.txt");
+  const std::string text = file_bytes(pool.path() / "sheets.txt");
   EXPECT_NE(text.find("TOURNAMENT POOL SCORES"), std::string::npos) << text;
   EXPECT_NE(text.find("\u2500\u2500\u2500"), std::string::npos);  // the rules, as UTF-8
   EXPECT_NE(text.find(score_line("Player 12", 12) + "\r\n"), std::string::npos);

@@ -79,10 +79,6 @@ fs::path pool_for(const std::string& name) {
   return stocked_pool("real-" + name);
 }
 
-LaunchOptions program_in(const fs::path& pool) {
-  return in_pool(pool);
-}
-
 // The three screens, reached the same way in any terminal driven through a PtyProcess. In
 // monochrome the lit box is not told by its colour: each key then waits for the screen to
 // rest instead.
@@ -146,8 +142,8 @@ TEST(RealTerminals, GnuScreenShowsWhatTheProgramShows) {
   put_file(pool / "screenrc", "startup_message off\nterm screen-256color\n");
 
   // Each copy in a pool folder of its own: a pool has one writing copy.
-  PtyProcess direct(program_in(pool_for("screen-direct")));
-  LaunchOptions through = program_in(pool);
+  PtyProcess direct(in_pool(pool_for("screen-direct")));
+  LaunchOptions through = in_pool(pool);
   through.path = "/usr/bin/screen";
   const std::string session = "brackivo-test-" + std::to_string(getpid());
   through.args = {"-U", "-c", (pool / "screenrc").string(), "-S", session, BRACKIVO_BINARY};
@@ -435,7 +431,7 @@ void check_in_xterm(const XServer& x, const std::string& name,
   // the attributes are left to the highlight tests of the cell looks.
   SCOPED_TRACE(name);
   const fs::path pool = pool_for("xterm-" + name);
-  LaunchOptions o = program_in(pool_for("xterm-direct-" + name));
+  LaunchOptions o = in_pool(pool_for("xterm-direct-" + name));
   for (const auto& [k, v] : env)
     o.env.push_back({k, v});
   PtyProcess direct(o);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "e2e/pty_harness.h"
+#include "e2e/stress_menus.h"
 
 namespace brackivo::e2e {
 namespace {
@@ -184,13 +185,6 @@ std::string read_bytes(const fs::path& p) {
 
 // ---- the user at the terminal ----
 
-using Boxes = std::vector<std::pair<int, int>>;  // the top left cell of every box
-const Boxes kMainMenu = {{10, 29}, {18, 29}, {26, 29}, {34, 29}, {42, 29}};
-const Boxes kSetMenu = {{15, 48}, {22, 48}, {29, 48}};
-const Boxes kPlayerMenu = {{15, 48}, {22, 48}, {29, 48}, {36, 48}};
-const Boxes kUpdateMenu = {{2, 30}, {9, 30}, {16, 30}, {23, 30}, {30, 30}, {37, 30}, {44, 30}};
-const Boxes kChooser = {{9, 29}, {16, 29}, {23, 29}, {30, 29}, {37, 29}, {37, 43}};
-
 // PC colour numbers to the terminal's: blue and red, cyan and brown change places.
 int ansi(int pc) {
   return (pc & 8) | ((pc & 1) << 2) | (pc & 2) | ((pc & 4) >> 2);
@@ -200,12 +194,7 @@ class User {
  public:
   explicit User(PtyProcess& p) : p_(p) {}
 
-  std::string text(int row, int col, int len) const {
-    std::string s;
-    for (int c = col; c < col + len; ++c)
-      s += p_.cell(row, c).utf8;
-    return s;
-  }
+  std::string text(int row, int col, int len) const { return cells_text(p_, row, col, len); }
   bool has_attr(int row, int col, int attr) const {
     Cell c = p_.cell(row, col);
     return c.fg == ansi(attr & 15) && c.bg == ansi((attr >> 4) & 7);
@@ -240,17 +229,9 @@ class User {
     p_.enter();
   }
 
-  // One pick: the pop-up opened with Enter, the line taken with Home or End, Enter; then
-  // the winner shows at the place.
   void pick(int row, int col, int line, const std::string& winner) {
-    p_.enter();
-    p_.key(line == 1 ? VTERM_KEY_HOME : VTERM_KEY_END);
-    p_.enter();
-    ASSERT_TRUE(p_.wait_until([&] {
-      return text(row, col, int(winner.size()) + 1) == winner + " " ||
-             (winner.size() == 10 && text(row, col, 10) == winner);
-    })) << winner
-        << " at " << row << "," << col << "\n"
+    ASSERT_TRUE(pick_from_pop_up(p_, row, col, line, winner))
+        << winner << " at " << row << "," << col << "\n"
         << p_.screen_dump();
   }
 
@@ -272,22 +253,22 @@ class User {
 
   // From the round menu: round 1..4 in every region, then the chooser's save item.
   void regional_round(Table& t, int round, int picker) {
-    choose(kUpdateMenu, round);
+    choose(kUpdateMenuBoxes, round);
     expect_screen("CHOOSE A REGION");
     paint(t, kRounds[round].last_drawn);
     for (int region = 1; region <= 4 && !::testing::Test::HasFatalFailure(); ++region) {
-      choose(kChooser, region);
+      choose(kChooserBoxes, region);
       ASSERT_TRUE(p_.wait_until([&] { return !p_.screen_contains("CHOOSE A REGION"); }))
           << p_.screen_dump();
       pick_region(t, round, region, picker);
       expect_screen("CHOOSE A REGION");
     }
-    choose(kChooser, 5);
+    choose(kChooserBoxes, 5);
     expect_screen("ROUNDS");
   }
 
   void final_four(Table& t, int picker) {
-    choose(kUpdateMenu, 5);
+    choose(kUpdateMenuBoxes, 5);
     expect_screen("NATIONAL SEMI-FINALS");
     paint(t, 16);
     p_.settle(std::chrono::milliseconds(100));
@@ -301,7 +282,7 @@ class User {
     t.at(1, 17, 2) = f2;
     p_.esc();
     expect_screen("ROUNDS");
-    choose(kUpdateMenu, 6);
+    choose(kUpdateMenuBoxes, 6);
     expect_screen("CHAMPIONSHIP");
     p_.settle(std::chrono::milliseconds(100));
     int l3 = line_for(picker, 4, 2);
@@ -349,12 +330,12 @@ TEST(Season, AWholeSeasonLeavesExactlyTheExpectedFiles) {
   const std::string names[4] = {"", "Ann Lee", "Bob \"Ace\" Ray", "Cy, Jr"};
   Table players[4];
   user.expect_screen("MAIN MENU");
-  user.choose(kMainMenu, 1);
+  user.choose(kMainMenuBoxes, 1);
   user.expect_screen("SET UP TOURNAMENT");
-  user.choose(kSetMenu, 2);
+  user.choose(kSetMenuBoxes, 2);
   for (int i = 1; i <= 3 && !::testing::Test::HasFatalFailure(); ++i) {
     user.expect_screen("PLAYERS");
-    user.choose(kPlayerMenu, 1);
+    user.choose(kPlayerMenuBoxes, 1);
     user.expect_screen("ENTER PLAYER'S NAME:");
     p.send(names[i]);
     p.enter();
@@ -363,20 +344,20 @@ TEST(Season, AWholeSeasonLeavesExactlyTheExpectedFiles) {
     fill_field(t);
     t.at(1, 18, 2) = names[i] + std::string(21 - names[i].size(), ' ');
     user.whole_season(t, i);
-    user.choose(kUpdateMenu, 7);
+    user.choose(kUpdateMenuBoxes, 7);
   }
   ASSERT_FALSE(::testing::Test::HasFatalFailure());
   // Each save copied the records before it; the last one stands as it was saved.
   EXPECT_EQ(read_bytes(pool / "PIKRAPLY.DAT"),
             player_record(players[1]) + player_record(players[2]) + player_record(players[3]));
   user.expect_screen("PLAYERS");
-  user.choose(kPlayerMenu, 4);
+  user.choose(kPlayerMenuBoxes, 4);
   user.expect_screen("SET UP TOURNAMENT");
-  user.choose(kSetMenu, 3);
+  user.choose(kSetMenuBoxes, 3);
 
   // The real results of all six rounds.
   user.expect_screen("MAIN MENU");
-  user.choose(kMainMenu, 2);
+  user.choose(kMainMenuBoxes, 2);
   user.expect_screen("ROUNDS");
   user.regional_round(results, 1, 0);
   blank_empty(results);  // the first save turns every empty place into a blank
@@ -389,12 +370,12 @@ TEST(Season, AWholeSeasonLeavesExactlyTheExpectedFiles) {
 
   // The first round again: N keeps everything, Y clears the later rounds; EAST's first
   // game then goes to the other team.
-  user.choose(kUpdateMenu, 1);
+  user.choose(kUpdateMenuBoxes, 1);
   user.expect_screen("Continue (Y/N)?");
   p.send("n");
   p.enter();
   ASSERT_TRUE(p.wait_until([&] { return !p.screen_contains("Continue (Y/N)?"); }));
-  user.choose(kUpdateMenu, 1);
+  user.choose(kUpdateMenuBoxes, 1);
   user.expect_screen("Continue (Y/N)?");
   p.enter();
   user.expect_screen("CHOOSE A REGION");
@@ -402,7 +383,7 @@ TEST(Season, AWholeSeasonLeavesExactlyTheExpectedFiles) {
     for (int s = 13; s <= 17; ++s)
       results.at(r, s, 1) = results.at(r, s, 2) = " ";
   results.at(1, 18, 1) = " ";
-  user.choose(kChooser, 1);
+  user.choose(kChooserBoxes, 1);
   ASSERT_TRUE(p.wait_until([&] { return !p.screen_contains("CHOOSE A REGION"); }));
   const int other = line_for(0, 1, 0) == 1 ? 2 : 1;
   user.pick(4, 13, other, results.at(1, 1, other));
@@ -410,17 +391,17 @@ TEST(Season, AWholeSeasonLeavesExactlyTheExpectedFiles) {
   results.at(1, 9, 1) = results.at(1, 1, other);
   p.esc();
   user.expect_screen("CHOOSE A REGION");
-  user.choose(kChooser, 5);
+  user.choose(kChooserBoxes, 5);
   user.expect_screen("ROUNDS");
-  user.choose(kUpdateMenu, 7);
+  user.choose(kUpdateMenuBoxes, 7);
 
   // Delete the second player.
   user.expect_screen("MAIN MENU");
-  user.choose(kMainMenu, 1);
+  user.choose(kMainMenuBoxes, 1);
   user.expect_screen("SET UP TOURNAMENT");
-  user.choose(kSetMenu, 2);
+  user.choose(kSetMenuBoxes, 2);
   user.expect_screen("PLAYERS");
-  user.choose(kPlayerMenu, 3);
+  user.choose(kPlayerMenuBoxes, 3);
   user.expect_screen("PLAYER TO DELETE");
   p.settle(std::chrono::milliseconds(100));
   p.down();
@@ -435,11 +416,11 @@ TEST(Season, AWholeSeasonLeavesExactlyTheExpectedFiles) {
   p.settle(std::chrono::milliseconds(50));
   p.enter();
   ASSERT_TRUE(p.wait_until([&] { return !p.screen_contains("Delete This Player?"); }));
-  user.choose(kPlayerMenu, 4);
+  user.choose(kPlayerMenuBoxes, 4);
   user.expect_screen("SET UP TOURNAMENT");
-  user.choose(kSetMenu, 3);
+  user.choose(kSetMenuBoxes, 3);
   user.expect_screen("MAIN MENU");
-  user.choose(kMainMenu, 5);
+  user.choose(kMainMenuBoxes, 5);
   ASSERT_TRUE(p.wait_exit(std::chrono::milliseconds(10000))) << p.screen_dump();
 
   EXPECT_EQ(read_bytes(pool / "PIKRATMS.DAT"), results_file(results));

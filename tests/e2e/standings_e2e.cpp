@@ -16,23 +16,14 @@
 
 #include "core/data_files.h"
 #include "core/outlook.h"
+#include "e2e/stress_menus.h"
 
 namespace brackivo {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
-void spit(const fs::path& p, const std::string& bytes) {
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
+using e2e::file_bytes;
+using e2e::put_file;
 
 struct CommandRun {
   int status = -1;
@@ -60,8 +51,8 @@ class StandingsE2e : public ::testing::Test {
     int raw = std::system(command.c_str());
     CommandRun r;
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = slurp(root_ / "out");
-    r.err = slurp(root_ / "err");
+    r.out = file_bytes(root_ / "out");
+    r.err = file_bytes(root_ / "err");
     return r;
   }
 
@@ -108,7 +99,7 @@ class StandingsE2e : public ::testing::Test {
         truth.at(2, s, c) = "";
     truth.at(1, 17, 1) = truth.at(1, 17, 2) = truth.at(1, 18, 1) = "";
     for_each_place([&](int r, int s, int c) { append_value(results, truth.at(r, s, c)); });
-    spit(pool_ / kResultsFile, results);
+    put_file(pool_ / kResultsFile, results);
 
     std::string players;
     const std::string names[] = {"Ann", "M\x81ller, \"Bo\"", "Cy", "Ann", "Dee", "Ed"};
@@ -119,7 +110,7 @@ class StandingsE2e : public ::testing::Test {
       append_value(players, name);
       for_each_place([&](int r, int s, int c) { append_value(players, picks.at(r, s, c)); });
     }
-    spit(pool_ / kPlayersFile, players);
+    put_file(pool_ / kPlayersFile, players);
   }
 
   PoolOutlook expected() {
@@ -222,7 +213,7 @@ TEST_F(StandingsE2e, EveryFormatAgreesWithTheOutlook) {
   CommandRun saved = run("--html -o ../page.html");
   ASSERT_EQ(saved.status, 0) << saved.err;
   EXPECT_EQ(saved.out, "");
-  EXPECT_EQ(slurp(root_ / "page.html"), page.out);
+  EXPECT_EQ(file_bytes(root_ / "page.html"), page.out);
   EXPECT_EQ(files(), before);
   EXPECT_FALSE(fs::exists(root_ / "page.html.tmp"));
 
@@ -245,16 +236,16 @@ TEST_F(StandingsE2e, MissingFilesAndBadUsage) {
       {"no files", [](const fs::path&) {}, "", 1, "no results"},
       {"empty results",
        [](const fs::path& p) {
-         spit(p / kResultsFile, "");
-         spit(p / kPlayersFile, "x\r\n");
+         put_file(p / kResultsFile, "");
+         put_file(p / kPlayersFile, "x\r\n");
        },
        "", 1, "no results"},
-      {"no players", [](const fs::path& p) { spit(p / kResultsFile, " \r\n"); }, "--json", 1,
+      {"no players", [](const fs::path& p) { put_file(p / kResultsFile, " \r\n"); }, "--json", 1,
        "no players"},
       {"empty players",
        [](const fs::path& p) {
-         spit(p / kResultsFile, " \r\n");
-         spit(p / kPlayersFile, "");
+         put_file(p / kResultsFile, " \r\n");
+         put_file(p / kPlayersFile, "");
        },
        "--csv", 1, "no players"},
       {"unknown option", [](const fs::path&) {}, "--bogus", 2, ""},

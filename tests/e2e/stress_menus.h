@@ -65,6 +65,26 @@ inline bool choose(PtyProcess& p, const char* caption, const Boxes& boxes, int i
 }
 
 // The captions of the menus.
+// The characters of `len` cells from (row, col), as UTF-8.
+inline std::string cells_text(const PtyProcess& p, int row, int col, int len) {
+  std::string s;
+  for (int c = col; c < col + len; ++c)
+    s += p.cell(row, c).utf8;
+  return s;
+}
+
+// One pick on a pick screen: Enter opens the two-line pop-up, Home or End takes the line,
+// Enter picks it; true once the winner shows at its place (a 10-character name fills it).
+inline bool pick_from_pop_up(PtyProcess& p, int row, int col, int line, const std::string& winner) {
+  p.enter();
+  p.key(line == 1 ? VTERM_KEY_HOME : VTERM_KEY_END);
+  p.enter();
+  return p.wait_until([&] {
+    return cells_text(p, row, col, int(winner.size()) + 1) == winner + " " ||
+           (winner.size() == 10 && cells_text(p, row, col, 10) == winner);
+  });
+}
+
 inline constexpr const char* kMainMenuCaption = "MAIN MENU";
 inline constexpr const char* kSetMenuCaption = "SET UP TOURNAMENT";
 inline constexpr const char* kPlayerMenuCaption = "PLAYERS";

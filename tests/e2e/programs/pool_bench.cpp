@@ -153,14 +153,6 @@ void bench_scoring(int runs) {
   fs::remove_all(folder);
 }
 
-LaunchOptions program_in(const fs::path& pool) {
-  LaunchOptions o;
-  o.path = BRACKIVO_BINARY;
-  o.working_dir = pool.string();
-  o.env.push_back({"BRACKIVO_PRINTER", "/dev/null"});
-  return o;
-}
-
 int bench_program(int runs) {
   const fs::path pool = fs::path(BRACKIVO_BUILD_DIR) / "bench-pool";
   fs::remove_all(pool);
@@ -180,7 +172,7 @@ int bench_program(int runs) {
   std::vector<double> to_title, to_output, bare;
   for (int i = 0; i < runs; ++i) {
     auto t = Clock::now();
-    PtyProcess p(program_in(pool));
+    PtyProcess p(in_pool(pool));
     if (!p.wait_until([&] { return !p.output().empty(); })) return 1;
     to_output.push_back(ms_since(t));
     // The doors open from the centre: the title stands whole at its last change.
@@ -214,7 +206,7 @@ int bench_program(int runs) {
       median(to_title) - doors_ms);
 
   // Peak memory at the main menu, and with the full pool ranked on the score list.
-  PtyProcess p(program_in(pool));
+  PtyProcess p(in_pool(pool));
   p.up();
   if (!walk_to(p, kMainMenuCaption, kMainMenuBoxes, 3)) return 1;
   p.settle(milliseconds(300));

@@ -140,14 +140,6 @@ std::vector<Program> baselines() {
   return out;
 }
 
-LaunchOptions program_in(const fs::path& pool) {
-  LaunchOptions o;
-  o.path = BRACKIVO_BINARY;
-  o.working_dir = pool.string();
-  o.env.push_back({"BRACKIVO_PRINTER", "/dev/null"});
-  return o;
-}
-
 fs::path make_pool(const std::string& name, bool players) {
   fs::path pool = fresh_pool("bench-" + name);
   put_file(pool / "PIKRATMS.DAT", field_results_lf());
@@ -222,7 +214,7 @@ int main(int argc, char** argv) {
   // 1. CPU until the first screen stands; and the title's timed wait.
   std::puts("CPU to the first screen (the program: the title standing whole)");
   {
-    PtyProcess p(program_in(pool));
+    PtyProcess p(in_pool(pool));
     if (!p.wait_for_text("press any key")) return fail("no title", p);
     p.settle(milliseconds(100));
     std::printf("  %-28s %6.2f ms CPU\n", "brackivo", cpu_ms(p.pid()));
@@ -242,7 +234,7 @@ int main(int argc, char** argv) {
   // 2. A highlight move on the main menu.
   std::puts("A highlight move (median; the least: 1 write and the changed cells' bytes)");
   {
-    PtyProcess p(program_in(pool));
+    PtyProcess p(in_pool(pool));
     p.up();
     if (!walk_to(p, kMainMenuCaption, kMainMenuBoxes, 1)) return fail("no main menu", p);
     p.settle(milliseconds(300));
@@ -263,7 +255,7 @@ int main(int argc, char** argv) {
   std::printf("Waiting for a key, %.0f s in each place (the least is 0 wake-ups)\n", idle_seconds);
   for (const Dialog& d : dialogs()) {
     if (std::string(d.name) == "title") continue;
-    PtyProcess p(program_in(make_pool("idle", d.players)));
+    PtyProcess p(in_pool(make_pool("idle", d.players)));
     p.up();
     if (!d.reach(p)) return fail(d.name, p);
     print_idle(d.name, idle(p, idle_seconds));
@@ -279,7 +271,7 @@ int main(int argc, char** argv) {
               kSlowLink);
   {
     // The whole session on the slow link, as over a slow ssh connection.
-    PtyProcess p(program_in(pool));
+    PtyProcess p(in_pool(pool));
     p.set_read_rate(kSlowLink);
     p.up();
     if (!walk_to(p, kMainMenuCaption, kMainMenuBoxes, 1, milliseconds(30000)))
