@@ -10,6 +10,7 @@
 #include "results/printed_sheets.h"
 #include "results/printer_fault.h"
 #include "results/score_list.h"
+#include "results/sheet_owner.h"
 #include "ui/box_menu.h"
 #include "ui/message_box.h"
 #include "ui/print_job.h"
@@ -115,6 +116,9 @@ void print_player_sheets(Pool& pool, BoxMenu& menu) {
       int printer = 1;
       print_screen(printer, -1);
       lpt1_write(player_sheet_footer(pool.printer_line_suffix));
+      // On the screen while the job goes out; the copy above is the sheet as designed.
+      SheetOwnerLabel owner;
+      owner.show(pool.player, pool.results);
       finish_sheet(job, printer);
     }
 

@@ -7,6 +7,7 @@
 #include "core/scoring.h"
 #include "core/tournament.h"
 #include "results/printer_fault.h"
+#include "results/sheet_owner.h"
 #include "ui/keyboard_mouse.h"
 #include "ui/message_box.h"
 #include "ui/print_job.h"
@@ -125,6 +126,8 @@ void calculate_scores(Pool& pool, const Rect& main_menu_highlight) {
     if (!show_player_sheet(pool, positions[size_t(place)],
                            score_line_name(ranked[size_t(place) - 1].line)))
       continue;
+    SheetOwnerLabel owner;
+    owner.show(pool.player, pool.results);
     ScopedWindow exit_window(kExitWindow.top, kExitWindow.left, kExitWindow.bottom,
                              kExitWindow.right, 63);
     paint_rect(kExitWindow.top, kExitWindow.left, kExitWindow.bottom, kExitWindow.right, 49);
@@ -135,7 +138,9 @@ void calculate_scores(Pool& pool, const Rect& main_menu_highlight) {
     if (key == 'P' || key == 'p') {
       int printer = 1;
       PrintJob job;
+      owner.take_off();
       print_screen(printer, -1);
+      owner.put_back();
       finish_sheet(job, printer);
     }
   }
