@@ -1,10 +1,36 @@
 #!/bin/sh
-# Installs the Debian packages the build needs, only those that are missing: through
+# Installs the Debian packages of the named groups, only those that are missing: through
 # apt-get as root, or through sudo otherwise.
+#   run    building, running and installing the program (`make run`, `make install`)
+#   test   the tests of `make test`: GoogleTest, the terminal emulator library, the real
+#          terminals (xvfb, xterm, xdotool to type into it, GNU screen, tmux), clang for
+#          the fuzzers, chromium for the standings page, bash for the completion
+#   bench  `make bench`: the test build, and the peers the program is measured against
+#          (dialog, whiptail, /usr/bin/time)
+# Usage: tools/install-deps.sh [--list] GROUP...   (--list: print the packages, install none)
 set -eu
-# xvfb, xterm and screen: the tests in real terminals; dialog and whiptail:
-# the peers that `make bench` measures the program against.
-need="cmake ninja-build g++ pkg-config libncurses-dev libvterm-dev libgtest-dev libcli11-dev nlohmann-json3-dev chromium xvfb xterm screen dialog whiptail"
+list=0
+if [ "${1:-}" = "--list" ]; then
+  list=1
+  shift
+fi
+[ $# -eq 0 ] && set -- run
+run="cmake ninja-build g++ pkg-config libncurses-dev libcli11-dev nlohmann-json3-dev"
+build_tests="libgtest-dev libvterm-dev"
+need=""
+for group in "$@"; do
+  case "$group" in
+    run) need="$need $run" ;;
+    test) need="$need $run $build_tests clang libclang-rt-dev xvfb xterm xdotool screen tmux chromium bash-completion groff-base" ;;
+    bench) need="$need $run $build_tests dialog whiptail time" ;;
+    *) echo "install-deps: unknown group $group (run, test, bench)" >&2; exit 2 ;;
+  esac
+done
+need=$(printf '%s\n' $need | sort -u | tr '\n' ' ')
+if [ $list -eq 1 ]; then
+  echo "$need"
+  exit 0
+fi
 if ! command -v dpkg-query >/dev/null 2>&1; then
   echo "install-deps: not a Debian system; install these yourself: $need" >&2
   exit 0
