@@ -3,7 +3,7 @@
 # apt-get as root, or through sudo otherwise.
 #   run    building, running and installing the program (`make run`, `make install`)
 #   test   the tests of `make test`: GoogleTest, the terminal emulator library, the real
-#          terminals (xvfb, xterm, xdotool to type into it, GNU screen, tmux), clang for
+#          terminals (xvfb, xterm, xdotool to type into it, GNU screen), clang for
 #          the fuzzers, chromium for the standings page, bash for the completion
 #   bench  `make bench`: the test build, and the peers the program is measured against
 #          (dialog, whiptail, /usr/bin/time)
@@ -18,10 +18,14 @@ fi
 run="cmake ninja-build g++ pkg-config libncurses-dev libcli11-dev nlohmann-json3-dev"
 build_tests="libgtest-dev libvterm-dev"
 need=""
+# Building and running needs no recommended extras (the compiler's pull in image and font
+# libraries); the tests keep them (xterm's fonts, the browser's).
+recommends="--no-install-recommends"
 for group in "$@"; do
+  [ "$group" = run ] || recommends=""
   case "$group" in
     run) need="$need $run" ;;
-    test) need="$need $run $build_tests clang libclang-rt-dev xvfb xterm xdotool screen tmux chromium bash-completion groff-base" ;;
+    test) need="$need $run $build_tests clang libclang-rt-dev xvfb xterm xdotool screen chromium bash-completion groff-base" ;;
     bench) need="$need $run $build_tests dialog whiptail time" ;;
     *) echo "install-deps: unknown group $group (run, test, bench)" >&2; exit 2 ;;
   esac
@@ -51,4 +55,4 @@ else
   exit 1
 fi
 $sudo apt-get update -qq || true
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq $missing
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq $recommends $missing
