@@ -40,13 +40,16 @@ std::string_view value_of(std::string_view line) {
   return line.substr(first, line.find_last_not_of(' ') - first + 1);
 }
 
-FileValues read_values_once(const std::string& path) {
-  FileValues f;
+// Read in place: the values point into the bytes, which a move of a short string would
+// leave behind.
+std::unique_ptr<FileValues> read_values_once(const std::string& path) {
+  auto read = std::make_unique<FileValues>();
+  FileValues& f = *read;
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     f.readable = errno == ENOENT || errno == ENOTDIR;
     f.exists = !f.readable;
-    return f;
+    return read;
   }
   f.exists = true;
   struct stat st {};
@@ -60,7 +63,7 @@ FileValues read_values_once(const std::string& path) {
     f.bytes.append(buffer, size_t(n));
   }
   ::close(fd);
-  if (!f.readable) return f;
+  if (!f.readable) return read;
 
   const std::string_view all = f.bytes;
   f.values.reserve(all.size() / 8);
@@ -73,7 +76,7 @@ FileValues read_values_once(const std::string& path) {
     start = i + 1;
   }
   if (start < all.size()) f.values.push_back(value_of(all.substr(start)));
-  return f;
+  return read;
 }
 
 std::string counted(size_t n, const char* one, const char* many) {
@@ -202,12 +205,12 @@ std::vector<std::string> describe_versions(const std::string& file,
   if (versions.empty()) return texts;
   const bool players = file == kPlayersFile, results = file == kResultsFile;
   // The records point into the bytes of their file, so each file stays where it was read.
-  auto older = std::make_unique<FileValues>(read_values_once(history_path(versions[0].name)));
+  std::unique_ptr<FileValues> older = read_values_once(history_path(versions[0].name));
   std::vector<Record> before = players ? records_of(*older) : std::vector<Record>();
   for (size_t i = 0; i < versions.size(); ++i) {
     const bool newest = i + 1 == versions.size();
-    auto newer = std::make_unique<FileValues>(
-        read_values_once(newest ? file : history_path(versions[i + 1].name)));
+    std::unique_ptr<FileValues> newer =
+        read_values_once(newest ? file : history_path(versions[i + 1].name));
     std::vector<Record> after = players ? records_of(*newer) : std::vector<Record>();
 
     std::string text;

@@ -160,6 +160,11 @@ TEST(History, EachVersionSaysWhatItHoldsAndWhatRestoringItUndoes) {
        }(),
        {"holds the field and 8 winners; restore to undo the filling of 8 places and the change to "
         "8 places"}},
+      {"files shorter than a record",
+       kPlayersFile,
+       {"Ann\r\n"},
+       "Bo\n",
+       {"holds 1 player; restore to undo the removal of Ann and the addition of Bo"}},
       {"scores",
        kScoresFile,
        {"Ann  3\r\nBob  1\r\n"},
