@@ -6,7 +6,7 @@
 
 #include "core/data_files.h"
 #include "platform/dos_files.h"
-#include "ui/text_helpers.h"
+#include "platform/text_helpers.h"
 
 namespace brackivo {
 

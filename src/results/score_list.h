@@ -1,17 +1,18 @@
 #pragma once
 #include <string>
 
+#include "bracket/screen_state.h"
 #include "core/pool.h"
 #include "ui/box_menu.h"
 
 namespace brackivo {
 // Main-menu item 3: score, rank and list the players; a chosen line shows the player's sheet.
 // Back on MAINMENU, the main menu's highlight rectangle is painted again.
-void calculate_scores(Pool& pool, const Rect& main_menu_highlight);
+void calculate_scores(Pool& pool, ScreenState& screens, const Rect& main_menu_highlight);
 // MSHEET with the picks of the player at that place of the players file, the correct
 // ones marked, when the record there is the named player's; false, nothing shown and the
 // bracket left as it was, when it is not (the file changed meanwhile).
-bool show_player_sheet(Pool& pool, int position, const std::string& name);
+bool show_player_sheet(Pool& pool, ScreenState& screens, int position, const std::string& name);
 
 // The player lists of the score list and the print menu: 28 cells wide, each line padded
 // with blanks to that width.

@@ -1,7 +1,7 @@
 #include "rounds/bracket_owner.h"
 
+#include "platform/text_helpers.h"
 #include "rounds/round_mode.h"
-#include "ui/text_helpers.h"
 #include "ui/text_screen.h"
 
 namespace brackivo {

@@ -46,11 +46,11 @@ int pick_popup_row(int row) {
   return row <= 46 ? row : row - 4;
 }
 
-void pick_region_winners(Pool& pool, int mode, const std::string& round_name,
+void pick_region_winners(Pool& pool, ScreenState& screens, int mode, const std::string& round_name,
                          const std::string& region_name) {
-  Bracket& bracket = round_bracket(pool, mode);
+  Bracket& bracket = round_bracket(pool, screens, mode);
   const BracketLayout& layout = pool.layout;
-  ColourScheme& colours = pool.colours;
+  ColourScheme& colours = screens.colours;
   // A name that is no region's is taken for the first region.
   const int region = std::max(region_number(region_name), 1);
   const RegionStyle& reg = region_style(region);

@@ -37,7 +37,7 @@ bool read_region_choice(BoxMenu& menu) {
   return menu.step();
 }
 
-void choose_region(Pool& pool, const std::string& round_name, int mode) {
+void choose_region(Pool& pool, ScreenState& screens, const std::string& round_name, int mode) {
   BoxMenu menu(region_chooser_items(), {PressOutside::kIgnored, false});
   CellBuffer covered = save_area(kCentreMenuArea);
 
@@ -58,14 +58,14 @@ void choose_region(Pool& pool, const std::string& round_name, int mode) {
     if (item <= 4) {
       play_click();
       restore_area(kCentreMenuArea, covered);
-      pick_region_winners(pool, mode, round_name, kRegionNames[item]);
+      pick_region_winners(pool, screens, mode, round_name, kRegionNames[item]);
       covered = save_area(kCentreMenuArea);
       continue;
     }
     play_click();
     if (item == 5) {
       if (mode != kPlayerMode) clear_region_boxes();
-      save_bracket(round_bracket(pool, mode), mode);
+      save_bracket(round_bracket(pool, screens, mode), mode);
     }
     return;
   }

@@ -12,6 +12,7 @@
 #include "bracket/screen_places.h"
 #include "core/data_files.h"
 #include "platform/keys.h"
+#include "platform/text_helpers.h"
 #include "rounds/bracket_saver.h"
 #include "rounds/round_update.h"
 #include "setup/setup_menu.h"
@@ -20,7 +21,6 @@
 #include "ui/message_box.h"
 #include "ui/screen_library.h"
 #include "ui/system_services.h"
-#include "ui/text_helpers.h"
 #include "ui/text_screen.h"
 #include "ui/vertical_menu.h"
 #include "ui/window_manager.h"
@@ -122,9 +122,9 @@ void report_players_not_listed() {
 
 // The select or delete list under its heading window; the chosen name (trimmed), nothing
 // after Esc.
-std::optional<std::string> choose_player(Pool& pool, const char* heading) {
-  MenuList& menu = pool.menu;
-  ColourScheme& colours = pool.colours;
+std::optional<std::string> choose_player(ScreenState& screens, const char* heading) {
+  MenuList& menu = screens.menu;
+  ColourScheme& colours = screens.colours;
   read_names_into(menu);
   report_players_not_listed();
   play_click();
@@ -134,7 +134,7 @@ std::optional<std::string> choose_player(Pool& pool, const char* heading) {
   colours.menu_box_attr = 113;
   colours.menu_item_attr = 127;
   locate(22, 40);
-  int16_t& position = pool.memory.roster_list_position;
+  int16_t& position = screens.memory.roster_list_position;
   const PopUpResult picked = pop_up_list(listed_lines(menu), position - 1, kNameWidth, 40, colours);
   position = int16_t(picked.line + 1);
   window.close();
@@ -144,9 +144,9 @@ std::optional<std::string> choose_player(Pool& pool, const char* heading) {
 
 }  // namespace
 
-void player_roster(Pool& pool, CellBuffer& setup_save_buffer) {
+void player_roster(Pool& pool, ScreenState& screens, CellBuffer& setup_save_buffer) {
   const BracketSlots& results = pool.results;
-  PlayerBracket& player = pool.player;
+  PlayerBracket& player = screens.player;
   BoxMenu box(setup_column_items(4), {PressOutside::kEndsPoll, true});
   show_library_screen(pool.library, "PLAYER");
   box.open(1);
@@ -154,7 +154,7 @@ void player_roster(Pool& pool, CellBuffer& setup_save_buffer) {
   // The round menu drew over everything: the set-up menu's saved rectangle is taken again
   // from a fresh main-menu screen before the roster is shown once more.
   auto run_picks = [&] {
-    round_update(pool, kPlayerMode);
+    round_update(pool, screens, kPlayerMode);
     show_library_screen(pool.library, "MAINMENU");
     setup_save_buffer = save_area(kSetupMenuArea);
     show_library_screen(pool.library, "SETMENU");
@@ -189,7 +189,7 @@ void player_roster(Pool& pool, CellBuffer& setup_save_buffer) {
         show_no_players("Input Players First", 45);
         continue;
       }
-      auto name = choose_player(pool, "SELECT A PLAYER");
+      auto name = choose_player(screens, "SELECT A PLAYER");
       if (!name) continue;
       load_player(*name, player);
       run_picks();
@@ -198,7 +198,7 @@ void player_roster(Pool& pool, CellBuffer& setup_save_buffer) {
         show_no_players("Cannot Delete Players", 44);
         continue;
       }
-      auto name = choose_player(pool, "PLAYER TO DELETE");
+      auto name = choose_player(screens, "PLAYER TO DELETE");
       if (!name || !confirm_delete(*name)) continue;
       SaveStatus status = delete_player(*name);
       if (!status) {

@@ -63,10 +63,10 @@ int find_in_field(const FieldList& field, const std::string& name) {
 
 }  // namespace
 
-void team_picker(Pool& pool, const std::string& region) {
+void team_picker(Pool& pool, ScreenState& screens, const std::string& region) {
   const TeamCatalogue& catalogue = pool.catalogue;
-  FieldList& field = pool.field;
-  ColourScheme& colours = pool.colours;
+  FieldList& field = screens.field;
+  ColourScheme& colours = screens.colours;
   const int r = region_number(region);
   if (r == 0) return;
   if (field.size() < 65) field.resize(65);

@@ -53,7 +53,7 @@ class HighlightRenderingTest : public testing::DialogTest {
   Video::Page main_menu_after(const Script& keys) {
     clear_screen();
     feed(testing::after_title().then(keys));
-    run_until_exhausted([&] { run_main_menu(pool); });
+    run_until_exhausted([&] { run_main_menu(pool, screens); });
     return pc().video.pages[size_t(pc().video.active_page)];
   }
   Video::Page list_after(const Script& keys, const ColourScheme& scheme) {

@@ -7,7 +7,7 @@
 #include <random>
 
 #include "core/scoring.h"
-#include "ui/text_helpers.h"
+#include "platform/text_helpers.h"
 
 namespace brackivo {
 namespace {

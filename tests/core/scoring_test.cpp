@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "core/data_files.h"
+#include "platform/text_helpers.h"
 #include "support/test_pc.h"
-#include "ui/text_helpers.h"
 
 namespace brackivo {
 namespace {

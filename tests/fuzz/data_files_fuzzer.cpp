@@ -20,7 +20,7 @@
 #include "core/history.h"
 #include "core/pool_lock.h"
 #include "core/scoring.h"
-#include "ui/text_helpers.h"
+#include "platform/text_helpers.h"
 
 namespace {
 

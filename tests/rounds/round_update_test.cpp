@@ -17,7 +17,7 @@ class RoundUpdateTest : public RoundTest {
   // Runs the menu on the script; true when it returned by itself (item 7).
   bool run(const Script& script, int mode = kResultsMode) {
     feed(script);
-    return !run_on_bracket(mode, [&] { round_update(pool, mode); });
+    return !run_on_bracket(mode, [&] { round_update(pool, screens, mode); });
   }
   static Script down(int n) {
     Script s;
