@@ -53,10 +53,6 @@ int chosen_list_place(const MenuList& menu, int16_t choice) {
   return choice >= 1 && size_t(choice) < menu.size() ? choice : 1;
 }
 
-const std::string& chosen_list_entry(const MenuList& menu, int16_t choice) {
-  return menu[size_t(chosen_list_place(menu, choice))];
-}
-
 void report_players_not_listed(size_t players, const std::string& left_off) {
   std::string count = std::to_string(players) + " Players On File";
   message_box3(std::string((27 - std::min<size_t>(count.size(), 27)) / 2, ' ') + count, left_off,

@@ -18,10 +18,9 @@ bool show_player_sheet(Pool& pool, ScreenState& screens, int position, const std
 // with blanks to that width.
 inline constexpr int kPlayerListWidth = 28;
 std::string pad_to_list_width(std::string line);
-// The entry of the choice a player list ended on, and its place in the list; the first one
-// when the choice is out of range.
+// The place in the list of the choice a player list ended on; the first one when the choice
+// is out of range.
 int chosen_list_place(const MenuList& menu, int16_t choice);
-const std::string& chosen_list_entry(const MenuList& menu, int16_t choice);
 // The message that the players file holds more players than a list can show; `left_off`
 // says which ones the list leaves out.
 void report_players_not_listed(size_t players, const std::string& left_off);

@@ -24,6 +24,5 @@ class ScopedWindow {
 // The form underneath: number 0: the newest level. action 1 open, 0 close. frame_attr 0: no frame.
 void manage_window(int number, int action, int top, int left, int bottom, int right,
                    int frame_attr);
-int open_window_count();
 
 }  // namespace brackivo

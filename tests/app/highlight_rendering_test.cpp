@@ -63,7 +63,7 @@ class HighlightRenderingTest : public testing::DialogTest {
     std::string key;
     feed(keys);
     locate(10, 20);
-    run_until_exhausted([&] { vertical_menu(items, choice, 20, max_row, key, 0, scheme); });
+    run_until_exhausted([&] { vertical_menu(items, choice, 20, max_row, key, scheme); });
     return pc().video.pages[size_t(pc().video.active_page)];
   }
 };

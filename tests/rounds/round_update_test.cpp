@@ -3,14 +3,19 @@
 #include <filesystem>
 
 #include "core/data_files.h"
+#include "platform/machine.h"
 #include "rounds/round_fixture.h"
 #include "ui/system_services.h"
-#include "ui/window_manager.h"
 
 namespace brackivo::testing {
 namespace {
 
 namespace fs = std::filesystem;
+
+// How many windows the window manager has open on the machine.
+int open_window_count() {
+  return pc().memory.window_depth;
+}
 
 class RoundUpdateTest : public RoundTest {
  protected:
