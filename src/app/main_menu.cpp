@@ -39,7 +39,7 @@ bool run_main_menu(Pool& pool, ScreenState& screens, std::string* failure) {
     const std::string message = error == ScreenError::kNotFound
                                     ? "MAINMENU is not in the library."
                                     : "MAINMENU cannot be displayed on this monitor.";
-    print_at_cursor(message, 7);
+    print_at_cursor(message, on(Colour::kLightGrey, Colour::kBlack));
     // The terminal is restored when the program ends, and with it the screen the message
     // stands on goes away: leave the user a moment to read it, and hand it on to be said
     // again where it stays.

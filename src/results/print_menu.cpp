@@ -26,7 +26,7 @@ namespace {
 std::vector<BoxItem> print_menu_items() {
   std::vector<BoxItem> items;
   for (int top : {9, 16, 23, 30, 37})
-    items.push_back({{top, 29, top + 4, 52}, {top + 1, 30, top + 3, 51}, 56, 63});
+    items.push_back({{top, 29, top + 4, 52}, {top + 1, 30, top + 3, 51}});
   return items;
 }
 
@@ -96,8 +96,8 @@ void print_player_sheets(Pool& pool, ScreenState& screens, BoxMenu& menu) {
 
   for (;;) {
     play_click();
-    screens.colours.menu_box_attr = 47;
-    screens.colours.menu_item_attr = 32;
+    screens.colours.menu_box_attr = kPlayerListFrame;
+    screens.colours.menu_item_attr = kPlayerListLines;
     locate(19, 24);
     const PopUpResult picked =
         pop_up_list(listed_lines(screens.menu), screens.memory.player_list_choice - 1,

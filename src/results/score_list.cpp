@@ -23,10 +23,14 @@ namespace {
 
 constexpr int kListTop = 19, kListLeft = 24, kListBottom = 36;
 const Rect kExitWindow{1, 25, 3, 55};
+constexpr Attribute kExitFrame = on(Colour::kWhite, Colour::kCyan);
+constexpr Attribute kExitText = on(Colour::kBlue, Colour::kCyan);
+// The main menu's box chosen last, as the main menu highlights it.
+constexpr Attribute kMainMenuHighlight = on(Colour::kWhite, Colour::kCyan);
 
 void back_to_main_menu(Pool& pool, const Rect& highlight) {
   show_library_screen(pool.library, "MAINMENU");
-  paint_rect(highlight.top, highlight.left, highlight.bottom, highlight.right, 63);
+  paint_rect(highlight, kMainMenuHighlight);
 }
 
 // The record at that place of the players file (1 = the first); false when there is none.
@@ -106,8 +110,8 @@ void calculate_scores(Pool& pool, ScreenState& screens, const Rect& main_menu_hi
   for (;;) {
     play_click();
     show_library_screen(pool.library, "CALC");
-    screens.colours.menu_box_attr = 47;
-    screens.colours.menu_item_attr = 32;
+    screens.colours.menu_box_attr = kPlayerListFrame;
+    screens.colours.menu_item_attr = kPlayerListLines;
     locate(kListTop, kListLeft);
     const PopUpResult picked =
         pop_up_list(listed_lines(screens.menu), screens.memory.player_list_choice - 1,
@@ -121,11 +125,10 @@ void calculate_scores(Pool& pool, ScreenState& screens, const Rect& main_menu_hi
     if (!show_player_sheet(pool, screens, positions[size_t(place)],
                            score_line_name(ranked[size_t(place) - 1].line)))
       continue;
-    ScopedWindow exit_window(kExitWindow.top, kExitWindow.left, kExitWindow.bottom,
-                             kExitWindow.right, 63);
-    paint_rect(kExitWindow.top, kExitWindow.left, kExitWindow.bottom, kExitWindow.right, 49);
+    ScopedWindow exit_window(kExitWindow, kExitFrame);
+    paint_rect(kExitWindow, kExitText);
     locate(2, 28);
-    print_at_cursor("< Press Any Key To Exit >", 49);
+    print_at_cursor("< Press Any Key To Exit >", kExitText);
     int16_t key = wait_key();
     exit_window.close();
     if (key == 'P' || key == 'p') {

@@ -3,6 +3,7 @@
 
 #include "bracket/screen_state.h"
 #include "core/pool.h"
+#include "ui/attribute.h"
 #include "ui/box_menu.h"
 
 namespace brackivo {
@@ -17,6 +18,8 @@ bool show_player_sheet(Pool& pool, ScreenState& screens, int position, const std
 // The player lists of the score list and the print menu: 28 cells wide, each line padded
 // with blanks to that width.
 inline constexpr int kPlayerListWidth = 28;
+inline constexpr Attribute kPlayerListFrame = on(Colour::kWhite, Colour::kGreen);
+inline constexpr Attribute kPlayerListLines = on(Colour::kBlack, Colour::kGreen);
 std::string pad_to_list_width(std::string line);
 // The place in the list of the choice a player list ended on; the first one when the choice
 // is out of range.

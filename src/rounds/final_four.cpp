@@ -19,8 +19,8 @@ namespace {
 
 constexpr int kColumn = 36;
 constexpr int kBarWidth = 10;
-constexpr int kNameAttr = 31;
-constexpr int kBarAttr = 123;
+constexpr Attribute kNameAttr = on(Colour::kWhite, Colour::kBlue);
+constexpr Attribute kBarAttr = on(Colour::kLightCyan, Colour::kLightGrey);
 constexpr int kFinalist1Row = 22;
 constexpr int kFinalist2Row = 30;
 constexpr int kChampionRow = 26;
@@ -37,8 +37,8 @@ constexpr Place kFinalist1{kFinalist1Row, 1, 17, 1, {1, 16, 1}, {3, 16, 1}};
 constexpr Place kFinalist2{kFinalist2Row, 1, 17, 2, {2, 16, 1}, {4, 16, 1}};
 constexpr Place kChampion{kChampionRow, 1, 18, 1, {1, 17, 1}, {1, 17, 2}};
 
-void paint_bar(int row, int attr) {
-  paint_rect_page(row, kColumn, row, kColumn + kBarWidth - 1, attr, -1);
+void paint_bar(int row, Attribute attr) {
+  paint_rect_page({row, kColumn, row, kColumn + kBarWidth - 1}, attr, -1);
 }
 
 void print_name(int row, const std::string& name) {

@@ -67,9 +67,9 @@ void pick_region_winners(Pool& pool, ScreenState& screens, int mode, const std::
   auto slot_of = [&](int i) { return round.first_target_slot + i / round.columns_used; };
   auto column_of = [&](int i) { return 1 + i % round.columns_used; };
   auto row_of = [&](int i) { return int(layout.at(region, slot_of(i), column_of(i))); };
-  auto paint_bar = [&](int attr) {
+  auto paint_bar = [&](Attribute attr) {
     int row = row_of(position);
-    paint_rect_page(row, screen_col, row, screen_col + kBarWidth - 1, attr, -1);
+    paint_rect_page({row, screen_col, row, screen_col + kBarWidth - 1}, attr, -1);
   };
 
   int16_t key = 0;

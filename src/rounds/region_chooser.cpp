@@ -23,14 +23,19 @@ std::vector<BoxItem> region_chooser_items() {
                      style.popup_line_attr,
                      style.name_attr});
   }
-  items.push_back({{37, 29, 41, 39}, {38, 30, 40, 38}, 32, 47});  // save
-  items.push_back({{37, 43, 41, 52}, {38, 44, 40, 51}, 64, 79});  // leave
+  items.push_back({{37, 29, 41, 39},
+                   {38, 30, 40, 38},
+                   on(Colour::kBlack, Colour::kGreen),
+                   on(Colour::kWhite, Colour::kGreen)});  // save
+  items.push_back({{37, 43, 41, 52},
+                   {38, 44, 40, 51},
+                   on(Colour::kBlack, Colour::kRed),
+                   on(Colour::kWhite, Colour::kRed)});  // leave
   return items;
 }
 
 void clear_region_boxes() {
-  const Rect& r = kRegionMenuBoxes;
-  fill_rect(r.top, r.left, r.bottom, r.right, 15, ' ', -1);
+  fill_rect(kRegionMenuBoxes, on(Colour::kWhite, Colour::kBlack), ' ', -1);
 }
 
 bool read_region_choice(BoxMenu& menu) {

@@ -21,6 +21,7 @@
 #include "ui/message_box.h"
 #include "ui/screen_library.h"
 #include "ui/system_services.h"
+#include "ui/text_field.h"
 #include "ui/text_screen.h"
 #include "ui/vertical_menu.h"
 #include "ui/window_manager.h"
@@ -31,7 +32,17 @@ namespace {
 
 constexpr int kAddItem = 1, kSelectItem = 2, kDeleteItem = 3, kBackItem = 4;
 
-void print_line(int row, int col, const std::string& text, int attr) {
+// The name window and the heading window of the player lists: a window and its headings in
+// light grey, the name's own field white on blue.
+constexpr Attribute kNameWindow = on(Colour::kLightBlue, Colour::kLightGrey);
+constexpr Attribute kHeading = on(Colour::kWhite, Colour::kLightGrey);
+constexpr Attribute kNameField = on(Colour::kWhite, Colour::kBlue);
+constexpr Rect kListHeadingArea{19, 40, 21, 64};
+constexpr Attribute kListWindow = on(Colour::kBlue, Colour::kLightGrey);
+// The set-up menu's box of the roster, highlighted as the set-up menu highlights it.
+constexpr Attribute kSetupHighlight = on(Colour::kWhite, Colour::kCyan);
+
+void print_line(int row, int col, const std::string& text, Attribute attr) {
   locate(row, col);
   print_at_cursor(text, attr);
 }
@@ -52,14 +63,13 @@ void show_no_players(const char* second_line, int col) {
 // name with the blanks that fill the field.
 std::string enter_name() {
   play_click();
-  ScopedWindow window(19, 40, 26, 68, 121);
-  paint_rect(19, 40, 26, 68, 121);
-  print_line(21, 43, "ENTER PLAYER'S NAME:", 127);
-  draw_frame(22, 43, 24, 65, 1, 31, -1);
+  ScopedWindow window(kRosterBox, kNameWindow);
+  paint_rect(kRosterBox, kNameWindow);
+  print_line(21, 43, "ENTER PLAYER'S NAME:", kHeading);
+  draw_frame({22, 43, 24, 65}, 1, kNameField, -1);
   mouse_hide();
   std::string name(kNameWidth, ' ');
-  int16_t len = 0, code = 0;
-  edit_field(name, len, code, 0, 0, 31, 31, 23, 44);
+  const int16_t code = edit_text_field({23, 44, kNameWidth, kNameField, kNameField}, name);
   mouse_show();
   window.close();
   if (code == keys::kEsc || trim_blanks(name).empty()) return "";
@@ -128,11 +138,11 @@ std::optional<std::string> choose_player(ScreenState& screens, const char* headi
   read_names_into(menu);
   report_players_not_listed();
   play_click();
-  ScopedWindow window(19, 40, 21, 64, 113);
-  paint_rect(19, 40, 21, 64, 113);
-  print_line(20, 45, heading, 127);
-  colours.menu_box_attr = 113;
-  colours.menu_item_attr = 127;
+  ScopedWindow window(kListHeadingArea, kListWindow);
+  paint_rect(kListHeadingArea, kListWindow);
+  print_line(20, 45, heading, kHeading);
+  colours.menu_box_attr = kListWindow;
+  colours.menu_item_attr = kHeading;
   locate(22, 40);
   int16_t& position = screens.memory.roster_list_position;
   const PopUpResult picked = pop_up_list(listed_lines(menu), position - 1, kNameWidth, 40, colours);
@@ -213,7 +223,7 @@ void player_roster(Pool& pool, ScreenState& screens, CellBuffer& setup_save_buff
       show_library_screen(pool.library, "SETMENU");
       // The set-up menu's item 2, highlighted as the roster found it.
       const Rect roster_box = setup_column_items(2)[1].box;
-      paint_rect(roster_box.top, roster_box.left, roster_box.bottom, roster_box.right, 63);
+      paint_rect(roster_box, kSetupHighlight);
       return;
     }
   }
