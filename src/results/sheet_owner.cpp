@@ -10,7 +10,7 @@ namespace {
 
 constexpr Rect kLabelRow{50, 1, 50, 80};
 constexpr int kLabelCentre = 40;
-constexpr int kLabelAttr = 0x0F;  // bright white on black, as the sheet's own title
+constexpr Attribute kLabelAttr = on(Colour::kWhite, Colour::kBlack);  // as the sheet's own title
 
 }  // namespace
 
