@@ -5,13 +5,9 @@
 // own with a MachineScope, so no state outlives a test.
 
 #include <cstdint>
-#include <map>
 #include <memory>
-#include <string>
 
 #include "platform/console.h"
-#include "platform/file_fault.h"
-#include "platform/file_identity.h"
 #include "platform/keyboard.h"
 #include "platform/mouse_driver.h"
 #include "platform/printer.h"
@@ -70,10 +66,6 @@ class Machine {
   bool mouse_reset_done = false;
   bool mouse_present = false;
   ProgramMemory memory;
-  // Faults the file layer is to feign (tests only); empty lets every step go on.
-  FileFaultHook file_fault_hook;
-  // Each data file as the program last read or wrote it, by path.
-  std::map<std::string, FileIdentity> files_seen;
 
  private:
   Console& console_;
