@@ -65,7 +65,7 @@ fuzz: deps
 # run in `make test`).
 stress: build
 	BRACKIVO_CRASH_SECONDS=300 BRACKIVO_STRESS_SECONDS=60 "$(BUILD)/brackivo_e2e_tests" \
-	  --gtest_filter='CrashE2e.*:TerminalStress.*:SignalE2e.*'
+	  --gtest_filter='*CrashE2e.*:TerminalStress.*:SignalE2e.*'
 
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD) build-fuzz
