@@ -42,7 +42,7 @@ $(BUILD)/tests.stamp: $(BUILD)/build.ninja
 
 $(SAN_BUILD)/build.ninja: | deps-test
 	cmake -S . -B $(SAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRACKIVO_SANITIZE=ON \
-	  -DBRACKIVO_TESTS_REQUIRED=ON
+	  -DBRACKIVO_WERROR=ON -DBRACKIVO_TESTS_REQUIRED=ON
 
 build: deps-test $(BUILD)/tests.stamp
 	cmake --build $(BUILD) -j $(JOBS)
@@ -54,11 +54,16 @@ run: deps-run $(BUILD)/build.ninja
 	cd pool && "$(abspath $(BUILD))/brackivo" $(ARGS)
 
 # Each run's skipped tests go to a list of their own, said again at the end of `make test`.
-test-plain: build
+# The tests' builds take every compiler warning for an error; `make build` and `make run`
+# leave the option as the build folder has it (off in a fresh one).
+test-plain: deps-test $(BUILD)/tests.stamp
+	cmake -S . -B $(BUILD) -DBRACKIVO_WERROR=ON > /dev/null
+	cmake --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --timeout 600 \
 	  --output-junit $(abspath $(BUILD))/ctest-results.xml
 
 test-san: deps-test $(SAN_BUILD)/build.ninja
+	cmake -S . -B $(SAN_BUILD) -DBRACKIVO_WERROR=ON > /dev/null
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 	ctest --test-dir $(SAN_BUILD) --output-on-failure -j $(JOBS) --timeout 900 \
 	  --output-junit $(abspath $(SAN_BUILD))/ctest-results.xml
@@ -87,7 +92,7 @@ fuzz: deps-test
 # run in `make test`).
 stress: build
 	BRACKIVO_CRASH_SECONDS=300 BRACKIVO_STRESS_SECONDS=60 "$(BUILD)/brackivo_e2e_tests" \
-	  --gtest_filter='CrashE2e.*:TerminalStress.*:SignalE2e.*'
+	  --gtest_filter='*CrashE2e.*:TerminalStress.*:SignalE2e.*'
 
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD) build-fuzz
