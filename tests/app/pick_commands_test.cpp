@@ -84,11 +84,10 @@ TEST(PickCommands, TemplateFilledImportedAndExportedAgain) {
   EXPECT_EQ(players.substr(0, 23), "Ann                  \r\n");
   EXPECT_NE(players.find("Zo\x89, \"Z\"             \r\n"), std::string::npos);
 
-  // Export gives the form back (less the hint row); importing it again changes no byte.
+  // Export gives the same form back, its (teams) row too; importing it again changes no byte.
   CommandRun out = testing::run_command(run_export_command, {"export", "--csv"});
   ASSERT_EQ(out.status, 0) << out.err;
   CsvTable a = parse_csv(filled), b = parse_csv(out.out);
-  a.rows.erase(a.rows.begin() + 1);
   EXPECT_EQ(b.rows, a.rows);
   write_file_bytes("again.csv", out.out);
   EXPECT_EQ(testing::run_command(run_import_command, {"import", "again.csv"}).status,
