@@ -262,10 +262,11 @@ TEST(PickCommands, FormulaNamesGoOutDefusedAndComeBackUnchanged) {
   ASSERT_EQ(ranks.status, 0) << ranks.err;
   for (const std::string& csv : {out.out, ranks.out}) {
     CsvTable table = parse_csv(csv);
-    std::vector<std::string> cells;
     for (const CsvRow& row : table.rows)
       for (const std::string& cell : row)
-        if (!cell.empty()) EXPECT_EQ(std::string("=+-@").find(cell[0]), std::string::npos) << cell;
+        if (!cell.empty()) {
+          EXPECT_EQ(std::string("=+-@").find(cell[0]), std::string::npos) << cell;
+        }
     EXPECT_NE(csv.find("'=HYPERLINK(\"\"x.io\"\")"), std::string::npos) << csv.substr(0, 300);
   }
   write_file_bytes("again.csv", out.out);
