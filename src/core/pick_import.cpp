@@ -222,12 +222,19 @@ FormColumns map_columns(const CsvRow& header, const RegionNames& names,
                         std::vector<ImportProblem>& problems, std::vector<std::string>& notes) {
   FormColumns form;
   form.labels = header_row();
-  std::map<std::string, size_t> wanted{{label_key("Name"), 0}};
+  // The labels in the bracket's own region names, and in the pool's real ones. A header
+  // speaks one of the two throughout (a real name may be another region's own name: "EAST"
+  // for the bracket's SOUTH): the one more of its cells speak.
+  std::map<std::string, size_t> own{{label_key("Name"), 0}}, real = own;
   for (const Game& g : games()) {
-    wanted.emplace(label_key(g.label), size_t(g.index) + 1);
-    if (names.on_file())
-      wanted.emplace(label_key(cp437_to_utf8(game_label(g, names))), size_t(g.index) + 1);
+    own.emplace(label_key(g.label), size_t(g.index) + 1);
+    real.emplace(label_key(cp437_to_utf8(game_label(g, names))), size_t(g.index) + 1);
   }
+  auto speakers = [&](const std::map<std::string, size_t>& labels) {
+    return std::count_if(header.begin(), header.end(),
+                         [&](const std::string& cell) { return labels.count(label_key(cell)); });
+  };
+  const auto& wanted = names.on_file() && speakers(real) > speakers(own) ? real : own;
   form.used.assign(header.size(), false);
   std::map<size_t, std::vector<size_t>> doubled;
   std::vector<std::string> ignored;

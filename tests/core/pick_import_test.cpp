@@ -363,3 +363,43 @@ TEST(PickImport, AKillDuringAnImportLeavesTheOldPlayersOrTheNew) {
 
 }  // namespace
 }  // namespace brackivo
+
+namespace brackivo {
+namespace {
+
+// A header in the pool's real region names is read as well as one in the bracket's own, also
+// where a real name is another region's own name.
+TEST(PickImport, TheHeaderMaySpeakThePoolsRealRegionNames) {
+  const BracketSlots field = make_field();
+  RegionNames names;
+  names.real = {"", "South", "Midwest", "East", "West"};
+  const std::vector<std::string> picks = full_picks(field, 1);
+  auto header_in = [&](const RegionNames& in) {
+    CsvRow header{"name"};
+    for (const Game& g : games())
+      header.push_back(" " + game_label(g, in) + " ");
+    std::string out;
+    append_csv_row(out, header);
+    return out;
+  };
+  const PlayerBracket expected = bracket_for("Ann", field, picks);
+  for (const RegionNames& in : {names, RegionNames{}}) {
+    ImportPlan plan = plan_import(header_in(in) + row("Ann", picks), field, names, {}, false);
+    ASSERT_TRUE(plan.problems.empty()) << format_problem("f", plan.problems[0]);
+    ASSERT_EQ(plan.brackets.size(), 1u);
+    EXPECT_EQ(plan.brackets[0], expected);
+  }
+  // The problems name the columns as the header does.
+  std::vector<std::string> wrong = picks;
+  wrong[0] = "Nobody";
+  ImportPlan bad = plan_import(header_in(names) + row("Ann", wrong), field, names, {}, false);
+  ASSERT_FALSE(bad.problems.empty());
+  EXPECT_EQ(bad.problems[0].column, "South R1 G1");
+  // Without the pool's names a header in them is no form.
+  ImportPlan unknown = plan_import(header_in(names) + row("Ann", picks), field, {}, {}, false);
+  ASSERT_FALSE(unknown.problems.empty());
+  EXPECT_EQ(unknown.problems[0].message, "missing from the header row");
+}
+
+}  // namespace
+}  // namespace brackivo
