@@ -118,8 +118,11 @@ class RowChecker {
       playing[size_t(k)] = value_at(game.round == 1 ? field_ : chosen, game.feeders[size_t(k)]);
     auto team = find_team(wanted);
     if (!team) {
-      problem(label(game), "no team " + quoted(wanted) + " in the field; the nearest is " +
-                               quoted(nearest_team(wanted, playing)));
+      // No team's name is near a long text; nor is it worth the time to measure.
+      std::string message = "no team " + quoted(wanted) + " in the field";
+      if (wanted.size() <= size_t(2 * kTeamNameWidth))
+        message += "; the nearest is " + quoted(nearest_team(wanted, playing));
+      problem(label(game), message);
       return std::nullopt;
     }
     if (game.round == 1) {
