@@ -9,7 +9,7 @@
 #include "core/form_sheet.h"
 #include "core/text_encoding.h"
 #include "platform/cp437.h"
-#include "ui/text_helpers.h"
+#include "platform/text_helpers.h"
 
 namespace brackivo {
 
