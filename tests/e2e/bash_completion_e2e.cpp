@@ -48,7 +48,8 @@ TEST(BashCompletion, OffersCommandsOptionsFilesAndVersions) {
   fs::remove_all(folder);
   fs::create_directories(folder / "history");
   std::ofstream(folder / "picks.csv") << "Name\n";
-  std::ofstream(folder / "notes.txt") << "x\n";
+  std::ofstream(folder / "notes.md") << "x\n";
+  std::ofstream(folder / "book.xlsx") << "x";
   const std::string version = "PIKRAPLY.DAT.20261223T214007.123456Z";
   std::ofstream(folder / "history" / version) << "Ann\r\n";
 
@@ -60,8 +61,8 @@ TEST(BashCompletion, OffersCommandsOptionsFilesAndVersions) {
       {"brackivo ''", "--help --version /B export history import restore standings template "},
       {"brackivo st", "standings "},
       {"brackivo standings --", "--csv --help --html --json --output "},
-      {"brackivo standings --html -o ''", "history notes.txt picks.csv "},
-      {"brackivo import ''", "history picks.csv "},
+      {"brackivo standings --html -o ''", "book.xlsx history notes.md picks.csv "},
+      {"brackivo import ''", "book.xlsx history picks.csv "},
       {"brackivo import --r", "--replace "},
       {"brackivo history --file P", "PIKRAPLY.DAT PIKRATMS.DAT "},
       {"brackivo restore ''", version + " "},
