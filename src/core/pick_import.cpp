@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/csv.h"
+#include "core/edit_distance.h"
 #include "platform/cp437.h"
 #include "ui/text_helpers.h"
 
@@ -24,22 +25,6 @@ std::string column_label(size_t index) {
 
 bool blank_cell(const std::string& cell) {
   return trim_blanks(cell).empty();
-}
-
-size_t edit_distance(const std::string& a, const std::string& b) {
-  std::vector<size_t> row(b.size() + 1);
-  for (size_t j = 0; j <= b.size(); ++j)
-    row[j] = j;
-  for (size_t i = 1; i <= a.size(); ++i) {
-    size_t diagonal = row[0];
-    row[0] = i;
-    for (size_t j = 1; j <= b.size(); ++j) {
-      size_t above = row[j];
-      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-      diagonal = above;
-    }
-  }
-  return row[b.size()];
 }
 
 // Checks one player's row; what it finds goes into the problems.
@@ -183,15 +168,15 @@ bool is_hint_row(const CsvRow& cells) {
   return !cells.empty() && upper_case(trim_blanks(cells[0])) == upper_case(kHintRowName);
 }
 
-CsvRow header_row() {
+CsvRow header_row(const RegionNames& names) {
   CsvRow header{"Name"};
   for (const Game& g : games())
-    header.push_back(g.label);
+    header.push_back(game_label(g, names));
   return header;
 }
 
 void check_header(const CsvRow& cells, std::vector<ImportProblem>& problems) {
-  const CsvRow expected = header_row();
+  const CsvRow expected = header_row(RegionNames());
   // Spreadsheets set up for a decimal comma separate cells with semicolons.
   if (cells.size() == 1 && cells[0].find(';') != std::string::npos) {
     problems.push_back(
@@ -221,20 +206,20 @@ std::string field_gap(const BracketSlots& field) {
   return {};
 }
 
-std::string template_csv(const BracketSlots& field) {
+std::string template_csv(const BracketSlots& field, const RegionNames& names) {
   std::string out;
-  append_csv_row(out, header_row());
+  append_csv_row(out, header_row(names));
   CsvRow hint{kHintRowName};
   for (const Game& g : games()) {
     auto feeder_text = [&](const GamePlace& p) {
       if (g.round == 1) return cp437_to_utf8(trim_blanks(value_at(field, p)));
-      std::string label = game_at(p)->label;
+      std::string label = game_label(*game_at(p), names);
       // Within a region the feeding games' labels lose the region's name.
       if (g.round <= 4) label = label.substr(label.find(' ') + 1);
       return label;
     };
     std::string cell = feeder_text(g.feeders[0]) + " v " + feeder_text(g.feeders[1]);
-    if (g.round == 5) cell = g.label.substr(5);
+    if (g.round == 5) cell = game_label(g, names).substr(5);
     if (g.round == 5) cell = cell.replace(cell.find('-'), 1, " v ");
     hint.push_back(cell);
   }
@@ -244,7 +229,7 @@ std::string template_csv(const BracketSlots& field) {
 
 std::string players_csv(const std::vector<PlayerRecord>& players) {
   std::string out;
-  append_csv_row(out, header_row());
+  append_csv_row(out, header_row(RegionNames()));
   for (const PlayerRecord& player : players) {
     CsvRow row{cp437_to_utf8(trim_blanks(player.name))};
     for (const Game& g : games())

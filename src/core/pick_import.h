@@ -16,6 +16,7 @@
 #include "core/data_files.h"
 #include "core/game_table.h"
 #include "core/outlook.h"
+#include "core/region_names.h"
 #include "core/tournament.h"
 
 namespace brackivo {
@@ -26,8 +27,8 @@ inline constexpr const char* kHintRowName = "(teams)";
 // Empty when every first-round place of the field holds a team; else which does not.
 std::string field_gap(const BracketSlots& field);
 
-// The blank form for the field (UTF-8, CR LF).
-std::string template_csv(const BracketSlots& field);
+// The blank form for the field (UTF-8, CR LF), its games labelled with the regions' names.
+std::string template_csv(const BracketSlots& field, const RegionNames& names = RegionNames());
 // The players as a filled form, one row per record in file order (UTF-8, CR LF).
 std::string players_csv(const std::vector<PlayerRecord>& players);
 

@@ -1,6 +1,7 @@
 #include "core/pool.h"
 
 #include "core/bracket_layout.h"
+#include "core/own_teams.h"
 #include "core/team_catalogue.h"
 
 namespace brackivo {
@@ -16,6 +17,8 @@ Pool make_pool(const std::string& library) {
 void load_settings_and_results(Pool& pool) {
   pool.printer_line_suffix = load_configuration();
   load_results(pool.results);
+  pool.regions = load_region_names();
+  pool.own_teams = load_own_teams();
 }
 
 Pool load_pool() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/data_files.h"
+#include "core/region_names.h"
 #include "core/tournament.h"
 #include "ui/colour_scheme.h"
 
@@ -29,6 +30,8 @@ struct Pool {
   TeamCatalogue catalogue;              // the team names the starting field is picked from
   BracketLayout layout;                 // the screen row of every bracket place
   BracketSlots results;                 // PIKRATMS.DAT: the starting field and the results
+  RegionNames regions;                  // REGIONS.DAT: the regions' real names, if any
+  std::vector<std::string> own_teams;   // TEAMS.DAT: team names beyond the catalogue
   FieldList field = make_field_list();  // the starting field while it is edited
   PlayerBracket player;                 // the player's bracket shown or edited last
   MenuList menu = make_menu_list();     // the lines of the player lists
@@ -42,8 +45,8 @@ struct Pool {
 
 // The built-in catalogue and layout, nothing read from the folder.
 Pool make_pool(const std::string& library);
-// BRACKIVO.CNF and PIKRATMS.DAT of the pool folder (the current directory) into the pool,
-// as the program reads them at start-up.
+// BRACKIVO.CNF, PIKRATMS.DAT, REGIONS.DAT and TEAMS.DAT of the pool folder (the current
+// directory) into the pool, as the program reads them at start-up.
 void load_settings_and_results(Pool& pool);
 // For the command front ends: make_pool, the settings and the results, and the records of
 // PIKRAPLY.DAT that read_players gives (the first 100; scan_players goes through every one

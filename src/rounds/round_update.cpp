@@ -28,7 +28,7 @@ struct RoundEntry {
   int last_slot;       // drawn on it
 };
 
-constexpr RoundEntry kRounds[7] = {
+constexpr RoundEntry kRoundEntries[7] = {
     {"", "", 0},
     {"FIRST", "NCAA2", 12},
     {"SECOND", "NCAA3", 14},
@@ -87,7 +87,7 @@ void round_update(Pool& pool, int mode) {
       if (!question_box(kUsualBox, kAlterationQuestion, "Y")) continue;
       clear_later_rounds(bracket, round);
     }
-    const RoundEntry& entry = kRounds[round];
+    const RoundEntry& entry = kRoundEntries[round];
     if (round <= 4) {
       play_click();
       show_library_screen(pool.library, entry.screen);

@@ -8,6 +8,7 @@
 #include "bracket/bracket_painters.h"
 #include "bracket/region_style.h"
 #include "core/data_files.h"
+#include "core/field_file.h"
 #include "rounds/region_chooser.h"
 #include "setup/field_places.h"
 #include "setup/team_picker.h"
@@ -48,14 +49,9 @@ void print_field(const FieldList& field) {
 // the user is told; the field list keeps the edits for another try.
 bool save_field(FieldList& field, BracketSlots& results) {
   const BracketSlots before = results;
-  int m = 0;
-  for (int r = 1; r <= kRegions; ++r)
-    for (int j = 1; j <= 8; ++j)
-      for (int k = 1; k <= 2; ++k) {
-        std::string& entry = field[++m];
-        if (entry.empty()) entry.assign(1, ' ');
-        results.at(r, j, k) = entry;
-      }
+  for (int m = 1; m <= 64; ++m)
+    if (field[size_t(m)].empty()) field[size_t(m)].assign(1, ' ');
+  place_field(field, results);
   SaveStatus status = save_results(results);
   if (status) return true;
   results = before;
