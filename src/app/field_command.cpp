@@ -105,8 +105,8 @@ int run_import(const std::string& path) {
   auto fail = [&](const std::string& file, const SaveStatus& status) {
     for (auto k = saved.rbegin(); k != saved.rend(); ++k)
       put_back(*k);
-    return command_failure("field", file + " was not saved: " + status.message +
-                                        "; the pool is as it was");
+    return command_failure("field",
+                           file + " was not saved: " + status.message + "; the pool is as it was");
   };
   if (!plan.added.empty()) {
     saved.push_back(keep(kOwnTeamsFile));
@@ -126,8 +126,8 @@ int run_import(const std::string& path) {
   place_field(plan.field, pool.results);
   if (SaveStatus status = save_results(pool.results); !status) return fail(kResultsFile, status);
 
-  std::cerr << "brackivo field: the field of " << path << " is saved in " << kResultsFile
-            << ": " << cp437_to_utf8(region_list(plan.regions)) << "\n";
+  std::cerr << "brackivo field: the field of " << path << " is saved in " << kResultsFile << ": "
+            << cp437_to_utf8(region_list(plan.regions)) << "\n";
   if (!plan.added.empty()) {
     std::cerr << "brackivo field: " << plan.added.size()
               << (plan.added.size() == 1 ? " team is new" : " teams are new")
@@ -178,8 +178,8 @@ int run_field_command(int argc, char** argv) {
       "TEAMS.DAT. Every problem is listed as FILE:ROW: column LABEL: what is wrong, and then "
       "nothing is written.");
   import->add_option("FILE", path, "the field file (UTF-8 or ASCII CSV)")->required();
-  app.add_subcommand(
-      "export", "Prints the field on file in the same form (import reads it back as it is).");
+  app.add_subcommand("export",
+                     "Prints the field on file in the same form (import reads it back as it is).");
   if (auto status = parse_command_line(app, argc, argv)) return *status;
   if (import->parsed()) return run_import(path);
   return run_export();

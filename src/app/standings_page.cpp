@@ -144,8 +144,8 @@ std::set<std::string> field_teams(const BracketSlots& results) {
 }
 
 // The label without its region: "R1 G3", "R4"; the national games as they are.
-std::string short_label(const Game& g) {
-  return g.round <= 4 ? g.label.substr(g.label.find(' ') + 1) : g.label;
+std::string short_label(const Game& g, const RegionNames& names) {
+  return g.round <= 4 ? g.label.substr(g.label.find(' ') + 1) : game_label(g, names);
 }
 
 std::string round_label(const Game& g) {
@@ -194,16 +194,16 @@ std::string results_cell(const BracketSlots& results, const RegionNames& names, 
     if (t == winner) return "<b>" + text(t) + " &#10003;</b>";
     return text(t);
   };
-  return "<span class=\"game\" title=\"" + escape(game_label(g, names)) + "\">" + team(a) + " v " + team(b) +
-         "</span>";
+  return "<span class=\"game\" title=\"" + escape(game_label(g, names)) + "\">" + team(a) + " v " +
+         team(b) + "</span>";
 }
 
 std::string pick_cell(const PlayerBracket& picks, const BracketSlots& results,
                       const std::set<std::string>& out, const std::set<std::string>& field,
-                      const Game& g) {
+                      const RegionNames& names, const Game& g) {
   const std::string pick = trim_blanks(value_at(picks, g.place));
   const std::string winner = trim_blanks(value_at(results, g.place));
-  const std::string where = escape(short_label(g));
+  const std::string where = escape(short_label(g, names));
   if (pick.empty())
     return "<span class=\"pick open\" title=\"" + where + "\">&ndash; no pick</span>";
   std::string kind, mark;
@@ -227,8 +227,8 @@ std::string pick_cell(const PlayerBracket& picks, const BracketSlots& results,
 }  // namespace
 
 std::string render_standings_page(const PoolOutlook& outlook, const BracketSlots& results,
-                                  const std::vector<PlayerRecord>& players,
-                                  const std::string& date, const RegionNames& names) {
+                                  const std::vector<PlayerRecord>& players, const std::string& date,
+                                  const RegionNames& names) {
   std::string html =
       "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">\n"
       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
@@ -269,8 +269,9 @@ std::string render_standings_page(const PoolOutlook& outlook, const BracketSlots
   auto show = [&](size_t i, const std::string& points) {
     shown[i] = true;
     html += "<section class=\"player\"><h3>" + text(players[i].name) + points + "</h3>\n";
-    html += bracket_html(
-        names, [&](const Game& g) { return pick_cell(players[i].bracket, results, out, field, g); });
+    html += bracket_html(names, [&](const Game& g) {
+      return pick_cell(players[i].bracket, results, out, field, names, g);
+    });
     html += "</section>\n";
   };
   for (const PlayerOutlook& p : outlook.players) {

@@ -78,8 +78,8 @@ int add(Pool& pool, const std::vector<std::string>& typed) {
                        " teams of its own; it keeps at most " + std::to_string(kMaxOwnTeams));
   if (!refusals.empty()) return refuse(refusals);
   if (SaveStatus status = save_own_teams(own); !status)
-    return command_failure("teams", std::string(kOwnTeamsFile) + " was not saved: " +
-                                        status.message + "; it is as it was");
+    return command_failure("teams", std::string(kOwnTeamsFile) +
+                                        " was not saved: " + status.message + "; it is as it was");
   std::cerr << "brackivo teams: " << own.size() - pool.own_teams.size()
             << (own.size() - pool.own_teams.size() == 1 ? " team" : " teams") << " added\n";
   return 0;
@@ -93,8 +93,8 @@ int remove(Pool& pool, const std::vector<std::string>& typed) {
     auto listed = listed_spelling(own, name);
     if (!listed) {
       refusals.push_back(quoted_name(name) + (builtin_spelling(pool.catalogue, name)
-                                             ? " is a built-in team, which stays"
-                                             : " is not one of the pool's own teams"));
+                                                  ? " is a built-in team, which stays"
+                                                  : " is not one of the pool's own teams"));
     } else if (std::string why = where_used(pool, *listed); !why.empty()) {
       refusals.push_back(quoted_name(*listed) + " cannot be removed: " + why);
     } else {
@@ -103,8 +103,8 @@ int remove(Pool& pool, const std::vector<std::string>& typed) {
   }
   if (!refusals.empty()) return refuse(refusals);
   if (SaveStatus status = save_own_teams(own); !status)
-    return command_failure("teams", std::string(kOwnTeamsFile) + " was not saved: " +
-                                        status.message + "; it is as it was");
+    return command_failure("teams", std::string(kOwnTeamsFile) +
+                                        " was not saved: " + status.message + "; it is as it was");
   std::cerr << "brackivo teams: " << before - own.size()
             << (before - own.size() == 1 ? " team" : " teams") << " removed\n";
   return 0;
@@ -120,8 +120,8 @@ int run_teams_command(int argc, char** argv) {
       "brackivo teams"};
   app.require_subcommand(0, 1);
   std::vector<std::string> added, removed;
-  CLI::App* add_command = app.add_subcommand(
-      "add", "Adds each NAME (at most 10 characters, not a built-in name).");
+  CLI::App* add_command =
+      app.add_subcommand("add", "Adds each NAME (at most 10 characters, not a built-in name).");
   add_command->add_option("NAME", added, "a team's name")->required();
   CLI::App* remove_command = app.add_subcommand(
       "remove", "Removes each NAME; a team in the field or in a player's bracket stays.");

@@ -97,8 +97,7 @@ FieldPlan plan_field(const std::string& csv_text, const TeamCatalogue& catalogue
   auto& problems = plan.problems;
   CsvTable table = parse_csv(csv_text);
   if (table.error) {
-    problems.push_back(
-        {table.error_row, std::to_string(table.error_column + 1), *table.error});
+    problems.push_back({table.error_row, std::to_string(table.error_column + 1), *table.error});
     return plan;
   }
   if (table.rows.empty()) {
@@ -245,8 +244,8 @@ std::string field_csv(const BracketSlots& results, const RegionNames& names) {
       const int p = place_of_seed(seed);
       const std::string team = trim_blanks(results.at(r, p / 2 + 1, p % 2 + 1));
       if (team.empty()) continue;
-      append_csv_row(out,
-                     {cp437_to_utf8(region_name(names, r)), std::to_string(seed), cp437_to_utf8(team)});
+      append_csv_row(
+          out, {cp437_to_utf8(region_name(names, r)), std::to_string(seed), cp437_to_utf8(team)});
     }
   }
   return out;

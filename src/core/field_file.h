@@ -26,8 +26,8 @@ inline constexpr int kFileRegionOrder[kRegions] = {1, 3, 2, 4};
 
 // A team of the file that is neither built in nor one of the pool's own yet.
 struct AddedTeam {
-  std::string name;     // code page 437
-  std::string near;     // a built-in name it may have been meant to be, or ""
+  std::string name;  // code page 437
+  std::string near;  // a built-in name it may have been meant to be, or ""
   int row = 0;
 };
 

@@ -21,8 +21,8 @@ namespace brackivo {
 
 namespace {
 
-constexpr const char* kDataFiles[] = {kPlayersFile,   kResultsFile,     kScoresFile,
-                                      kOwnTeamsFile, kRegionNamesFile};
+constexpr const char* kDataFiles[] = {kPlayersFile, kResultsFile, kScoresFile, kOwnTeamsFile,
+                                      kRegionNamesFile};
 
 std::string stamp_of(int64_t ns) {
   std::time_t seconds = std::time_t(ns / 1000000000);

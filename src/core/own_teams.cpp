@@ -121,7 +121,8 @@ std::string own_team_problem(const TeamCatalogue& catalogue, const std::string& 
   if (name.empty()) return "no name";
   if (name.size() > size_t(kTeamNameWidth))
     return "has " + std::to_string(name.size()) + " characters; a team's name has at most " +
-           std::to_string(kTeamNameWidth) + " (what a place of the bracket holds): use a shorter "
+           std::to_string(kTeamNameWidth) +
+           " (what a place of the bracket holds): use a shorter "
            "form";
   if (auto builtin = builtin_spelling(catalogue, name))
     return "is a built-in team (" + *builtin + ")";

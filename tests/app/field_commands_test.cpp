@@ -327,9 +327,10 @@ TEST(WonCommand, RecordsEachGameInOrderRefusesWhatCannotBeAndCorrectsAWrongResul
   const std::string after = read_file_bytes(kResultsFile);
   for_each_place([&](int reg, int s, int c) {
     const GamePlace p{reg, s, c};
-    const std::string expected = p == GamePlace{1, 9, 1}                                ? "Alabama St"
-                                 : (p == GamePlace{1, 13, 1} || p == GamePlace{1, 15, 1}) ? " "
-                                                                                         : line_at(before, reg, s, c);
+    const std::string expected = p == GamePlace{1, 9, 1} ? "Alabama St"
+                                 : (p == GamePlace{1, 13, 1} || p == GamePlace{1, 15, 1})
+                                     ? " "
+                                     : line_at(before, reg, s, c);
     EXPECT_EQ(line_at(after, reg, s, c), expected) << reg << "," << s << "," << c;
   });
   EXPECT_EQ(line_at(after, 1, 13, 2), "Michigan");

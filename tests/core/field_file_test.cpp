@@ -46,7 +46,8 @@ TEST(FieldFile, TheRealFieldGoesWhereItsRegionsMeetAndItsTeamsByTheirSeeds) {
   const FieldPlan plan = plan_field(fixture(), catalogue(), {"Omaha"});
   ASSERT_TRUE(plan.problems.empty()) << problem_lines(plan)[0];
   // South meets West: EAST and SOUTH; East and Midwest: WEST and MID.
-  EXPECT_EQ(plan.regions.real, (std::array<std::string, 5>{"", "South", "East", "West", "Midwest"}));
+  EXPECT_EQ(plan.regions.real,
+            (std::array<std::string, 5>{"", "South", "East", "West", "Midwest"}));
   struct Place {
     int region, place;
     const char* team;
