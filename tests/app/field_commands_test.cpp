@@ -56,7 +56,9 @@ TEST(FieldCommands, TheRealFieldIsSavedAsTheSetUpScreenSavesItAndExportedBackAsI
   ASSERT_EQ(lines_of(saved).size(), size_t(kBracketValues));
   for_each_place([&](int r, int s, int c) {
     const std::string& was = before.at(r, s, c);
-    if (s > 8) EXPECT_EQ(line_at(saved, r, s, c), was.empty() ? " " : was);
+    if (s > 8) {
+      EXPECT_EQ(line_at(saved, r, s, c), was.empty() ? " " : was);
+    }
   });
   // South in EAST, West in SOUTH, East in WEST, Midwest in MID; game 1 is seeds 1 v 16.
   EXPECT_EQ(line_at(saved, 1, 1, 1), "Auburn");
