@@ -197,8 +197,13 @@ FieldPlan plan_field(const std::string& csv_text, const TeamCatalogue& catalogue
       seeded.erase(place);
       continue;
     }
-    if (!builtin_spelling(catalogue, *team) && !listed_spelling(own_teams, *team))
+    if (!builtin_spelling(catalogue, *team) && !listed_spelling(own_teams, *team)) {
+      if (std::string why = own_team_problem(catalogue, *team); !why.empty()) {
+        problem("Team", quoted(*team) + " " + why);
+        continue;
+      }
       plan.added.push_back({*team, near_builtin(catalogue, *team), row});
+    }
   }
 
   const int last_row = int(table.rows.size());

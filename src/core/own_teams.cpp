@@ -10,6 +10,10 @@ namespace brackivo {
 
 namespace {
 
+bool is_letter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
 std::string without_blanks(const std::string& s) {
   std::string out;
   for (char c : s)
@@ -62,7 +66,7 @@ std::vector<std::string> load_own_teams() {
   for (std::string& value : *values) {
     if (value.size() > size_t(kTeamNameWidth)) value.resize(size_t(kTeamNameWidth));
     value = trim_blanks(value);
-    if (value.empty() || listed_spelling(names, value)) continue;
+    if (value.empty() || !is_letter(value[0]) || listed_spelling(names, value)) continue;
     if (int(names.size()) == kMaxOwnTeams) break;
     names.push_back(value);
   }
@@ -119,6 +123,8 @@ std::string near_builtin(const TeamCatalogue& catalogue, const std::string& name
 
 std::string own_team_problem(const TeamCatalogue& catalogue, const std::string& name) {
   if (name.empty()) return "no name";
+  if (!is_letter(name[0]))
+    return "does not start with a letter (the team picker finds a name by its first letter)";
   if (name.size() > size_t(kTeamNameWidth))
     return "has " + std::to_string(name.size()) + " characters; a team's name has at most " +
            std::to_string(kTeamNameWidth) +

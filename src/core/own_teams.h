@@ -16,8 +16,8 @@ inline constexpr const char* kOwnTeamsFile = "TEAMS.DAT";
 // A file holding more keeps the first ones.
 inline constexpr int kMaxOwnTeams = 300;
 
-// The names on file in file order (outer blanks removed, blank lines and doubles skipped);
-// none without the file.
+// The names on file in file order (outer blanks removed; blank lines, doubles and names that
+// do not start with a letter skipped); none without the file.
 std::vector<std::string> load_own_teams();
 // Writes the names through the pool's writer; no names removes the file.
 SaveStatus save_own_teams(const std::vector<std::string>& names);

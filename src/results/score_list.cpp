@@ -3,6 +3,7 @@
 #include "results/score_list.h"
 
 #include "bracket/bracket_painters.h"
+#include "bracket/region_labels.h"
 #include "core/data_files.h"
 #include "core/scoring.h"
 #include "core/tournament.h"
@@ -74,6 +75,7 @@ bool show_player_sheet(Pool& pool, int position, const std::string& name) {
   }
   pool.player = std::move(found.bracket);
   show_library_screen(pool.library, "MSHEET");
+  show_region_names_on_form(pool.regions);
   draw_picks(pool.player, pool.results, pool.layout, 16);
   draw_final_four(pool.player, true, pool.results);
   return true;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bracket/bracket_painters.h"
+#include "bracket/region_labels.h"
 #include "core/round_rules.h"
 #include "rounds/bracket_owner.h"
 #include "rounds/final_four.h"
@@ -92,6 +93,7 @@ void round_update(Pool& pool, int mode) {
       play_click();
       show_library_screen(pool.library, entry.screen);
       draw_bracket(bracket, pool.layout, entry.last_slot);
+      show_region_names_on_form(pool.regions);
       show_bracket_owner_on_form(bracket, mode);
       choose_region(pool, entry.name, mode);
     } else if (round == 5) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bracket/bracket_painters.h"
+#include "bracket/region_labels.h"
 #include "bracket/region_style.h"
 #include "core/data_files.h"
 #include "core/field_file.h"
@@ -63,12 +64,14 @@ bool save_field(FieldList& field, BracketSlots& results) {
 
 void field_entry(Pool& pool, int& setup_current_item) {
   show_library_screen(pool.library, "NCAA1");
+  show_region_names_on_form(pool.regions);
   load_field(pool.results, pool.field);
   print_field(pool.field);
 
   BoxMenu menu(region_chooser_items());
   for (;;) {
     show_library_screen(pool.library, "SETTMS");
+    show_region_names_on_menu(pool.regions);
     menu.open(1);
     const int item = menu.run();
     if (item >= 1 && item <= kRegions) {
@@ -77,6 +80,7 @@ void field_entry(Pool& pool, int& setup_current_item) {
       clear_region_boxes();
       team_picker(pool, kRegionNames[item]);
       show_library_screen(pool.library, "SETTMS");
+      show_region_names_on_menu(pool.regions);
       mouse_show();
     } else if (item == kSaveItem) {
       play_click();
