@@ -10,7 +10,7 @@
 #include "core/pool.h"
 #include "core/scoring.h"
 #include "platform/cp437.h"
-#include "ui/text_helpers.h"
+#include "platform/text_helpers.h"
 
 namespace brackivo {
 

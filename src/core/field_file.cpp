@@ -8,7 +8,7 @@
 #include "core/csv.h"
 #include "core/own_teams.h"
 #include "platform/cp437.h"
-#include "ui/text_helpers.h"
+#include "platform/text_helpers.h"
 
 namespace brackivo {
 

@@ -1,7 +1,7 @@
 #include "core/game_results.h"
 
 #include "core/edit_distance.h"
-#include "ui/text_helpers.h"
+#include "platform/text_helpers.h"
 
 namespace brackivo {
 

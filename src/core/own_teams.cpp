@@ -4,7 +4,7 @@
 
 #include "core/data_files.h"
 #include "core/edit_distance.h"
-#include "ui/text_helpers.h"
+#include "platform/text_helpers.h"
 
 namespace brackivo {
 

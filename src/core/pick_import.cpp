@@ -7,7 +7,7 @@
 #include "core/csv.h"
 #include "core/edit_distance.h"
 #include "platform/cp437.h"
-#include "ui/text_helpers.h"
+#include "platform/text_helpers.h"
 
 namespace brackivo {
 

@@ -215,7 +215,7 @@ class WonCommandTest : public RoundTest {
     write_file_bytes(kResultsFile, results_file(start));
     load_results(pool.results);
     feed(script);
-    EXPECT_FALSE(run_until_exhausted([&] { round_update(pool, kResultsMode); }));
+    EXPECT_FALSE(run_until_exhausted([&] { round_update(pool, screens, kResultsMode); }));
     return read_file_bytes(kResultsFile);
   }
   std::string by_command(const Bracket& start, std::vector<std::string> args) {
