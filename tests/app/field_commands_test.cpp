@@ -340,3 +340,48 @@ TEST(WonCommand, RecordsEachGameInOrderRefusesWhatCannotBeAndCorrectsAWrongResul
 
 }  // namespace
 }  // namespace brackivo::testing
+
+namespace brackivo::testing {
+namespace {
+
+TEST(RealSeason, TheFieldFileGoesToStandingsAndThePageInTheRealRegionsNames) {
+  TempFolder folder;
+  ASSERT_EQ(run(run_field_command, {"field", "import", kFixture}).status, 0);
+  const std::string form = run(run_template_command, {"template"}).out;
+  EXPECT_EQ(form.substr(0, 36), "Name,South R1 G1,South R1 G2,South R");
+  EXPECT_NE(form.find(",SEMI South-West,SEMI East-Midwest,FINAL\r\n"), std::string::npos);
+  EXPECT_NE(form.find("(teams),Auburn v Alabama St,Louisville v Creighton,"), std::string::npos);
+
+  // Four players: each picks the upper team of every first-round game but one.
+  Bracket field;
+  load_results(field);
+  std::string players;
+  for (int k = 0; k < 4; ++k) {
+    Bracket picks = field;
+    for (const Game& g : games())
+      if (g.round == 1) value_at(picks, g.place) = value_at(field, g.feeders[g.index == k ? 1 : 0]);
+    players += player_record("Player " + std::to_string(k + 1), picks);
+  }
+  write_file_bytes(kPlayersFile, players);
+  // Game 1 of the real South and game 8 of the real West go to their upper teams.
+  CommandRun won = run(run_won_command, {"won", "Auburn", "St Johns"});
+  ASSERT_EQ(won.status, 0) << won.err;
+  EXPECT_EQ(won.out,
+            "South R1 G1: Auburn over Alabama St\n"
+            "West R1 G8: St Johns over Omaha\n"
+            "Leaders: Player 2, Player 3 and Player 4 (2 points)\n");
+
+  CommandRun text = run(run_standings_command, {"standings"});
+  ASSERT_EQ(text.status, 0) << text.err;
+  EXPECT_NE(text.out.find("  South round 1: Louisville v Creighton\n"), std::string::npos)
+      << text.out;
+  EXPECT_EQ(text.out.find("EAST"), std::string::npos);
+  CommandRun json = run(run_standings_command, {"standings", "--json"});
+  EXPECT_NE(json.out.find("\"label\": \"Midwest R1 G1\""), std::string::npos);
+  CommandRun page = run(run_standings_command, {"standings", "--html"});
+  EXPECT_NE(page.out.find("<h3>Midwest</h3>"), std::string::npos);
+  EXPECT_NE(page.out.find("SEMI East-Midwest"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace brackivo::testing
