@@ -171,12 +171,14 @@ int run_field_command(int argc, char** argv) {
   CLI::App app{kFieldHelp, "brackivo field"};
   app.require_subcommand(1);
   std::string path;
-  CLI::App* import = app.add_subcommand(
-      "import",
-      "Saves the field of FILE in PIKRATMS.DAT as the set-up screen's save does (results "
-      "already entered stay), the real region names in REGIONS.DAT and new teams in "
-      "TEAMS.DAT. Every problem is listed as FILE:ROW: column LABEL: what is wrong, and then "
-      "nothing is written.");
+  CLI::App* import =
+      app.add_subcommand("import", "saves the field of FILE as the set-up screen saves it");
+  import->footer(
+      "PIKRATMS.DAT is written as the set-up screen's save writes it (the 64 first-round\n"
+      "places replaced, the results already entered kept as they are), REGIONS.DAT with the\n"
+      "real region names, TEAMS.DAT with the teams the built-in list lacks; the command\n"
+      "lists those, each beside a built-in name it is near. Every problem is listed as\n"
+      "FILE:ROW: column LABEL: what is wrong, and then nothing is written.");
   import->add_option("FILE", path, "the field file (UTF-8 or ASCII CSV)")->required();
   app.add_subcommand("export",
                      "Prints the field on file in the same form (import reads it back as it is).");

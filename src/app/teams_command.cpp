@@ -121,10 +121,10 @@ int run_teams_command(int argc, char** argv) {
   app.require_subcommand(0, 1);
   std::vector<std::string> added, removed;
   CLI::App* add_command =
-      app.add_subcommand("add", "Adds each NAME (at most 10 characters, not a built-in name).");
+      app.add_subcommand("add", "adds each NAME (at most 10 characters, not a built-in name)");
   add_command->add_option("NAME", added, "a team's name")->required();
   CLI::App* remove_command = app.add_subcommand(
-      "remove", "Removes each NAME; a team in the field or in a player's bracket stays.");
+      "remove", "removes each NAME; a team in the field or a player's bracket stays");
   remove_command->add_option("NAME", removed, "a team's name")->required();
   if (auto status = parse_command_line(app, argc, argv)) return *status;
 
