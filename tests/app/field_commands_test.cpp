@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "app/command_list.h"
+#include "core/csv.h"
 #include "core/data_files.h"
 #include "core/field_file.h"
 #include "core/own_teams.h"
@@ -352,17 +353,24 @@ TEST(RealSeason, TheFieldFileGoesToStandingsAndThePageInTheRealRegionsNames) {
   EXPECT_NE(form.find(",SEMI South-West,SEMI East-Midwest,FINAL\r\n"), std::string::npos);
   EXPECT_NE(form.find("(teams),Auburn v Alabama St,Louisville v Creighton,"), std::string::npos);
 
-  // Four players: each picks the upper team of every first-round game but one.
-  Bracket field;
-  load_results(field);
-  std::string players;
+  // Four players on the template: each picks the upper team of every first-round game but
+  // one, the form read back by the import in the real names' labels.
+  const CsvTable table = parse_csv(form);
+  std::string filled = form;
   for (int k = 0; k < 4; ++k) {
-    Bracket picks = field;
-    for (const Game& g : games())
-      if (g.round == 1) value_at(picks, g.place) = value_at(field, g.feeders[g.index == k ? 1 : 0]);
-    players += player_record("Player " + std::to_string(k + 1), picks);
+    CsvRow row{"Player " + std::to_string(k + 1)};
+    for (const Game& g : games()) {
+      const std::string& hint = table.rows[1][size_t(g.index) + 1];
+      const size_t v = hint.find(" v ");
+      row.push_back(g.round != 1 ? "" : g.index == k ? hint.substr(v + 3) : hint.substr(0, v));
+    }
+    append_csv_row(filled, row);
   }
-  write_file_bytes(kPlayersFile, players);
+  write_file_bytes("picks.csv", filled);
+  CommandRun imported = run(run_import_command, {"import", "picks.csv"});
+  ASSERT_EQ(imported.status, 0) << imported.err;
+  EXPECT_NE(imported.err.find("4 players added"), std::string::npos) << imported.err;
+
   // Game 1 of the real South and game 8 of the real West go to their upper teams.
   CommandRun won = run(run_won_command, {"won", "Auburn", "St Johns"});
   ASSERT_EQ(won.status, 0) << won.err;
