@@ -99,7 +99,8 @@ std::optional<std::string> listed_spelling(const std::vector<std::string>& names
 
 std::string near_builtin(const TeamCatalogue& catalogue, const std::string& name) {
   const std::string key = upper_case(trim_blanks(name));
-  if (key.empty()) return {};
+  // A text far longer than any name is no team's misspelling, and not worth measuring.
+  if (key.empty() || key.size() > size_t(3 * kTeamNameWidth)) return {};
   const std::string bare = without_blanks(key);
   // Short names are close to many others: one character off is as far as they go.
   const size_t reach = key.size() <= 5 ? 1 : 2;
@@ -109,6 +110,10 @@ std::string near_builtin(const TeamCatalogue& catalogue, const std::string& name
     const std::string& builtin = catalogue[i];
     const std::string other = upper_case(builtin);
     if (without_blanks(other) == bare) return builtin;
+    // Lengths further apart than the reach are further apart in edits too.
+    const size_t apart =
+        key.size() > other.size() ? key.size() - other.size() : other.size() - key.size();
+    if (apart > reach) continue;
     const size_t d = edit_distance(key, other);
     if (d < best_distance) {
       best_distance = d;
