@@ -7,10 +7,12 @@
 #include "app/command_line.h"
 #include "app/command_list.h"
 #include "core/field_file.h"
+#include "core/form_sheet.h"
 #include "core/own_teams.h"
 #include "core/pool.h"
 #include "platform/cp437.h"
 #include "platform/dos_files.h"
+#include "platform/input_file.h"
 #include "platform/text_helpers.h"
 
 namespace brackivo {
@@ -76,15 +78,16 @@ void put_back(const Kept& kept) {
 }
 
 int run_import(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::string text;
-  if (in) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (!in.is_open() || in.bad()) return command_failure("field", "cannot read " + path);
+  InputFile input = read_input_file(path, kFormFileLimit, kFormFileLimitText);
+  if (!input.error.empty()) return command_failure("field", input.error);
   auto lock = take_pool_lock("field");
   if (!lock) return 1;
   Pool pool = load_pool();
 
-  FieldPlan plan = plan_field(text, pool.catalogue, pool.own_teams);
+  FieldPlan plan = plan_field(input.bytes, pool.catalogue, pool.own_teams);
+  for (const std::string& note : plan.notes)
+    std::cerr << "brackivo field: " << path << ": " << note << "\n";
+  if (!plan.refusal.empty()) return command_failure("field", path + ": " + plan.refusal);
   if (!plan.problems.empty()) {
     for (const ImportProblem& problem : plan.problems)
       std::cerr << format_problem(path, problem) << "\n";
@@ -179,7 +182,8 @@ int run_field_command(int argc, char** argv) {
       "real region names, TEAMS.DAT with the teams the built-in list lacks; the command\n"
       "lists those, each beside a built-in name it is near. Every problem is listed as\n"
       "FILE:ROW: column LABEL: what is wrong, and then nothing is written.");
-  import->add_option("FILE", path, "the field file (UTF-8 or ASCII CSV)")->required();
+  import->add_option("FILE", path, "the field file (.csv, .txt, .xlsx or .ods; at most 4 MiB)")
+      ->required();
   app.add_subcommand("export",
                      "Prints the field on file in the same form (import reads it back as it is).");
   if (auto status = parse_command_line(app, argc, argv)) return *status;

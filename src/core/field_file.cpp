@@ -6,6 +6,7 @@
 #include <set>
 
 #include "core/csv.h"
+#include "core/form_sheet.h"
 #include "core/own_teams.h"
 #include "platform/cp437.h"
 #include "platform/text_helpers.h"
@@ -58,11 +59,6 @@ const char* const kColumnNames[3] = {"Region", "Seed", "Team"};
 Columns read_header(const CsvRow& cells, std::vector<ImportProblem>& problems) {
   Columns columns;
   int* wanted[3] = {&columns.region, &columns.seed, &columns.team};
-  if (cells.size() == 1 && cells[0].find(';') != std::string::npos) {
-    problems.push_back(
-        {1, "Region", "the cells are separated by ';': save the file as CSV with commas"});
-    return columns;
-  }
   for (size_t i = 0; i < cells.size(); ++i) {
     const std::string name = upper_case(trim_blanks(cells[i]));
     for (int k = 0; k < 3; ++k) {
@@ -91,11 +87,17 @@ struct Seeded {
 
 }  // namespace
 
-FieldPlan plan_field(const std::string& csv_text, const TeamCatalogue& catalogue,
+FieldPlan plan_field(const std::string& file_bytes, const TeamCatalogue& catalogue,
                      const std::vector<std::string>& own_teams) {
   FieldPlan plan;
   auto& problems = plan.problems;
-  CsvTable table = parse_csv(csv_text);
+  FormSheet sheet = read_form_sheet(file_bytes);
+  plan.notes = std::move(sheet.notes);
+  if (!sheet.refusal.empty()) {
+    plan.refusal = sheet.refusal;
+    return plan;
+  }
+  const CsvTable& table = sheet.table;
   if (table.error) {
     problems.push_back({table.error_row, std::to_string(table.error_column + 1), *table.error});
     return plan;

@@ -36,11 +36,14 @@ struct FieldPlan {
   RegionNames regions;                  // the file's names, in the bracket's regions
   std::vector<AddedTeam> added;         // in the file's order
   std::vector<ImportProblem> problems;  // nothing may be written unless empty
+  std::string refusal;                  // set when the file is no field file at all
+  std::vector<std::string> notes;       // how the file was read, where the user may want to know
 };
 
-// Reads a field file (UTF-8 with or without a byte order mark, or ASCII; CR LF or LF). A
-// team's name matches a built-in or an own team in any letter case and takes its spelling.
-FieldPlan plan_field(const std::string& csv_text, const TeamCatalogue& catalogue,
+// Reads a field file as the picks import reads a form (CSV with commas, semicolons or tabs in
+// UTF-8, UTF-16 or Windows-1252, or the first sheet of an .xlsx or .ods workbook). A team's
+// name matches a built-in or an own team in any letter case and takes its spelling.
+FieldPlan plan_field(const std::string& file_bytes, const TeamCatalogue& catalogue,
                      const std::vector<std::string>& own_teams);
 
 // The field on file as a field file (UTF-8, CR LF): the regions in the order that reads back

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/csv.h"
 #include "core/team_catalogue.h"
 #include "support/test_pc.h"
@@ -77,6 +79,11 @@ TEST(FieldFile, HeaderInAnyOrderAndCaseNamesInAnyCaseTakeTheirSpellingRowsInAnyO
     rows[5][3] = "SOUTH";
   });
   text += "\r\n,,,\r\n";  // blank rows are skipped
+  // Read as the picks import reads a form: a spreadsheet's semicolons too.
+  std::string semicolons = text;
+  std::replace(semicolons.begin(), semicolons.end(), ',', ';');
+  EXPECT_EQ(plan_field(semicolons, catalogue(), {"Omaha"}).field,
+            plan_field(text, catalogue(), {"Omaha"}).field);
   const FieldPlan plan = plan_field(text, catalogue(), {"Omaha"});
   ASSERT_TRUE(plan.problems.empty()) << problem_lines(plan)[0];
   EXPECT_EQ(plan.regions.real[1], "East");  // the swapped row comes first
