@@ -1,6 +1,6 @@
-// Fuzz target for the reading of a field file: any bytes give a plan or a list of problems,
-// never a crash. A file read without problems is written out as the export writes it, and
-// that reads back into the same field, the same region names and no problem.
+// Fuzz target for the reading of a field file: any bytes give a plan, a list of problems or a
+// refusal, never a crash. A file read without either is written out as the export writes it,
+// and that reads back into the same field, the same region names and no problem.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::vector<std::string> own = {"Omaha", "Troy"};
   const std::string text(reinterpret_cast<const char*>(data), size);
   const FieldPlan plan = plan_field(text, catalogue, own);
-  if (!plan.problems.empty()) return 0;
+  if (!plan.refusal.empty() || !plan.problems.empty()) return 0;
   BracketSlots results;
   place_field(plan.field, results);
   std::vector<std::string> grown = own;
