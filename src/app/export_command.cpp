@@ -81,7 +81,7 @@ int run_export_command(int argc, char** argv) {
   if (pool.players.empty() && players_exist())
     return command_failure("export", std::string("cannot read ") + kPlayersFile);
   if (!json) {
-    std::cout << players_csv(pool.results, pool.players) << std::flush;
+    std::cout << players_csv(pool.results, pool.players, pool.regions) << std::flush;
     return 0;
   }
   if (!file_exists(kResultsFile))

@@ -309,8 +309,9 @@ std::string template_csv(const BracketSlots& field, const RegionNames& names) {
   return out;
 }
 
-std::string players_csv(const BracketSlots& field, const std::vector<PlayerRecord>& players) {
-  std::string out = template_csv(field);
+std::string players_csv(const BracketSlots& field, const std::vector<PlayerRecord>& players,
+                        const RegionNames& names) {
+  std::string out = template_csv(field, names);
   for (const PlayerRecord& player : players) {
     CsvRow row{cp437_to_utf8(trim_blanks(player.name))};
     for (const Game& g : games())

@@ -371,6 +371,14 @@ TEST(RealSeason, TheFieldFileGoesToStandingsAndThePageInTheRealRegionsNames) {
   ASSERT_EQ(imported.status, 0) << imported.err;
   EXPECT_NE(imported.err.find("4 players added"), std::string::npos) << imported.err;
 
+  // The players' export speaks the template's labels and reads back as it is.
+  const std::string exported = run(run_export_command, {"export", "--csv"}).out;
+  EXPECT_EQ(exported.substr(0, form.size()), form);
+  write_file_bytes("again.csv", exported);
+  CommandRun again = run(run_import_command, {"import", "again.csv", "--replace"});
+  ASSERT_EQ(again.status, 0) << again.err;
+  EXPECT_NE(again.err.find("0 players added, 4 replaced"), std::string::npos) << again.err;
+
   // Game 1 of the real South and game 8 of the real West go to their upper teams.
   CommandRun won = run(run_won_command, {"won", "Auburn", "St Johns"});
   ASSERT_EQ(won.status, 0) << won.err;
