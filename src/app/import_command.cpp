@@ -31,10 +31,10 @@ int run_import_command(int argc, char** argv) {
   // gets replaced.
   auto lock = take_pool_lock("import");
   if (!lock) return 1;
-  const Pool pool = load_pool();
-  if (std::string why = field_problem(pool); !why.empty()) return command_failure("import", why);
-  if (pool.players.empty() && players_exist())
-    return command_failure("import", std::string("cannot read ") + kPlayersFile);
+  Pool pool;
+  const PoolReading reading = load_pool(pool);
+  if (std::string why = field_problem(pool, reading); !why.empty())
+    return command_failure("import", why);
 
   ImportPlan plan = plan_import(text, pool.results, pool.players, replace);
   if (!plan.problems.empty()) {
@@ -48,8 +48,10 @@ int run_import_command(int argc, char** argv) {
     std::cerr << "brackivo import: " << path << " holds no players; nothing was written\n";
     return 0;
   }
-  if (SaveStatus status = save_player_brackets(plan.brackets); !status)
-    return command_failure("import", status.message + "; " + kPlayersFile + " is as it was");
+  SaveStatus status = save_player_brackets(plan.brackets);
+  if (!status)
+    return command_failure("import", status.full_message() + "; " + kPlayersFile + " is as it was");
+  tell_version_not_kept("import", kPlayersFile, status);
   std::cerr << "brackivo import: " << plan.added << (plan.added == 1 ? " player" : " players")
             << " added, " << plan.replaced << " replaced\n";
   return 0;
