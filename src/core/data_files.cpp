@@ -16,7 +16,7 @@
 #include "core/history.h"
 #include "core/pool_lock.h"
 #include "platform/dos_files.h"
-#include "ui/text_helpers.h"
+#include "platform/text_helpers.h"
 
 namespace brackivo {
 
