@@ -84,6 +84,7 @@ TEST(LoadPool, HoldsEveryPlayerOnFile) {
   std::string players;
   for (int i = 1; i <= 250; ++i)
     players += record("P" + std::to_string(i), "");
+  write_file_bytes("PIKRATMS.DAT", results_file("Duke", "Yale"));
   write_file_bytes("PIKRAPLY.DAT", players);
   Pool pool;
   EXPECT_EQ(load_pool(pool).problem, "");
