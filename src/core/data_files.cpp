@@ -249,7 +249,10 @@ SaveStatus check_pool_writable(std::optional<PoolLock>& own_lock) {
     own_lock.emplace(std::move(*taken));
     return {};
   }
-  return SaveStatus::failure(refusal.held_elsewhere ? kPoolInUseMessage : refusal.why);
+  if (refusal.held_elsewhere) return SaveStatus::failure(kPoolInUseMessage);
+  // The box has room for the error; the commands say which file it was about.
+  return SaveStatus::failure(refusal.error ? describe_file_error(refusal.error) : "Bad lock file",
+                             refusal.why);
 }
 
 // The players file rewritten record by record: keep(stored, out) appends what becomes of

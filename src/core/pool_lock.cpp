@@ -81,7 +81,8 @@ std::optional<PoolLock> PoolLock::try_take(LockRefusal* refusal) {
     if (fd < 0 && errno != ENOENT) error = errno;
   }
   if (fd < 0) {
-    if (refusal) *refusal = {false, std::string(kLockFile) + ": " + describe_file_error(error)};
+    if (refusal)
+      *refusal = {false, std::string(kLockFile) + ": " + describe_file_error(error), false, error};
     return std::nullopt;
   }
   struct stat st;

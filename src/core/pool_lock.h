@@ -22,6 +22,7 @@ struct LockRefusal {
   bool held_elsewhere = false;
   std::string why;
   bool bad_lock_file = false;
+  int error = 0;  // the errno value when the lock file could not be opened
 };
 
 class PoolLock {
