@@ -8,6 +8,7 @@
 #include "app/pool_files.h"
 #include "core/pick_import.h"
 #include "core/pool_lock.h"
+#include "platform/dos_files.h"
 
 namespace brackivo {
 
@@ -33,6 +34,8 @@ int run_import_command(int argc, char** argv) {
   if (!lock) return 1;
   Pool pool;
   const PoolReading reading = load_pool(pool);
+  // The plan is made on the players file as read here; the save checks it is still that one.
+  const std::optional<FileIdentity> players_read = remembered_file(kPlayersFile);
   if (std::string why = field_problem(pool, reading); !why.empty())
     return command_failure("import", why);
 
@@ -48,7 +51,7 @@ int run_import_command(int argc, char** argv) {
     std::cerr << "brackivo import: " << path << " holds no players; nothing was written\n";
     return 0;
   }
-  SaveStatus status = save_player_brackets(plan.brackets);
+  SaveStatus status = save_player_brackets(plan.brackets, players_read);
   if (!status)
     return command_failure("import", status.full_message() + "; " + kPlayersFile + " is as it was");
   tell_version_not_kept("import", kPlayersFile, status);

@@ -2,6 +2,7 @@
 
 #include "core/bracket_layout.h"
 #include "core/team_catalogue.h"
+#include "platform/dos_files.h"
 
 namespace brackivo {
 
@@ -30,6 +31,8 @@ PoolReading load_pool(Pool& pool, bool with_players) {
     pool.players.push_back(std::move(record));
     return true;
   });
+  // A command that writes checks that the file it replaces is still the one read here.
+  if (players.result != ReadResult::kUnreadable) remember_file(kPlayersFile, players.identity);
   reading.players_found = players.result != ReadResult::kMissing;
   reading.problem = players.problem;
   if (!reading.problem.empty()) pool.players.clear();

@@ -206,7 +206,7 @@ TEST_F(WriteFaultsTest, EveryWriteThatFailsIsReportedAndLeavesTheOlderFile) {
         fs::remove_all(e.path());
       results_ = field_only();
       // Each run is a fresh start of the program on the pool written below.
-      machine_->files_seen.clear();
+      folder_.files().forget_all();
       watcher_.messages.clear();
       fired_ = false;
       after_failure_.reset();
