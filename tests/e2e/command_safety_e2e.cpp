@@ -347,6 +347,31 @@ TEST(CommandSafetyE2e, ASaveThatKeepsNoVersionSaysSo) {
                             "no earlier versions"),
             std::string::npos)
       << listed.err;
+
+  // A players file that is a link to another file system: its old version cannot get a
+  // second name in history/.
+  struct stat here, shm;
+  if (::stat(pool.c_str(), &here) == 0 && ::stat("/dev/shm", &shm) == 0 &&
+      here.st_dev != shm.st_dev) {
+    fs::remove(pool / "history");
+    const fs::path elsewhere = "/dev/shm/brackivo-e2e-players-" + std::to_string(::getpid());
+    fs::copy_file(pool / kPlayersFile, elsewhere, fs::copy_options::overwrite_existing);
+    fs::remove(pool / kPlayersFile);
+    fs::create_symlink(elsewhere, pool / kPlayersFile);
+    put_file(pool / "picks.csv", run(pool, "template").out + "Newer\r\n");
+    CommandRun linked = run(pool, "import picks.csv");
+    EXPECT_EQ(linked.status, 0) << linked.err;
+    EXPECT_NE(linked.err.find("no earlier version of it was kept (File is on another disk)"),
+              std::string::npos)
+        << linked.err;
+    EXPECT_TRUE(fs::is_symlink(pool / kPlayersFile));
+    CommandRun told = run(pool, "history");
+    EXPECT_NE(told.err.find("PIKRAPLY.DAT is a link to another file system: its saves keep no "
+                            "earlier versions"),
+              std::string::npos)
+        << told.err;
+    fs::remove(elsewhere);
+  }
   fs::remove_all(pool);
 }
 
