@@ -51,7 +51,7 @@ bool save_bracket(Bracket& bracket, int mode) {
     }
     SaveStatus status = save_player_bracket(bracket);
     if (!status) show_save_failure(status);
-    tell_version_not_kept(status, kRosterBox);
+    tell_version_not_kept(status, kUsualBox);
     return bool(status);
   }
   SaveStatus status = save_results(bracket);
