@@ -17,6 +17,10 @@ namespace brackivo {
 
 namespace {
 
+// The layout of `export --json`: raised when a field is renamed, removed or changes its
+// meaning; fields added keep it.
+constexpr int kExportLayoutVersion = 2;
+
 nlohmann::json place_json(const GamePlace& p) {
   return nlohmann::json::array({p.region, p.slot, p.column});
 }
@@ -33,6 +37,7 @@ nlohmann::json player_json(const PlayerRecord& player) {
   for (const Game& g : games())
     picks.push_back({{"place", place_json(g.place)},
                      {"round", g.round},
+                     {"label", g.label},
                      {"pick", team_json(value_at(player.bracket, g.place))}});
   return {{"name", cp437_to_utf8(trim_blanks(player.name))}, {"picks", picks}};
 }
@@ -53,7 +58,10 @@ nlohmann::json pool_json(const BracketSlots& results) {
           {team_json(value_at(results, g.feeders[0])), team_json(value_at(results, g.feeders[1]))}},
          {"winner", team_json(value_at(results, g.place))}});
   }
-  return {{"field", field}, {"results", decided}, {"players", nlohmann::json::array()}};
+  return {{"version", kExportLayoutVersion},
+          {"field", field},
+          {"results", decided},
+          {"players", nlohmann::json::array()}};
 }
 
 // A players file of any size goes out as it is read, so that it is never held whole. It is
@@ -63,13 +71,15 @@ CheckedRead check_players() {
   return scan_players_checked([](PlayerRecord&) { return true; });
 }
 
-// The form, 64 rows at a time: players_csv makes each batch, its header row only once.
-CheckedRead write_players_csv() {
+// The form, 64 rows at a time: players_csv makes each batch, the form's own rows (the
+// header and the teams) only once.
+CheckedRead write_players_csv(const BracketSlots& field) {
+  const size_t form_rows = template_csv(field).size();
   std::vector<PlayerRecord> batch;
   bool first = true;
   auto flush = [&] {
-    std::string text = players_csv(batch);
-    if (!first) text.erase(0, text.find("\r\n") + 2);
+    std::string text = players_csv(field, batch);
+    if (!first) text.erase(0, form_rows);
     std::cout << text;
     first = false;
     batch.clear();
@@ -118,12 +128,12 @@ int run_export_command(int argc, char** argv) {
 
   Pool pool;
   const PoolReading reading = load_pool(pool, false);
-  if (json && !reading.results_found && reading.problem.empty())
+  if (!reading.problem.empty()) return command_failure("export", reading.problem);
+  if (json && !reading.results_found)
     return command_failure("export", std::string("no ") + kResultsFile + " in this folder");
-  if (json && !reading.problem.empty()) return command_failure("export", reading.problem);
   const CheckedRead checked = check_players();
   if (!checked.problem.empty()) return command_failure("export", checked.problem);
-  const CheckedRead written = json ? write_pool_json(pool.results) : write_players_csv();
+  const CheckedRead written = json ? write_pool_json(pool.results) : write_players_csv(pool.results);
   std::cout << std::flush;
   if (!written.problem.empty() || written.identity != checked.identity)
     return command_failure("export", std::string(kPlayersFile) +

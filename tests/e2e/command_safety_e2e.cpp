@@ -162,7 +162,7 @@ TEST(CommandSafetyE2e, EveryCommandSeesEveryPlayer) {
 
   CommandRun exported = run(pool, "export --csv");
   ASSERT_EQ(exported.status, 0) << exported.err;
-  EXPECT_EQ(lines_of(exported.out), 102);
+  EXPECT_EQ(lines_of(exported.out), 103);  // the header, the teams, every player
   EXPECT_NE(exported.out.find("\nP101,"), std::string::npos);
   CommandRun everything = run(pool, "export --json");
   ASSERT_EQ(everything.status, 0) << everything.err;
