@@ -133,7 +133,8 @@ int run_export_command(int argc, char** argv) {
     return command_failure("export", std::string("no ") + kResultsFile + " in this folder");
   const CheckedRead checked = check_players();
   if (!checked.problem.empty()) return command_failure("export", checked.problem);
-  const CheckedRead written = json ? write_pool_json(pool.results) : write_players_csv(pool.results);
+  const CheckedRead written =
+      json ? write_pool_json(pool.results) : write_players_csv(pool.results);
   std::cout << std::flush;
   if (!written.problem.empty() || written.identity != checked.identity)
     return command_failure("export", std::string(kPlayersFile) +

@@ -336,8 +336,8 @@ TEST_F(PlayerRosterTest, APlayersFileThatIsNoWholeRecordsIsNeverRewritten) {
 // history/ a file: the delete goes through as ever, and its box says that no earlier
 // version was kept, and why.
 TEST_F(PlayerRosterTest, ADeleteThatKeepsNoVersionSaysSo) {
-  write_file_bytes(kPlayersFile,
-                   player_record("Ann", marked("Ann", "a")) + player_record("Cy", marked("Cy", "c")));
+  write_file_bytes(kPlayersFile, player_record("Ann", marked("Ann", "a")) +
+                                     player_record("Cy", marked("Cy", "c")));
   write_file_bytes("history", "not a folder\r\n");
   console_.set_patience_ticks(20);
   EXPECT_FALSE(roster(
