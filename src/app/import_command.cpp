@@ -10,6 +10,7 @@
 #include "core/region_names.h"
 #include "platform/dos_files.h"
 #include "platform/input_file.h"
+#include "platform/text_helpers.h"
 
 namespace brackivo {
 
@@ -35,15 +36,22 @@ int run_import_command(int argc, char** argv) {
   auto lock = take_pool_lock("import");
   if (!lock) return 1;
   Pool pool;
-  const PoolReading reading = load_pool(pool);
-  // The plan is made on the players file as read here; the save checks it is still that one.
-  const std::optional<FileIdentity> players_read = remembered_file(kPlayersFile);
+  const PoolReading reading = load_pool(pool, false);
   if (std::string why = field_problem(pool, reading); !why.empty())
     return command_failure("import", why);
+  // The plan needs only the names on file, so that a players file of any size costs no
+  // more than those. It is made on the file as read here; the save checks it is still that one.
+  std::vector<std::string> names_on_file;
+  const CheckedRead players = scan_players_checked([&](PlayerRecord& record) {
+    names_on_file.push_back(trim_blanks(record.name));
+    return true;
+  });
+  if (!players.problem.empty()) return command_failure("import", players.problem);
+  const std::optional<FileIdentity> players_read = players.identity;
 
   // The pool's real region names reach the import with the field's own import.
   const RegionNames names;
-  ImportPlan plan = plan_import(input.bytes, pool.results, names, pool.players, replace);
+  ImportPlan plan = plan_import_on_names(input.bytes, pool.results, names, names_on_file, replace);
   input.bytes.clear();
   for (const std::string& note : plan.notes)
     std::cerr << "brackivo import: " << path << ": " << note << "\n";
