@@ -82,7 +82,10 @@ int run_import(const std::string& path) {
   if (!input.error.empty()) return command_failure("field", input.error);
   auto lock = take_pool_lock("field");
   if (!lock) return 1;
-  Pool pool = load_pool();
+  Pool pool;
+  const PoolReading reading = load_pool(pool, false);
+  if (!reading.problem.empty())
+    return command_failure("field", reading.problem + "; nothing was written");
 
   FieldPlan plan = plan_field(input.bytes, pool.catalogue, pool.own_teams);
   for (const std::string& note : plan.notes)
@@ -145,17 +148,17 @@ int run_import(const std::string& path) {
   }
   if (later)
     std::cerr << "brackivo field: the results entered after the first round stay as they were\n";
-  if (!pool.players.empty())
+  if (players_exist())
     std::cerr << "brackivo field: the players on file keep the field they were entered on\n";
   return 0;
 }
 
 int run_export() {
-  const Pool pool = load_pool();
-  if (!file_exists(kResultsFile))
+  Pool pool;
+  const PoolReading reading = load_pool(pool, false);
+  if (!reading.problem.empty()) return command_failure("field", reading.problem);
+  if (!reading.results_found)
     return command_failure("field", std::string("no ") + kResultsFile + " in this folder");
-  if (!read_values(kResultsFile))
-    return command_failure("field", std::string("cannot read ") + kResultsFile);
   std::cout << field_csv(pool.results, pool.regions) << std::flush;
   int empty = 0;
   for (int r = 1; r <= kRegions; ++r)

@@ -48,7 +48,7 @@ std::string where_used(const Pool& pool, const std::string& name) {
       if (upper_case(trim_blanks(value_at(pool.results, p))) == key)
         return std::string("it stands in the field (") + kResultsFile + ")";
   std::string player;
-  scan_players([&](PlayerRecord& record) {
+  const CheckedRead read = scan_players_checked([&](PlayerRecord& record) {
     for (const Game& g : games())
       for (const GamePlace& p : {g.feeders[0], g.feeders[1], g.place})
         if (upper_case(value_at(record.bracket, p)) == key) {
@@ -58,6 +58,7 @@ std::string where_used(const Pool& pool, const std::string& name) {
     return true;
   });
   if (!player.empty()) return "it stands in " + player + "'s bracket";
+  if (!read.problem.empty()) return "the players' brackets cannot be read: " + read.problem;
   return {};
 }
 
@@ -135,7 +136,11 @@ int run_teams_command(int argc, char** argv) {
   }
   auto lock = take_pool_lock("teams");
   if (!lock) return 1;
-  Pool pool = load_pool();
+  Pool pool;
+  const PoolReading reading = load_pool(pool, false);
+  // Whether a team stands in the field can only be told from a results file that reads.
+  if (remove_command->parsed() && !reading.problem.empty())
+    return command_failure("teams", reading.problem + "; nothing was changed");
   return add_command->parsed() ? add(pool, added) : remove(pool, removed);
 }
 

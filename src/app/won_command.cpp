@@ -69,8 +69,10 @@ int run_won_command(int argc, char** argv) {
 
   auto lock = take_pool_lock("won");
   if (!lock) return 1;
-  Pool pool = load_pool();
-  if (std::string why = field_problem(pool); !why.empty()) return command_failure("won", why);
+  Pool pool;
+  const PoolReading reading = load_pool(pool, false);
+  if (std::string why = field_problem(pool, reading); !why.empty())
+    return command_failure("won", why);
 
   std::vector<std::string> lines, refusals;
   for (const std::string& typed : teams) {

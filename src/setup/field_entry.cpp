@@ -8,6 +8,7 @@
 #include "bracket/bracket_painters.h"
 #include "bracket/region_labels.h"
 #include "bracket/region_style.h"
+#include "bracket/version_notice.h"
 #include "core/data_files.h"
 #include "core/field_file.h"
 #include "rounds/region_chooser.h"
@@ -54,6 +55,7 @@ bool save_field(FieldList& field, BracketSlots& results) {
     if (field[size_t(m)].empty()) field[size_t(m)].assign(1, ' ');
   place_field(field, results);
   SaveStatus status = save_results(results);
+  tell_version_not_kept(status, kUsualBox);
   if (status) return true;
   results = before;
   message_box3("The field was not saved:", status.message, "PIKRATMS.DAT is unchanged.");
