@@ -50,10 +50,12 @@ uint64_t escape_delay_ms() {
 }  // namespace
 
 TerminalConsole::TerminalConsole(int wake_read, TerminalCapabilities caps, std::string bell,
-                                 int rows, int cols)
+                                 int rows, int cols, std::string enter, std::string leave)
     : wake_read_(wake_read),
       colour_(caps.rendering != Rendering::kMonochrome),
       bell_(std::move(bell)),
+      enter_(std::move(enter)),
+      leave_(std::move(leave)),
       rows_(rows),
       cols_(cols),
       start_(std::chrono::steady_clock::now()),
@@ -157,6 +159,34 @@ void TerminalConsole::take_resize() {
   encoder_.invalidate();
 }
 
+void TerminalConsole::stop() {
+  send(leave_);
+  restore_saved_terminal_modes();
+  // Stopped here; SIGCONT lets the process go on from this point.
+  kill(getpid(), SIGSTOP);
+}
+
+void TerminalConsole::take_continue() {
+  enter_raw_mode();
+  send(enter_);
+  // The window may have changed size meanwhile, and the terminal forgotten what it showed
+  // and which character sets it had chosen.
+  take_resize();
+}
+
+bool TerminalConsole::take_stop_and_continue() {
+  bool again = false;
+  if (take_stop_signal()) {
+    stop();
+    again = true;
+  }
+  if (take_continue_signal() || again) {
+    take_continue();
+    again = true;
+  }
+  return again;
+}
+
 void TerminalConsole::check_quit() {
   // While an exception already unwinds the program, let it finish rather than throw again.
   if (pending_quit_signal() && std::uncaught_exceptions() == 0)
@@ -228,6 +258,7 @@ void TerminalConsole::wait(Machine& machine, uint64_t deadline_ns, WaitKind kind
   check_quit();
   if (pending_quit_signal()) return;
   if (take_resize_signal()) take_resize();
+  take_stop_and_continue();
   if (release_held_keys(machine) && kind == WaitKind::kIdle) return;
   present(machine, kind, deadline_ns);
 
@@ -260,10 +291,9 @@ void TerminalConsole::wait(Machine& machine, uint64_t deadline_ns, WaitKind kind
     if (ready > 0 && (fds[1].revents & POLLIN)) drain_wake_pipe(wake_read_);
     check_quit();
     if (pending_quit_signal()) return;
-    if (take_resize_signal()) {
-      take_resize();
-      present(machine, WaitKind::kIdle, kNoDeadline);
-    }
+    const bool resized = take_resize_signal();
+    if (resized) take_resize();
+    if (take_stop_and_continue() || resized) present(machine, WaitKind::kIdle, kNoDeadline);
     if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
       ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
       if (n > 0) {

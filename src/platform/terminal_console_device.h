@@ -19,7 +19,10 @@ struct NoticeQuit {};
 
 class TerminalConsole : public Console {
  public:
-  TerminalConsole(int wake_read, TerminalCapabilities caps, std::string bell, int rows, int cols);
+  // enter puts the terminal into the program's modes (alternate screen, mouse reports),
+  // leave gives them back; both are sent again around a stop.
+  TerminalConsole(int wake_read, TerminalCapabilities caps, std::string bell, int rows, int cols,
+                  std::string enter, std::string leave);
 
   uint64_t now_ns() override;
   void wait(Machine& machine, uint64_t deadline_ns, WaitKind kind) override;
@@ -35,6 +38,13 @@ class TerminalConsole : public Console {
   void show_size_notice(int rows_needed);
   bool terminal_behind();
   void take_resize();
+  // A stop request: the terminal as it was found, the process stopped until continued.
+  void stop();
+  // Going on after a stop, whoever stopped it: the program's modes and a whole frame again.
+  void take_continue();
+  // Both, for the signals that arrived since the last look; true when the screen must be
+  // presented again.
+  bool take_stop_and_continue();
   void check_quit();
   bool deliver(Machine& machine, const std::vector<InputEvent>& events);
   bool release_held_keys(Machine& machine);
@@ -43,6 +53,7 @@ class TerminalConsole : public Console {
   int wake_read_;
   bool colour_;
   std::string bell_;
+  std::string enter_, leave_;
   int rows_, cols_;
   std::chrono::steady_clock::time_point start_;
   KeyDecoder decoder_;

@@ -137,6 +137,7 @@ void FrameEncoder::encode(const uint16_t* cells, int rows, CursorState cursor, s
   if (rows != shown_rows_) whole_ = true;
   if (whole_) {
     look_known_ = false;
+    out += caps_.enable_line_drawing;
     set_look(look(7), out);
     out += caps_.clear;
     row_ = col_ = -1;

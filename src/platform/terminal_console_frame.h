@@ -23,6 +23,10 @@ struct TerminalCapabilities {
   std::array<std::string, 16> foreground;  // by ANSI number; empty without colour
   std::array<std::string, 8> background;
   std::string enter_line_drawing, leave_line_drawing;
+  // Makes the line-drawing set the one the enter sequence selects (where that is a shift to
+  // a second set, as in tmux and screen); sent with every whole frame, so that a terminal
+  // reset meanwhile (a suspend, another program) draws lines again.
+  std::string enable_line_drawing;
   // The terminal's character for each VT100 line-drawing letter, 0 where it has none.
   std::array<char, 128> line_drawing{};
   std::string hide_cursor, show_cursor, show_block_cursor;

@@ -70,6 +70,7 @@ TerminalCapabilities read_terminal_capabilities(bool utf8, bool colour) {
   }
   caps.enter_line_drawing = terminfo_string("smacs");
   caps.leave_line_drawing = terminfo_string("rmacs");
+  caps.enable_line_drawing = terminfo_string("enacs");
   std::string acsc = terminfo_string("acsc");
   for (size_t i = 0; i + 1 < acsc.size(); i += 2)
     caps.line_drawing[size_t(uint8_t(acsc[i])) & 127] = acsc[i + 1];

@@ -116,6 +116,22 @@ TEST_F(FrameEncoderTest, ControlBytesAreGlyphsAndLinesUseTheAlternateSetWithoutU
   EXPECT_EQ(encode(acs), "<1,0>[acs]q[/acs]a|<0,0>");
 }
 
+// Where line drawing is a shift to the second set, every whole frame first makes that set
+// the line-drawing one: the terminal may have been reset since the last.
+TEST_F(FrameEncoderTest, WholeFramesChooseTheLineDrawingSetFirst) {
+  TerminalCapabilities caps = readable_terminal();
+  caps.utf8 = false;
+  caps.line_drawing[size_t('q')] = 'q';
+  caps.enable_line_drawing = "[enacs]";
+  FrameEncoder e(caps);
+  put(1, 0, "\xc4", 0x07);
+  EXPECT_EQ(encode(e).rfind("[enacs][0][f7][b0][clear]", 0), 0u);
+  put(1, 1, "\xc4", 0x07);
+  EXPECT_EQ(encode(e), "<1,1>[acs]q[/acs]<0,0>");
+  e.invalidate();
+  EXPECT_EQ(encode(e).rfind("[enacs]", 0), 0u);
+}
+
 TEST_F(FrameEncoderTest, MonochromeLooksAndTheLastCellOfAScrollingTerminal) {
   TerminalCapabilities caps = readable_terminal();
   caps.rendering = Rendering::kMonochrome;
