@@ -23,4 +23,8 @@ struct CellLook {
 // has_dim: whether the terminal can show half-bright text (monochrome only).
 CellLook cell_look(uint8_t attr, Rendering rendering, bool has_dim);
 
+// The look of a cell holding the character ch: the attribute's look, without a mark's
+// underline under a blank (where it would draw a rule, not mark a text).
+CellLook cell_look(uint8_t attr, uint8_t ch, Rendering rendering, bool has_dim);
+
 }  // namespace brackivo

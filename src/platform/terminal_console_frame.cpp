@@ -61,8 +61,8 @@ void FrameEncoder::synchronize(bool on) {
   caps_.end_frame = on ? "\033[?2026l" : "";
 }
 
-CellLook FrameEncoder::look(uint8_t attr) const {
-  return cell_look(attr, caps_.rendering, has_dim_);
+CellLook FrameEncoder::look(uint16_t cell) const {
+  return cell_look(cell_attr(cell), cell_char(cell), caps_.rendering, has_dim_);
 }
 
 int FrameEncoder::changed_cells(const uint16_t* cells, int rows) const {
@@ -138,7 +138,7 @@ void FrameEncoder::encode(const uint16_t* cells, int rows, CursorState cursor, s
   if (whole_) {
     look_known_ = false;
     out += caps_.enable_line_drawing;
-    set_look(look(7), out);
+    set_look(look(make_cell(' ', 0x07)), out);
     out += caps_.clear;
     row_ = col_ = -1;
     shown_.assign(count, 0);
@@ -155,17 +155,17 @@ void FrameEncoder::encode(const uint16_t* cells, int rows, CursorState cursor, s
       if (row_ == r && col_ < c && c - col_ <= kRewriteGap && look_known_) {
         bool same = true;
         for (int g = col_; g < c && same; ++g)
-          same = look(cell_attr(row_cells[g])) == current_;
+          same = look(row_cells[g]) == current_;
         if (same) {
           for (int g = col_; g < c; ++g) {
-            CellLook l = look(cell_attr(row_cells[g]));
+            CellLook l = look(row_cells[g]);
             put_glyph(l.blank ? ' ' : cell_char(row_cells[g]), out);
           }
           col_ = c;
         }
       }
       move_to(r, c, out);
-      CellLook l = look(cell_attr(row_cells[c]));
+      CellLook l = look(row_cells[c]);
       set_look(l, out);
       put_glyph(l.blank ? ' ' : cell_char(row_cells[c]), out);
       shown[c] = row_cells[c];

@@ -60,8 +60,8 @@ class FrameEncoder {
   // How many cells the next frame would write (all of them when it would be whole).
   int changed_cells(const uint16_t* cells, int rows) const;
 
-  // The look of a cell as this terminal shows it.
-  CellLook look(uint8_t attr) const;
+  // The look of a cell (character and attribute) as this terminal shows it.
+  CellLook look(uint16_t cell) const;
   const TerminalCapabilities& capabilities() const { return caps_; }
 
  private:
