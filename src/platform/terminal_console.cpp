@@ -38,6 +38,13 @@ bool colour_wanted() {
   return !(no_colour && *no_colour);
 }
 
+// The terminal says it takes 24-bit colour sequences, whatever its description says.
+bool direct_colour_offered() {
+  const char* colourterm = std::getenv("COLORTERM");
+  return colourterm &&
+         (std::strcmp(colourterm, "truecolor") == 0 || std::strcmp(colourterm, "24bit") == 0);
+}
+
 }  // namespace
 
 int run_on_terminal(const std::function<int()>& body) {
@@ -89,9 +96,10 @@ int run_on_terminal(const std::function<int()>& body) {
       start += "\033[8;50;80t";  // honoured only where window operations are allowed
     write_all(STDOUT_FILENO, start.data(), start.size());
     std::string ring = terminfo_string("bel");
-    TerminalConsole console(wake_read,
-                            read_terminal_capabilities(locale_is_utf8(), colour_wanted()),
-                            ring.empty() ? "\a" : ring, rows, cols, enter, restore);
+    TerminalConsole console(
+        wake_read,
+        read_terminal_capabilities(locale_is_utf8(), colour_wanted(), direct_colour_offered()),
+        ring.empty() ? "\a" : ring, rows, cols, enter, restore);
     try {
       Machine machine(console);
       MachineScope scope(machine);
