@@ -11,6 +11,7 @@
 #include "platform/console.h"
 #include "platform/key_decoder.h"
 #include "platform/terminal_console_frame.h"
+#include "platform/terminal_console_viewport.h"
 
 namespace brackivo {
 
@@ -63,6 +64,12 @@ class TerminalConsole : public Console {
 
   FrameEncoder encoder_;
   std::string frame_;
+  // A terminal shorter than the screen: the window, its cells, its first row (0 when the
+  // whole screen shows), and the page as it was at the last wait for a key.
+  Viewport viewport_;
+  std::vector<uint16_t> window_;
+  int window_top_ = 0;
+  std::vector<uint16_t> idle_page_;
   bool notice_ = false;
   bool notice_drawn_ = false;
   // Pacing of timed frames: a status query goes after each, and while its answer has not
