@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <charconv>
 #include <cstring>
 
 #include "platform/terminal_console_palette.h"
@@ -75,7 +76,23 @@ TerminalCapabilities read_terminal_capabilities(bool utf8, bool colour, bool dir
   TerminalCapabilities caps;
   caps.utf8 = utf8;
   std::string cup = terminfo_string("cup");
-  caps.move = [cup](int row, int col) { return capability_string(tiparm(cup.c_str(), row, col)); };
+  if (cup == "\033[%i%p1%d;%p2%dH") {
+    // The usual cursor move, as nearly every terminal has it: formatted here, since running
+    // terminfo's interpreter for every move of every frame costs more than the rest of the
+    // frame.
+    caps.move = [](int row, int col) {
+      char buf[24] = "\033[";
+      char* end = std::to_chars(buf + 2, buf + 12, row + 1).ptr;
+      *end++ = ';';
+      end = std::to_chars(end, buf + 22, col + 1).ptr;
+      *end++ = 'H';
+      return std::string(buf, size_t(end - buf));
+    };
+  } else {
+    caps.move = [cup](int row, int col) {
+      return capability_string(tiparm(cup.c_str(), row, col));
+    };
+  }
   caps.clear = terminfo_string("clear");
   caps.normal = terminfo_string("sgr0");
   caps.bold = terminfo_string("bold");
