@@ -33,30 +33,26 @@ nlohmann::json pool_json(const BracketSlots& results, const std::vector<PlayerRe
   for_each_place([&](int r, int s, int c) {
     if (s <= 8) field.push_back({{"place", {r, s, c}}, {"team", team_json(results.at(r, s, c))}});
   });
-  nlohmann::json games = nlohmann::json::array();
-  for (const GameColumn& g : game_columns()) {
-    const auto& a = g.feeders[0];
-    const auto& b = g.feeders[1];
-    games.push_back(
+  nlohmann::json decided = nlohmann::json::array();
+  for (const Game& g : games()) {
+    decided.push_back(
         {{"place", place_json(g.place)},
          {"round", g.round},
          {"label", g.label},
          {"teams",
-          {team_json(results.at(a.region, a.slot, a.column)),
-           team_json(results.at(b.region, b.slot, b.column))}},
-         {"winner", team_json(results.at(g.place.region, g.place.slot, g.place.column))}});
+          {team_json(value_at(results, g.feeders[0])), team_json(value_at(results, g.feeders[1]))}},
+         {"winner", team_json(value_at(results, g.place))}});
   }
   nlohmann::json people = nlohmann::json::array();
   for (const PlayerRecord& player : players) {
     nlohmann::json picks = nlohmann::json::array();
-    for (const GameColumn& g : game_columns())
-      picks.push_back(
-          {{"place", place_json(g.place)},
-           {"round", g.round},
-           {"pick", team_json(player.bracket.at(g.place.region, g.place.slot, g.place.column))}});
+    for (const Game& g : games())
+      picks.push_back({{"place", place_json(g.place)},
+                       {"round", g.round},
+                       {"pick", team_json(value_at(player.bracket, g.place))}});
     people.push_back({{"name", cp437_to_utf8(trim_blanks(player.name))}, {"picks", picks}});
   }
-  return {{"field", field}, {"results", games}, {"players", people}};
+  return {{"field", field}, {"results", decided}, {"players", people}};
 }
 
 }  // namespace

@@ -78,10 +78,6 @@ std::string text(const std::string& cp437) {
   return escape(cp437_to_utf8(trim_blanks(cp437)));
 }
 
-const std::string& at(const Bracket& b, const GamePlace& p) {
-  return b.at(p.region, p.slot, p.column);
-}
-
 const char* const kRoundNames[7] = {"",
                                     "the first round",
                                     "the second round",
@@ -91,19 +87,19 @@ const char* const kRoundNames[7] = {"",
                                     "the final"};
 
 std::string round_reached(const BracketSlots& results) {
-  int decided[7] = {}, games[7] = {};
-  for (const GameColumn& g : game_columns()) {
-    ++games[g.round];
-    if (!trim_blanks(at(results, g.place)).empty()) ++decided[g.round];
+  int decided[7] = {}, in_round[7] = {};
+  for (const Game& g : games()) {
+    ++in_round[g.round];
+    if (!trim_blanks(value_at(results, g.place)).empty()) ++decided[g.round];
   }
   int last = 0;
   for (int r = 1; r <= 6; ++r)
     if (decided[r]) last = r;
   if (last == 0) return "Before the first game.";
   if (last == 6) return "The tournament is over.";
-  if (decided[last] == games[last]) return std::string("After ") + kRoundNames[last] + ".";
+  if (decided[last] == in_round[last]) return std::string("After ") + kRoundNames[last] + ".";
   return std::string("During ") + kRoundNames[last] + " (" + std::to_string(decided[last]) +
-         " of " + std::to_string(games[last]) + " games played).";
+         " of " + std::to_string(in_round[last]) + " games played).";
 }
 
 std::string first_place_words(FirstPlace f) {
@@ -127,11 +123,11 @@ std::string percent(double share) {
 // Teams that have lost a game: their picks in games still to come cannot score.
 std::set<std::string> teams_out(const BracketSlots& results) {
   std::set<std::string> out;
-  for (const GameColumn& g : game_columns()) {
-    const std::string winner = trim_blanks(at(results, g.place));
+  for (const Game& g : games()) {
+    const std::string winner = trim_blanks(value_at(results, g.place));
     if (winner.empty()) continue;
     for (const GamePlace& f : g.feeders) {
-      const std::string team = trim_blanks(at(results, f));
+      const std::string team = trim_blanks(value_at(results, f));
       if (!team.empty() && team != winner) out.insert(team);
     }
   }
@@ -148,11 +144,11 @@ std::set<std::string> field_teams(const BracketSlots& results) {
 }
 
 // The label without its region: "R1 G3", "R4"; the national games as they are.
-std::string short_label(const GameColumn& g) {
+std::string short_label(const Game& g) {
   return g.round <= 4 ? g.label.substr(g.label.find(' ') + 1) : g.label;
 }
 
-std::string round_label(const GameColumn& g) {
+std::string round_label(const Game& g) {
   switch (g.round) {
     case 5:
       return "Semi-finals";
@@ -168,7 +164,7 @@ template <typename Cell>
 std::string bracket_html(Cell&& cell) {
   std::string html = "<div class=\"regions\">";
   int region = 0, round = 0;
-  for (const GameColumn& g : game_columns()) {
+  for (const Game& g : games()) {
     const int group = g.round <= 4 ? g.place.region : 5;
     if (group != region) {
       if (region) html += "</div></div>";
@@ -189,10 +185,10 @@ std::string bracket_html(Cell&& cell) {
   return html;
 }
 
-std::string results_cell(const BracketSlots& results, const GameColumn& g) {
-  const std::string a = trim_blanks(at(results, g.feeders[0]));
-  const std::string b = trim_blanks(at(results, g.feeders[1]));
-  const std::string winner = trim_blanks(at(results, g.place));
+std::string results_cell(const BracketSlots& results, const Game& g) {
+  const std::string a = trim_blanks(value_at(results, g.feeders[0]));
+  const std::string b = trim_blanks(value_at(results, g.feeders[1]));
+  const std::string winner = trim_blanks(value_at(results, g.place));
   auto team = [&](const std::string& t) {
     if (t.empty()) return std::string("?");
     if (t == winner) return "<b>" + text(t) + " &#10003;</b>";
@@ -204,9 +200,9 @@ std::string results_cell(const BracketSlots& results, const GameColumn& g) {
 
 std::string pick_cell(const PlayerBracket& picks, const BracketSlots& results,
                       const std::set<std::string>& out, const std::set<std::string>& field,
-                      const GameColumn& g) {
-  const std::string pick = trim_blanks(at(picks, g.place));
-  const std::string winner = trim_blanks(at(results, g.place));
+                      const Game& g) {
+  const std::string pick = trim_blanks(value_at(picks, g.place));
+  const std::string winner = trim_blanks(value_at(results, g.place));
   const std::string where = escape(short_label(g));
   if (pick.empty())
     return "<span class=\"pick open\" title=\"" + where + "\">&ndash; no pick</span>";
@@ -259,7 +255,7 @@ std::string render_standings_page(const PoolOutlook& outlook, const BracketSlots
   html += "</p>\n";
 
   html += "<h2>Results</h2>\n";
-  html += bracket_html([&](const GameColumn& g) { return results_cell(results, g); });
+  html += bracket_html([&](const Game& g) { return results_cell(results, g); });
 
   html +=
       "<h2>Players' brackets</h2>\n<p class=\"legend\"><span>&#10003; correct</span>"
@@ -274,7 +270,7 @@ std::string render_standings_page(const PoolOutlook& outlook, const BracketSlots
     shown[i] = true;
     html += "<section class=\"player\"><h3>" + text(players[i].name) + points + "</h3>\n";
     html += bracket_html(
-        [&](const GameColumn& g) { return pick_cell(players[i].bracket, results, out, field, g); });
+        [&](const Game& g) { return pick_cell(players[i].bracket, results, out, field, g); });
     html += "</section>\n";
   };
   for (const PlayerOutlook& p : outlook.players) {

@@ -72,17 +72,17 @@ PoolOutlook compute_outlook(const BracketSlots& results, const std::vector<Playe
   std::vector<size_t> contenders;  // file index, in rank order
   for (size_t i = 0; i < order.size(); ++i)
     if (by_file[order[i]].first_place != FirstPlace::kNo) contenders.push_back(order[i]);
-  std::vector<std::pair<int, int>> next;  // game, node
+  std::vector<std::pair<int, int>> next;  // file position, node
   for (size_t n = 0; n < tree.nodes.size(); ++n) {
     const OutlookNode& node = tree.nodes[n];
     if (node.child[0] < 0 && node.child[1] < 0 && !tree.leaf_name[size_t(node.lo)].empty() &&
         !tree.leaf_name[size_t(node.mid)].empty())
-      next.emplace_back(node.game, int(n));
+      next.emplace_back(games()[size_t(node.game)].file_position, int(n));
   }
   std::sort(next.begin(), next.end());
-  for (auto [game, n] : next) {
-    const GameSpec& spec = all_games()[size_t(game)];
+  for (auto [position, n] : next) {
     const OutlookNode& node = tree.nodes[size_t(n)];
+    const Game& spec = games()[size_t(node.game)];
     NextGame g;
     g.place = spec.place;
     g.round = spec.round;

@@ -15,16 +15,10 @@
 #include <vector>
 
 #include "core/data_files.h"
+#include "core/game_table.h"
 #include "core/tournament.h"
 
 namespace brackivo {
-
-struct GamePlace {
-  int region = 0;
-  int slot = 0;
-  int column = 0;
-  bool operator==(const GamePlace&) const = default;
-};
 
 enum class FirstPlace { kNo, kShared, kAlone };
 // "no", "shared" or "alone".

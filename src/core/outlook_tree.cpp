@@ -12,49 +12,6 @@ namespace brackivo {
 
 namespace {
 
-int round_of_slot(int slot) {
-  if (slot <= 12) return 1;
-  if (slot <= 14) return 2;
-  return slot - 12;
-}
-
-// The two places whose values meet in the game whose winner fills (region, slot, column).
-std::array<GamePlace, 2> feeders_of(const GamePlace& g) {
-  auto pair = [&](int region, int slot) {
-    return std::array<GamePlace, 2>{GamePlace{region, slot, 1}, GamePlace{region, slot, 2}};
-  };
-  if (g.slot <= 12) return pair(g.region, 2 * (g.slot - 9) + g.column);
-  if (g.slot <= 14) return pair(g.region, 9 + 2 * (g.slot - 13) + g.column - 1);
-  if (g.slot == 15) return pair(g.region, 13 + g.column - 1);
-  if (g.slot == 16) return pair(g.region, 15);
-  if (g.slot == 17)
-    return g.column == 1 ? std::array<GamePlace, 2>{GamePlace{1, 16, 1}, GamePlace{3, 16, 1}}
-                         : std::array<GamePlace, 2>{GamePlace{2, 16, 1}, GamePlace{4, 16, 1}};
-  return pair(1, 17);
-}
-
-std::vector<GameSpec> make_games() {
-  std::vector<GameSpec> games;
-  for (int r = 1; r <= kRegions; ++r)
-    for (int s = 9; s <= kSlots; ++s)
-      for (int c = 1; c <= 2; ++c) {
-        bool is_game =
-            s <= 15 || (s == 16 && c == 1) || (r == 1 && s == 17) || (r == 1 && s == 18 && c == 1);
-        if (!is_game) continue;
-        GameSpec g;
-        g.place = {r, s, c};
-        g.round = round_of_slot(s);
-        g.points = slot_points(s);
-        g.feeders = feeders_of(g.place);
-        games.push_back(g);
-      }
-  for (GameSpec& g : games)
-    for (int k = 0; k < 2; ++k)
-      for (size_t i = 0; i < games.size(); ++i)
-        if (games[i].place == g.feeders[size_t(k)]) g.feeder_game[size_t(k)] = int(i);
-  return games;
-}
-
 struct Builder {
   const BracketSlots& results;
   const std::vector<bool>& decided;
@@ -62,7 +19,7 @@ struct Builder {
   std::vector<int> node_of_game;
 
   int build(int game) {
-    const GameSpec& spec = all_games()[size_t(game)];
+    const Game& spec = games()[size_t(game)];
     OutlookNode node;
     node.game = game;
     node.points = spec.points;
@@ -73,7 +30,7 @@ struct Builder {
         node.child[size_t(k)] = build(feeder);
       } else {
         const GamePlace& f = spec.feeders[size_t(k)];
-        tree.leaf_name.push_back(trim_blanks(results.at(f.region, f.slot, f.column)));
+        tree.leaf_name.push_back(trim_blanks(value_at(results, f)));
       }
       if (k == 0) node.mid = int(tree.leaf_name.size());
     }
@@ -86,27 +43,19 @@ struct Builder {
 
 }  // namespace
 
-const std::vector<GameSpec>& all_games() {
-  static const std::vector<GameSpec> games = make_games();
-  return games;
-}
-
 OutlookTree build_outlook_tree(const BracketSlots& results,
                                const std::vector<PlayerRecord>& players) {
-  const std::vector<GameSpec>& games = all_games();
-  std::vector<bool> decided(games.size());
-  std::vector<int> parent(games.size(), -1);
-  for (size_t i = 0; i < games.size(); ++i) {
-    const GamePlace& p = games[i].place;
-    decided[i] = !trim_blanks(results.at(p.region, p.slot, p.column)).empty();
-    for (int f : games[i].feeder_game)
-      if (f >= 0) parent[size_t(f)] = int(i);
-  }
+  std::vector<bool> decided(games().size());
+  for (const Game& g : games())
+    decided[size_t(g.index)] = !trim_blanks(value_at(results, g.place)).empty();
   OutlookTree tree;
-  Builder builder{results, decided, tree, std::vector<int>(games.size(), -1)};
-  for (size_t i = 0; i < games.size(); ++i) {
-    bool top = parent[i] < 0 || decided[size_t(parent[i])];
-    if (!decided[i] && top) tree.roots.push_back(builder.build(int(i)));
+  Builder builder{results, decided, tree, std::vector<int>(games().size(), -1)};
+  // The trees are built in the file order of their top games, so that the leaves and the
+  // sampled outcomes are numbered the same on every run.
+  for (int i : games_in_file_order()) {
+    const int next = games()[size_t(i)].next_game;
+    bool top = next < 0 || decided[size_t(next)];
+    if (!decided[size_t(i)] && top) tree.roots.push_back(builder.build(i));
   }
 
   for (const OutlookNode& node : tree.nodes) {
@@ -127,8 +76,8 @@ OutlookTree build_outlook_tree(const BracketSlots& results,
     const PlayerBracket& picks = players[p].bracket;
     tree.now.push_back(score_bracket(picks, results));
     for (size_t n = 0; n < tree.nodes.size(); ++n) {
-      const GamePlace& g = games[size_t(tree.nodes[n].game)].place;
-      std::string pick = trim_blanks(picks.at(g.region, g.slot, g.column));
+      const GamePlace& g = games()[size_t(tree.nodes[n].game)].place;
+      std::string pick = trim_blanks(value_at(picks, g));
       auto it = pick.empty() ? team_ids.end() : team_ids.find(pick);
       if (it != team_ids.end()) tree.pick[p * tree.nodes.size() + n] = it->second;
     }
@@ -137,14 +86,14 @@ OutlookTree build_outlook_tree(const BracketSlots& results,
 }
 
 std::vector<ScenarioPick> scenario_of(const OutlookTree& tree, const std::vector<int>& winner) {
-  std::vector<std::pair<int, int>> by_game;  // game, node
+  std::vector<std::pair<int, int>> by_place;  // file position, node
   for (size_t n = 0; n < tree.nodes.size(); ++n)
-    by_game.emplace_back(tree.nodes[n].game, int(n));
-  std::sort(by_game.begin(), by_game.end());
+    by_place.emplace_back(games()[size_t(tree.nodes[n].game)].file_position, int(n));
+  std::sort(by_place.begin(), by_place.end());
   std::vector<ScenarioPick> picks;
-  for (auto [game, n] : by_game) {
-    const GameSpec& spec = all_games()[size_t(game)];
-    picks.push_back({spec.place, spec.round, tree.leaf_name[size_t(winner[size_t(n)])]});
+  for (auto [position, n] : by_place) {
+    const Game& g = games()[size_t(tree.nodes[size_t(n)].game)];
+    picks.push_back({g.place, g.round, tree.leaf_name[size_t(winner[size_t(n)])]});
   }
   return picks;
 }

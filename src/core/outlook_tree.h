@@ -17,18 +17,8 @@
 
 namespace brackivo {
 
-// The 63 games in the file order of their places.
-struct GameSpec {
-  GamePlace place;
-  int round = 0;
-  int points = 0;
-  std::array<GamePlace, 2> feeders{};
-  std::array<int, 2> feeder_game{-1, -1};  // index into all_games(), -1 for a starting place
-};
-const std::vector<GameSpec>& all_games();
-
 struct OutlookNode {
-  int game = 0;  // index into all_games()
+  int game = 0;  // index into games()
   int points = 0;
   int lo = 0, mid = 0, hi = 0;
   std::array<int, 2> child{-1, -1};  // node index, -1 where that side is a fixed team

@@ -12,57 +12,13 @@ namespace brackivo {
 
 namespace {
 
-std::string region_label(int region) {
-  return kRegionNames[region];
-}
-
-std::vector<GameColumn> build_game_columns() {
-  // Per regional round: the first target slot, the first source slot and the games.
-  struct RegionalRound {
-    int first_target, first_source, games;
-  };
-  static constexpr RegionalRound kRegional[5] = {
-      {}, {9, 1, 8}, {13, 9, 4}, {15, 13, 2}, {16, 15, 1}};
-  std::vector<GameColumn> columns;
-  for (int region = 1; region <= kRegions; ++region) {
-    for (int round = 1; round <= 4; ++round) {
-      const RegionalRound& r = kRegional[round];
-      for (int i = 0; i < r.games; ++i) {
-        GameColumn g;
-        g.place = {region, r.first_target + i / 2, 1 + i % 2};
-        g.round = round;
-        g.label = region_label(region) + " R" + std::to_string(round);
-        if (r.games > 1) g.label += " G" + std::to_string(i + 1);
-        g.feeders = {GamePlace{region, r.first_source + i, 1},
-                     GamePlace{region, r.first_source + i, 2}};
-        columns.push_back(g);
-      }
-    }
-  }
-  columns.push_back({{1, 17, 1}, 5, "SEMI EAST-SOUTH", {GamePlace{1, 16, 1}, GamePlace{3, 16, 1}}});
-  columns.push_back({{1, 17, 2}, 5, "SEMI WEST-MID", {GamePlace{2, 16, 1}, GamePlace{4, 16, 1}}});
-  columns.push_back({{1, 18, 1}, 6, "FINAL", {GamePlace{1, 17, 1}, GamePlace{1, 17, 2}}});
-  return columns;
-}
-
-const std::string& value_at(const Bracket& b, const GamePlace& p) {
-  return b.at(p.region, p.slot, p.column);
-}
-
-// The label of the game whose winner stands at the place.
-const GameColumn* game_at(const GamePlace& place) {
-  for (const GameColumn& g : game_columns())
-    if (g.place == place) return &g;
-  return nullptr;
-}
-
 std::string quoted(const std::string& cp437) {
   return "\"" + cp437_to_utf8(cp437) + "\"";
 }
 
 std::string column_label(size_t index) {
   if (index == 0) return "Name";
-  if (index <= size_t(kGames)) return game_columns()[index - 1].label;
+  if (index <= size_t(kGames)) return games()[index - 1].label;
   return std::to_string(index + 1);
 }
 
@@ -112,9 +68,9 @@ class RowChecker {
     std::vector<std::string> picks(kGames);
     std::vector<bool> known(kGames, true);
     PlayerBracket chosen;
-    const auto& columns = game_columns();
+    const auto& columns = games();
     for (int g = 0; g < kGames; ++g) {
-      const GameColumn& game = columns[size_t(g)];
+      const Game& game = columns[size_t(g)];
       const std::string cell = size_t(g) + 1 < cells.size() ? cells[size_t(g) + 1] : "";
       std::optional<std::string> wanted = text(cell, game.label);
       if (!wanted) {
@@ -139,13 +95,13 @@ class RowChecker {
 
  private:
   bool feeder_known(const GamePlace& place, const std::vector<bool>& known) const {
-    const auto& columns = game_columns();
+    const auto& columns = games();
     for (size_t g = 0; g < columns.size(); ++g)
       if (columns[g].place == place) return known[g];
     return true;
   }
 
-  std::optional<std::string> check_pick(const GameColumn& game, const std::string& wanted,
+  std::optional<std::string> check_pick(const Game& game, const std::string& wanted,
                                         const PlayerBracket& chosen,
                                         const std::vector<bool>& known) {
     std::array<std::string, 2> playing;
@@ -229,7 +185,7 @@ bool is_hint_row(const CsvRow& cells) {
 
 CsvRow header_row() {
   CsvRow header{"Name"};
-  for (const GameColumn& g : game_columns())
+  for (const Game& g : games())
     header.push_back(g.label);
   return header;
 }
@@ -256,13 +212,8 @@ void check_header(const CsvRow& cells, std::vector<ImportProblem>& problems) {
 
 }  // namespace
 
-const std::vector<GameColumn>& game_columns() {
-  static const std::vector<GameColumn> columns = build_game_columns();
-  return columns;
-}
-
 std::string field_gap(const BracketSlots& field) {
-  for (const GameColumn& g : game_columns()) {
+  for (const Game& g : games()) {
     if (g.round != 1) continue;
     for (const GamePlace& p : g.feeders)
       if (is_missing(value_at(field, p))) return g.label + " has no team in PIKRATMS.DAT";
@@ -274,7 +225,7 @@ std::string template_csv(const BracketSlots& field) {
   std::string out;
   append_csv_row(out, header_row());
   CsvRow hint{kHintRowName};
-  for (const GameColumn& g : game_columns()) {
+  for (const Game& g : games()) {
     auto feeder_text = [&](const GamePlace& p) {
       if (g.round == 1) return cp437_to_utf8(trim_blanks(value_at(field, p)));
       std::string label = game_at(p)->label;
@@ -296,7 +247,7 @@ std::string players_csv(const std::vector<PlayerRecord>& players) {
   append_csv_row(out, header_row());
   for (const PlayerRecord& player : players) {
     CsvRow row{cp437_to_utf8(trim_blanks(player.name))};
-    for (const GameColumn& g : game_columns())
+    for (const Game& g : games())
       row.push_back(cp437_to_utf8(trim_blanks(value_at(player.bracket, g.place))));
     append_csv_row(out, row);
   }
@@ -313,7 +264,7 @@ PlayerBracket bracket_for(const std::string& name, const BracketSlots& field,
     if (s <= 8) b.at(r, s, c) = field.at(r, s, c);
   });
   int last_round = 1;  // a player's bracket is saved from a round's screens at the earliest
-  const auto& columns = game_columns();
+  const auto& columns = games();
   for (size_t g = 0; g < columns.size() && g < picks.size(); ++g) {
     if (picks[g].empty()) continue;
     const GamePlace& p = columns[g].place;

@@ -14,20 +14,12 @@
 #include <vector>
 
 #include "core/data_files.h"
+#include "core/game_table.h"
 #include "core/outlook.h"
 #include "core/tournament.h"
 
 namespace brackivo {
 
-struct GameColumn {
-  GamePlace place;  // where the game's winner stands
-  int round = 0;    // 1..6
-  std::string label;
-  std::array<GamePlace, 2> feeders;  // the places of its two teams
-};
-// The 63 games in the form's order.
-const std::vector<GameColumn>& game_columns();
-inline constexpr int kGames = 63;
 // The first cell of the template's hint row.
 inline constexpr const char* kHintRowName = "(teams)";
 

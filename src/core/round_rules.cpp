@@ -2,6 +2,8 @@
 // filled, and entering it again throws away the later rounds that depended on it.
 #include "core/round_rules.h"
 
+#include "core/game_table.h"
+
 namespace brackivo {
 
 namespace {
@@ -29,25 +31,14 @@ void blank_slots(Bracket& b, int first, int last) {
 
 }  // namespace
 
+// A round may be entered when both teams of each of its games are known.
 bool round_is_complete(const Bracket& b, int round) {
-  switch (round) {
-    case 1:
-      return !any_in_slots(b, 1, 8, is_missing);
-    case 2:
-      return !any_in_slots(b, 9, 12, is_missing);
-    case 3:
-      return !any_in_slots(b, 13, 14, is_missing);
-    case 4:
-      return !any_in_slots(b, 15, 15, is_missing);
-    case 5:
-      for (int r = 1; r <= kRegions; ++r)
-        if (is_missing(b.at(r, 16, 1))) return false;
-      return true;
-    case 6:
-      return !is_missing(b.at(1, 17, 1)) && !is_missing(b.at(1, 17, 2));
-    default:
-      return false;
-  }
+  if (round < 1 || round > kRounds) return false;
+  for (const Game& g : games())
+    if (g.round == round)
+      for (const GamePlace& team : g.feeders)
+        if (is_missing(value_at(b, team))) return false;
+  return true;
 }
 
 bool later_rounds_hold_winners(const Bracket& b, int round) {

@@ -5,24 +5,13 @@
 #include <algorithm>
 
 #include "core/data_files.h"
+#include "core/game_table.h"
 #include "platform/dos_files.h"
 #include "ui/text_helpers.h"
 
 namespace brackivo {
 
 namespace {
-
-// The places that hold real winners: slots 9..15 of every region in both columns, each
-// regional champion, the two finalists and the champion. The results table holds nothing
-// anywhere else (the player's name stands in (1,18,2)), so no other place may score even
-// when a damaged file fills it; a total then never exceeds 192.
-bool is_scored_place(int region, int slot, int column) {
-  if (slot >= 9 && slot <= 15) return true;
-  if (slot == 16) return column == 1;
-  if (slot == 17) return region == 1;
-  if (slot == 18) return region == 1 && column == 1;
-  return false;
-}
 
 // The number that a text reads as: leading blanks, a sign, then digits; anything else ends
 // it and no digits read as 0.
@@ -56,25 +45,15 @@ size_t total_start(const std::string& line) {
 
 }  // namespace
 
-int slot_points(int slot) {
-  if (slot >= 9 && slot <= 12) return 1;
-  if (slot >= 13 && slot <= 14) return 2;
-  if (slot == 15) return 4;
-  if (slot == 16) return 8;
-  if (slot == 17) return 16;
-  if (slot == 18) return 32;
-  return 0;
-}
-
 int score_bracket(const PlayerBracket& picks, const BracketSlots& results) {
+  // Only the games' places score: the results table holds nothing anywhere else (the player's
+  // name stands in (1,18,2)), so a damaged file that fills another place scores nothing
+  // there, and a total never exceeds 192.
   int total = 0;
-  for (int r = 1; r <= kRegions; ++r)
-    for (int s = 9; s <= kSlots; ++s)
-      for (int c = 1; c <= 2; ++c) {
-        if (!is_scored_place(r, s, c)) continue;
-        std::string pick = trim_blanks(picks.at(r, s, c));
-        if (!pick.empty() && pick == trim_blanks(results.at(r, s, c))) total += slot_points(s);
-      }
+  for (const Game& g : games()) {
+    std::string pick = trim_blanks(value_at(picks, g.place));
+    if (!pick.empty() && pick == trim_blanks(value_at(results, g.place))) total += g.points;
+  }
   return total;
 }
 

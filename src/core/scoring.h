@@ -7,8 +7,6 @@
 
 namespace brackivo {
 
-// Points for a correct pick in this slot (0 for slots 1..8).
-int slot_points(int slot);
 // Points of one bracket against the results.
 int score_bracket(const PlayerBracket& picks, const BracketSlots& results);
 // One SCORES.DAT line: the name padded to 21, a blank, the total as signed decimal text.

@@ -42,17 +42,17 @@ std::string fill(const std::string& form,
   for (auto& [name, whole] : players) {
     CsvRow cells{name};
     for (int g = 0; g < kGames; ++g) {
-      const GameColumn& game = game_columns()[size_t(g)];
+      const Game& game = games()[size_t(g)];
       // The upper team wins everything: each game's winner is its first feeder's team,
       // which for a first-round game stands first in its hint "A v B".
       std::string team;
       GamePlace p = game.place;
       for (;;) {
-        const GameColumn* feeding = nullptr;
-        for (const GameColumn& c : game_columns())
+        const Game* feeding = nullptr;
+        for (const Game& c : games())
           if (c.place == p) feeding = &c;
         if (feeding->round == 1) {
-          size_t i = size_t(&*feeding - &game_columns()[0]) + 1;
+          size_t i = size_t(&*feeding - &games()[0]) + 1;
           team = t.rows[1][i].substr(0, t.rows[1][i].find(" v "));
           break;
         }

@@ -37,14 +37,14 @@ Pool make_pool() {
   });
   auto pick_all = [&](int lower) {
     Bracket b = pool.results;
-    for (const GameColumn& g : game_columns()) {
+    for (const Game& g : games()) {
       const GamePlace& f = g.feeders[size_t(lower)];
       b.at(g.place.region, g.place.slot, g.place.column) = b.at(f.region, f.slot, f.column);
     }
     return b;
   };
   const Bracket upper = pick_all(0);
-  for (const GameColumn& g : game_columns())
+  for (const Game& g : games())
     if (g.round == 1 || g.place == GamePlace{1, 13, 1})
       pool.results.at(g.place.region, g.place.slot, g.place.column) =
           upper.at(g.place.region, g.place.slot, g.place.column);

@@ -38,7 +38,7 @@ std::vector<std::string> full_picks(const BracketSlots& field, int taste) {
   Bracket chosen = field;
   std::vector<std::string> picks;
   int g = 0;
-  for (const GameColumn& game : game_columns()) {
+  for (const Game& game : games()) {
     const GamePlace& f = game.feeders[(g++ + taste) % 2];
     std::string team = chosen.at(f.region, f.slot, f.column);
     chosen.at(game.place.region, game.place.slot, game.place.column) = team;
@@ -65,13 +65,13 @@ std::vector<std::string> picks_with(std::vector<std::pair<std::string, std::stri
   std::vector<std::string> picks(kGames);
   for (auto& [label, cell] : set)
     for (int g = 0; g < kGames; ++g)
-      if (game_columns()[size_t(g)].label == label) picks[size_t(g)] = cell;
+      if (games()[size_t(g)].label == label) picks[size_t(g)] = cell;
   return picks;
 }
 
 TEST(PickImport, TheFormHasItsGamesInTheFilesOrder) {
-  const auto& games = game_columns();
-  ASSERT_EQ(games.size(), 63u);
+  const auto& columns = games();
+  ASSERT_EQ(columns.size(), 63u);
   std::vector<std::tuple<size_t, std::string, int, int, int>> expected = {
       {0, "EAST R1 G1", 1, 9, 1},      {1, "EAST R1 G2", 1, 9, 2},
       {7, "EAST R1 G8", 1, 12, 2},     {8, "EAST R2 G1", 1, 13, 1},
@@ -79,11 +79,11 @@ TEST(PickImport, TheFormHasItsGamesInTheFilesOrder) {
       {59, "MID R4", 4, 16, 1},        {60, "SEMI EAST-SOUTH", 1, 17, 1},
       {61, "SEMI WEST-MID", 1, 17, 2}, {62, "FINAL", 1, 18, 1}};
   for (auto [i, label, r, s, c] : expected) {
-    EXPECT_EQ(games[i].label, label);
-    EXPECT_EQ(games[i].place, (GamePlace{r, s, c})) << label;
+    EXPECT_EQ(columns[i].label, label);
+    EXPECT_EQ(columns[i].place, (GamePlace{r, s, c})) << label;
   }
-  EXPECT_EQ(games[9].feeders[1], (GamePlace{1, 10, 2}));  // EAST R2 G2: R1 G3 v R1 G4
-  EXPECT_EQ(games[60].feeders[1], (GamePlace{3, 16, 1}));
+  EXPECT_EQ(columns[9].feeders[1], (GamePlace{1, 10, 2}));  // EAST R2 G2: R1 G3 v R1 G4
+  EXPECT_EQ(columns[60].feeders[1], (GamePlace{3, 16, 1}));
 
   const std::string t = template_csv(make_field());
   CsvTable table = parse_csv(t);

@@ -48,7 +48,7 @@ Player make_player(const std::string& name, const BracketSlots& field, int taste
   Player p{name, std::vector<std::string>(kGames)};
   Bracket chosen = field;
   for (int g = 0; g < kGames; ++g) {
-    const GameColumn& game = game_columns()[size_t(g)];
+    const Game& game = games()[size_t(g)];
     if (game.round > last_round || (game.round == last_round && count-- <= 0)) continue;
     const GamePlace& f = game.feeders[size_t((g + taste) % 2)];
     p.picks[size_t(g)] = chosen.at(f.region, f.slot, f.column);
@@ -89,7 +89,7 @@ class User {
     int last_round = 1;
     for (int g = 0; g < kGames; ++g)
       if (!player.picks[size_t(g)].empty())
-        last_round = std::max(last_round, game_columns()[size_t(g)].round);
+        last_round = std::max(last_round, games()[size_t(g)].round);
     for (int round = 1; round <= std::min(last_round, 4) && !HasFatal(); ++round) {
       choose(kUpdateMenuCaption, kUpdateMenuBoxes, round);
       expect_screen("CHOOSE A REGION");
@@ -124,7 +124,7 @@ class User {
  private:
   static bool HasFatal() { return ::testing::Test::HasFatalFailure(); }
 
-  int line_of(const GameColumn& game, const Bracket& chosen, const std::string& team) {
+  int line_of(const Game& game, const Bracket& chosen, const std::string& team) {
     const GamePlace& upper = game.feeders[0];
     return chosen.at(upper.region, upper.slot, upper.column) == team ? 1 : 2;
   }
@@ -132,19 +132,18 @@ class User {
   // The region's games of the round, picked in order up to the last one with a pick.
   void pick_region(const Player& player, Bracket& chosen, int round, int region) {
     const BracketLayout layout = make_bracket_layout();
-    std::vector<int> games;
+    std::vector<int> in_round;
     for (int g = 0; g < kGames; ++g)
-      if (game_columns()[size_t(g)].round == round &&
-          game_columns()[size_t(g)].place.region == region)
-        games.push_back(g);
-    if (player.picks[size_t(games[0])].empty()) return;
+      if (games()[size_t(g)].round == round && games()[size_t(g)].place.region == region)
+        in_round.push_back(g);
+    if (player.picks[size_t(in_round[0])].empty()) return;
     choose(kChooserCaption, kChooserBoxes, region);
     ASSERT_TRUE(p_.wait_until([&] { return !p_.screen_contains("CHOOSE A REGION"); }))
         << p_.screen_dump();
-    for (int g : games) {
+    for (int g : in_round) {
       const std::string& team = player.picks[size_t(g)];
       if (team.empty()) break;
-      const GameColumn& game = game_columns()[size_t(g)];
+      const Game& game = games()[size_t(g)];
       const GamePlace& at = game.place;
       pick(layout.at(at.region, at.slot, at.column), kColumns[round][region <= 2 ? 0 : 1],
            line_of(game, chosen, team), team);
@@ -156,7 +155,7 @@ class User {
   }
 
   void national_pick(const Player& player, Bracket& chosen, int g, int row) {
-    const GameColumn& game = game_columns()[size_t(g)];
+    const Game& game = games()[size_t(g)];
     const std::string& team = player.picks[size_t(g)];
     pick(row, 36, line_of(game, chosen, team), team);
     chosen.at(game.place.region, game.place.slot, game.place.column) = team;
@@ -216,7 +215,7 @@ TEST(ImportE2e, RecordsAreByteForByteWhatTheProgramWrites) {
   const fs::path imported = make_pool("imported", field);
   std::string form;
   CsvRow header{"Name"};
-  for (const GameColumn& g : game_columns())
+  for (const Game& g : games())
     header.push_back(g.label);
   append_csv_row(form, header);
   for (const Player& player : players) {

@@ -31,18 +31,14 @@ using namespace brackivo;
 // Seeds down the 16 starting places of a region, as the real bracket pairs them.
 constexpr int kSeedOrder[16] = {1, 16, 8, 9, 5, 12, 4, 13, 6, 11, 3, 14, 7, 10, 2, 15};
 
-std::string& at(Bracket& b, const GamePlace& p) {
-  return b.at(p.region, p.slot, p.column);
-}
-
 // The games, earliest round first.
-std::vector<const GameSpec*> games_by_round() {
-  std::vector<const GameSpec*> games;
-  for (const GameSpec& g : all_games())
-    games.push_back(&g);
-  std::stable_sort(games.begin(), games.end(),
-                   [](const GameSpec* a, const GameSpec* b) { return a->round < b->round; });
-  return games;
+std::vector<const Game*> games_by_round() {
+  std::vector<const Game*> by_round;
+  for (int i : games_in_file_order())
+    by_round.push_back(&games()[size_t(i)]);
+  std::stable_sort(by_round.begin(), by_round.end(),
+                   [](const Game* a, const Game* b) { return a->round < b->round; });
+  return by_round;
 }
 
 // The winner of a game between two teams of these seeds, a favourite more often.
@@ -68,11 +64,11 @@ int make_pool(const std::string& dir, int players, int undecided, unsigned seed)
     }
   auto play = [&](Bracket& b, int decided) {
     int n = 0;
-    for (const GameSpec* g : games_by_round()) {
+    for (const Game* g : games_by_round()) {
       if (n++ >= decided) break;
-      const std::string& a = at(b, g->feeders[0]);
-      const std::string& c = at(b, g->feeders[1]);
-      at(b, g->place) = upper_wins(seeds[a], seeds[c], random) ? a : c;
+      const std::string& a = value_at(b, g->feeders[0]);
+      const std::string& c = value_at(b, g->feeders[1]);
+      value_at(b, g->place) = upper_wins(seeds[a], seeds[c], random) ? a : c;
     }
   };
   BracketSlots results = field;
@@ -98,9 +94,9 @@ int walk(const std::string& dir) {
   load_results(results);
   auto players = read_players();
   if (!players) return 1;
-  std::vector<const GameSpec*> open;
-  for (const GameSpec* g : games_by_round())
-    if (trim_blanks(at(results, g->place)).empty()) open.push_back(g);
+  std::vector<const Game*> open;
+  for (const Game* g : games_by_round())
+    if (trim_blanks(value_at(results, g->place)).empty()) open.push_back(g);
   auto start = std::chrono::steady_clock::now();
   const uint64_t outcomes = uint64_t(1) << open.size();
   std::vector<int> best(players->size(), 0);
@@ -110,7 +106,7 @@ int walk(const std::string& dir) {
   for (uint64_t bits = 0; bits < outcomes; ++bits) {
     BracketSlots completed = results;
     for (size_t i = 0; i < open.size(); ++i)
-      at(completed, open[i]->place) = at(completed, open[i]->feeders[(bits >> i) & 1]);
+      value_at(completed, open[i]->place) = value_at(completed, open[i]->feeders[(bits >> i) & 1]);
     std::vector<int> totals;
     for (const PlayerRecord& p : *players)
       totals.push_back(score_bracket(p.bracket, completed));
