@@ -53,8 +53,7 @@ CellLook cell_look(uint8_t attr, Rendering rendering, bool has_dim) {
 
 CellLook cell_look(uint8_t attr, uint8_t ch, Rendering rendering, bool has_dim) {
   CellLook look = cell_look(attr, rendering, has_dim);
-  const bool blank_glyph = ch == 0 || ch == ' ' || ch == 0xFF;
-  if (rendering == Rendering::kMonochrome && blank_glyph && (attr & 15) == kYellow)
+  if (rendering == Rendering::kMonochrome && is_blank_glyph(ch) && (attr & 15) == kYellow)
     look.underline = false;
   return look;
 }

@@ -158,12 +158,18 @@ void TerminalConsole::present(Machine& machine, WaitKind kind, uint64_t deadline
   // the one the program waits on always goes out.
   if (kind == WaitKind::kSleep) {
     const uint64_t now = now_ns();
-    const double least_bytes = double(encoder_.changed_cells(cells, shown_rows)) * 3;
+    const int changed = encoder_.changed_cells(cells, shown_rows);
+    const double least_bytes = double(changed) * 3;
     const bool too_slow = link_bytes_per_ns_ > 0 && deadline_ns > now &&
                           least_bytes / link_bytes_per_ns_ > double(deadline_ns - now);
     const bool overdue = link_bytes_per_ns_ >= kFastLinkBytesPerNs &&
                          now - last_frame_ns_ >= kFastLinkLongestQuietNs;
-    if ((terminal_behind() || too_slow) && !overdue) return;
+    if ((terminal_behind() || too_slow) && !overdue) {
+      dropping_frames_ = dropping_frames_ || changed > 0;
+      return;
+    }
+  } else {
+    dropping_frames_ = false;
   }
 
   frame_.clear();

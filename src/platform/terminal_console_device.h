@@ -30,6 +30,7 @@ class TerminalConsole : public Console {
   void bell() override;
   bool has_mouse() const override { return true; }
   bool has_colour() const override { return colour_; }
+  bool dropping_frames() const override { return dropping_frames_; }
 
   // Sent once at start: the queries whose answers decide synchronized output and pacing.
   static const char* start_queries();
@@ -81,6 +82,7 @@ class TerminalConsole : public Console {
   size_t status_bytes_ = 0;
   double link_bytes_per_ns_ = 0;
   uint64_t last_frame_ns_ = 0;
+  bool dropping_frames_ = false;
 };
 
 }  // namespace brackivo

@@ -30,6 +30,8 @@ struct TerminalCapabilities {
   // The terminal's character for each VT100 line-drawing letter, 0 where it has none.
   std::array<char, 128> line_drawing{};
   std::string hide_cursor, show_cursor, show_block_cursor;
+  // The terminal repeats the last character written n more times on "CSI n b".
+  bool repeats = false;
   // Writing the last cell of the screen scrolls it (automatic margins, no deferred wrap).
   bool last_cell_scrolls = false;
   // Frames wrapped in begin and end are shown at once (synchronized output), when not empty.
@@ -72,6 +74,8 @@ class FrameEncoder {
   TerminalCapabilities caps_;
   bool has_dim_;
   std::array<std::string, 256> utf8_glyphs_;
+  // The look of each attribute, and of each attribute on a blank, worked out once.
+  std::array<CellLook, 256> looks_, blank_looks_;
   std::vector<uint16_t> shown_;
   int shown_rows_ = 0;
   bool whole_ = true;

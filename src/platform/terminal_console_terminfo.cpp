@@ -126,6 +126,7 @@ TerminalCapabilities read_terminal_capabilities(bool utf8, bool colour, bool dir
   caps.show_cursor = terminfo_string("cnorm");
   caps.show_block_cursor = terminfo_string("cvvis");
   caps.last_cell_scrolls = flag("am") && !flag("xenl");
+  caps.repeats = terminfo_string("rep") == "%p1%c\033[%p2%{1}%-%db";
   return caps;
 }
 

@@ -320,6 +320,8 @@ Cell PtyProcess::cell(int row, int col) const {
   c.fg = colour_index(screen_, vc.fg, true, c.fg_rgb);
   c.bg = colour_index(screen_, vc.bg, false, c.bg_rgb);
   c.fg_exact = VTERM_COLOR_IS_RGB(&vc.fg);
+  if (VTERM_COLOR_IS_INDEXED(&vc.fg) && c.fg != -1) c.fg_index = vc.fg.indexed.idx;
+  if (VTERM_COLOR_IS_INDEXED(&vc.bg) && c.bg != -1) c.bg_index = vc.bg.indexed.idx;
   c.bold = vc.attrs.bold;
   c.blink = vc.attrs.blink;
   c.reverse = vc.attrs.reverse;

@@ -40,8 +40,9 @@ struct Cell {
   // sent as a 256-colour index or as RGB; -1 the terminal's default, -2 any other colour.
   int fg = -1;
   int bg = -1;
-  uint32_t fg_rgb = 0, bg_rgb = 0;  // 0xRRGGBB as the terminal shows it
-  bool fg_exact = false;            // the foreground was sent as RGB
+  uint32_t fg_rgb = 0, bg_rgb = 0;   // 0xRRGGBB as the terminal shows it
+  bool fg_exact = false;             // the foreground was sent as RGB
+  int fg_index = -1, bg_index = -1;  // the index sent (0..255), -1 for the default or RGB
   bool bold = false, blink = false, reverse = false, underline = false;
 };
 

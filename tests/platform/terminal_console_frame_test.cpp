@@ -132,6 +132,22 @@ TEST_F(FrameEncoderTest, WholeFramesChooseTheLineDrawingSetFirst) {
   EXPECT_EQ(encode(e).rfind("[enacs]", 0), 0u);
 }
 
+// A run of one cell as the character and a repeat where the terminal has it and that is
+// shorter; never into the last two columns.
+TEST_F(FrameEncoderTest, RunsOfOneCellAreRepeated) {
+  TerminalCapabilities caps = readable_terminal();
+  caps.repeats = true;
+  FrameEncoder e(caps);
+  encode(e);
+  put(2, 10, std::string(12, '\xc4'), 0x07);
+  put(2, 30, "aab", 0x07);
+  EXPECT_EQ(encode(e), "<2,10>\u2500\x1b[11b<2,30>aab<0,0>");
+  put(24, 70, std::string(10, '\xcd'), 0x07);
+  EXPECT_EQ(encode(e), "<24,70>\u2550\x1b[7b\u2550\u2550<0,0>");
+  put(5, 0, std::string(80, '\xcd'), 0x07);
+  EXPECT_EQ(encode(e), "<5,0>\u2550\x1b[77b\u2550\u2550<0,0>");
+}
+
 TEST_F(FrameEncoderTest, MonochromeLooksAndTheLastCellOfAScrollingTerminal) {
   TerminalCapabilities caps = readable_terminal();
   caps.rendering = Rendering::kMonochrome;
