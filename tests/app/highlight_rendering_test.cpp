@@ -121,7 +121,7 @@ TEST_F(PlayerSheetMarksTest, MarkedPicksDifferFromTheOthersInEveryRendering) {
   // The field's places are marked everywhere, and half of EAST's second round; the other
   // second-round picks are wrong, so every region shows both kinds of pick.
   write_players({{"Ann", testing::bracket_scoring(results_, "Ann", 4)}});
-  ASSERT_TRUE(show_player_sheet(pool_, 1, "Ann"));
+  ASSERT_TRUE(show_player_sheet(pool_, screens_, 1, "Ann"));
   const Video::Page page = pc().video.pages[size_t(pc().video.active_page)];
   for (int region = 1; region <= kRegions; ++region) {
     const RegionStyle& style = region_style(region);
