@@ -11,6 +11,8 @@
 #include <unordered_map>
 
 #include "core/data_files.h"
+#include "core/own_teams.h"
+#include "core/region_names.h"
 #include "core/tournament.h"
 
 namespace brackivo {
@@ -197,6 +199,30 @@ std::string scores_held(const FileValues& f) {
   return "holds the scores of " + counted(lines, "player", "players");
 }
 
+// ---- the pool's own teams and the regions' names: a name a line ----
+
+size_t names_in(const FileValues& f) {
+  return size_t(std::count_if(f.values.begin(), f.values.end(),
+                              [](std::string_view v) { return !v.empty(); }));
+}
+
+std::string own_teams_held(const FileValues& f) {
+  return "holds " + counted(names_in(f), "of the pool's own teams", "of the pool's own teams");
+}
+
+std::string region_names_held(const FileValues& f) {
+  std::vector<std::string_view> names;
+  for (std::string_view v : f.values)
+    if (!v.empty()) names.push_back(v);
+  return names.empty() ? "holds no region names" : "holds the regions " + names_text(names);
+}
+
+std::vector<std::string> names_undone(const FileValues& older, const FileValues& newer,
+                                      const char* change) {
+  if (older.values == newer.values) return {};
+  return {change};
+}
+
 }  // namespace
 
 std::vector<std::string> describe_versions(const std::string& file,
@@ -204,6 +230,7 @@ std::vector<std::string> describe_versions(const std::string& file,
   std::vector<std::string> texts;
   if (versions.empty()) return texts;
   const bool players = file == kPlayersFile, results = file == kResultsFile;
+  const bool own_teams = file == kOwnTeamsFile, regions = file == kRegionNamesFile;
   // The records point into the bytes of their file, so each file stays where it was read.
   std::unique_ptr<FileValues> older = read_values_once(history_path(versions[0].name));
   std::vector<Record> before = players ? records_of(*older) : std::vector<Record>();
@@ -217,14 +244,20 @@ std::vector<std::string> describe_versions(const std::string& file,
     if (!older->readable) {
       text = "cannot be read";
     } else {
-      text = players ? players_held(before) : results ? results_held(*older) : scores_held(*older);
+      text = players     ? players_held(before)
+             : results   ? results_held(*older)
+             : own_teams ? own_teams_held(*older)
+             : regions   ? region_names_held(*older)
+                         : scores_held(*older);
       if (!newer->readable) {
         text += "; the version after it cannot be read";
       } else {
         std::vector<std::string> undone =
-            players   ? players_undone(*older, before, *newer, after)
-            : results ? results_undone(*older, *newer)
-                      : std::vector<std::string>{"the score calculation after it"};
+            players     ? players_undone(*older, before, *newer, after)
+            : results   ? results_undone(*older, *newer)
+            : own_teams ? names_undone(*older, *newer, "the change to the pool's own teams")
+            : regions   ? names_undone(*older, *newer, "the renaming of the regions")
+                        : std::vector<std::string>{"the score calculation after it"};
         if (undone.empty()) undone.push_back("a save that changed nothing");
         const size_t later = versions.size() - 1 - i;
         if (later == 1) undone.push_back("the save after it");

@@ -31,11 +31,12 @@ inline constexpr const char* kHintRowName = "(teams)";
 // Empty when every first-round place of the field holds a team; else which does not.
 std::string field_gap(const BracketSlots& field);
 
-// The blank form for the field (UTF-8, CR LF).
-std::string template_csv(const BracketSlots& field);
+// The blank form for the field (UTF-8, CR LF), its games labelled with the regions' names.
+std::string template_csv(const BracketSlots& field, const RegionNames& names = RegionNames());
 // The players as a filled form: the template for the field, then one row per record in file
 // order (UTF-8, CR LF).
-std::string players_csv(const BracketSlots& field, const std::vector<PlayerRecord>& players);
+std::string players_csv(const BracketSlots& field, const std::vector<PlayerRecord>& players,
+                        const RegionNames& names = RegionNames());
 
 // The bracket the full-screen program saves for a player added with this name (code page
 // 437, outer blanks removed) who picked `picks` (one per game column, "" for none) on this
@@ -69,6 +70,11 @@ struct ImportPlan {
 ImportPlan plan_import(const std::string& file_bytes, const BracketSlots& field,
                        const RegionNames& names, const std::vector<PlayerRecord>& on_file,
                        bool replace);
+// The same with only the names of the records on file (trimmed, one per record, in file
+// order), which is all the plan needs of them: a players file of any size costs its names.
+ImportPlan plan_import_on_names(const std::string& file_bytes, const BracketSlots& field,
+                                const RegionNames& names,
+                                const std::vector<std::string>& names_on_file, bool replace);
 
 // A cell's text for a message: at most a few dozen characters, in quotes.
 std::string quoted_cell(const std::string& utf8);

@@ -3,6 +3,8 @@
 #include "results/score_list.h"
 
 #include "bracket/bracket_painters.h"
+#include "bracket/region_labels.h"
+#include "bracket/version_notice.h"
 #include "core/data_files.h"
 #include "core/scoring.h"
 #include "core/tournament.h"
@@ -75,6 +77,7 @@ bool show_player_sheet(Pool& pool, ScreenState& screens, int position, const std
   }
   screens.player = std::move(found.bracket);
   show_library_screen(pool.library, "MSHEET");
+  show_region_names_on_form(pool.regions);
   draw_picks(screens.player, pool.results, pool.layout, 16);
   draw_final_four(screens.player, true, pool.results);
   return true;
@@ -94,6 +97,7 @@ void calculate_scores(Pool& pool, ScreenState& screens, const Rect& main_menu_hi
     back_to_main_menu(pool, main_menu_highlight);
     return;
   }
+  tell_version_not_kept(saved, kUsualBox);
   // Every player is ranked; the list holds the top of the ranking, and says so when the
   // file holds more players than that.
   const std::vector<RankedScore> ranked = load_ranked_scores();

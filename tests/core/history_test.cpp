@@ -9,6 +9,8 @@
 
 #include "core/data_files.h"
 #include "core/history_description.h"
+#include "core/own_teams.h"
+#include "core/region_names.h"
 #include "core/scoring.h"
 #include "support/test_pc.h"
 
@@ -160,6 +162,17 @@ TEST(History, EachVersionSaysWhatItHoldsAndWhatRestoringItUndoes) {
        }(),
        {"holds the field and 8 winners; restore to undo the filling of 8 places and the change to "
         "8 places"}},
+      {"the pool's own teams",
+       kOwnTeamsFile,
+       {"Omaha\r\n"},
+       "Omaha\r\nZags\r\n",
+       {"holds 1 of the pool's own teams; restore to undo the change to the pool's own teams"}},
+      {"the regions renamed",
+       kRegionNamesFile,
+       {"East\r\nWest\r\nSouth\r\nMidwest\r\n"},
+       "South\r\nEast\r\nWest\r\nMidwest\r\n",
+       {"holds the regions East, West, South and Midwest; restore to undo the renaming of the "
+        "regions"}},
       {"files shorter than a record",
        kPlayersFile,
        {"Ann\r\n"},

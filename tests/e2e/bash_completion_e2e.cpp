@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 
 namespace brackivo::e2e {
@@ -40,6 +41,26 @@ std::string offers(const fs::path& folder, const std::string& words) {
   return out;
 }
 
+// The commands the program's --help lists, sorted, each followed by a blank.
+std::string commands_in_help() {
+  std::string help;
+  FILE* pipe = ::popen("'" BRACKIVO_BINARY "' --help", "r");
+  char buffer[4096];
+  for (size_t n; pipe && (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+    help.append(buffer, n);
+  if (pipe) ::pclose(pipe);
+  std::set<std::string> commands;
+  const size_t listed = help.find("\nCommands");
+  for (size_t at = help.find('\n', listed + 1);
+       listed != std::string::npos && at != std::string::npos; at = help.find('\n', at + 1))
+    if (help.compare(at + 1, 2, "  ") == 0 && std::islower(uint8_t(help[at + 3])))
+      commands.insert(help.substr(at + 3, help.find(' ', at + 3) - at - 3));
+  std::string text;
+  for (const std::string& c : commands)
+    text += c + " ";
+  return text;
+}
+
 TEST(BashCompletion, OffersCommandsOptionsFilesAndVersions) {
   if (!fs::exists(kFramework))
     GTEST_SKIP() << "bash-completion is not installed (tools/install-deps.sh test installs it)";
@@ -54,11 +75,13 @@ TEST(BashCompletion, OffersCommandsOptionsFilesAndVersions) {
   std::ofstream(folder / "history" / version) << "Ann\r\n";
 
   struct Case {
-    const char* words;
+    std::string words;
     std::string offered;
   };
   const Case cases[] = {
-      {"brackivo ''", "--help --version /B export history import restore standings template "},
+      {"brackivo ''", "--help --version /B " + commands_in_help()},
+      {"brackivo field ''", "export import "},
+      {"brackivo teams r", "remove "},
       {"brackivo st", "standings "},
       {"brackivo standings --", "--csv --help --html --json --output "},
       {"brackivo standings --html -o ''", "book.xlsx history notes.md picks.csv "},
