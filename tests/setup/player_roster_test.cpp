@@ -314,8 +314,7 @@ TEST_F(PlayerRosterTest, APlayersFileThatIsNoWholeRecordsIsNeverRewritten) {
                            player_record("Play\rer01", marked("Play\rer01", "p"));
   write_file_bytes(kPlayersFile, file);
   console_.set_patience_ticks(20);
-  EXPECT_FALSE(roster(
-      Script().keys({keys::kDown, keys::kDown, keys::kEnter, keys::kEnter, 'y', keys::kEnter})));
+  EXPECT_FALSE(roster(Script().keys({keys::kDown, keys::kDown, keys::kEnter, keys::kEnter})));
   EXPECT_EQ(text_at(21, 44, 22), "Player Was Not Deleted");
   EXPECT_EQ(text_at(23, 42, 25), "Bad PIKRAPLY.DAT line 146");
   EXPECT_EQ(read_file_bytes(kPlayersFile), file);
@@ -329,8 +328,7 @@ TEST_F(PlayerRosterTest, ADeleteThatKeepsNoVersionSaysSo) {
                                      player_record("Cy", marked("Cy", "c")));
   write_file_bytes("history", "not a folder\r\n");
   console_.set_patience_ticks(20);
-  EXPECT_FALSE(roster(
-      Script().keys({keys::kDown, keys::kDown, keys::kEnter, keys::kEnter, 'y', keys::kEnter})));
+  EXPECT_FALSE(roster(Script().keys({keys::kDown, keys::kDown, keys::kEnter, keys::kEnter})));
   EXPECT_EQ(text_at(21, 44, 20), "Saved, But The Older");
   EXPECT_EQ(text_at(23, 44, 21), "Version Was Not Kept:");
   EXPECT_EQ(text_at(25, 43, 23), "history is not a folder");
