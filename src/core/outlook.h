@@ -41,12 +41,17 @@ struct PlayerOutlook {
   // Every undecided game's winner in an outcome where the player finishes first (alone
   // when first_place is kAlone); empty when first_place is kNo.
   std::vector<ScenarioPick> scenario;
+  // The results that every outcome in which the player finishes first (alone or shared)
+  // holds, in file order; empty when first_place is kNo.
+  std::vector<ScenarioPick> needs;
 };
 
-// For one contender: what first_place becomes if each of the game's two teams wins.
+// For one contender: what first_place and the win share become if each of the game's two
+// teams wins.
 struct RootingInterest {
   std::string name;
   std::array<FirstPlace, 2> if_wins{};  // indexed as NextGame::teams
+  std::array<double, 2> win_share_if{};
 };
 
 // An undecided game whose two teams are both known now.
@@ -67,7 +72,8 @@ struct PoolOutlook {
 
 // Everything above for the results table and the players as they stand on file (two
 // records of one name are two players). A damaged table is taken as it stands: a decided
-// game stays decided whatever its winner.
+// game stays decided whatever its winner, and an undecided game below it stays open (its
+// result counts for the picks at its place and goes no further).
 PoolOutlook compute_outlook(const BracketSlots& results, const std::vector<PlayerRecord>& players);
 
 }  // namespace brackivo
