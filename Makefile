@@ -27,7 +27,7 @@ $(BUILD)/build.ninja: $(BUILD)/prefix.stamp | deps
 	@touch $@
 
 $(SAN_BUILD)/build.ninja: | deps
-	cmake -S . -B $(SAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRACKIVO_SANITIZE=ON
+	cmake -S . -B $(SAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRACKIVO_SANITIZE=ON -DBRACKIVO_WERROR=ON
 
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
@@ -38,10 +38,15 @@ run: deps $(BUILD)/build.ninja
 	@mkdir -p pool
 	cd pool && "$(abspath $(BUILD))/brackivo" $(ARGS)
 
-test-plain: build
+# The tests' builds take every compiler warning for an error; `make build` and `make run`
+# leave the option as the build folder has it (off in a fresh one).
+test-plain: deps $(BUILD)/build.ninja
+	cmake -S . -B $(BUILD) -DBRACKIVO_WERROR=ON > /dev/null
+	cmake --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --timeout 600
 
 test-san: deps $(SAN_BUILD)/build.ninja
+	cmake -S . -B $(SAN_BUILD) -DBRACKIVO_WERROR=ON > /dev/null
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 	ctest --test-dir $(SAN_BUILD) --output-on-failure -j $(JOBS) --timeout 900
 
@@ -65,7 +70,7 @@ fuzz: deps
 # run in `make test`).
 stress: build
 	BRACKIVO_CRASH_SECONDS=300 BRACKIVO_STRESS_SECONDS=60 "$(BUILD)/brackivo_e2e_tests" \
-	  --gtest_filter='CrashE2e.*:TerminalStress.*:SignalE2e.*'
+	  --gtest_filter='*CrashE2e.*:TerminalStress.*:SignalE2e.*'
 
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD) build-fuzz

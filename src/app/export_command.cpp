@@ -11,7 +11,7 @@
 #include "core/pool.h"
 #include "platform/cp437.h"
 #include "platform/dos_files.h"
-#include "ui/text_helpers.h"
+#include "platform/text_helpers.h"
 
 namespace brackivo {
 

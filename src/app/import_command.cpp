@@ -8,6 +8,7 @@
 #include "app/pool_files.h"
 #include "core/pick_import.h"
 #include "core/pool_lock.h"
+#include "platform/dos_files.h"
 
 namespace brackivo {
 
@@ -32,6 +33,8 @@ int run_import_command(int argc, char** argv) {
   auto lock = take_pool_lock("import");
   if (!lock) return 1;
   const Pool pool = load_pool();
+  // The plan is made on the players file as read here; the save checks it is still that one.
+  const std::optional<FileIdentity> players_read = remembered_file(kPlayersFile);
   if (std::string why = field_problem(pool); !why.empty()) return command_failure("import", why);
   if (pool.players.empty() && players_exist())
     return command_failure("import", std::string("cannot read ") + kPlayersFile);
@@ -48,7 +51,7 @@ int run_import_command(int argc, char** argv) {
     std::cerr << "brackivo import: " << path << " holds no players; nothing was written\n";
     return 0;
   }
-  if (SaveStatus status = save_player_brackets(plan.brackets); !status)
+  if (SaveStatus status = save_player_brackets(plan.brackets, players_read); !status)
     return command_failure("import", status.message + "; " + kPlayersFile + " is as it was");
   std::cerr << "brackivo import: " << plan.added << (plan.added == 1 ? " player" : " players")
             << " added, " << plan.replaced << " replaced\n";

@@ -30,7 +30,7 @@ std::vector<BoxItem> main_menu_items() {
 
 }  // namespace
 
-bool run_main_menu(Pool& pool, std::string* failure) {
+bool run_main_menu(Pool& pool, ScreenState& screens, std::string* failure) {
   show_library_screen(pool.library, "TITLE");
   pause_ticks_or_key(kTitleTicks);
 
@@ -39,7 +39,7 @@ bool run_main_menu(Pool& pool, std::string* failure) {
     const std::string message = error == ScreenError::kNotFound
                                     ? "MAINMENU is not in the library."
                                     : "MAINMENU cannot be displayed on this monitor.";
-    print_at_cursor(message, 7);
+    print_at_cursor(message, on(Colour::kLightGrey, Colour::kBlack));
     // The terminal is restored when the program ends, and with it the screen the message
     // stands on goes away: leave the user a moment to read it, and hand it on to be said
     // again where it stays.
@@ -55,21 +55,21 @@ bool run_main_menu(Pool& pool, std::string* failure) {
     switch (item) {
       case 1:
         play_click();
-        setup_menu(pool);
+        setup_menu(pool, screens);
         show_library_screen(pool.library, "MAINMENU");
         box.repaint_current();
         break;
       case 2:
         play_click();
-        round_update(pool, kResultsMode);
+        round_update(pool, screens, kResultsMode);
         show_library_screen(pool.library, "MAINMENU");
         box.repaint_current();
         break;
       case 3:
-        calculate_scores(pool, box.highlight());
+        calculate_scores(pool, screens, box.highlight());
         break;
       case 4:
-        run_print_menu(pool);
+        run_print_menu(pool, screens);
         break;
       case 5:
         play_click();

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "bracket/screen_state.h"
 #include "core/pool.h"
 
 namespace brackivo {
@@ -10,6 +11,6 @@ namespace brackivo {
 // Returns when the fifth item is carried out. Returns false when MAINMENU cannot be shown
 // (the message has been written at the cursor, and into *failure when given); the program
 // then ends.
-bool run_main_menu(Pool& pool, std::string* failure = nullptr);
+bool run_main_menu(Pool& pool, ScreenState& screens, std::string* failure = nullptr);
 
 }  // namespace brackivo

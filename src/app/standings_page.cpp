@@ -9,7 +9,7 @@
 #include "core/csv.h"
 #include "core/pick_import.h"
 #include "platform/cp437.h"
-#include "ui/text_helpers.h"
+#include "platform/text_helpers.h"
 
 namespace brackivo {
 

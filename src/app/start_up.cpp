@@ -11,14 +11,15 @@ namespace brackivo {
 int run_brackivo(const std::string& command_line, const std::string& library_path,
                  std::string* failure) {
   Pool pool = make_pool(library_path);
-  ColourScheme& colours = pool.colours;
+  ScreenState screens;
+  ColourScheme& colours = screens.colours;
   colours.mouse_present = mouse_reset();
   colours.adapter = detect_adapter();
   choose_colour_scheme(colours, colours.adapter, command_line);
   clear_screen();
   load_settings_and_results(pool);
 
-  bool shown = run_main_menu(pool, failure);
+  bool shown = run_main_menu(pool, screens, failure);
   return shown ? 0 : 1;
 }
 

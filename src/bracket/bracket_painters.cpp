@@ -12,6 +12,9 @@ namespace {
 
 constexpr int kFieldWidth = 10;
 constexpr int kFinalFourColumn = 36;
+// The final four's names, and a pick among them that equals the result.
+constexpr Attribute kFinalFourName = on(Colour::kWhite, Colour::kBlue);
+constexpr Attribute kFinalFourMarked = on(Colour::kYellow, Colour::kBlue);
 
 // The first column of a name centred in the 10-cell field from `column` (floor division,
 // so a name longer than the field starts to the left of it).
@@ -23,7 +26,7 @@ int centred_column(int column, const std::string& name) {
 // Writes text from (row, col) on the active page. A place whose row is not on the screen
 // (a layout row of 0, or a smaller screen) is skipped, and the text is cut at the right
 // edge, so an odd value from a data file cannot write outside the page.
-void write_at(int row, int col, std::string text, int attr, bool mouse_hidden) {
+void write_at(int row, int col, std::string text, Attribute attr, bool mouse_hidden) {
   if (row < 1 || row > get_video_state().rows) return;
   if (col < 1) {
     const size_t cut = size_t(1 - col);
@@ -52,7 +55,7 @@ void paint(Bracket& table, const BracketLayout& layout, int last_slot, bool cent
         std::string& value = table.at(region, slot, place);
         if (value.empty()) value.push_back(' ');
         const RegionStyle& style = region_style(region);
-        int attr = style.name_attr;
+        Attribute attr = style.name_attr;
         if (results && value == results->at(region, slot, place)) attr = style.marked_attr;
         const int col = centred ? centred_column(column, value) : column;
         write_at(layout.at(region, slot, place), col, value, attr, false);
@@ -91,8 +94,8 @@ void draw_final_four(const Bracket& table, bool marked, const BracketSlots& resu
   static constexpr Place kPlaces[] = {{17, 1, 22}, {17, 2, 30}, {18, 1, 26}};
   for (const Place& p : kPlaces) {
     const std::string& value = table.at(1, p.slot, p.column);
-    int attr = 31;
-    if (marked && value == results.at(1, p.slot, p.column)) attr = 30;
+    Attribute attr = kFinalFourName;
+    if (marked && value == results.at(1, p.slot, p.column)) attr = kFinalFourMarked;
     write_at(p.row, centred_column(kFinalFourColumn, value), value, attr, true);
   }
 }

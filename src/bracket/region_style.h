@@ -3,17 +3,19 @@
 // screens, a pick that equals the result, the cursor bar over a place, and the pop-up
 // lists of its teams.
 
+#include "ui/attribute.h"
+
 namespace brackivo {
 
 struct RegionStyle {
-  int name_attr;         // bright white on the region's colour
-  int marked_attr;       // a player's pick that equals the result
-  int cursor_attr;       // the bar over the current place
-  int popup_frame_attr;  // the frame of the region's pop-up lists
-  int popup_line_attr;   // and their lines
+  Attribute name_attr;         // bright white on the region's colour
+  Attribute marked_attr;       // a player's pick that equals the result
+  Attribute cursor_attr;       // the bar over the current place
+  Attribute popup_frame_attr;  // the frame of the region's pop-up lists
+  Attribute popup_line_attr;   // and their lines
 };
 
-// Regions 1..4 (EAST, WEST, SOUTH, MID); any other number gets attribute 7 throughout.
+// Regions 1..4 (EAST, WEST, SOUTH, MID); any other number gets light grey on black throughout.
 const RegionStyle& region_style(int region);
 
 }  // namespace brackivo

@@ -14,7 +14,7 @@
 #include "core/history.h"
 #include "core/pool_lock.h"
 #include "platform/dos_files.h"
-#include "ui/text_helpers.h"
+#include "platform/text_helpers.h"
 
 namespace brackivo {
 
@@ -125,12 +125,15 @@ ReadOutcome scan_records(const std::function<bool(StoredRecord&)>& on_record,
 }
 
 // The first `limit` records.
-ReadOutcome read_player_records(std::vector<PlayerRecord>& records, int limit = kMaxPlayers) {
+ReadOutcome read_player_records(std::vector<PlayerRecord>& records, int limit = kMaxPlayers,
+                                FileIdentity* identity = nullptr) {
   records.clear();
-  return scan_records([&](StoredRecord& stored) {
-    records.push_back(std::move(stored.record));
-    return int(records.size()) < limit;
-  });
+  return scan_records(
+      [&](StoredRecord& stored) {
+        records.push_back(std::move(stored.record));
+        return int(records.size()) < limit;
+      },
+      identity);
 }
 
 void append_record(std::string& out, const std::string& name, const PlayerBracket& bracket) {
@@ -181,9 +184,11 @@ SaveStatus check_pool_writable(std::optional<PoolLock>& own_lock) {
 
 // The players file rewritten record by record: keep(stored, out) appends what becomes of
 // each record on file, and `finish` what comes after them. Fails without writing when the
-// file is there but cannot be read.
+// file is there but cannot be read, or when it is no longer the file the caller decided on
+// (`read_before`, when given).
 SaveStatus rewrite_players(const std::function<void(const StoredRecord&, std::string&)>& keep,
-                           const std::function<void(std::string&)>& finish) {
+                           const std::function<void(std::string&)>& finish,
+                           const std::optional<FileIdentity>& read_before = std::nullopt) {
   return write_data_file(kPlayersFile,
                          [&](const DataFileSink& put, std::optional<FileIdentity>& read_as) {
                            std::string out;
@@ -203,6 +208,8 @@ SaveStatus rewrite_players(const std::function<void(const StoredRecord&, std::st
                            if (outcome == ReadOutcome::kUnreadable)
                              return SaveStatus::failure("Cannot read " + std::string(kPlayersFile));
                            if (!status) return status;
+                           if (read_before && identity != *read_before)
+                             return SaveStatus::failure(kFileChangedMessage);
                            read_as = identity;
                            finish(out);
                            return put(out);
@@ -315,7 +322,10 @@ SaveStatus save_results(BracketSlots& table) {
 
 std::optional<std::vector<PlayerRecord>> read_players() {
   std::vector<PlayerRecord> records;
-  if (read_player_records(records) != ReadOutcome::kRead) return std::nullopt;
+  FileIdentity identity;
+  ReadOutcome outcome = read_player_records(records, kMaxPlayers, &identity);
+  if (outcome != ReadOutcome::kUnreadable) remember_file(kPlayersFile, identity);
+  if (outcome != ReadOutcome::kRead) return std::nullopt;
   return records;
 }
 
@@ -368,7 +378,8 @@ SaveStatus save_player_bracket(const PlayerBracket& bracket) {
       });
 }
 
-SaveStatus save_player_brackets(const std::vector<PlayerBracket>& brackets) {
+SaveStatus save_player_brackets(const std::vector<PlayerBracket>& brackets,
+                                const std::optional<FileIdentity>& read_as) {
   std::vector<bool> placed(brackets.size(), false);
   return rewrite_players(
       [&](const StoredRecord& stored, std::string& out) {
@@ -387,7 +398,8 @@ SaveStatus save_player_brackets(const std::vector<PlayerBracket>& brackets) {
       [&](std::string& out) {
         for (size_t i = 0; i < brackets.size(); ++i)
           if (!placed[i]) append_record(out, brackets[i].player_name(), brackets[i]);
-      });
+      },
+      read_as);
 }
 
 SaveStatus delete_player(const std::string& name) {

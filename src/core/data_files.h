@@ -70,7 +70,7 @@ struct PlayerRecord {
 };
 // The first 100 records of PIKRAPLY.DAT in file order (no list shows more); nullopt when
 // there is no players file or it holds no record (0 bytes). A record cut short keeps "" for
-// the missing values.
+// the missing values. The file layer remembers the file as read.
 std::optional<std::vector<PlayerRecord>> read_players();
 // Every record in file order, one at a time, whatever the file's size, until visit returns
 // false.
@@ -88,8 +88,10 @@ bool load_player(const std::string& name, PlayerBracket& bracket);
 SaveStatus save_player_bracket(const PlayerBracket& bracket);
 // save_player_bracket for many players in one rewrite: each bracket replaces every record
 // of its player in place or is added at the end, in the given order. A record whose values
-// already are the bracket's stays line for line as it stands.
-SaveStatus save_player_brackets(const std::vector<PlayerBracket>& brackets);
+// already are the bracket's stays line for line as it stands. When the file is no longer
+// the one the brackets were decided on (`read_as`, when given), nothing is written.
+SaveStatus save_player_brackets(const std::vector<PlayerBracket>& brackets,
+                                const std::optional<FileIdentity>& read_as = std::nullopt);
 // Drops every record of that name through PIKRAPLY.TMP; removes the file when none is left.
 SaveStatus delete_player(const std::string& name);
 // True when PIKRAPLY.DAT exists and holds at least one record.

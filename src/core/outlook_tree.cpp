@@ -6,7 +6,7 @@
 #include <map>
 
 #include "core/scoring.h"
-#include "ui/text_helpers.h"
+#include "platform/text_helpers.h"
 
 namespace brackivo {
 

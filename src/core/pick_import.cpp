@@ -6,7 +6,7 @@
 
 #include "core/csv.h"
 #include "platform/cp437.h"
-#include "ui/text_helpers.h"
+#include "platform/text_helpers.h"
 
 namespace brackivo {
 

@@ -1,7 +1,8 @@
 #pragma once
-// The pool: what the program holds of the pool folder, and what its dialogs keep from one
-// use to the next. The full-screen program makes one at start-up and hands it to every
-// dialog; the command front ends load one without a terminal.
+// The pool: what the program holds of the pool folder and the built-in tables. The
+// full-screen program makes one at start-up and hands it to every dialog, beside the
+// screens' own state (bracket/screen_state.h); the command front ends load one without a
+// terminal.
 
 #include <cstdint>
 #include <string>
@@ -9,35 +10,18 @@
 
 #include "core/data_files.h"
 #include "core/tournament.h"
-#include "ui/colour_scheme.h"
 
 namespace brackivo {
 
-// What the dialogs remember for the whole run of the program.
-struct DialogMemory {
-  // The score list's choice and closing key, shared with the print menu's player list.
-  int16_t player_list_choice = 0;
-  int16_t player_list_key = 0;
-  // Player roster: the position last chosen in its select and delete lists.
-  int16_t roster_list_position = 0;
-  // Final-four screens: the pop-up's starting line, shared by both screens.
-  int16_t final_four_line = 0;
-};
-
 struct Pool {
-  std::string library;                  // the screen library every dialog shows its screens from
-  TeamCatalogue catalogue;              // the team names the starting field is picked from
-  BracketLayout layout;                 // the screen row of every bracket place
-  BracketSlots results;                 // PIKRATMS.DAT: the starting field and the results
-  FieldList field = make_field_list();  // the starting field while it is edited
-  PlayerBracket player;                 // the player's bracket shown or edited last
-  MenuList menu = make_menu_list();     // the lines of the player lists
-  ColourScheme colours;
+  std::string library;              // the screen library every dialog shows its screens from
+  TeamCatalogue catalogue;          // the team names the starting field is picked from
+  BracketLayout layout;             // the screen row of every bracket place
+  BracketSlots results;             // PIKRATMS.DAT: the starting field and the results
   std::string printer_line_suffix;  // from BRACKIVO.CNF: "\r\n" for LASERJET, else ""
   // PIKRAPLY.DAT as load_pool read it. The dialogs read the file afresh each time and leave
   // this alone.
   std::vector<PlayerRecord> players;
-  DialogMemory memory;
 };
 
 // The built-in catalogue and layout, nothing read from the folder.

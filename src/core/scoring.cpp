@@ -7,7 +7,7 @@
 #include "core/data_files.h"
 #include "core/game_table.h"
 #include "platform/dos_files.h"
-#include "ui/text_helpers.h"
+#include "platform/text_helpers.h"
 
 namespace brackivo {
 
@@ -28,10 +28,6 @@ int read_number(const std::string& text) {
 
 int ranking_number(const std::string& line) {
   return read_number(line.size() > 3 ? line.substr(line.size() - 3) : line);
-}
-
-bool ranks_above(const std::string& a, const std::string& b) {
-  return ranking_number(a) > ranking_number(b);
 }
 
 // Where the total of a score line starts: its digits at the end, and a minus before them.
@@ -88,24 +84,8 @@ SaveStatus score_players(const BracketSlots& results, PlayerBracket& bracket) {
   });
 }
 
-void load_score_lines(MenuList& menu, int& count) {
-  if (menu.size() < size_t(kMaxPlayers + 1)) menu.resize(kMaxPlayers + 1);
-  for (int i = 1; i <= kMaxPlayers; ++i)
-    menu[i].clear();
-  count = 0;
-  auto lines = read_values(kScoresFile, size_t(kMaxPlayers));
-  if (!lines) return;
-  for (const std::string& line : *lines) {
-    if (count >= kMaxPlayers) break;
-    menu[++count] = line;
-  }
-}
-
-void sort_score_lines(MenuList& menu, int count) {
-  if (count > int(menu.size()) - 1) count = int(menu.size()) - 1;
-  if (count < 2) return;
-  // Stable, so that equal totals keep the order of the players file.
-  std::stable_sort(menu.begin() + 1, menu.begin() + 1 + count, ranks_above);
+bool score_line_ranks_above(const std::string& a, const std::string& b) {
+  return ranking_number(a) > ranking_number(b);
 }
 
 std::vector<RankedScore> load_ranked_scores() {
@@ -116,7 +96,7 @@ std::vector<RankedScore> load_ranked_scores() {
   for (std::string& line : *lines)
     ranked.push_back({std::move(line), int(ranked.size()) + 1});
   std::stable_sort(ranked.begin(), ranked.end(), [](const RankedScore& a, const RankedScore& b) {
-    return ranks_above(a.line, b.line);
+    return score_line_ranks_above(a.line, b.line);
   });
   return ranked;
 }

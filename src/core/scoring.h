@@ -15,10 +15,9 @@ std::string make_score_line(const std::string& name, int total);
 // Scores every record of PIKRAPLY.DAT and rewrites SCORES.DAT. PlayerBracket is left
 // holding the last record.
 SaveStatus score_players(const BracketSlots& results, PlayerBracket& bracket);
-// SCORES.DAT into menu[1..count], each trimmed; the rest "". At most 100 lines.
-void load_score_lines(MenuList& menu, int& count);
-// Highest total first (the last three characters read as a number); ties keep their order.
-void sort_score_lines(MenuList& menu, int count);
+// Whether line a ranks above line b: the higher total (the last three characters read as a
+// number) first. A stable sort by it keeps the lines of equal totals in their order.
+bool score_line_ranks_above(const std::string& a, const std::string& b);
 
 // A line of SCORES.DAT (less its outer blanks) and the place in the players file of the
 // record it was calculated from: the calculation writes one line per record, in order.
@@ -26,8 +25,8 @@ struct RankedScore {
   std::string line;
   int position = 0;
 };
-// Every line of SCORES.DAT, however many, ranked as sort_score_lines ranks them; empty when
-// there is no file.
+// Every line of SCORES.DAT, however many, ranked by score_line_ranks_above, ties in file order;
+// empty when there is no file.
 std::vector<RankedScore> load_ranked_scores();
 // The name in a score line: all before the total and the blanks in front of it.
 std::string score_line_name(const std::string& line);

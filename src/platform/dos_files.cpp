@@ -12,8 +12,6 @@
 #include <cstdio>
 #include <optional>
 
-#include "platform/machine.h"
-
 namespace brackivo {
 
 namespace {
@@ -27,9 +25,7 @@ constexpr size_t kMaxName = 64;
 constexpr int kFirstHandle = 5;
 
 int injected_fault(FileStep step, const std::string& path) {
-  if (!pc_installed()) return 0;
-  auto& hook = pc().file_fault_hook;
-  return hook ? hook(step, path) : 0;
+  return file_layer().injected_fault(step, path);
 }
 
 std::string folder_of(const std::string& path) {
@@ -117,7 +113,7 @@ void fsync_folder(const std::string& folder) {
   int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   // Some file systems refuse fsync on a folder; the rename itself has then happened.
-  (void)::fsync(fd);
+  (void)file_layer().sync(fd);
   ::close(fd);
 }
 
@@ -185,15 +181,11 @@ FileIdentity identify_handle(int handle) {
 }
 
 void remember_file(const std::string& path, const FileIdentity& identity) {
-  if (pc_installed()) pc().files_seen[path] = identity;
+  file_layer().remember(path, identity);
 }
 
 std::optional<FileIdentity> remembered_file(const std::string& path) {
-  if (!pc_installed()) return std::nullopt;
-  auto& seen = pc().files_seen;
-  auto it = seen.find(path);
-  if (it == seen.end()) return std::nullopt;
-  return it->second;
+  return file_layer().remembered(path);
 }
 
 std::string link_target(const std::string& path) {
@@ -268,7 +260,7 @@ SaveStatus AtomicRewrite::write(std::string_view bytes) {
 SaveStatus AtomicRewrite::commit(const ReplaceOptions& options) {
   if (fd_ < 0) return SaveStatus::failure(describe_file_error(EBADF));
   if (int e = injected_fault(FileStep::kFlush, path_)) return fail(e);
-  if (::fsync(fd_) != 0) return fail(errno);
+  if (file_layer().sync(fd_) != 0) return fail(errno);
   // Some file systems report a failed write only when the file is closed.
   int closed = ::close(fd_);
   fd_ = -1;
@@ -303,8 +295,9 @@ SaveStatus write_file_atomically(const std::string& path, const std::string& byt
   if (auto s = rewrite.write(bytes); !s) return s;
   return rewrite.commit(options);
 }
+
 void set_file_fault_hook(FileFaultHook hook) {
-  pc().file_fault_hook = std::move(hook);
+  file_layer().fault_hook = std::move(hook);
 }
 
 std::string describe_file_error(int error) {

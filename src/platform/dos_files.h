@@ -9,6 +9,7 @@
 
 #include "platform/file_fault.h"
 #include "platform/file_identity.h"
+#include "platform/file_layer.h"
 #include "platform/save_status.h"
 
 namespace brackivo {
@@ -29,8 +30,8 @@ FileIdentity identify_file(const std::string& path);
 // The same for an open handle.
 FileIdentity identify_handle(int handle);
 
-// The machine remembers each file as the program last read or wrote it, so that a save can
-// tell when someone else has replaced it since. Nothing is remembered without a machine.
+// The file layer remembers each file as the program last read or wrote it, so that a save
+// can tell when someone else has replaced it since.
 void remember_file(const std::string& path, const FileIdentity& identity);
 std::optional<FileIdentity> remembered_file(const std::string& path);
 
@@ -49,7 +50,8 @@ struct ReplaceOptions {
 
 // A rewrite in steps, for contents too big to hold: begin() creates temp_name (in the
 // target's folder) exclusively, write() adds bytes, commit() flushes it to disk, checks and
-// renames it over the target and flushes the folder. On any failure, and when the object
+// renames it over the target and flushes the folder (both flushes through the file layer's
+// sync). On any failure, and when the object
 // goes away uncommitted, the temporary file is removed and the target left exactly as it
 // was. A target whose write permissions are all off (a read-only file) is refused.
 class AtomicRewrite {
@@ -76,7 +78,7 @@ class AtomicRewrite {
 SaveStatus write_file_atomically(const std::string& path, const std::string& bytes,
                                  const std::string& temp_name, const ReplaceOptions& options = {});
 
-// Installs the fault hook on the current machine (see file_fault.h); nullptr removes it.
+// Installs the fault hook on the current file layer (see file_fault.h); nullptr removes it.
 void set_file_fault_hook(FileFaultHook hook);
 
 // A short message for an errno value, fit for a message box line.

@@ -1,7 +1,8 @@
 #pragma once
-// The fault seam of the file layer: a test installs a hook on its machine that makes a step
-// of a file operation fail with an errno value, so that every path that writes can be
-// tried against a full disk, a read-only folder and the like.
+// The fault seam of the file layer: a test installs a hook on the file layer
+// (platform/file_layer.h) that makes a step of a file operation fail with an errno value,
+// so that every path that writes can be tried against a full disk, a read-only folder and
+// the like.
 
 #include <functional>
 #include <string>

@@ -5,13 +5,9 @@
 // own with a MachineScope, so no state outlives a test.
 
 #include <cstdint>
-#include <map>
 #include <memory>
-#include <string>
 
 #include "platform/console.h"
-#include "platform/file_fault.h"
-#include "platform/file_identity.h"
 #include "platform/keyboard.h"
 #include "platform/mouse_driver.h"
 #include "platform/printer.h"
@@ -20,16 +16,19 @@
 
 namespace brackivo {
 
+// The products of tick and nanosecond counts overflow 64 bits; GCC and clang have a 128-bit
+// integer, which __extension__ marks as theirs so that -Wpedantic leaves it alone.
+__extension__ typedef unsigned __int128 WideCount;
+
 // 1193182 / 65536 ticks a second, about 18.2.
 constexpr uint64_t kTickNumerator = 65536ULL * 1000000000ULL;  // ns per tick = this / 1193182
 constexpr uint64_t kTickDenominator = 1193182ULL;
 // The first nanosecond of the given tick.
 constexpr uint64_t ticks_to_ns(uint64_t ticks) {
-  return uint64_t(((unsigned __int128)ticks * kTickNumerator + kTickDenominator - 1) /
-                  kTickDenominator);
+  return uint64_t((WideCount(ticks) * kTickNumerator + kTickDenominator - 1) / kTickDenominator);
 }
 constexpr uint64_t ns_to_ticks(uint64_t ns) {
-  return uint64_t((unsigned __int128)ns * kTickDenominator / kTickNumerator);
+  return uint64_t(WideCount(ns) * kTickDenominator / kTickNumerator);
 }
 
 class Machine {
@@ -70,10 +69,6 @@ class Machine {
   bool mouse_reset_done = false;
   bool mouse_present = false;
   ProgramMemory memory;
-  // Faults the file layer is to feign (tests only); empty lets every step go on.
-  FileFaultHook file_fault_hook;
-  // Each data file as the program last read or wrote it, by path.
-  std::map<std::string, FileIdentity> files_seen;
 
  private:
   Console& console_;

@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
 
 namespace brackivo {
 
@@ -73,10 +72,8 @@ struct MouseDriver {
     y = clamp(y, min_y, max_y);
   }
 
-  // The state blob of the driver's save/restore services.
+  // The bytes the driver reports it needs to save its state.
   static constexpr int kStateSize = int(sizeof(int) * (8 + kButtons * 6));
-  std::string save_state() const;
-  void restore_state(const std::string& blob);
 
   static int clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 };

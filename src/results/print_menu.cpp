@@ -7,6 +7,7 @@
 #include "core/scoring.h"
 #include "core/tournament.h"
 #include "platform/dos_files.h"
+#include "platform/text_helpers.h"
 #include "results/printed_sheets.h"
 #include "results/printer_fault.h"
 #include "results/score_list.h"
@@ -15,7 +16,6 @@
 #include "ui/print_job.h"
 #include "ui/print_screen.h"
 #include "ui/screen_library.h"
-#include "ui/text_helpers.h"
 #include "ui/text_screen.h"
 #include "ui/vertical_menu.h"
 
@@ -26,7 +26,7 @@ namespace {
 std::vector<BoxItem> print_menu_items() {
   std::vector<BoxItem> items;
   for (int top : {9, 16, 23, 30, 37})
-    items.push_back({{top, 29, top + 4, 52}, {top + 1, 30, top + 3, 51}, 56, 63});
+    items.push_back({{top, 29, top + 4, 52}, {top + 1, 30, top + 3, 51}});
   return items;
 }
 
@@ -56,7 +56,7 @@ void print_results_master_sheet(Pool& pool) {
   show_library_screen(pool.library, "MAINMENU");
 }
 
-void print_pool_scores(Pool& pool) {
+void print_pool_scores(Pool& pool, ScreenState& screens) {
   if (!file_exists(kScoresFile)) {
     message_box3("No Calculated Scores Found", " Please Calculate Scores", "     Before Selecting");
     return;
@@ -65,8 +65,8 @@ void print_pool_scores(Pool& pool) {
   // as it holds.
   const std::vector<RankedScore> ranked = load_ranked_scores();
   MenuList sheet(ranked.size() + 1);
-  for (size_t i = 1; i < pool.menu.size(); ++i)
-    pool.menu[i] = i <= ranked.size() ? ranked[i - 1].line : "";
+  for (size_t i = 1; i < screens.menu.size(); ++i)
+    screens.menu[i] = i <= ranked.size() ? ranked[i - 1].line : "";
   for (size_t i = 0; i < ranked.size(); ++i)
     sheet[i + 1] = ranked[i].line;
   PrintJob job;
@@ -74,42 +74,42 @@ void print_pool_scores(Pool& pool) {
   finish_sheet(job, 1);
 }
 
-void print_player_sheets(Pool& pool, BoxMenu& menu) {
-  for (size_t i = 1; i < pool.menu.size(); ++i)
-    pool.menu[i].clear();
+void print_player_sheets(Pool& pool, ScreenState& screens, BoxMenu& menu) {
+  for (size_t i = 1; i < screens.menu.size(); ++i)
+    screens.menu[i].clear();
   // Record by record; each one read overwrites the bracket, so it ends holding the file's
   // last one.
   size_t players = 0;
   ReadResult read = scan_players([&](PlayerRecord& record) {
-    if (++players < pool.menu.size())
-      pool.menu[players] = pad_to_list_width(trim_blanks(record.name));
-    pool.player = std::move(record.bracket);
+    if (++players < screens.menu.size())
+      screens.menu[players] = pad_to_list_width(trim_blanks(record.name));
+    screens.player = std::move(record.bracket);
     return true;
   });
   if (read != ReadResult::kRead || players == 0) {
     message_box3("    No Player's Found", "   Input Players Before", "Trying To Print The Sheets!");
     return;
   }
-  if (players > pool.menu.size() - 1)
+  if (players > screens.menu.size() - 1)
     report_players_not_listed(
-        players, "  Only The First " + std::to_string(pool.menu.size() - 1) + " Listed");
+        players, "  Only The First " + std::to_string(screens.menu.size() - 1) + " Listed");
 
   for (;;) {
     play_click();
-    pool.colours.menu_box_attr = 47;
-    pool.colours.menu_item_attr = 32;
+    screens.colours.menu_box_attr = kPlayerListFrame;
+    screens.colours.menu_item_attr = kPlayerListLines;
     locate(19, 24);
     const PopUpResult picked =
-        pop_up_list(listed_lines(pool.menu), pool.memory.player_list_choice - 1, kPlayerListWidth,
-                    36, pool.colours);
-    pool.memory.player_list_choice = int16_t(picked.line + 1);
-    pool.memory.player_list_key = picked.key;
-    const int place = chosen_list_place(pool.menu, pool.memory.player_list_choice);
-    const std::string entry = pool.menu[size_t(place)];
+        pop_up_list(listed_lines(screens.menu), screens.memory.player_list_choice - 1,
+                    kPlayerListWidth, 36, screens.colours);
+    screens.memory.player_list_choice = int16_t(picked.line + 1);
+    screens.memory.player_list_key = picked.key;
+    const int place = chosen_list_place(screens.menu, screens.memory.player_list_choice);
+    const std::string entry = screens.menu[size_t(place)];
     if (picked.cancelled) return;
 
     // The list holds the players in file order, so its place is the record's.
-    if (show_player_sheet(pool, place, entry)) {
+    if (show_player_sheet(pool, screens, place, entry)) {
       PrintJob job;
       lpt1_write(player_sheet_heading(entry, pool.printer_line_suffix));
       int printer = 1;
@@ -126,7 +126,7 @@ void print_player_sheets(Pool& pool, BoxMenu& menu) {
 
 }  // namespace
 
-void run_print_menu(Pool& pool) {
+void run_print_menu(Pool& pool, ScreenState& screens) {
   play_click();
   const CellBuffer covered = save_area(kCentreMenuArea);
   BoxMenu menu(print_menu_items(), {PressOutside::kEndsPoll, false});
@@ -142,10 +142,10 @@ void run_print_menu(Pool& pool) {
           print_results_master_sheet(pool);
           break;
         case 3:
-          print_pool_scores(pool);
+          print_pool_scores(pool, screens);
           break;
         case 4:
-          print_player_sheets(pool, menu);
+          print_player_sheets(pool, screens, menu);
           break;
         default:
           play_click();

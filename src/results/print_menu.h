@@ -1,7 +1,8 @@
 #pragma once
+#include "bracket/screen_state.h"
 #include "core/pool.h"
 
 namespace brackivo {
 // Main-menu item 4: the four printed sheets.
-void run_print_menu(Pool& pool);
+void run_print_menu(Pool& pool, ScreenState& screens);
 }  // namespace brackivo

@@ -1,7 +1,7 @@
 #include "results/printed_sheets.h"
 
 #include "platform/machine.h"
-#include "ui/text_helpers.h"
+#include "platform/text_helpers.h"
 
 namespace brackivo {
 

@@ -14,6 +14,8 @@ namespace {
 
 // The top rows of the screen, where the player sheet's own notice stands too.
 constexpr Rect kNoticeWindow{1, 25, 3, 55};
+constexpr Attribute kNoticeFrame = on(Colour::kWhite, Colour::kCyan);
+constexpr Attribute kNoticeText = on(Colour::kBlue, Colour::kCyan);
 
 // While a sheet's job waits on a printer that takes nothing, a notice over the top rows
 // says how to cancel it; it goes when the job ends, however it ends.
@@ -21,12 +23,10 @@ class WaitingNotice {
  public:
   WaitingNotice() {
     pc().printer().set_waiting_notice([this] {
-      window_.emplace(kNoticeWindow.top, kNoticeWindow.left, kNoticeWindow.bottom,
-                      kNoticeWindow.right, 63);
-      paint_rect(kNoticeWindow.top, kNoticeWindow.left, kNoticeWindow.bottom, kNoticeWindow.right,
-                 49);
+      window_.emplace(kNoticeWindow, kNoticeFrame);
+      paint_rect(kNoticeWindow, kNoticeText);
       locate(2, 28);
-      print_at_cursor("< Printing: Esc Cancels >", 49);
+      print_at_cursor("< Printing: Esc Cancels >", kNoticeText);
     });
   }
   ~WaitingNotice() {

@@ -6,13 +6,13 @@
 #include "core/data_files.h"
 #include "core/scoring.h"
 #include "core/tournament.h"
+#include "platform/text_helpers.h"
 #include "results/printer_fault.h"
 #include "ui/keyboard_mouse.h"
 #include "ui/message_box.h"
 #include "ui/print_job.h"
 #include "ui/print_screen.h"
 #include "ui/screen_library.h"
-#include "ui/text_helpers.h"
 #include "ui/text_screen.h"
 #include "ui/vertical_menu.h"
 #include "ui/window_manager.h"
@@ -23,10 +23,14 @@ namespace {
 
 constexpr int kListTop = 19, kListLeft = 24, kListBottom = 36;
 const Rect kExitWindow{1, 25, 3, 55};
+constexpr Attribute kExitFrame = on(Colour::kWhite, Colour::kCyan);
+constexpr Attribute kExitText = on(Colour::kBlue, Colour::kCyan);
+// The main menu's box chosen last, as the main menu highlights it.
+constexpr Attribute kMainMenuHighlight = on(Colour::kWhite, Colour::kCyan);
 
 void back_to_main_menu(Pool& pool, const Rect& highlight) {
   show_library_screen(pool.library, "MAINMENU");
-  paint_rect(highlight.top, highlight.left, highlight.bottom, highlight.right, 63);
+  paint_rect(highlight, kMainMenuHighlight);
 }
 
 // The record at that place of the players file (1 = the first); false when there is none.
@@ -53,17 +57,13 @@ int chosen_list_place(const MenuList& menu, int16_t choice) {
   return choice >= 1 && size_t(choice) < menu.size() ? choice : 1;
 }
 
-const std::string& chosen_list_entry(const MenuList& menu, int16_t choice) {
-  return menu[size_t(chosen_list_place(menu, choice))];
-}
-
 void report_players_not_listed(size_t players, const std::string& left_off) {
   std::string count = std::to_string(players) + " Players On File";
   message_box3(std::string((27 - std::min<size_t>(count.size(), 27)) / 2, ' ') + count, left_off,
                "Pool Scores Sheet Shows All");
 }
 
-bool show_player_sheet(Pool& pool, int position, const std::string& name) {
+bool show_player_sheet(Pool& pool, ScreenState& screens, int position, const std::string& name) {
   // By place, so that a name the list shows cut, or two players of one name, still find
   // their own bracket; the name must match, so that a file changed meanwhile never puts
   // another player's bracket under it.
@@ -72,20 +72,20 @@ bool show_player_sheet(Pool& pool, int position, const std::string& name) {
     message_box3("   Player Not On File", " The Players File Changed", "  Calculate Scores Again");
     return false;
   }
-  pool.player = std::move(found.bracket);
+  screens.player = std::move(found.bracket);
   show_library_screen(pool.library, "MSHEET");
-  draw_picks(pool.player, pool.results, pool.layout, 16);
-  draw_final_four(pool.player, true, pool.results);
+  draw_picks(screens.player, pool.results, pool.layout, 16);
+  draw_final_four(screens.player, true, pool.results);
   return true;
 }
 
-void calculate_scores(Pool& pool, const Rect& main_menu_highlight) {
+void calculate_scores(Pool& pool, ScreenState& screens, const Rect& main_menu_highlight) {
   if (!players_exist()) {
     message_box3("    No Player's Found", "   Input Players Before", "Trying To Calculate Scores!");
     return;
   }
 
-  SaveStatus saved = score_players(pool.results, pool.player);
+  SaveStatus saved = score_players(pool.results, screens.player);
   if (!saved) {
     // The older SCORES.DAT is still there; listing it would show a ranking that is not
     // this calculation's.
@@ -96,40 +96,39 @@ void calculate_scores(Pool& pool, const Rect& main_menu_highlight) {
   // Every player is ranked; the list holds the top of the ranking, and says so when the
   // file holds more players than that.
   const std::vector<RankedScore> ranked = load_ranked_scores();
-  std::vector<int> positions(pool.menu.size(), 0);
-  for (size_t i = 1; i < pool.menu.size(); ++i) {
-    pool.menu[i].clear();
+  std::vector<int> positions(screens.menu.size(), 0);
+  for (size_t i = 1; i < screens.menu.size(); ++i) {
+    screens.menu[i].clear();
     if (i > ranked.size()) continue;
-    pool.menu[i] = pad_to_list_width(score_line_for_list(ranked[i - 1].line));
+    screens.menu[i] = pad_to_list_width(score_line_for_list(ranked[i - 1].line));
     positions[i] = ranked[i - 1].position;
   }
-  if (ranked.size() > pool.menu.size() - 1)
-    report_players_not_listed(ranked.size(),
-                              "  Only The Top " + std::to_string(pool.menu.size() - 1) + " Listed");
+  if (ranked.size() > screens.menu.size() - 1)
+    report_players_not_listed(
+        ranked.size(), "  Only The Top " + std::to_string(screens.menu.size() - 1) + " Listed");
 
   for (;;) {
     play_click();
     show_library_screen(pool.library, "CALC");
-    pool.colours.menu_box_attr = 47;
-    pool.colours.menu_item_attr = 32;
+    screens.colours.menu_box_attr = kPlayerListFrame;
+    screens.colours.menu_item_attr = kPlayerListLines;
     locate(kListTop, kListLeft);
     const PopUpResult picked =
-        pop_up_list(listed_lines(pool.menu), pool.memory.player_list_choice - 1, kPlayerListWidth,
-                    kListBottom, pool.colours);
-    pool.memory.player_list_choice = int16_t(picked.line + 1);
-    pool.memory.player_list_key = picked.key;
-    int place = chosen_list_place(pool.menu, pool.memory.player_list_choice);
+        pop_up_list(listed_lines(screens.menu), screens.memory.player_list_choice - 1,
+                    kPlayerListWidth, kListBottom, screens.colours);
+    screens.memory.player_list_choice = int16_t(picked.line + 1);
+    screens.memory.player_list_key = picked.key;
+    int place = chosen_list_place(screens.menu, screens.memory.player_list_choice);
     if (picked.cancelled) break;
     if (size_t(place) > ranked.size()) continue;  // an empty list: no one to show
     // The name as the scores file has it: the list may show it cut to the name field.
-    if (!show_player_sheet(pool, positions[size_t(place)],
+    if (!show_player_sheet(pool, screens, positions[size_t(place)],
                            score_line_name(ranked[size_t(place) - 1].line)))
       continue;
-    ScopedWindow exit_window(kExitWindow.top, kExitWindow.left, kExitWindow.bottom,
-                             kExitWindow.right, 63);
-    paint_rect(kExitWindow.top, kExitWindow.left, kExitWindow.bottom, kExitWindow.right, 49);
+    ScopedWindow exit_window(kExitWindow, kExitFrame);
+    paint_rect(kExitWindow, kExitText);
     locate(2, 28);
-    print_at_cursor("< Press Any Key To Exit >", 49);
+    print_at_cursor("< Press Any Key To Exit >", kExitText);
     int16_t key = wait_key();
     exit_window.close();
     if (key == 'P' || key == 'p') {

@@ -1,7 +1,7 @@
 #include "rounds/bracket_owner.h"
 
+#include "platform/text_helpers.h"
 #include "rounds/round_mode.h"
-#include "ui/text_helpers.h"
 #include "ui/text_screen.h"
 
 namespace brackivo {
@@ -9,11 +9,11 @@ namespace brackivo {
 namespace {
 
 constexpr int kMenuRow = 33, kMenuColumn = 4, kMenuWidth = 24;
-constexpr int kMenuAttr = 0x1F;  // bright white on blue, as the menu's own titles
+constexpr Attribute kMenuAttr = on(Colour::kWhite, Colour::kBlue);  // as the menu's own titles
 constexpr int kFormRow = 4, kFormLeft = 24, kFormRight = 57, kFormCentre = 40;
-constexpr int kFormAttr = 0x0F;  // bright white on black, as the form's own title
+constexpr Attribute kFormAttr = on(Colour::kWhite, Colour::kBlack);  // as the form's own title
 
-void print_text(int row, int col, const std::string& text, int attr) {
+void print_text(int row, int col, const std::string& text, Attribute attr) {
   locate(row, col);
   print_at_cursor(text, attr);
 }

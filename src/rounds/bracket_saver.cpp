@@ -4,9 +4,9 @@
 
 #include "bracket/screen_places.h"
 #include "core/data_files.h"
+#include "platform/text_helpers.h"
 #include "rounds/round_mode.h"
 #include "ui/message_box.h"
-#include "ui/text_helpers.h"
 
 namespace brackivo {
 

@@ -19,8 +19,8 @@ namespace {
 
 constexpr int kColumn = 36;
 constexpr int kBarWidth = 10;
-constexpr int kNameAttr = 31;
-constexpr int kBarAttr = 123;
+constexpr Attribute kNameAttr = on(Colour::kWhite, Colour::kBlue);
+constexpr Attribute kBarAttr = on(Colour::kLightCyan, Colour::kLightGrey);
 constexpr int kFinalist1Row = 22;
 constexpr int kFinalist2Row = 30;
 constexpr int kChampionRow = 26;
@@ -37,8 +37,8 @@ constexpr Place kFinalist1{kFinalist1Row, 1, 17, 1, {1, 16, 1}, {3, 16, 1}};
 constexpr Place kFinalist2{kFinalist2Row, 1, 17, 2, {2, 16, 1}, {4, 16, 1}};
 constexpr Place kChampion{kChampionRow, 1, 18, 1, {1, 17, 1}, {1, 17, 2}};
 
-void paint_bar(int row, int attr) {
-  paint_rect_page(row, kColumn, row, kColumn + kBarWidth - 1, attr, -1);
+void paint_bar(int row, Attribute attr) {
+  paint_rect_page({row, kColumn, row, kColumn + kBarWidth - 1}, attr, -1);
 }
 
 void print_name(int row, const std::string& name) {
@@ -56,15 +56,15 @@ int16_t read_key_at(Bracket& bracket, const Place& place) {
 
 // The pop-up between the place's two candidates; it opens on the line chosen last on
 // either screen, and its choice is stored whichever key closed it.
-void pick_at(Pool& pool, Bracket& bracket, const Place& place) {
+void pick_at(ScreenState& screens, Bracket& bracket, const Place& place) {
   std::vector<std::string> candidates = {
       bracket.at(place.from1[0], place.from1[1], place.from1[2]),
       bracket.at(place.from2[0], place.from2[1], place.from2[2])};
   print_name(place.row, std::string(kBarWidth, ' '));
   locate(place.row, kColumn - 2);
-  int16_t& line = pool.memory.final_four_line;
-  line =
-      int16_t(pop_up_list(candidates, line - 1, kBarWidth, place.row + 4, pool.colours).line + 1);
+  int16_t& line = screens.memory.final_four_line;
+  line = int16_t(pop_up_list(candidates, line - 1, kBarWidth, place.row + 4, screens.colours).line +
+                 1);
   if (line < 1 || line > 2) line = 1;
   paint_bar(place.row, kNameAttr);
   std::string& value = bracket.at(place.region, place.slot, place.column);
@@ -90,8 +90,8 @@ void finish(Bracket& bracket, int row, int mode) {
 
 }  // namespace
 
-void pick_national_semi_finals(Pool& pool, int mode) {
-  Bracket& bracket = round_bracket(pool, mode);
+void pick_national_semi_finals(Pool& pool, ScreenState& screens, int mode) {
+  Bracket& bracket = round_bracket(pool, screens, mode);
   open_screen(pool, "NCAA6", bracket, mode);
 
   const Place* cursor = &kFinalist1;
@@ -105,14 +105,14 @@ void pick_national_semi_finals(Pool& pool, int mode) {
       continue;
     }
     if (key <= 0) continue;
-    pick_at(pool, bracket, *cursor);
+    pick_at(screens, bracket, *cursor);
     cursor = other();
   }
   finish(bracket, cursor->row, mode);
 }
 
-void pick_championship(Pool& pool, int mode) {
-  Bracket& bracket = round_bracket(pool, mode);
+void pick_championship(Pool& pool, ScreenState& screens, int mode) {
+  Bracket& bracket = round_bracket(pool, screens, mode);
   open_screen(pool, "NCAA7", bracket, mode);
   print_name(kChampionRow, bracket.at(1, 18, 1));
 
@@ -120,7 +120,7 @@ void pick_championship(Pool& pool, int mode) {
     int16_t key = read_key_at(bracket, kChampion);
     if (key == keys::kEsc) break;
     if (key <= 0) continue;  // Up and Down too: the cursor stays on the champion
-    pick_at(pool, bracket, kChampion);
+    pick_at(screens, bracket, kChampion);
   }
   finish(bracket, kChampionRow, mode);
 }

@@ -46,11 +46,11 @@ int pick_popup_row(int row) {
   return row <= 46 ? row : row - 4;
 }
 
-void pick_region_winners(Pool& pool, int mode, const std::string& round_name,
+void pick_region_winners(Pool& pool, ScreenState& screens, int mode, const std::string& round_name,
                          const std::string& region_name) {
-  Bracket& bracket = round_bracket(pool, mode);
+  Bracket& bracket = round_bracket(pool, screens, mode);
   const BracketLayout& layout = pool.layout;
-  ColourScheme& colours = pool.colours;
+  ColourScheme& colours = screens.colours;
   // A name that is no region's is taken for the first region.
   const int region = std::max(region_number(region_name), 1);
   const RegionStyle& reg = region_style(region);
@@ -67,9 +67,9 @@ void pick_region_winners(Pool& pool, int mode, const std::string& round_name,
   auto slot_of = [&](int i) { return round.first_target_slot + i / round.columns_used; };
   auto column_of = [&](int i) { return 1 + i % round.columns_used; };
   auto row_of = [&](int i) { return int(layout.at(region, slot_of(i), column_of(i))); };
-  auto paint_bar = [&](int attr) {
+  auto paint_bar = [&](Attribute attr) {
     int row = row_of(position);
-    paint_rect_page(row, screen_col, row, screen_col + kBarWidth - 1, attr, -1);
+    paint_rect_page({row, screen_col, row, screen_col + kBarWidth - 1}, attr, -1);
   };
 
   int16_t key = 0;

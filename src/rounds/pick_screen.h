@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "bracket/screen_state.h"
 #include "core/pool.h"
 
 namespace brackivo {
@@ -13,7 +14,7 @@ namespace brackivo {
 // "SOUTH" or "MID". Works on the bracket of the mode; returns when Esc is pressed at the
 // cursor. Leaves the region's pop-up attributes in the pool's menu_box_attr and
 // menu_item_attr.
-void pick_region_winners(Pool& pool, int mode, const std::string& round_name,
+void pick_region_winners(Pool& pool, ScreenState& screens, int mode, const std::string& round_name,
                          const std::string& region_name);
 
 // The row of the pop-up frame's top left corner for a place shown at `row`: on the row

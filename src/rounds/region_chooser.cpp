@@ -23,21 +23,26 @@ std::vector<BoxItem> region_chooser_items() {
                      style.popup_line_attr,
                      style.name_attr});
   }
-  items.push_back({{37, 29, 41, 39}, {38, 30, 40, 38}, 32, 47});  // save
-  items.push_back({{37, 43, 41, 52}, {38, 44, 40, 51}, 64, 79});  // leave
+  items.push_back({{37, 29, 41, 39},
+                   {38, 30, 40, 38},
+                   on(Colour::kBlack, Colour::kGreen),
+                   on(Colour::kWhite, Colour::kGreen)});  // save
+  items.push_back({{37, 43, 41, 52},
+                   {38, 44, 40, 51},
+                   on(Colour::kBlack, Colour::kRed),
+                   on(Colour::kWhite, Colour::kRed)});  // leave
   return items;
 }
 
 void clear_region_boxes() {
-  const Rect& r = kRegionMenuBoxes;
-  fill_rect(r.top, r.left, r.bottom, r.right, 15, ' ', -1);
+  fill_rect(kRegionMenuBoxes, on(Colour::kWhite, Colour::kBlack), ' ', -1);
 }
 
 bool read_region_choice(BoxMenu& menu) {
   return menu.step();
 }
 
-void choose_region(Pool& pool, const std::string& round_name, int mode) {
+void choose_region(Pool& pool, ScreenState& screens, const std::string& round_name, int mode) {
   BoxMenu menu(region_chooser_items(), {PressOutside::kIgnored, false});
   CellBuffer covered = save_area(kCentreMenuArea);
 
@@ -58,14 +63,14 @@ void choose_region(Pool& pool, const std::string& round_name, int mode) {
     if (item <= 4) {
       play_click();
       restore_area(kCentreMenuArea, covered);
-      pick_region_winners(pool, mode, round_name, kRegionNames[item]);
+      pick_region_winners(pool, screens, mode, round_name, kRegionNames[item]);
       covered = save_area(kCentreMenuArea);
       continue;
     }
     play_click();
     if (item == 5) {
       if (mode != kPlayerMode) clear_region_boxes();
-      save_bracket(round_bracket(pool, mode), mode);
+      save_bracket(round_bracket(pool, screens, mode), mode);
     }
     return;
   }

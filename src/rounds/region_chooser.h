@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "bracket/screen_state.h"
 #include "core/pool.h"
 #include "ui/box_menu.h"
 
@@ -16,7 +17,7 @@ std::vector<BoxItem> region_chooser_items();
 // Blanks the boxes of SETTMS from the middle of the bracket screen.
 void clear_region_boxes();
 
-void choose_region(Pool& pool, const std::string& round_name, int mode);
+void choose_region(Pool& pool, ScreenState& screens, const std::string& round_name, int mode);
 
 // Waits for one key or press: returns whether the (possibly moved) current item of the
 // menu was chosen. A press outside every box is ignored and the waiting goes on.

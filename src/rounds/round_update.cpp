@@ -65,8 +65,8 @@ const std::vector<MessageLine> kAlterationQuestion = {{21, 30, "Altering This Ro
 
 }  // namespace
 
-void round_update(Pool& pool, int mode) {
-  Bracket& bracket = round_bracket(pool, mode);
+void round_update(Pool& pool, ScreenState& screens, int mode) {
+  Bracket& bracket = round_bracket(pool, screens, mode);
   BoxMenu menu(update_items(), {PressOutside::kEndsPoll, false});
   auto show_menu = [&] {
     show_library_screen(pool.library, "UPDATE");
@@ -93,11 +93,11 @@ void round_update(Pool& pool, int mode) {
       show_library_screen(pool.library, entry.screen);
       draw_bracket(bracket, pool.layout, entry.last_slot);
       show_bracket_owner_on_form(bracket, mode);
-      choose_region(pool, entry.name, mode);
+      choose_region(pool, screens, entry.name, mode);
     } else if (round == 5) {
-      pick_national_semi_finals(pool, mode);
+      pick_national_semi_finals(pool, screens, mode);
     } else {
-      pick_championship(pool, mode);
+      pick_championship(pool, screens, mode);
     }
     show_menu();
     menu.repaint_current();

@@ -1,8 +1,9 @@
 #pragma once
+#include "bracket/screen_state.h"
 #include "core/pool.h"
 #include "rounds/round_mode.h"
 
 namespace brackivo {
 // The round menu over the bracket of the mode.
-void round_update(Pool& pool, int mode);
+void round_update(Pool& pool, ScreenState& screens, int mode);
 }  // namespace brackivo

@@ -65,10 +65,10 @@ bool save_field(FieldList& field, BracketSlots& results) {
 
 }  // namespace
 
-void field_entry(Pool& pool, int& setup_current_item) {
+void field_entry(Pool& pool, ScreenState& screens, int& setup_current_item) {
   show_library_screen(pool.library, "NCAA1");
-  load_field(pool.results, pool.field);
-  print_field(pool.field);
+  load_field(pool.results, screens.field);
+  print_field(screens.field);
 
   BoxMenu menu(region_chooser_items());
   for (;;) {
@@ -79,13 +79,13 @@ void field_entry(Pool& pool, int& setup_current_item) {
       mouse_hide();
       play_click();
       clear_region_boxes();
-      team_picker(pool, kRegionNames[item]);
+      team_picker(pool, screens, kRegionNames[item]);
       show_library_screen(pool.library, "SETTMS");
       mouse_show();
     } else if (item == kSaveItem) {
       play_click();
       clear_region_boxes();
-      if (save_field(pool.field, pool.results)) break;
+      if (save_field(screens.field, pool.results)) break;
     } else if (item == kLeaveItem) {
       play_click();
       break;

@@ -12,6 +12,7 @@
 #include "bracket/screen_places.h"
 #include "core/data_files.h"
 #include "platform/keys.h"
+#include "platform/text_helpers.h"
 #include "rounds/bracket_saver.h"
 #include "rounds/round_update.h"
 #include "setup/setup_menu.h"
@@ -20,7 +21,7 @@
 #include "ui/message_box.h"
 #include "ui/screen_library.h"
 #include "ui/system_services.h"
-#include "ui/text_helpers.h"
+#include "ui/text_field.h"
 #include "ui/text_screen.h"
 #include "ui/vertical_menu.h"
 #include "ui/window_manager.h"
@@ -31,7 +32,17 @@ namespace {
 
 constexpr int kAddItem = 1, kSelectItem = 2, kDeleteItem = 3, kBackItem = 4;
 
-void print_line(int row, int col, const std::string& text, int attr) {
+// The name window and the heading window of the player lists: a window and its headings in
+// light grey, the name's own field white on blue.
+constexpr Attribute kNameWindow = on(Colour::kLightBlue, Colour::kLightGrey);
+constexpr Attribute kHeading = on(Colour::kWhite, Colour::kLightGrey);
+constexpr Attribute kNameField = on(Colour::kWhite, Colour::kBlue);
+constexpr Rect kListHeadingArea{19, 40, 21, 64};
+constexpr Attribute kListWindow = on(Colour::kBlue, Colour::kLightGrey);
+// The set-up menu's box of the roster, highlighted as the set-up menu highlights it.
+constexpr Attribute kSetupHighlight = on(Colour::kWhite, Colour::kCyan);
+
+void print_line(int row, int col, const std::string& text, Attribute attr) {
   locate(row, col);
   print_at_cursor(text, attr);
 }
@@ -52,14 +63,13 @@ void show_no_players(const char* second_line, int col) {
 // name with the blanks that fill the field.
 std::string enter_name() {
   play_click();
-  ScopedWindow window(19, 40, 26, 68, 121);
-  paint_rect(19, 40, 26, 68, 121);
-  print_line(21, 43, "ENTER PLAYER'S NAME:", 127);
-  draw_frame(22, 43, 24, 65, 1, 31, -1);
+  ScopedWindow window(kRosterBox, kNameWindow);
+  paint_rect(kRosterBox, kNameWindow);
+  print_line(21, 43, "ENTER PLAYER'S NAME:", kHeading);
+  draw_frame({22, 43, 24, 65}, 1, kNameField, -1);
   mouse_hide();
   std::string name(kNameWidth, ' ');
-  int16_t len = 0, code = 0;
-  edit_field(name, len, code, 0, 0, 31, 31, 23, 44);
+  const int16_t code = edit_text_field({23, 44, kNameWidth, kNameField, kNameField}, name);
   mouse_show();
   window.close();
   if (code == keys::kEsc || trim_blanks(name).empty()) return "";
@@ -122,19 +132,19 @@ void report_players_not_listed() {
 
 // The select or delete list under its heading window; the chosen name (trimmed), nothing
 // after Esc.
-std::optional<std::string> choose_player(Pool& pool, const char* heading) {
-  MenuList& menu = pool.menu;
-  ColourScheme& colours = pool.colours;
+std::optional<std::string> choose_player(ScreenState& screens, const char* heading) {
+  MenuList& menu = screens.menu;
+  ColourScheme& colours = screens.colours;
   read_names_into(menu);
   report_players_not_listed();
   play_click();
-  ScopedWindow window(19, 40, 21, 64, 113);
-  paint_rect(19, 40, 21, 64, 113);
-  print_line(20, 45, heading, 127);
-  colours.menu_box_attr = 113;
-  colours.menu_item_attr = 127;
+  ScopedWindow window(kListHeadingArea, kListWindow);
+  paint_rect(kListHeadingArea, kListWindow);
+  print_line(20, 45, heading, kHeading);
+  colours.menu_box_attr = kListWindow;
+  colours.menu_item_attr = kHeading;
   locate(22, 40);
-  int16_t& position = pool.memory.roster_list_position;
+  int16_t& position = screens.memory.roster_list_position;
   const PopUpResult picked = pop_up_list(listed_lines(menu), position - 1, kNameWidth, 40, colours);
   position = int16_t(picked.line + 1);
   window.close();
@@ -144,9 +154,9 @@ std::optional<std::string> choose_player(Pool& pool, const char* heading) {
 
 }  // namespace
 
-void player_roster(Pool& pool, CellBuffer& setup_save_buffer) {
+void player_roster(Pool& pool, ScreenState& screens, CellBuffer& setup_save_buffer) {
   const BracketSlots& results = pool.results;
-  PlayerBracket& player = pool.player;
+  PlayerBracket& player = screens.player;
   BoxMenu box(setup_column_items(4), {PressOutside::kEndsPoll, true});
   show_library_screen(pool.library, "PLAYER");
   box.open(1);
@@ -154,7 +164,7 @@ void player_roster(Pool& pool, CellBuffer& setup_save_buffer) {
   // The round menu drew over everything: the set-up menu's saved rectangle is taken again
   // from a fresh main-menu screen before the roster is shown once more.
   auto run_picks = [&] {
-    round_update(pool, kPlayerMode);
+    round_update(pool, screens, kPlayerMode);
     show_library_screen(pool.library, "MAINMENU");
     setup_save_buffer = save_area(kSetupMenuArea);
     show_library_screen(pool.library, "SETMENU");
@@ -189,7 +199,7 @@ void player_roster(Pool& pool, CellBuffer& setup_save_buffer) {
         show_no_players("Input Players First", 45);
         continue;
       }
-      auto name = choose_player(pool, "SELECT A PLAYER");
+      auto name = choose_player(screens, "SELECT A PLAYER");
       if (!name) continue;
       load_player(*name, player);
       run_picks();
@@ -198,7 +208,7 @@ void player_roster(Pool& pool, CellBuffer& setup_save_buffer) {
         show_no_players("Cannot Delete Players", 44);
         continue;
       }
-      auto name = choose_player(pool, "PLAYER TO DELETE");
+      auto name = choose_player(screens, "PLAYER TO DELETE");
       if (!name || !confirm_delete(*name)) continue;
       SaveStatus status = delete_player(*name);
       if (!status) {
@@ -213,7 +223,7 @@ void player_roster(Pool& pool, CellBuffer& setup_save_buffer) {
       show_library_screen(pool.library, "SETMENU");
       // The set-up menu's item 2, highlighted as the roster found it.
       const Rect roster_box = setup_column_items(2)[1].box;
-      paint_rect(roster_box.top, roster_box.left, roster_box.bottom, roster_box.right, 63);
+      paint_rect(roster_box, kSetupHighlight);
       return;
     }
   }

@@ -27,7 +27,7 @@ std::vector<BoxItem> setup_column_items(int count) {
   return items;
 }
 
-void setup_menu(Pool& pool) {
+void setup_menu(Pool& pool, ScreenState& screens) {
   CellBuffer saved = save_area(kSetupMenuArea);
   show_library_screen(pool.library, "SETMENU");
 
@@ -38,7 +38,7 @@ void setup_menu(Pool& pool) {
     // One pass in ascending order: the field entry's redraw request is handled at once.
     if (item == 1) {
       play_click();
-      field_entry(pool, item);
+      field_entry(pool, screens, item);
     }
     if (item == kRedrawItem) {
       show_library_screen(pool.library, "MAINMENU");
@@ -47,7 +47,7 @@ void setup_menu(Pool& pool) {
     }
     if (item == 2) {
       play_click();
-      player_roster(pool, saved);
+      player_roster(pool, screens, saved);
       box.repaint_current();
     }
     if (item == 3) {

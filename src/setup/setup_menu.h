@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "bracket/screen_state.h"
 #include "core/pool.h"
 #include "ui/box_menu.h"
 
@@ -13,5 +14,5 @@ inline constexpr Rect kSetupMenuArea{13, 46, 44, 76};
 std::vector<BoxItem> setup_column_items(int count);
 
 // Main-menu item 1: the starting field and the player roster.
-void setup_menu(Pool& pool);
+void setup_menu(Pool& pool, ScreenState& screens);
 }  // namespace brackivo

@@ -10,6 +10,7 @@
 #include "platform/keys.h"
 #include "setup/field_places.h"
 #include "ui/keyboard_mouse.h"
+#include "ui/text_field.h"
 #include "ui/text_screen.h"
 #include "ui/vertical_menu.h"
 
@@ -36,7 +37,7 @@ const RegionPlaces kRegionPlaces[5] = {
     {"MID-WEST DIVISION", 26, 33, 32, 43, 46},
 };
 
-void print_centred(const std::string& text, int row, int left, int attr) {
+void print_centred(const std::string& text, int row, int left, Attribute attr) {
   locate(row, left + (32 - int(text.size())) / 2);
   print_at_cursor(text, attr);
 }
@@ -54,6 +55,11 @@ std::vector<std::string> candidates(const TeamCatalogue& catalogue, char letter)
   return list;
 }
 
+// The bar over a place of the field: a team name's cells.
+Rect place_bar(int row, int col) {
+  return {row, col, row, col + kTeamNameWidth - 1};
+}
+
 // The first entry of the whole field holding the name, 0 when none does.
 int find_in_field(const FieldList& field, const std::string& name) {
   for (int m = 1; m <= 64 && m < int(field.size()); ++m)
@@ -63,10 +69,10 @@ int find_in_field(const FieldList& field, const std::string& name) {
 
 }  // namespace
 
-void team_picker(Pool& pool, const std::string& region) {
+void team_picker(Pool& pool, ScreenState& screens, const std::string& region) {
   const TeamCatalogue& catalogue = pool.catalogue;
-  FieldList& field = pool.field;
-  ColourScheme& colours = pool.colours;
+  FieldList& field = screens.field;
+  ColourScheme& colours = screens.colours;
   const int r = region_number(region);
   if (r == 0) return;
   if (field.size() < 65) field.resize(65);
@@ -78,8 +84,9 @@ void team_picker(Pool& pool, const std::string& region) {
   colours.menu_box_attr = int16_t(style.popup_frame_attr);
   colours.menu_item_attr = int16_t(style.popup_line_attr);
 
-  draw_frame(top, left, top + 5, left + 31, 2, style.popup_frame_attr, kActivePage);
-  fill_rect(top + 1, left + 1, top + 4, left + 30, style.name_attr, ' ', kActivePage);
+  const Rect help{top, left, top + 5, left + 31};
+  draw_frame(help, 2, style.popup_frame_attr, kActivePage);
+  fill_rect({top + 1, left + 1, top + 4, left + 30}, style.name_attr, ' ', kActivePage);
   print_centred(look.title, top + 1, left, style.name_attr);
   print_centred("Press Team's first letter", top + 2, left, style.name_attr);
   print_centred("Press ENTER to Select.", top + 3, left, style.name_attr);
@@ -92,18 +99,17 @@ void team_picker(Pool& pool, const std::string& region) {
     const int row = field_place_row(r, place);
     std::string& entry = field[field_entry_index(r, place)];
     if (entry.empty()) entry.assign(1, ' ');
-    paint_rect_page(row, col, row, col + 9, style.cursor_attr, kActivePage);
+    const Rect bar = place_bar(row, col);
+    paint_rect_page(bar, style.cursor_attr, kActivePage);
 
     // A one-cell field only reads the key; the typed character it shows is overwritten by
     // the next pass or by the chosen name, and never stored. A fresh start every time, so
     // that a Ctrl+A or Ctrl+B typed here cannot ask the editor to resume.
     std::string cell = entry.substr(0, 1);
-    int16_t cell_len = 0;
-    last_key = 0;
-    edit_field(cell, cell_len, last_key, 0, 0, style.name_attr, style.cursor_attr, row, col);
+    last_key = edit_text_field({row, col, 1, style.cursor_attr, style.name_attr}, cell);
 
     if (last_key == keys::kUp || last_key == keys::kDown) {
-      paint_rect_page(row, col, row, col + 9, style.name_attr, kActivePage);
+      paint_rect_page(bar, style.name_attr, kActivePage);
       place = (place + (last_key == keys::kUp ? kPlaces - 1 : 1)) % kPlaces;
       continue;
     }
@@ -139,7 +145,7 @@ void team_picker(Pool& pool, const std::string& region) {
       break;
     }
 
-    paint_rect_page(row, col, row, col + 9, style.name_attr, kActivePage);
+    paint_rect_page(bar, style.name_attr, kActivePage);
     entry = chosen;
     locate(row, col);
     print_at_cursor(entry, style.name_attr);
@@ -147,8 +153,8 @@ void team_picker(Pool& pool, const std::string& region) {
   }
 
   const int row = field_place_row(r, place);
-  paint_rect_page(row, col, row, col + 9, style.name_attr, kActivePage);
-  fill_rect(top, left, top + 5, left + 31, 15, ' ', kActivePage);
+  paint_rect_page(place_bar(row, col), style.name_attr, kActivePage);
+  fill_rect(help, on(Colour::kWhite, Colour::kBlack), ' ', kActivePage);
 }
 
 }  // namespace brackivo

@@ -1,9 +1,10 @@
 #pragma once
 #include <string>
 
+#include "bracket/screen_state.h"
 #include "core/pool.h"
 
 namespace brackivo {
 // Fills one region's 16 places of the field from the catalogue; returns on Esc at a place.
-void team_picker(Pool& pool, const std::string& region);
+void team_picker(Pool& pool, ScreenState& screens, const std::string& region);
 }  // namespace brackivo

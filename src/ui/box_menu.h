@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "ui/attribute.h"
 #include "ui/rect.h"
 
 namespace brackivo {
@@ -12,8 +13,8 @@ namespace brackivo {
 struct BoxItem {
   Rect box;
   Rect mouse_area;
-  int normal_attr = 56;
-  int highlight_attr = 63;
+  Attribute normal_attr = on(Colour::kDarkGrey, Colour::kCyan);
+  Attribute highlight_attr = on(Colour::kWhite, Colour::kCyan);
 };
 
 enum class PressOutside { kEndsPoll, kIgnored };

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "ui/text_helpers.h"
+#include "platform/text_helpers.h"
 
 namespace brackivo {
 

@@ -266,19 +266,6 @@ int16_t mouse_state_size() {
   return mouse_available() ? int16_t(MouseDriver::kStateSize) : int16_t(0);
 }
 
-int16_t mouse_save_state(std::string& buffer) {
-  if (!mouse_available() || int(buffer.size()) < MouseDriver::kStateSize) return -1;
-  std::string blob = pc().mouse.save_state();
-  std::copy(blob.begin(), blob.end(), buffer.begin());
-  return 0;
-}
-
-int16_t mouse_restore_state(const std::string& buffer) {
-  if (!mouse_available() || int(buffer.size()) < MouseDriver::kStateSize) return -1;
-  pc().mouse.restore_state(buffer);
-  return 0;
-}
-
 int press_cell(int pixels) {
   // Round pixels / 8 to the nearest integer, halves to the even neighbour.
   int q = pixels >= 0 ? pixels / 8 : -((-pixels + 7) / 8);

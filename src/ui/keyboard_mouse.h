@@ -28,8 +28,6 @@ void mouse_state(int16_t& x, int16_t& y, int16_t& buttons);
 void mouse_presses(int button, int16_t& status, int16_t& count, int16_t& x, int16_t& y);
 void mouse_limit(int top, int left, int bottom, int right);
 int16_t mouse_state_size();
-int16_t mouse_save_state(std::string& buffer);
-int16_t mouse_restore_state(const std::string& buffer);
 
 // The screen cell of a press position: pixels / 8 rounded half to even, plus 1.
 int press_cell(int pixels);

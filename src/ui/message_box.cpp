@@ -3,9 +3,9 @@
 #include <cstdint>
 
 #include "platform/keys.h"
+#include "platform/text_helpers.h"
 #include "ui/keyboard_mouse.h"
 #include "ui/system_services.h"
-#include "ui/text_helpers.h"
 #include "ui/text_screen.h"
 #include "ui/window_manager.h"
 

@@ -63,8 +63,7 @@ uint32_t calibrate_delay() {
 void delay_units(int n, uint32_t /*calibration*/) {
   if (n <= 0) return;
   // One unit is 1/44 of a tick, whatever machine the calibration came from.
-  uint64_t ns =
-      uint64_t((unsigned __int128)uint64_t(n) * kTickNumerator / (kTickDenominator * 44ULL));
+  uint64_t ns = uint64_t(WideCount(uint64_t(n)) * kTickNumerator / (kTickDenominator * 44ULL));
   if (ns == 0) ns = 1;
   pc().sleep_ns(ns);
 }

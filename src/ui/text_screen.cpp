@@ -294,6 +294,22 @@ void restore_rect(int top, int left, int bottom, int right, const CellBuffer& bu
   restore(top, left, bottom, right, buffer, -1);
 }
 
+void paint_rect(const Rect& area, Attribute attr) {
+  paint_rect(area.top, area.left, area.bottom, area.right, attr);
+}
+
+void paint_rect_page(const Rect& area, Attribute attr, int page) {
+  paint_rect_page(area.top, area.left, area.bottom, area.right, attr, page);
+}
+
+void fill_rect(const Rect& area, Attribute attr, char ch, int page) {
+  fill_rect(area.top, area.left, area.bottom, area.right, attr, uint8_t(ch), page);
+}
+
+void draw_frame(const Rect& area, int style, Attribute attr, int page) {
+  draw_frame(area.top, area.left, area.bottom, area.right, style, attr, page);
+}
+
 CellBuffer save_area(const Rect& area) {
   CellBuffer buffer(size_t(rect_cells(area.top, area.left, area.bottom, area.right)), 0);
   save_rect(area.top, area.left, area.bottom, area.right, buffer);

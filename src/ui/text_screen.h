@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/attribute.h"
 #include "ui/rect.h"
 
 namespace brackivo {
@@ -39,6 +40,13 @@ void get_cursor_shape(int& start, int& end);
 void set_screen_rows(int rows);
 // Blanks the whole active page with attribute 7 and homes the cursor.
 void clear_screen();
+
+// The dialogs' and painters' forms of the rectangle primitives below: an area and a named
+// attribute.
+void paint_rect(const Rect& area, Attribute attr);
+void paint_rect_page(const Rect& area, Attribute attr, int page);
+void fill_rect(const Rect& area, Attribute attr, char ch, int page);
+void draw_frame(const Rect& area, int style, Attribute attr, int page);
 
 void paint_rect(int top, int left, int bottom, int right, int attr);
 void paint_rect_page(int top, int left, int bottom, int right, int attr, int page);

@@ -538,9 +538,7 @@ int16_t run_list(std::vector<std::string>& items, int16_t& choice, int width, in
 }  // namespace
 
 void vertical_menu(std::vector<std::string>& items, int16_t& choice, int width, int16_t& max_row,
-                   std::string& key, int mode, const ColourScheme& colours) {
-  // Only the modal form is used: every mode runs until Enter or Esc.
-  (void)mode;
+                   std::string& key, const ColourScheme& colours) {
   key = std::string(1, char(run_list(items, choice, width, max_row, colours)));
 }
 

@@ -28,8 +28,8 @@ PopUpResult pop_up_list(std::span<std::string> lines, int start_line, int width,
 
 // The form underneath. items[1..]: the lines (index 0 unused); shows items 1..n, n the last
 // non-empty one. choice in/out; max_row in/out; key receives the closing key as a
-// one-character string. mode: always 0 (run until Enter or Esc).
+// one-character string. Runs until Enter or Esc.
 void vertical_menu(std::vector<std::string>& items, int16_t& choice, int width, int16_t& max_row,
-                   std::string& key, int mode, const ColourScheme& colours);
+                   std::string& key, const ColourScheme& colours);
 
 }  // namespace brackivo

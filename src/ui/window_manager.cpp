@@ -64,8 +64,4 @@ void ScopedWindow::close() {
   manage_window(0, 0, 0, 0, 0, 0, 0);
 }
 
-int open_window_count() {
-  return pc().memory.window_depth;
-}
-
 }  // namespace brackivo

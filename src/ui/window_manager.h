@@ -2,6 +2,9 @@
 // WINDOMGR: framed pop-up windows on a stack of ten, each restoring exactly what lay under
 // it (the window and its shadow) when it closes.
 
+#include "ui/attribute.h"
+#include "ui/rect.h"
+
 namespace brackivo {
 
 // A framed pop-up window, open while the object lives: it puts back what lay under it when
@@ -11,6 +14,8 @@ namespace brackivo {
 class ScopedWindow {
  public:
   ScopedWindow(int top, int left, int bottom, int right, int frame_attr);
+  ScopedWindow(const Rect& area, Attribute frame_attr)
+      : ScopedWindow(area.top, area.left, area.bottom, area.right, frame_attr) {}
   ~ScopedWindow();
   ScopedWindow(const ScopedWindow&) = delete;
   ScopedWindow& operator=(const ScopedWindow&) = delete;
@@ -24,6 +29,5 @@ class ScopedWindow {
 // The form underneath: number 0: the newest level. action 1 open, 0 close. frame_attr 0: no frame.
 void manage_window(int number, int action, int top, int left, int bottom, int right,
                    int frame_attr);
-int open_window_count();
 
 }  // namespace brackivo

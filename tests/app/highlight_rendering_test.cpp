@@ -53,7 +53,7 @@ class HighlightRenderingTest : public testing::DialogTest {
   Video::Page main_menu_after(const Script& keys) {
     clear_screen();
     feed(testing::after_title().then(keys));
-    run_until_exhausted([&] { run_main_menu(pool); });
+    run_until_exhausted([&] { run_main_menu(pool, screens); });
     return pc().video.pages[size_t(pc().video.active_page)];
   }
   Video::Page list_after(const Script& keys, const ColourScheme& scheme) {
@@ -63,7 +63,7 @@ class HighlightRenderingTest : public testing::DialogTest {
     std::string key;
     feed(keys);
     locate(10, 20);
-    run_until_exhausted([&] { vertical_menu(items, choice, 20, max_row, key, 0, scheme); });
+    run_until_exhausted([&] { vertical_menu(items, choice, 20, max_row, key, scheme); });
     return pc().video.pages[size_t(pc().video.active_page)];
   }
 };

@@ -20,7 +20,7 @@ class MainMenuTest : public testing::DialogTest {
   // Runs the main menu until it returns (true) or the script runs out (false).
   bool run() {
     bool returned = false;
-    bool exhausted = run_until_exhausted([&] { returned = run_main_menu(pool); });
+    bool exhausted = run_until_exhausted([&] { returned = run_main_menu(pool, screens); });
     EXPECT_NE(exhausted, returned);
     return returned;
   }
@@ -130,7 +130,7 @@ TEST_F(MainMenuTest, MainMenuMissingFromTheLibraryEndsTheProgramWithAMessage) {
   library = "ONLY.QSL";
   locate(3, 1);
   std::string failure;
-  EXPECT_FALSE(run_main_menu(pool, &failure));
+  EXPECT_FALSE(run_main_menu(pool, screens, &failure));
   EXPECT_TRUE(screen_contains("MAINMENU is not in the library."));
   // Handed on, to be said again once the terminal is restored.
   EXPECT_EQ(failure, "MAINMENU is not in the library.");
@@ -140,7 +140,7 @@ TEST_F(MainMenuTest, MainMenuTallerThanTheDisplayEndsTheProgramWithAMessage) {
   machine_->adapter_code = 1;  // a display of 25 rows; MAINMENU needs 50
   locate(3, 1);
   std::string failure;
-  EXPECT_FALSE(run_main_menu(pool, &failure));
+  EXPECT_FALSE(run_main_menu(pool, screens, &failure));
   EXPECT_TRUE(screen_contains("MAINMENU cannot be displayed on this monitor."));
   EXPECT_EQ(failure, "MAINMENU cannot be displayed on this monitor.");
 }

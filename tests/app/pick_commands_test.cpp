@@ -12,6 +12,7 @@
 #include "core/data_files.h"
 #include "core/pick_import.h"
 #include "core/pool_lock.h"
+#include "platform/dos_files.h"
 #include "support/command_run.h"
 #include "support/test_pc.h"
 
@@ -19,6 +20,7 @@ namespace brackivo {
 namespace {
 
 using testing::CommandRun;
+using testing::FaultHookGuard;
 using testing::read_file_bytes;
 using testing::TempFolder;
 using testing::write_file_bytes;
@@ -169,6 +171,43 @@ TEST(PickCommands, ImportWaitsForNoOneAndWritesNothingWhileThePoolIsOpen) {
   EXPECT_NE(r.err.find("the pool is open in process"), std::string::npos) << r.err;
   EXPECT_FALSE(fs::exists(kPlayersFile));
   EXPECT_EQ(testing::run_command(run_import_command, {"import", "one.csv"}).status, 0);
+}
+
+// The import plans on the players file as it read it; another program's file put in place
+// before the write (an editor's save) is not overwritten, and a new run plans on it.
+TEST(PickCommands, ImportRefusesWhenThePlayersFileChangedSinceItWasRead) {
+  TempFolder folder;
+  write_field();
+  const std::string form = testing::run_command(run_template_command, {"template"}).out;
+  write_file_bytes("ann.csv", fill(form, {{"Ann", true}}));
+  ASSERT_EQ(testing::run_command(run_import_command, {"import", "ann.csv"}).status, 0);
+  std::string theirs = read_file_bytes(kPlayersFile);
+  theirs.replace(0, 3, "Abe");
+  ASSERT_EQ(theirs.substr(0, 5), "Abe  ");
+
+  write_file_bytes("bob.csv", fill(form, {{"Bob", true}}));
+  bool replaced = false;
+  {
+    FaultHookGuard meanwhile([&](FileStep step, const std::string& path) {
+      if (step == FileStep::kOpen && path == kPlayersFile && !replaced) {
+        write_file_bytes("THEIRS.TMP", theirs);
+        fs::rename("THEIRS.TMP", kPlayersFile);
+        replaced = true;
+      }
+      return 0;
+    });
+    CommandRun r = testing::run_command(run_import_command, {"import", "bob.csv"});
+    ASSERT_TRUE(replaced);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "brackivo import: File changed since read; PIKRAPLY.DAT is as it was\n");
+  }
+  EXPECT_EQ(read_file_bytes(kPlayersFile), theirs);
+  EXPECT_FALSE(fs::exists(kPlayersTempFile));
+
+  CommandRun again = testing::run_command(run_import_command, {"import", "bob.csv"});
+  ASSERT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(read_file_bytes(kPlayersFile).substr(0, theirs.size()), theirs);
+  EXPECT_EQ(read_player_names(), (std::vector<std::string>{"Abe", "Bob"}));
 }
 
 TEST(PickCommands, ExportWritesNoFile) {

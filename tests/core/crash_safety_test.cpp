@@ -124,7 +124,9 @@ TEST(CrashSafety, EveryDataFileIsWholeAfterAKillAtAnyMoment) {
   EXPECT_GE(kills, 30);
   EXPECT_GT(saw_new, 0);  // the saves really ran between the kills
 
-  // A rewrite that was cut short leaves nothing in the way of the next one.
+  // A rewrite that was cut short leaves nothing in the way of the next one, in the next run
+  // of the program (which has read nothing yet: the killed one was another program).
+  folder.files().forget_all();
   ASSERT_TRUE(save_results(a.results));
   ASSERT_TRUE(save_player_bracket(a.first_player));
   PlayerBracket buffer;

@@ -467,11 +467,8 @@ TEST(DataFiles, ALinkedDataFileIsUpdatedAtItsTarget) {
 }
 
 TEST(DataFiles, AFileReplacedSinceItWasReadIsNotOverwritten) {
+  // The file layer remembers what was read, with no machine as in the command front ends.
   TempFolder folder;
-  // The machine remembers what was read.
-  ScriptedConsole console;
-  Machine machine(console);
-  MachineScope scope(machine);
   write_file_bytes(kResultsFile, lines(std::vector<std::string>(144, "Old")));
   BracketSlots table;
   load_results(table);

@@ -7,7 +7,7 @@
 #include <random>
 
 #include "core/scoring.h"
-#include "ui/text_helpers.h"
+#include "platform/text_helpers.h"
 
 namespace brackivo {
 namespace {
@@ -221,16 +221,16 @@ void check_state(const State& state, unsigned seed) {
   ASSERT_EQ(out.players.size(), players.size());
 
   // The order and the names of the score list itself.
-  MenuList lines = make_menu_list();
+  std::vector<std::string> lines;
   for (size_t p = 0; p < players.size(); ++p)
-    lines[p + 1] = make_score_line(players[p].name, ref.players[p].points);
-  sort_score_lines(lines, int(players.size()));
+    lines.push_back(make_score_line(players[p].name, ref.players[p].points));
+  std::stable_sort(lines.begin(), lines.end(), score_line_ranks_above);
 
   // Which file record each row is: rows of equal name and points keep file order.
   std::vector<bool> used(players.size());
   for (size_t i = 0; i < out.players.size(); ++i) {
     const PlayerOutlook& o = out.players[i];
-    EXPECT_EQ(make_score_line(o.name, o.points), lines[i + 1]) << "row " << i;
+    EXPECT_EQ(make_score_line(o.name, o.points), lines[i]) << "row " << i;
     size_t p = 0;
     while (p < players.size() &&
            (used[p] || players[p].name != o.name || ref.players[p].points != o.points))

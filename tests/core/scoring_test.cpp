@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "core/data_files.h"
+#include "platform/text_helpers.h"
 #include "support/test_pc.h"
-#include "ui/text_helpers.h"
 
 namespace brackivo {
 namespace {
@@ -118,28 +118,10 @@ TEST(Scoring, ScorePlayersWritesOneLinePerRecordInFileOrder) {
   EXPECT_EQ(buffer.at(1, 18, 2), "Bob");  // the last record stays in the buffer
   EXPECT_FALSE(std::filesystem::exists(kScoresTempFile));
 
-  MenuList menu = make_menu_list();
-  menu[50] = "stale";
-  int count = -1;
-  load_score_lines(menu, count);
-  EXPECT_EQ(count, 2);
-  EXPECT_EQ(menu[1], make_score_line("Ann", 192));
-  EXPECT_EQ(menu[2], "Bob" + std::string(18, ' ') + "  0");
-  EXPECT_EQ(menu[50], "");
-}
-
-TEST(Scoring, LoadScoreLinesTakesTheFirstHundred) {
-  TempFolder folder;
-  std::string bytes;
-  for (int i = 1; i <= 130; ++i)
-    bytes += make_score_line("P" + std::to_string(i), i) + "\r\n";
-  write_file_bytes(kScoresFile, bytes);
-  MenuList menu = make_menu_list();
-  int count = 0;
-  load_score_lines(menu, count);
-  EXPECT_EQ(count, 100);
-  EXPECT_EQ(menu[100], make_score_line("P100", 100));
-  EXPECT_EQ(menu.size(), 101u);
+  const std::vector<RankedScore> lines = load_ranked_scores();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].line, make_score_line("Ann", 192));
+  EXPECT_EQ(lines[1].line, "Bob" + std::string(18, ' ') + "  0");
 }
 
 TEST(Ranking, HighestFirstAndTiesKeepFileOrder) {
@@ -154,16 +136,10 @@ TEST(Ranking, HighestFirstAndTiesKeepFileOrder) {
       {{"7", "12", ""}, {"12", "7", ""}},  // entries shorter than three characters
   };
   for (const Case& c : cases) {
-    MenuList menu = make_menu_list();
-    for (size_t i = 0; i < c.lines.size(); ++i)
-      menu[i + 1] = c.lines[i];
-    sort_score_lines(menu, int(c.lines.size()));
-    std::vector<std::string> got(menu.begin() + 1, menu.begin() + 1 + c.lines.size());
+    std::vector<std::string> got = c.lines;
+    std::stable_sort(got.begin(), got.end(), score_line_ranks_above);
     EXPECT_EQ(got, c.ranked);
   }
-  MenuList menu = make_menu_list();
-  sort_score_lines(menu, 0);
-  sort_score_lines(menu, 500);  // a count beyond the list stops at its end
 }
 
 TEST(Ranking, ScoreLinesOfAWholePoolRankByTotal) {
@@ -179,13 +155,11 @@ TEST(Ranking, ScoreLinesOfAWholePoolRankByTotal) {
   }
   PlayerBracket buffer;
   ASSERT_TRUE(score_players(results, buffer));
-  MenuList menu = make_menu_list();
-  int count = 0;
-  load_score_lines(menu, count);
-  sort_score_lines(menu, count);
-  EXPECT_EQ(menu[1], trim_blanks(make_score_line("Bob", 192)));
-  EXPECT_EQ(menu[2], trim_blanks(make_score_line("Cy", 160)));
-  EXPECT_EQ(menu[3], trim_blanks(make_score_line("Ann", 159)));
+  const std::vector<RankedScore> ranked = load_ranked_scores();
+  ASSERT_EQ(ranked.size(), 3u);
+  EXPECT_EQ(ranked[0].line, trim_blanks(make_score_line("Bob", 192)));
+  EXPECT_EQ(ranked[1].line, trim_blanks(make_score_line("Cy", 160)));
+  EXPECT_EQ(ranked[2].line, trim_blanks(make_score_line("Ann", 159)));
 }
 
 TEST(Ranking, EveryLineOfTheScoresFileIsRankedWithItsPlayersPlace) {

@@ -3,9 +3,10 @@
 // file must read as a whole file, either the one before the save or the one the save
 // writes; and whatever a kill leaves behind (a PIKRAPLY.TMP half written) must not trouble
 // the next start. Several copies of the program run side by side, each on a pool of its
-// own, since a start-up with the title's opening doors takes a second.
-// BRACKIVO_CRASH_SECONDS sets how long the kills go on (40 by default), BRACKIVO_CRASH_WORKERS
-// how many run at once (10).
+// own, since a start-up with the title's opening doors takes a second. The kills are shared
+// out over four shards, each a test of its own that ctest runs beside the others, so that
+// none holds up the suite. BRACKIVO_CRASH_SECONDS sets how long the kills go on, all shards
+// together (40 by default), BRACKIVO_CRASH_WORKERS how many run at once in a shard (10).
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -106,10 +107,12 @@ struct Tally {
   }
 };
 
+constexpr int kShards = 4;
+
 // One worker: kill after kill on its own pool until the time is up.
-void kill_repeatedly(int worker, const Images& old_image, const Images& new_image,
-                     microseconds window, Clock::time_point end, Tally& tally) {
-  const fs::path pool = fresh_pool("crash-" + std::to_string(worker));
+void kill_repeatedly(int worker, const fs::path& pool, const Images& old_image,
+                     const Images& new_image, microseconds window, Clock::time_point end,
+                     Tally& tally) {
   write_images(pool, old_image);
   std::mt19937 random(20260322u + unsigned(worker));
   // Most kills fall from the Enter to a little after the slowest save; some fall anywhere
@@ -156,8 +159,11 @@ void kill_repeatedly(int worker, const Images& old_image, const Images& new_imag
   }
 }
 
-TEST(CrashE2e, EveryDataFileIsWholeAfterTheProgramIsKilledWhileSaving) {
-  const fs::path pool = fresh_pool("crash");
+class CrashE2e : public ::testing::TestWithParam<int> {};
+
+TEST_P(CrashE2e, EveryDataFileIsWholeAfterTheProgramIsKilledWhileSaving) {
+  const std::string shard = "crash-" + std::to_string(GetParam());
+  const fs::path pool = fresh_pool(shard);
   const Images old_image = old_images();
   write_images(pool, old_image);
 
@@ -180,34 +186,40 @@ TEST(CrashE2e, EveryDataFileIsWholeAfterTheProgramIsKilledWhileSaving) {
     new_image[file] = file_bytes(pool / file);
   }
 
-  const auto budget = std::chrono::seconds(env_number("BRACKIVO_CRASH_SECONDS", 40));
+  const auto budget = std::chrono::seconds(
+      std::max(1, (env_number("BRACKIVO_CRASH_SECONDS", 40) + kShards - 1) / kShards));
   const int workers = env_number("BRACKIVO_CRASH_WORKERS", 10);
+  std::vector<fs::path> pools;
+  for (int w = 0; w < workers; ++w)
+    pools.push_back(fresh_pool(shard + "-" + std::to_string(w)));
   Tally tally;
   const auto started = Clock::now();
   std::vector<std::thread> threads;
   for (int w = 0; w < workers; ++w)
-    threads.emplace_back(kill_repeatedly, w, std::cref(old_image), std::cref(new_image),
-                         longest_save * 2, started + budget, std::ref(tally));
+    threads.emplace_back(kill_repeatedly, GetParam() * workers + w, std::cref(pools[size_t(w)]),
+                         std::cref(old_image), std::cref(new_image), longest_save * 2,
+                         started + budget, std::ref(tally));
   for (auto& t : threads)
     t.join();
   for (const std::string& f : tally.failures)
     ADD_FAILURE() << f;
   std::printf(
-      "crash: %d kills in %.1f s by %d workers (%d at a random moment), %d left a temporary "
+      "%s: %d kills in %.1f s by %d workers (%d at a random moment), %d left a temporary "
       "file; new files found: results %d, players %d, scores %d; a save took up to %lld us\n",
-      tally.kills, std::chrono::duration<double>(Clock::now() - started).count(), workers,
-      tally.at_random, tally.temp_left, tally.found_new["PIKRATMS.DAT"],
+      shard.c_str(), tally.kills, std::chrono::duration<double>(Clock::now() - started).count(),
+      workers, tally.at_random, tally.temp_left, tally.found_new["PIKRATMS.DAT"],
       tally.found_new["PIKRAPLY.DAT"], tally.found_new["SCORES.DAT"],
       (long long)longest_save.count());
-  // Some hundreds in the standing run; a shorter one asked for by hand needs fewer.
-  EXPECT_GE(tally.kills, std::min<int>(100, int(budget.count()) * 2));
+  // Some hundreds over the shards in the standing run; a shorter one asked for by hand
+  // needs fewer.
+  EXPECT_GE(tally.kills, std::min<int>(100 / kShards, int(budget.count()) * 2));
   // The kills landed on both sides of the saves.
   for (const char* f : kFiles)
     EXPECT_GT(tally.found_new[f], 0) << f;
 
   // After the kills, with whatever they left in a pool, every save works as ever and takes
   // away its own leftover temporary file; another file's stays until that file is saved.
-  const fs::path last = fs::path(BRACKIVO_BUILD_DIR) / "e2e-pools" / "crash-0";
+  const fs::path& last = pools.front();
   // As a kill in the middle of each rewrite leaves them: half written.
   for (int path = 0; path < kPaths; ++path) {
     const std::string& image = new_image.at(kPathFile[path]);
@@ -230,6 +242,8 @@ TEST(CrashE2e, EveryDataFileIsWholeAfterTheProgramIsKilledWhileSaving) {
   }
   EXPECT_FALSE(temp_left(last));
 }
+
+INSTANTIATE_TEST_SUITE_P(Shards, CrashE2e, ::testing::Range(0, kShards));
 
 }  // namespace
 }  // namespace brackivo::e2e

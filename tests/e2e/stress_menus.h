@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -103,6 +104,14 @@ inline void put_file(const std::filesystem::path& path, const std::string& bytes
   out << bytes;
 }
 
+// Told of every pool folder fresh_pool makes, when set: the end-to-end tests remove a
+// test's folders when it passes and keep them, saying where, when it fails
+// (pool_folders.cpp); a benchmark keeps its folder.
+inline std::function<void(const std::filesystem::path&)>& on_pool_made() {
+  static std::function<void(const std::filesystem::path&)> note;
+  return note;
+}
+
 // A pool folder under the build folder, emptied first, with the screen library in it.
 inline std::filesystem::path fresh_pool(const std::string& name) {
   namespace fs = std::filesystem;
@@ -110,6 +119,7 @@ inline std::filesystem::path fresh_pool(const std::string& name) {
   fs::remove_all(pool);
   fs::create_directories(pool);
   fs::copy_file(fs::path(BRACKIVO_BUILD_DIR) / "NCAA.QSL", pool / "NCAA.QSL");
+  if (on_pool_made()) on_pool_made()(pool);
   return pool;
 }
 

@@ -20,7 +20,7 @@
 #include "core/history.h"
 #include "core/pool_lock.h"
 #include "core/scoring.h"
-#include "ui/text_helpers.h"
+#include "platform/text_helpers.h"
 
 namespace {
 
@@ -87,11 +87,8 @@ void fuzz_players(const uint8_t* data, size_t size) {
   PlayerBracket buffer;
   if (any) {
     check(bool(score_players(results, buffer)));
-    MenuList menu = make_menu_list();
-    int count = 0;
-    load_score_lines(menu, count);
-    check(count >= 0 && count <= kMaxPlayers);
-    sort_score_lines(menu, count);
+    const std::vector<RankedScore> ranked = load_ranked_scores();
+    check(ranked.size() <= size_t(kMaxPlayers));
   }
   if (names.empty()) return;
 
@@ -116,11 +113,13 @@ void fuzz_configuration(const uint8_t* data, size_t size) {
 
 void fuzz_scores(const uint8_t* data, size_t size) {
   write_bytes(kScoresFile, data, size);
-  MenuList menu = make_menu_list();
-  int count = 0;
-  load_score_lines(menu, count);
-  check(count >= 0 && count <= kMaxPlayers);
-  sort_score_lines(menu, count);
+  // Every line, however many, ranked with its place in the file.
+  const std::vector<RankedScore> ranked = load_ranked_scores();
+  std::vector<bool> seen(ranked.size());
+  for (const RankedScore& r : ranked) {
+    check(r.position >= 1 && size_t(r.position) <= ranked.size() && !seen[size_t(r.position - 1)]);
+    seen[size_t(r.position - 1)] = true;
+  }
 }
 
 }  // namespace

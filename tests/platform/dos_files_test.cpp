@@ -7,6 +7,8 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "support/test_pc.h"
 
@@ -137,6 +139,36 @@ TEST(WriteFileAtomically, AFailedStepLeavesTheOldFileAndNoTemporary) {
     EXPECT_EQ(read_file_bytes("A.DAT"), "old contents\r\n");
     EXPECT_FALSE(fs::exists("A.TMP"));
   }
+}
+
+// The new file reaches the disk before it takes the old one's place, and the folder, which
+// holds the new name, after: a power cut then finds the old file or the new one, whole.
+TEST(WriteFileAtomically, FlushesTheFileBeforeTheRenameAndTheFolderAfter) {
+  TempFolder folder;
+  fs::create_directory("pool");
+  write_file_bytes("pool/A.DAT", "old contents\r\n");
+  struct stat pool_folder;
+  ASSERT_EQ(::stat("pool", &pool_folder), 0);
+  std::vector<std::string> steps;
+  folder.files().sync = [&](int fd) {
+    struct stat st;
+    EXPECT_EQ(::fstat(fd, &st), 0);
+    if (S_ISDIR(st.st_mode))
+      steps.push_back(st.st_ino == pool_folder.st_ino && st.st_dev == pool_folder.st_dev
+                          ? "flush the pool folder"
+                          : "flush another folder");
+    else
+      steps.push_back("flush " + read_file_bytes("/proc/self/fd/" + std::to_string(fd)));
+    return ::fsync(fd);
+  };
+  FaultHookGuard watch([&](FileStep step, const std::string&) {
+    if (step == FileStep::kRename) steps.push_back("rename");
+    return 0;
+  });
+  ASSERT_TRUE(write_file_atomically("pool/A.DAT", "new contents\r\n", "A.TMP"));
+  EXPECT_EQ(steps, (std::vector<std::string>{"flush new contents\r\n", "rename",
+                                             "flush the pool folder"}));
+  EXPECT_EQ(read_file_bytes("pool/A.DAT"), "new contents\r\n");
 }
 
 TEST(WriteFileAtomically, ReportsRealFailures) {

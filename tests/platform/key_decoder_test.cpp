@@ -154,9 +154,16 @@ TEST(KeyDecoder, CursorAndEditingKeysInEveryCommonForm) {
       {"\x1b[1;2H", {key(kHome)}},
       {"\x1b[3;5~", {key(kDel)}},
       {"\x1b[5;3~", {key(kPgUp)}},
-      {"\x1b[c", {key(kRight)}},  // rxvt Shift+Right
-      {"\x1bOa", {key(kUp)}},     // rxvt Ctrl+Up
-      {"\x1b[2$", {key(kIns)}},   // rxvt Shift+Ins
+      // rxvt: Shift+arrow as CSI and a lower-case letter, Ctrl+arrow as SS3 and one.
+      {"\x1b[a", {key(kUp)}},
+      {"\x1b[b", {key(kDown)}},
+      {"\x1b[c", {key(kRight)}},
+      {"\x1b[d", {key(kLeft)}},
+      {"\x1bOa", {key(kUp)}},
+      {"\x1bOb", {key(kDown)}},
+      {"\x1bOc", {key(kRight)}},
+      {"\x1bOd", {key(kLeft)}},
+      {"\x1b[2$", {key(kIns)}},  // rxvt Shift+Ins
   });
 }
 

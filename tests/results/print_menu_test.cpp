@@ -7,11 +7,11 @@
 
 #include "bracket/bracket_painters.h"
 #include "platform/job_printer.h"
+#include "platform/text_helpers.h"
 #include "results/printed_sheets.h"
 #include "results/score_list.h"
 #include "results_fixture.h"
 #include "ui/screen_library.h"
-#include "ui/text_helpers.h"
 #include "ui/text_screen.h"
 
 namespace brackivo {
@@ -135,7 +135,7 @@ TEST_P(PrintMenuTest, BlankMasterSheet) {
   results_.at(1, 1, 2) = "";  // an empty starting place
   show_main_menu();
   feed(choose_item(1));
-  EXPECT_TRUE(run_until_exhausted([&] { run_print_menu(pool_); }));
+  EXPECT_TRUE(run_until_exhausted([&] { run_print_menu(pool_, screens_); }));
   ASSERT_EQ(printer().jobs.size(), 1u);
   auto job = split_job(printer().jobs[0], 0);
   EXPECT_EQ(job.tail, blank_sheet_tail(laser()));
@@ -151,7 +151,7 @@ TEST_P(PrintMenuTest, BlankMasterSheet) {
 TEST_P(PrintMenuTest, ResultsMasterSheet) {
   show_main_menu();
   feed(choose_item(2));
-  EXPECT_TRUE(run_until_exhausted([&] { run_print_menu(pool_); }));
+  EXPECT_TRUE(run_until_exhausted([&] { run_print_menu(pool_, screens_); }));
   ASSERT_EQ(printer().jobs.size(), 1u);
   const std::string head = results_sheet_head(laser());
   EXPECT_EQ(printer().jobs[0].substr(0, head.size()), head);
@@ -166,7 +166,7 @@ TEST_P(PrintMenuTest, ResultsMasterSheet) {
 
 TEST_P(PrintMenuTest, PoolScoresPrintTheLastCalculationEvenAfterPlayersChanged) {
   feed(Script().key(keys::kEsc));
-  calculate_scores(pool_, main_menu_highlight_);
+  calculate_scores(pool_, screens_, main_menu_highlight_);
   // A new player who would top the ranking, without a new calculation.
   std::string file = read_file_bytes("PIKRAPLY.DAT");
   file += testing::player_record("Dave", bracket_scoring(results_, "Dave", 30));
@@ -175,7 +175,7 @@ TEST_P(PrintMenuTest, PoolScoresPrintTheLastCalculationEvenAfterPlayersChanged) 
   show_main_menu();
   std::string before = screen_text();
   feed(choose_item(3));
-  EXPECT_TRUE(run_until_exhausted([&] { run_print_menu(pool_); }));
+  EXPECT_TRUE(run_until_exhausted([&] { run_print_menu(pool_, screens_); }));
   ASSERT_EQ(printer().jobs.size(), 1u);
   EXPECT_EQ(printer().jobs[0],
             pool_scores(laser(), {score_line("Bob", 12), score_line("Carol Ann", 7),
@@ -193,7 +193,7 @@ TEST_P(PrintMenuTest, ThePoolScoresSheetRanksEveryLineOfTheFileBeyondAHundred) {
     if (k != 125) ranked.push_back(score_line("P" + std::to_string(k), 5));
   show_main_menu();
   feed(choose_item(3));
-  EXPECT_TRUE(run_until_exhausted([&] { run_print_menu(pool_); }));
+  EXPECT_TRUE(run_until_exhausted([&] { run_print_menu(pool_, screens_); }));
   ASSERT_EQ(printer().jobs.size(), 1u);
   EXPECT_EQ(printer().jobs[0], pool_scores(laser(), ranked));
   EXPECT_EQ(menu_[1], score_line("P125", 192));  // the list keeps the top hundred
@@ -213,7 +213,7 @@ TEST_P(PrintMenuTest, EachPlayerListLineGetsItsOwnSheetWhateverItsName) {
   // Past the message (101 players), the second Sam, then the long name.
   feed(
       choose_item(4).pause(60).keys({keys::kDown, keys::kEnter}).keys({keys::kDown, keys::kEnter}));
-  EXPECT_TRUE(run_until_exhausted([&] { run_print_menu(pool_); }));
+  EXPECT_TRUE(run_until_exhausted([&] { run_print_menu(pool_, screens_); }));
   ASSERT_EQ(printer().jobs.size(), 2u);
   const std::string heads[] = {player_sheet_head(laser(), "Sam"),
                                player_sheet_head(laser(), long_name.substr(0, 28))};
@@ -234,7 +234,7 @@ TEST_P(PrintMenuTest, APlayerListOfMoreThanAHundredSaysSo) {
   console_.set_patience_ticks(30);
   show_main_menu();
   feed(choose_item(4));
-  EXPECT_TRUE(run_until_exhausted([&] { run_print_menu(pool_); }));
+  EXPECT_TRUE(run_until_exhausted([&] { run_print_menu(pool_, screens_); }));
   EXPECT_EQ(text_at(21, 27, 23), "    104 Players On File");
   EXPECT_EQ(text_at(23, 27, 27), "  Only The First 100 Listed");
 }
@@ -247,7 +247,7 @@ TEST_P(PrintMenuTest, ConsecutivePlayerSheetsThenBackToTheMainMenu) {
            .keys({keys::kDown, keys::kEnter})
            .keys({keys::kDown, keys::kEnter})
            .keys({keys::kEsc, keys::kDown, keys::kEnter}));
-  EXPECT_FALSE(run_until_exhausted([&] { run_print_menu(pool_); }));
+  EXPECT_FALSE(run_until_exhausted([&] { run_print_menu(pool_, screens_); }));
   ASSERT_EQ(printer().jobs.size(), 2u);
   const char* names[] = {"Bob", "Carol Ann"};
   const char* champions[] = {"CHBO", "CHCA"};
@@ -261,7 +261,7 @@ TEST_P(PrintMenuTest, ConsecutivePlayerSheetsThenBackToTheMainMenu) {
     EXPECT_EQ(printer().jobs[size_t(i)].find('\f'), std::string::npos);
   }
   // The list choice is kept for the score list.
-  EXPECT_EQ(pool_.memory.player_list_choice, 3);
+  EXPECT_EQ(screens_.memory.player_list_choice, 3);
   // Item 5 brought back exactly what the print menu covered.
   EXPECT_EQ(screen_text(), main_text);
   EXPECT_EQ(screen_attrs(), main_attrs);
@@ -286,7 +286,7 @@ TEST_P(PrintMenuTest, MissingFilesAreReportedAndNothingIsPrinted) {
     console_.set_patience_ticks(30);  // runs out while the message is up
     show_main_menu();
     feed(choose_item(c.item));
-    EXPECT_TRUE(run_until_exhausted([&] { run_print_menu(pool_); }));
+    EXPECT_TRUE(run_until_exhausted([&] { run_print_menu(pool_, screens_); }));
     for (int i = 0; i < 3; ++i) {
       EXPECT_EQ(text_at(21 + 2 * i, 27, int(std::string(c.lines[i]).size())), c.lines[i]);
       EXPECT_EQ(attr_at(21 + 2 * i, 27), 78);
@@ -300,7 +300,7 @@ TEST_P(PrintMenuTest, APrinterThatStopsMidSheetIsReported) {
   console_.set_patience_ticks(30);
   show_main_menu();
   feed(choose_item(2));
-  EXPECT_TRUE(run_until_exhausted([&] { run_print_menu(pool_); }));
+  EXPECT_TRUE(run_until_exhausted([&] { run_print_menu(pool_, screens_); }));
   EXPECT_EQ(trim_blanks(text_at(21, 27, 27)), "Printer Not Ready");
   ASSERT_EQ(printer().jobs.size(), 1u);
   EXPECT_EQ(printer().jobs[0].size(), 500u);  // nothing went out after the refusal
@@ -308,7 +308,7 @@ TEST_P(PrintMenuTest, APrinterThatStopsMidSheetIsReported) {
 
 TEST_P(PrintMenuTest, AFailingPrinterCommandLeavesThePoolFolderAsItWas) {
   feed(Script().key(keys::kEsc));
-  calculate_scores(pool_, main_menu_highlight_);
+  calculate_scores(pool_, screens_, main_menu_highlight_);
   auto listing = [] {
     std::set<std::string> names;
     for (const auto& e : fs::directory_iterator("."))
@@ -320,14 +320,14 @@ TEST_P(PrintMenuTest, AFailingPrinterCommandLeavesThePoolFolderAsItWas) {
   console_.set_patience_ticks(30);
   show_main_menu();
   feed(choose_item(3));
-  EXPECT_TRUE(run_until_exhausted([&] { run_print_menu(pool_); }));
+  EXPECT_TRUE(run_until_exhausted([&] { run_print_menu(pool_, screens_); }));
   EXPECT_EQ(trim_blanks(text_at(21, 27, 27)), "Printer Not Ready");
   EXPECT_EQ(listing(), before);
 }
 
 TEST_P(PrintMenuTest, EscCancelsASheetWhosePrinterCommandNeverEnds) {
   feed(Script().key(keys::kEsc));
-  calculate_scores(pool_, main_menu_highlight_);
+  calculate_scores(pool_, screens_, main_menu_highlight_);
   machine_->set_printer(std::make_unique<JobPrinter>("|sleep 1000"));
   console_.set_patience_ticks(30);
   show_main_menu();
@@ -336,7 +336,7 @@ TEST_P(PrintMenuTest, EscCancelsASheetWhosePrinterCommandNeverEnds) {
   const std::string before = top_rows();
   // The pool scores, then Esc while the job hangs; the message box runs out the script.
   feed(choose_item(3).pause(2).key(keys::kEsc));
-  EXPECT_TRUE(run_until_exhausted([&] { run_print_menu(pool_); }));
+  EXPECT_TRUE(run_until_exhausted([&] { run_print_menu(pool_, screens_); }));
   EXPECT_EQ(text_at(21, 27, 22), "    Printing Cancelled");
   EXPECT_EQ(text_at(23, 27, 24), "  The Sheet Was Not Sent");
   EXPECT_TRUE(machine_->printer().cancelled());
@@ -347,7 +347,7 @@ TEST_P(PrintMenuTest, TheDefaultPrinterFileGetsEachSheetWhole) {
   machine_->set_printer(std::make_unique<JobPrinter>(""));
   show_main_menu();
   feed(choose_item(1).then(choose_item(1)));
-  EXPECT_TRUE(run_until_exhausted([&] { run_print_menu(pool_); }));
+  EXPECT_TRUE(run_until_exhausted([&] { run_print_menu(pool_, screens_); }));
   std::string file = read_file_bytes("LPT1.PRN");
   const std::string tail = blank_sheet_tail(laser());
   const size_t sheet = 50 * 82 + tail.size();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "bracket/screen_state.h"
 #include "core/data_files.h"
 #include "core/pool.h"
 #include "platform/printer.h"
@@ -96,11 +97,12 @@ class ResultsDialogTest : public PcTest {
   }
 
   Pool pool_ = make_pool(BRACKIVO_BUILD_DIR "/NCAA.QSL");
+  ScreenState screens_;
   BracketSlots& results_ = pool_.results;
-  PlayerBracket& player_ = pool_.player;
+  PlayerBracket& player_ = screens_.player;
   BracketLayout& layout_ = pool_.layout;
-  MenuList& menu_ = pool_.menu;
-  ColourScheme& colours_ = pool_.colours;
+  MenuList& menu_ = screens_.menu;
+  ColourScheme& colours_ = screens_.colours;
   // The main menu's first box, highlighted when the score list is chosen with Enter.
   const Rect main_menu_highlight_{10, 29, 14, 52};
 };

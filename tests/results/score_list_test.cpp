@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "bracket/bracket_painters.h"
+#include "platform/text_helpers.h"
 #include "results_fixture.h"
-#include "ui/text_helpers.h"
 
 namespace brackivo {
 namespace {
@@ -51,7 +51,8 @@ TEST_F(ScoreListTest, NoPlayersIsReportedAndNothingIsWritten) {
   write_file_bytes("SCORES.DAT", "old\r\n");
   console_.set_patience_ticks(30);  // the script runs out while the message is up
   feed(Script());
-  EXPECT_TRUE(run_until_exhausted([&] { calculate_scores(pool_, main_menu_highlight_); }));
+  EXPECT_TRUE(
+      run_until_exhausted([&] { calculate_scores(pool_, screens_, main_menu_highlight_); }));
   EXPECT_EQ(text_at(21, 27, 21), "    No Player's Found");
   EXPECT_EQ(text_at(23, 27, 23), "   Input Players Before");
   EXPECT_EQ(text_at(25, 27, 27), "Trying To Calculate Scores!");
@@ -64,7 +65,8 @@ TEST_F(ScoreListTest, EscAtOnceStillRewritesTheScoresAndLeavesTheListColours) {
   write_numbered_players(3);
   write_file_bytes("SCORES.DAT", "stale\r\n");
   feed(Script().key(keys::kEsc));
-  EXPECT_FALSE(run_until_exhausted([&] { calculate_scores(pool_, main_menu_highlight_); }));
+  EXPECT_FALSE(
+      run_until_exhausted([&] { calculate_scores(pool_, screens_, main_menu_highlight_); }));
   EXPECT_EQ(read_file_bytes("SCORES.DAT"), score_line("Player 01", 1) + "\r\n" +
                                                score_line("Player 02", 2) + "\r\n" +
                                                score_line("Player 03", 3) + "\r\n");
@@ -73,7 +75,7 @@ TEST_F(ScoreListTest, EscAtOnceStillRewritesTheScoresAndLeavesTheListColours) {
   EXPECT_EQ(menu_[3].substr(0, 9), "Player 01");
   EXPECT_EQ(colours_.menu_box_attr, 47);
   EXPECT_EQ(colours_.menu_item_attr, 32);
-  EXPECT_EQ(pool_.memory.player_list_key, keys::kEsc);
+  EXPECT_EQ(screens_.memory.player_list_key, keys::kEsc);
   // Back on the main menu with its box highlighted.
   EXPECT_EQ(attr_at(12, 40), 63);
 }
@@ -84,7 +86,8 @@ TEST_F(ScoreListTest, SeventeenOrMorePlayersScrollAndTheChosenLineShowsItsSheet)
   for (int i = 0; i < 17; ++i)
     s.key(keys::kDown);
   feed(s);
-  EXPECT_TRUE(run_until_exhausted([&] { calculate_scores(pool_, main_menu_highlight_); }));
+  EXPECT_TRUE(
+      run_until_exhausted([&] { calculate_scores(pool_, screens_, main_menu_highlight_); }));
   // The list stops at row 36, so reaching the 18th line has scrolled the first away.
   EXPECT_TRUE(listed("Player 03"));
   EXPECT_FALSE(listed("Player 20"));
@@ -98,7 +101,8 @@ TEST_F(ScoreListTest, SheetShowsTheChosenPlayerWithCorrectPicksMarked) {
   for (int i = 0; i < 17; ++i)
     s.key(keys::kDown);
   feed(s.key(keys::kEnter));  // the 18th line: Player 03
-  EXPECT_TRUE(run_until_exhausted([&] { calculate_scores(pool_, main_menu_highlight_); }));
+  EXPECT_TRUE(
+      run_until_exhausted([&] { calculate_scores(pool_, screens_, main_menu_highlight_); }));
   EXPECT_TRUE(exit_window_shown());
   EXPECT_EQ(attr_at(1, 25), 49);  // the window's frame painted over
   // The sheet's titles stand clear of the window and of its shadow on row 4.
@@ -125,7 +129,8 @@ TEST_F(ScoreListTest, AFullWidthNameIsStillFound) {
                  {full, bracket_scoring(results_, full, 30, "CHFW")}});
   player_.at(1, 18, 1) = "GONE";
   feed(Script().key(keys::kEnter));  // the top line: 30 points
-  EXPECT_TRUE(run_until_exhausted([&] { calculate_scores(pool_, main_menu_highlight_); }));
+  EXPECT_TRUE(
+      run_until_exhausted([&] { calculate_scores(pool_, screens_, main_menu_highlight_); }));
   EXPECT_EQ(menu_[1], full + "  30   ");
   EXPECT_EQ(player_.at(1, 18, 2), full);
   EXPECT_EQ(champion_shown(), "CHFW");
@@ -137,13 +142,15 @@ TEST_F(ScoreListTest, TwoPlayersOfOneNameAreBothListedAndEachLineShowsItsOwnBrac
                  {"Ann", bracket_scoring(results_, "Ann", 5, "CHAN")},
                  {"Sam", bracket_scoring(results_, "Sam", 9, "CHS2")}});
   feed(Script().key(keys::kEnter));  // the top line: the second Sam's 9 points
-  EXPECT_TRUE(run_until_exhausted([&] { calculate_scores(pool_, main_menu_highlight_); }));
+  EXPECT_TRUE(
+      run_until_exhausted([&] { calculate_scores(pool_, screens_, main_menu_highlight_); }));
   EXPECT_EQ(trim_blanks(menu_[1]), trim_blanks(score_line("Sam", 9)));
   EXPECT_EQ(trim_blanks(menu_[2]), trim_blanks(score_line("Ann", 5)));
   EXPECT_EQ(trim_blanks(menu_[3]), trim_blanks(score_line("Sam", 2)));
   EXPECT_EQ(champion_shown(), "CHS2");
   feed(Script().key('x').keys({keys::kDown, keys::kDown, keys::kEnter}));
-  EXPECT_TRUE(run_until_exhausted([&] { calculate_scores(pool_, main_menu_highlight_); }));
+  EXPECT_TRUE(
+      run_until_exhausted([&] { calculate_scores(pool_, screens_, main_menu_highlight_); }));
   EXPECT_EQ(champion_shown(), "CHS1");
 }
 
@@ -158,7 +165,8 @@ TEST_F(ScoreListTest, NamesLongerThanTheFieldShowTheirOwnBracket) {
                  {long_a, bracket_scoring(results_, long_a, 20, "CHLA")},
                  {long_b, bracket_scoring(results_, long_b, 10, "CHLB")}});
   feed(Script().key(keys::kEnter));
-  EXPECT_TRUE(run_until_exhausted([&] { calculate_scores(pool_, main_menu_highlight_); }));
+  EXPECT_TRUE(
+      run_until_exhausted([&] { calculate_scores(pool_, screens_, main_menu_highlight_); }));
   EXPECT_EQ(champion_shown(), "CHLA");
   EXPECT_EQ(player_.at(1, 18, 2), long_a);
   // Cut to the field, so that the total still shows in the 28 cells of the list.
@@ -168,7 +176,8 @@ TEST_F(ScoreListTest, NamesLongerThanTheFieldShowTheirOwnBracket) {
   EXPECT_NE(read_file_bytes("SCORES.DAT").find(long_b + "  10\r\n"), std::string::npos);
 
   feed(Script().key('x').keys({keys::kDown, keys::kEnter}));
-  EXPECT_TRUE(run_until_exhausted([&] { calculate_scores(pool_, main_menu_highlight_); }));
+  EXPECT_TRUE(
+      run_until_exhausted([&] { calculate_scores(pool_, screens_, main_menu_highlight_); }));
   EXPECT_EQ(champion_shown(), "CHLB");
 }
 
@@ -179,7 +188,7 @@ TEST_F(ScoreListTest, ASheetLookedUpInAFileChangedMeanwhileShowsNoOtherPlayersBr
   player_.at(1, 18, 1) = "KEPT";
   console_.set_patience_ticks(30);  // runs out while the message is up
   feed(Script());
-  EXPECT_TRUE(run_until_exhausted([&] { show_player_sheet(pool_, 1, "Player 03"); }));
+  EXPECT_TRUE(run_until_exhausted([&] { show_player_sheet(pool_, screens_, 1, "Player 03"); }));
   EXPECT_EQ(player_.at(1, 18, 1), "KEPT");
   EXPECT_EQ(text_at(21, 27, 21), "   Player Not On File");
   EXPECT_FALSE(screen_contains("CHZE"));
@@ -198,13 +207,15 @@ TEST_F(ScoreListTest, MoreThanAHundredPlayersAreAllRankedAndTheMessageSaysSo) {
   write_players(players);
   console_.set_patience_ticks(30);
   feed(Script());
-  EXPECT_TRUE(run_until_exhausted([&] { calculate_scores(pool_, main_menu_highlight_); }));
+  EXPECT_TRUE(
+      run_until_exhausted([&] { calculate_scores(pool_, screens_, main_menu_highlight_); }));
   EXPECT_EQ(text_at(21, 27, 23), "    101 Players On File");
   EXPECT_EQ(text_at(23, 27, 25), "  Only The Top 100 Listed");
   EXPECT_EQ(text_at(25, 27, 27), "Pool Scores Sheet Shows All");
 
   feed(Script().pause(80).key(keys::kEnter));
-  EXPECT_TRUE(run_until_exhausted([&] { calculate_scores(pool_, main_menu_highlight_); }));
+  EXPECT_TRUE(
+      run_until_exhausted([&] { calculate_scores(pool_, screens_, main_menu_highlight_); }));
   EXPECT_EQ(trim_blanks(menu_[1]), trim_blanks(score_line("P101", 32)));
   EXPECT_EQ(player_.at(1, 18, 2), "P101");
 }
@@ -220,7 +231,8 @@ TEST_F(ScoreListTest, OnlyPOrLowerCasePPrintsTheSheetAndEveryKeyReturnsToTheList
     printer().jobs.clear();
     write_numbered_players(3);
     feed(Script().key(keys::kEnter).key(c.key));  // Player 03's sheet, then the key
-    EXPECT_TRUE(run_until_exhausted([&] { calculate_scores(pool_, main_menu_highlight_); }));
+    EXPECT_TRUE(
+        run_until_exhausted([&] { calculate_scores(pool_, screens_, main_menu_highlight_); }));
     // Back in the list, waiting.
     EXPECT_TRUE(listed("Player 02"));
     ASSERT_EQ(printer().jobs.size(), c.prints ? 1u : 0u);
@@ -238,7 +250,8 @@ TEST_F(ScoreListTest, APrinterThatIsNotReadyIsReportedOverTheSheet) {
   printer().refuse_after(100);
   console_.set_patience_ticks(30);
   feed(Script().key(keys::kEnter).key('P'));
-  EXPECT_TRUE(run_until_exhausted([&] { calculate_scores(pool_, main_menu_highlight_); }));
+  EXPECT_TRUE(
+      run_until_exhausted([&] { calculate_scores(pool_, screens_, main_menu_highlight_); }));
   EXPECT_EQ(trim_blanks(text_at(21, 27, 27)), "Printer Not Ready");
   EXPECT_EQ(attr_at(21, 27), 78);
   ASSERT_EQ(printer().jobs.size(), 1u);

@@ -14,17 +14,18 @@
 #include <vector>
 
 #include "app/main_menu.h"
+#include "bracket/screen_state.h"
 #include "core/data_files.h"
 #include "core/history.h"
 #include "core/pool.h"
 #include "core/pool_lock.h"
 #include "platform/dos_files.h"
 #include "platform/job_printer.h"
+#include "platform/text_helpers.h"
 #include "platform/video.h"
 #include "results_fixture.h"
 #include "support/test_pc.h"
 #include "ui/system_services.h"
-#include "ui/text_helpers.h"
 
 namespace brackivo::testing {
 namespace {
@@ -124,7 +125,7 @@ class WriteFaultsTest : public PcTest {
 
   bool run_program(const Script& script) {
     watcher_.feed(Script().pause(200).then(script));
-    return run_main_menu(pool_);
+    return run_main_menu(pool_, screens_);
   }
 
   bool saw_message(const std::string& text) const {
@@ -145,6 +146,7 @@ class WriteFaultsTest : public PcTest {
     p.results = field_only();
     return p;
   }();
+  ScreenState screens_;
   BracketSlots& results_ = pool_.results;
   bool fired_ = false;
   std::optional<std::map<std::string, std::string>> after_failure_;
@@ -204,7 +206,7 @@ TEST_F(WriteFaultsTest, EveryWriteThatFailsIsReportedAndLeavesTheOlderFile) {
         fs::remove_all(e.path());
       results_ = field_only();
       // Each run is a fresh start of the program on the pool written below.
-      machine_->files_seen.clear();
+      folder_.files().forget_all();
       watcher_.messages.clear();
       fired_ = false;
       after_failure_.reset();

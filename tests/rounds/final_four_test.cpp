@@ -17,11 +17,11 @@ class FinalFourTest : public RoundTest {
   }
   bool semi_finals(const Script& script, int mode = kResultsMode) {
     feed(script);
-    return !run_on_bracket(mode, [&] { pick_national_semi_finals(pool, mode); });
+    return !run_on_bracket(mode, [&] { pick_national_semi_finals(pool, screens, mode); });
   }
   bool championship(const Script& script, int mode = kResultsMode) {
     feed(script);
-    return !run_on_bracket(mode, [&] { pick_championship(pool, mode); });
+    return !run_on_bracket(mode, [&] { pick_championship(pool, screens, mode); });
   }
   bool bar_at(int row, int attr) {
     for (int c = 36; c < 46; ++c)
@@ -47,7 +47,7 @@ TEST_F(FinalFourTest, APickMovesToTheOtherFinalistAndTheLineIsSharedWithTheChamp
   EXPECT_EQ(bracket.at(1, 17, 1), bracket.at(3, 16, 1));
   EXPECT_EQ(text_at(22, 36, 10), "S1        ");
   EXPECT_TRUE(bar_at(30, 123));
-  EXPECT_EQ(pool.memory.final_four_line, 2);
+  EXPECT_EQ(screens.memory.final_four_line, 2);
   // Finalist 2: Enter opens on line 2 (MID); Esc closes and the choice is still stored.
   EXPECT_TRUE(semi_finals(Script().keys({keys::kDown, keys::kEnter, keys::kEsc, keys::kEsc})));
   EXPECT_EQ(bracket.at(1, 17, 2), bracket.at(4, 16, 1));

@@ -15,8 +15,8 @@ class PickScreenTest : public RoundTest {
   // True when the screen returned by itself (Esc at the cursor).
   bool pick(const std::string& round, const std::string& region, const Script& script) {
     feed(script);
-    return !run_on_bracket(kResultsMode,
-                           [&] { pick_region_winners(pool, kResultsMode, round, region); });
+    return !run_on_bracket(
+        kResultsMode, [&] { pick_region_winners(pool, screens, kResultsMode, round, region); });
   }
   bool bar_at(int row, int col, int attr) {
     for (int c = col; c < col + 10; ++c)

@@ -23,7 +23,7 @@ class RegionChooserTest : public RoundTest {
   }
   bool choose(const Script& script, int mode = kResultsMode) {
     feed(script);
-    return !run_on_bracket(mode, [&] { choose_region(pool, "FIRST", mode); });
+    return !run_on_bracket(mode, [&] { choose_region(pool, screens, "FIRST", mode); });
   }
 };
 

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "bracket/screen_state.h"
 #include "core/pool.h"
 #include "rounds/round_mode.h"
 #include "support/test_pc.h"
@@ -79,7 +80,7 @@ class RoundTest : public PcTest {
   // what the screen left there. Returns whether the script ran out.
   template <typename F>
   bool run_on_bracket(int mode, F&& screen) {
-    Bracket& worked = round_bracket(pool, mode);
+    Bracket& worked = round_bracket(pool, screens, mode);
     worked = bracket;
     const bool exhausted = run_until_exhausted(screen);
     bracket = worked;
@@ -87,8 +88,9 @@ class RoundTest : public PcTest {
   }
 
   Pool pool = make_pool(library_path());
+  ScreenState screens;
   BracketLayout& layout = pool.layout;
-  ColourScheme& colours = pool.colours;
+  ColourScheme& colours = screens.colours;
   Bracket bracket;
 };
 

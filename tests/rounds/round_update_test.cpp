@@ -3,21 +3,26 @@
 #include <filesystem>
 
 #include "core/data_files.h"
+#include "platform/machine.h"
 #include "rounds/round_fixture.h"
 #include "ui/system_services.h"
-#include "ui/window_manager.h"
 
 namespace brackivo::testing {
 namespace {
 
 namespace fs = std::filesystem;
 
+// How many windows the window manager has open on the machine.
+int open_window_count() {
+  return pc().memory.window_depth;
+}
+
 class RoundUpdateTest : public RoundTest {
  protected:
   // Runs the menu on the script; true when it returned by itself (item 7).
   bool run(const Script& script, int mode = kResultsMode) {
     feed(script);
-    return !run_on_bracket(mode, [&] { round_update(pool, mode); });
+    return !run_on_bracket(mode, [&] { round_update(pool, screens, mode); });
   }
   static Script down(int n) {
     Script s;

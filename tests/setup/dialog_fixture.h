@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "bracket/screen_state.h"
 #include "core/pool.h"
 #include "support/test_pc.h"
 #include "ui/box_menu.h"
@@ -30,14 +31,15 @@ class DialogTest : public PcTest {
     p.catalogue = TeamCatalogue(290);
     return p;
   }();
+  ScreenState screens;
   std::string& library = pool.library;
   TeamCatalogue& catalogue = pool.catalogue;
-  FieldList& field = pool.field;
+  FieldList& field = screens.field;
   BracketSlots& results = pool.results;
   BracketLayout& layout = pool.layout;
-  PlayerBracket& player = pool.player;
-  MenuList& menu = pool.menu;
-  ColourScheme& colours = pool.colours;
+  PlayerBracket& player = screens.player;
+  MenuList& menu = screens.menu;
+  ColourScheme& colours = screens.colours;
 };
 
 // Lets the title's two seconds pass so that the first scripted key reaches the menu.

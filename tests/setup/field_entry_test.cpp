@@ -46,7 +46,7 @@ class FieldEntryTest : public testing::DialogTest {
   // Runs the entry until it returns (true) or the script runs out (false).
   bool run() {
     int item = 1;
-    bool exhausted = run_until_exhausted([&] { field_entry(pool, item); });
+    bool exhausted = run_until_exhausted([&] { field_entry(pool, screens, item); });
     if (!exhausted) {
       EXPECT_EQ(item, 4);
     }

@@ -20,7 +20,7 @@ class PlayerRosterTest : public RoundTest {
   // True when the roster returned by itself (item 4).
   bool roster(const Script& script) {
     feed(script);
-    return !run_until_exhausted([&] { player_roster(pool, saved); });
+    return !run_until_exhausted([&] { player_roster(pool, screens, saved); });
   }
   // From the roster's item 1: a new player whose first round is opened and saved at once.
   static Script add(const std::string& name) {
@@ -59,7 +59,7 @@ class PlayerRosterTest : public RoundTest {
   }
 
   BracketSlots& results = pool.results;
-  PlayerBracket& player = pool.player;
+  PlayerBracket& player = screens.player;
   CellBuffer saved = CellBuffer(992, 0xFFFF);
 };
 
@@ -110,7 +110,7 @@ TEST_F(PlayerRosterTest, NamesWithBlanksCommasAndQuotesAddListLoadAndDelete) {
   EXPECT_TRUE(roster(script));
 
   EXPECT_EQ(player.at(1, 18, 2), "\"Doc\" Jones");
-  EXPECT_EQ(pool.memory.roster_list_position, 2);
+  EXPECT_EQ(screens.memory.roster_list_position, 2);
   // The delete copied the records it kept, line for line.
   EXPECT_EQ(read_file_bytes(kPlayersFile),
             player_record(field21(names[0]), new_player(field21(names[0]))) +
@@ -198,7 +198,7 @@ TEST_F(PlayerRosterTest, TheListOpensOnTheLastPositionOrOnTheFirstWhenTheListIsS
   EXPECT_EQ(read_file_bytes(kPlayersFile),
             player_record("P1", marked("P1", "1")) + player_record("P2", marked("P2", "2")));
   EXPECT_EQ(player.at(1, 18, 2), "P1");
-  EXPECT_EQ(pool.memory.roster_list_position, 1);
+  EXPECT_EQ(screens.memory.roster_list_position, 1);
 }
 
 TEST_F(PlayerRosterTest, ABlankNameOrEscAddsNothing) {

@@ -16,7 +16,7 @@ class SetupMenuTest : public testing::DialogTest {
   bool run() {
     bool returned = false;
     bool exhausted = run_until_exhausted([&] {
-      setup_menu(pool);
+      setup_menu(pool, screens);
       returned = true;
     });
     EXPECT_NE(exhausted, returned);

@@ -17,7 +17,7 @@ class TeamPickerTest : public testing::DialogTest {
   // Runs the picker until Esc on a place (true) or the end of the script (false).
   bool run(const char* region, const Script& script) {
     feed(script);
-    bool exhausted = run_until_exhausted([&] { team_picker(pool, region); });
+    bool exhausted = run_until_exhausted([&] { team_picker(pool, screens, region); });
     return !exhausted;
   }
   // The row of the region's place painted with the highlight, 0 when none, -1 when several.

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <utility>
 
 namespace brackivo::testing {
 
@@ -31,17 +32,11 @@ TempFolder::~TempFolder() {
   fs::remove_all(path_, ec);
 }
 
-FaultHookGuard::FaultHookGuard(FileFaultHook hook) {
-  if (!pc_installed()) {
-    console_ = std::make_unique<ScriptedConsole>();
-    machine_ = std::make_unique<Machine>(*console_);
-    scope_ = std::make_unique<MachineScope>(*machine_);
-  }
-  pc().file_fault_hook = std::move(hook);
-}
+FaultHookGuard::FaultHookGuard(FileFaultHook hook)
+    : previous_(std::exchange(file_layer().fault_hook, std::move(hook))) {}
 
 FaultHookGuard::~FaultHookGuard() {
-  pc().file_fault_hook = nullptr;
+  file_layer().fault_hook = std::move(previous_);
 }
 
 std::string read_file_bytes(const fs::path& path) {

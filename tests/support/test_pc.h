@@ -8,34 +8,38 @@
 #include <memory>
 #include <string>
 
+#include "platform/file_layer.h"
 #include "platform/machine.h"
 #include "platform/scripted_console.h"
 
 namespace brackivo::testing {
 
-// The folder of the test, removed afterwards; the process works in it meanwhile.
+// The folder of the test, removed afterwards; the process works in it meanwhile, with a
+// file layer of its own (nothing read yet, no fault hook).
 class TempFolder {
  public:
   TempFolder();
   ~TempFolder();
   const std::filesystem::path& path() const { return path_; }
+  FileLayer& files() { return files_; }
 
  private:
   std::filesystem::path path_;
   std::filesystem::path previous_;
+  FileLayer files_;
+  FileLayerScope files_scope_{files_};
 };
 
-// A fault hook on the file layer for the guard's lifetime: on the test's machine, or on a
-// machine of its own when none is installed.
+// A fault hook on the current file layer for the guard's lifetime.
 class FaultHookGuard {
  public:
   explicit FaultHookGuard(FileFaultHook hook);
   ~FaultHookGuard();
+  FaultHookGuard(const FaultHookGuard&) = delete;
+  FaultHookGuard& operator=(const FaultHookGuard&) = delete;
 
  private:
-  std::unique_ptr<ScriptedConsole> console_;
-  std::unique_ptr<Machine> machine_;
-  std::unique_ptr<MachineScope> scope_;
+  FileFaultHook previous_;
 };
 
 std::string read_file_bytes(const std::filesystem::path& path);

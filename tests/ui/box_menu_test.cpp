@@ -16,7 +16,7 @@ namespace k = keys;
 
 // Three framed boxes at rows 5-7, 9-11 and 13-15, columns 30-50; a press chooses an item
 // inside its frame.
-std::vector<BoxItem> three_boxes(std::vector<int> normal = {56, 56, 56}) {
+std::vector<BoxItem> three_boxes(std::vector<Attribute> normal = {56, 56, 56}) {
   std::vector<BoxItem> items;
   for (int i = 0; i < 3; ++i) {
     int top = 5 + 4 * i;

@@ -272,9 +272,6 @@ TEST_F(MouseTest, WithoutADriverEverythingIsZero) {
   mouse_state(x, y, status);
   EXPECT_EQ(x | y | status, 0);
   EXPECT_EQ(mouse_state_size(), 0);
-  std::string blob(200, '\0');
-  EXPECT_EQ(mouse_save_state(blob), -1);
-  EXPECT_EQ(mouse_restore_state(blob), -1);
 }
 
 TEST_F(MouseTest, PressesAreCountedOncePerQuery) {
@@ -319,16 +316,9 @@ TEST_F(MouseTest, LimitsAreCellsAndStayOnTheScreen) {
   EXPECT_EQ(d.max_y, 49 * 8);
 }
 
-TEST_F(MouseTest, StateSavesAndRestores) {
+TEST_F(MouseTest, AMouseReportsTheDriversStateSize) {
   mouse_reset();
-  std::string blob(size_t(mouse_state_size()), '\0');
-  std::string short_blob(size_t(mouse_state_size() - 1), '\0');
-  EXPECT_EQ(mouse_save_state(short_blob), -1);
-  pc().mouse.move_to_cell(5, 5);
-  EXPECT_EQ(mouse_save_state(blob), 0);
-  pc().mouse.move_to_cell(40, 40);
-  EXPECT_EQ(mouse_restore_state(blob), 0);
-  EXPECT_EQ(pc().mouse.x, 40);
+  EXPECT_EQ(mouse_state_size(), MouseDriver::kStateSize);
 }
 
 TEST(PressCell, RoundsHalvesToEven) {

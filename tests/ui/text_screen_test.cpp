@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/printer.h"
 #include "support/test_pc.h"
 #include "ui/print_screen.h"
@@ -22,8 +24,12 @@ class TextScreenTest : public PcTest {
   }
   std::vector<uint8_t> packed(int top, int left, int bottom, int right,
                               std::initializer_list<uint8_t> words) {
-    std::vector<uint8_t> p = {uint8_t(top), uint8_t(left), uint8_t(bottom), uint8_t(right)};
-    p.insert(p.end(), words);
+    std::vector<uint8_t> p(4 + words.size());
+    p[0] = uint8_t(top);
+    p[1] = uint8_t(left);
+    p[2] = uint8_t(bottom);
+    p[3] = uint8_t(right);
+    std::copy(words.begin(), words.end(), p.begin() + 4);
     return p;
   }
 };

@@ -42,7 +42,7 @@ class VerticalMenuTest : public PcTest {
     locate(row, col);
     std::string key;
     out.exhausted = run_until_exhausted(
-        [&] { vertical_menu(items, out.choice, width, out.max_row, key, 0, colours_); });
+        [&] { vertical_menu(items, out.choice, width, out.max_row, key, colours_); });
     if (key.size() == 1) out.key = int16_t(uint8_t(key[0]));
     return out;
   }

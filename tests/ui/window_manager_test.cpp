@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "platform/machine.h"
 #include "support/test_pc.h"
 #include "ui/message_box.h"
 #include "ui/text_screen.h"
@@ -12,6 +13,11 @@ namespace brackivo {
 namespace {
 
 using testing::PcTest;
+
+// How many windows the window manager has open on the machine.
+int open_window_count() {
+  return pc().memory.window_depth;
+}
 
 class WindowTest : public PcTest {
  protected:

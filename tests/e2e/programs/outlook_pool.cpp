@@ -22,7 +22,7 @@
 #include "core/scoring.h"
 #include "core/team_catalogue.h"
 #include "platform/dos_files.h"
-#include "ui/text_helpers.h"
+#include "platform/text_helpers.h"
 
 namespace {
 

@@ -110,14 +110,11 @@ void bench_scoring(int runs) {
   { std::ofstream(kPlayersFile, std::ios::binary) << players; }
 
   std::vector<double> whole, baseline, arithmetic, parsing;
-  MenuList menu = make_menu_list();
   for (int i = 0; i < runs; ++i) {
     PlayerBracket buffer;
     auto t = Clock::now();
     score_players(results, buffer);
-    int count = 0;
-    load_score_lines(menu, count);
-    sort_score_lines(menu, count);
+    const int count = int(load_ranked_scores().size());
     whole.push_back(ms_since(t));
     if (count != 100) std::fprintf(stderr, "pool_bench: %d score lines\n", count);
 
@@ -138,10 +135,7 @@ void bench_scoring(int runs) {
     std::vector<std::string> lines;
     for (const auto& r : *records)
       lines.push_back(make_score_line(r.name, score_bracket(r.bracket, results)));
-    MenuList m = make_menu_list();
-    for (size_t k = 0; k < lines.size(); ++k)
-      m[k + 1] = lines[k];
-    sort_score_lines(m, int(lines.size()));
+    std::stable_sort(lines.begin(), lines.end(), score_line_ranks_above);
     arithmetic.push_back(ms_since(t));
   }
   std::printf(

@@ -1,6 +1,6 @@
 #pragma once
-// The text helpers of the toolkit and of every layer above it: the values of the data files
-// and the typed names are compared without their outer blanks, and upper-cased as the PC
+// The text helpers of the toolkit, of the pool's rules and of the layers above: the values of the
+// data files and the typed names are compared without their outer blanks, and upper-cased as the PC
 // does it.
 
 #include <string>
