@@ -11,13 +11,20 @@
 // big games can go. So each branch first drops the rivals already beaten whatever happens,
 // then splits the open subtrees into groups that no remaining rival spans: each group is
 // searched on its own, and a group that fails is remembered by its subtrees and what its
-// rivals still need, so that it fails at once when it comes back.
+// rivals still need, so that it fails at once when it comes back. Of the open subtrees the
+// one with the fewest candidate winners is named first: a forced result, or a dead end, is
+// met at once. A search that still branches past a budget is handed to the integer
+// programme (outlook_model), which settles those in a millisecond or two: its linear
+// bounds see the rivals together, where each rival's bound here sees one.
 #include "core/outlook_search.h"
 
 #include <algorithm>
 #include <climits>
 #include <numeric>
+#include <mutex>
 #include <unordered_set>
+
+#include "core/outlook_model.h"
 
 namespace brackivo {
 
@@ -29,6 +36,14 @@ constexpr int kUnbounded = 1 << 20;
 constexpr int kNever = INT_MIN / 4;
 // Failed groups remembered per search at most.
 constexpr size_t kMemoLimit = size_t(1) << 20;
+// Branches a search may take before the integer programme is asked instead.
+constexpr long kSearchBudget = 300;
+
+// The solver's library is asked by one thread at a time.
+std::mutex& model_lock() {
+  static std::mutex lock;
+  return lock;
+}
 
 struct KeyHash {
   size_t operator()(const std::vector<int>& key) const {
@@ -82,9 +97,15 @@ class FirstPlaceSearch {
     }
     bound[size_t(p_)] = kUnbounded;
     if (*std::min_element(bound.begin(), bound.end()) < needed_) return false;
-    if (!solve(tree_.roots, bound)) return false;
-    winner = winner_;
-    return true;
+    calls_ = 0;
+    if (solve(tree_.roots, bound)) {
+      winner = winner_;
+      return true;
+    }
+    if (calls_ <= kSearchBudget) return false;
+    // Too many branches: the integer programme settles it.
+    std::lock_guard<std::mutex> one_at_a_time(model_lock());
+    return solve_first_place_model(tree_, p_, needed_, without_, winner);
   }
 
  private:
@@ -189,6 +210,7 @@ class FirstPlaceSearch {
   // The open subtrees, searched in groups that no rival still in the race spans.
   bool solve(const std::vector<int>& open, const std::vector<int>& bound) {
     if (open.empty()) return true;
+    if (++calls_ > kSearchBudget) return false;
     // A rival is out of the race when even the worst of every open subtree keeps p ahead.
     std::vector<int> racing;
     for (size_t q = 0; q < rivals_; ++q) {
@@ -244,7 +266,7 @@ class FirstPlaceSearch {
       }
       if (failed_.count(key)) return false;
       if (!branch(members[g], bound)) {
-        if (failed_.size() < kMemoLimit) failed_.insert(std::move(key));
+        if (calls_ <= kSearchBudget && failed_.size() < kMemoLimit) failed_.insert(std::move(key));
         return false;
       }
     }
@@ -323,6 +345,7 @@ class FirstPlaceSearch {
   std::vector<std::pair<int, std::vector<int>>> saved_;  // the rows rule_out changed
   std::vector<int> winner_;
   int needed_ = 0;
+  long calls_ = 0;
   std::unordered_set<std::vector<int>, KeyHash> failed_;
 };
 

@@ -20,7 +20,7 @@ constexpr int kLanes = 16;
 // kept in whole numbers (units of 2^-64 of an outcome), so the sums are the same whatever
 // order the pieces end in, and whatever the number of threads.
 constexpr int kPieceBits = 6;
-typedef unsigned __int128 Tally;
+__extension__ typedef unsigned __int128 Tally;
 constexpr Tally kWhole = Tally(1) << 64;
 
 // An exact walk adds up the outcomes under each way the next games can go before it splits

@@ -1,6 +1,6 @@
 #include "core/results_damage.h"
 
-#include "ui/text_helpers.h"
+#include "platform/text_helpers.h"
 
 namespace brackivo {
 
