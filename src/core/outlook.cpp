@@ -131,6 +131,7 @@ PoolOutlook compute_outlook(const BracketSlots& results, const std::vector<Playe
     for (size_t p : contenders) {
       RootingInterest r;
       r.name = by_file[p].name;
+      r.win_share = by_file[p].win_share;
       r.if_wins = if_wins[p][j];
       for (size_t k = 0; k < 2; ++k)
         r.win_share_if[k] = shares.share_if[j][k][p];

@@ -52,6 +52,7 @@ struct RootingInterest {
   std::string name;
   std::array<FirstPlace, 2> if_wins{};  // indexed as NextGame::teams
   std::array<double, 2> win_share_if{};
+  double win_share = 0;  // now
 };
 
 // An undecided game whose two teams are both known now.
