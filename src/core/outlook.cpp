@@ -24,7 +24,10 @@ const char* first_place_text(FirstPlace f) {
   return "no";
 }
 
-PoolOutlook compute_outlook(const BracketSlots& results, const std::vector<PlayerRecord>& players) {
+PoolOutlook compute_outlook(const BracketSlots& results, const std::vector<PlayerRecord>& players,
+                            OutlookProgress* progress) {
+  OutlookProgress unwatched;
+  OutlookProgress& shown = progress ? *progress : unwatched;
   const OutlookTree tree = build_outlook_tree(results, players);
   PoolOutlook outlook;
   outlook.undecided_games = int(tree.nodes.size());
@@ -47,7 +50,14 @@ PoolOutlook compute_outlook(const BracketSlots& results, const std::vector<Playe
   // result does and what every winning outcome holds.
   std::vector<PlayerOutlook> by_file(players.size());
   std::vector<std::vector<std::array<FirstPlace, 2>>> if_wins(players.size());
+  shown.total = players.size();
+  shown.done = 0;
+  shown.stage = OutlookProgress::kSearching;
   share_out(players.size(), [&](size_t p) {
+    struct Counted {
+      OutlookProgress& shown;
+      ~Counted() { ++shown.done; }
+    } counted{shown};
     PlayerOutlook& o = by_file[p];
     o.name = players[p].name;
     o.points = tree.now[p];
@@ -100,7 +110,9 @@ PoolOutlook compute_outlook(const BracketSlots& results, const std::vector<Playe
         if (tree.nodes[n].game == g->index && needed[n] >= 0) o.needs.push_back(pick);
     }
   });
-  const WinShares shares = count_win_shares(tree, next_nodes);
+  shown.done = 0;
+  shown.stage = OutlookProgress::kCounting;
+  const WinShares shares = count_win_shares(tree, next_nodes, &shown);
   outlook.win_share_exact = shares.exact;
   for (size_t p = 0; p < players.size(); ++p)
     by_file[p].win_share = shares.share[p];
@@ -139,6 +151,7 @@ PoolOutlook compute_outlook(const BracketSlots& results, const std::vector<Playe
     }
     outlook.next_games.push_back(std::move(g));
   }
+  shown.stage = OutlookProgress::kDone;
   return outlook;
 }
 

@@ -66,12 +66,13 @@ class ShareCounter {
 
   // The sums over the outcomes of 1/k for each player who is one of k leaders, in all and
   // by the side of each game asked about; and how many outcomes each side had.
-  Wins count(bool exact) {
+  Wins count(bool exact, OutlookProgress* progress) {
     const int nodes = int(tree_.nodes.size());
     const int piece_bits = exact ? std::min(kPieceBits, nodes) : kPieceBits;
     const int pieces = 1 << piece_bits;
     Wins sum = fresh();
     std::mutex merging;
+    if (progress) progress->total = uint64_t(pieces);
     share_out(size_t(pieces), [&](size_t piece) {
       Wins wins = fresh();
       if (exact)
@@ -85,6 +86,7 @@ class ShareCounter {
         sum.by_side[i] += wins.by_side[i];
       for (size_t i = 0; i < sum.sides.size(); ++i)
         sum.sides[i] += wins.sides[i];
+      if (progress) ++progress->done;
     });
     return sum;
   }
@@ -247,7 +249,8 @@ double in_outcomes(Tally wins) {
 
 }  // namespace
 
-WinShares count_win_shares(const OutlookTree& tree, const std::vector<int>& games) {
+WinShares count_win_shares(const OutlookTree& tree, const std::vector<int>& games,
+                           OutlookProgress* progress) {
   WinShares result;
   const size_t players = size_t(tree.players);
   result.share.assign(players, 0.0);
@@ -257,7 +260,7 @@ WinShares count_win_shares(const OutlookTree& tree, const std::vector<int>& game
   const int undecided = int(tree.nodes.size());
   result.exact = undecided <= kExactShareGames;
   ShareCounter counter(tree, games);
-  const Wins wins = counter.count(result.exact);
+  const Wins wins = counter.count(result.exact, progress);
   const double outcomes = result.exact ? double(uint64_t(1) << undecided) : double(kShareSamples);
   for (size_t p = 0; p < players; ++p)
     result.share[p] = in_outcomes(wins.total[p]) / outcomes;

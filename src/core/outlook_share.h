@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/outlook.h"
 #include "core/outlook_tree.h"
 
 namespace brackivo {
@@ -27,6 +28,8 @@ struct WinShares {
 
 // `games`: nodes without undecided feeders (both sides fixed teams), whose results the
 // shares are also split by.
-WinShares count_win_shares(const OutlookTree& tree, const std::vector<int>& games = {});
+// `progress`, when given, counts the parts of the work done (its total set here).
+WinShares count_win_shares(const OutlookTree& tree, const std::vector<int>& games = {},
+                           OutlookProgress* progress = nullptr);
 
 }  // namespace brackivo
