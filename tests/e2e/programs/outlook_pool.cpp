@@ -3,6 +3,10 @@
 //     writes PIKRATMS.DAT and PIKRAPLY.DAT into DIR: a real field (catalogue names, seeded
 //     1-16 in each region), results with the earliest games played until UNDECIDED are left
 //     (favourites winning more often), and PLAYERS full brackets drawn as KIND says (below).
+//   outlook_pool brute DIR
+//     the brute force the standings are held to: every outcome of DIR's pool counted with
+//     its winners (the share count itself, on the command's two threads at most), timed;
+//     prints the seconds.
 //   outlook_pool walk DIR
 //     the baseline: walks every outcome of DIR's pool, scoring every player in each with
 //     the program's scoring, for at most ten seconds, and prints the rate and the time the
@@ -18,6 +22,7 @@
 #include <vector>
 
 #include "core/data_files.h"
+#include "core/outlook_share.h"
 #include "core/outlook_tree.h"
 #include "core/scoring.h"
 #include "core/team_catalogue.h"
@@ -208,6 +213,26 @@ int walk(const std::string& dir) {
   return 0;
 }
 
+int brute(const std::string& dir) {
+  std::filesystem::current_path(dir);
+  BracketSlots results;
+  load_results(results);
+  auto players = read_players();
+  if (!players) return 1;
+  const OutlookTree tree = build_outlook_tree(results, *players);
+  if (tree.nodes.size() > size_t(kExactShareGames)) {
+    std::fprintf(stderr, "outlook_pool: %zu undecided games: more than are counted whole\n",
+                 tree.nodes.size());
+    return 1;
+  }
+  auto start = std::chrono::steady_clock::now();
+  WinShares shares = count_win_shares(tree);
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::printf("%.3f\n", seconds);
+  return shares.exact ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -217,8 +242,10 @@ int main(int argc, char** argv) {
     return make_pool(argv[2], std::atoi(argv[3]), std::atoi(argv[4]),
                      argc > 5 ? unsigned(std::atoi(argv[5])) : 1u, kind);
   if (mode == "walk" && argc == 3) return walk(argv[2]);
+  if (mode == "brute" && argc == 3) return brute(argv[2]);
   std::fprintf(stderr,
                "usage: outlook_pool make DIR PLAYERS UNDECIDED [SEED [random|near|chalk|coin|handmade]]\n"
+               "       outlook_pool brute DIR\n"
                "       outlook_pool walk DIR\n");
   return 2;
 }
