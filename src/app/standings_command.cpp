@@ -55,11 +55,10 @@ class ProgressLine {
         const std::string what = stage == OutlookProgress::kSearching
                                      ? "working out each player's chances"
                                      : "counting the outcomes";
-        const std::string line = "\rbrackivo standings: " + what + ", " +
-                                 std::to_string(progress_.done.load()) + " of " +
-                                 std::to_string(progress_.total.load()) +
-                                 (stage == OutlookProgress::kSearching ? " players" : " parts") +
-                                 "\x1b[K";
+        const std::string line =
+            "\rbrackivo standings: " + what + ", " + std::to_string(progress_.done.load()) +
+            " of " + std::to_string(progress_.total.load()) +
+            (stage == OutlookProgress::kSearching ? " players" : " parts") + "\x1b[K";
         std::fputs(line.c_str(), stderr);
         shown = true;
       }
@@ -91,9 +90,10 @@ int run_standings_command(int argc, char** argv) {
   CLI::App app{
       "The players ranked as the score list ranks them: points, the most points still\n"
       "possible, whether each can still finish first (alone or shared) and the share of the\n"
-      "remaining outcomes each wins (every undecided game a coin toss); then who each\n"
-      "contender roots for in the games that can be played next. Reads the pool folder it is\n"
-      "started in and writes no file but the page of -o.",
+      "remaining outcomes each wins (every undecided game a coin toss); what each contender\n"
+      "needs; then, for the games that can be played next, the contenders whose share moves\n"
+      "most, with the share either way. Reads the pool folder it is started in and writes no\n"
+      "file but the page of -o.",
       "brackivo standings"};
   bool csv = false, json = false, html = false;
   std::string output;

@@ -98,8 +98,7 @@ std::string standings_text(const PoolOutlook& outlook) {
     const std::vector<size_t> moves = biggest_moves(g, kMovesShown);
     for (size_t i : moves) {
       const RootingInterest& r = g.players[i];
-      wrap(out, "    " + cp437_to_utf8(r.name) + " " +
-                    share_move_text(g, r));
+      wrap(out, "    " + cp437_to_utf8(r.name) + " " + share_move_text(g, r));
     }
     // Those whose share moves less are only counted: in a big pool they are most of it.
     const size_t rest = g.players.size() - moves.size();

@@ -237,12 +237,13 @@ std::string who_to_root_for(const PoolOutlook& outlook) {
   if (needs.empty() && outlook.next_games.empty()) return "";
   std::string html = "<h2>Who to root for</h2>\n";
   if (!needs.empty())
-    html += "<p class=\"meta\">What each contender needs, in every outcome that puts them first:"
-            "</p>\n<ul class=\"needs\">\n" +
-            needs + "</ul>\n";
+    html +=
+        "<p class=\"meta\">What each contender needs, in every outcome that puts them first:"
+        "</p>\n<ul class=\"needs\">\n" +
+        needs + "</ul>\n";
   for (const NextGame& g : outlook.next_games) {
-    html += "<h3>" + escape(next_game_name(g)) + ": " + text(g.teams[0]) + " v " + text(g.teams[1]) +
-            "</h3>\n";
+    html += "<h3>" + escape(next_game_name(g)) + ": " + text(g.teams[0]) + " v " +
+            text(g.teams[1]) + "</h3>\n";
     const std::vector<size_t> moves = biggest_moves(g, kMovesShown);
     if (moves.empty()) {
       html += "<p>The same either way for every contender.</p>\n";
@@ -250,14 +251,14 @@ std::string who_to_root_for(const PoolOutlook& outlook) {
     }
     html += "<ul class=\"moves\">\n";
     for (size_t i : moves)
-      html += "<li>" + text(g.players[i].name) + " " +
-              (outlook.win_share_exact ? "" : "&asymp; ") +
+      html += "<li>" + text(g.players[i].name) + " " + (outlook.win_share_exact ? "" : "&asymp; ") +
               escape(share_move_text(g, g.players[i])) + "</li>\n";
     html += "</ul>\n";
     const size_t rest = g.players.size() - moves.size();
     if (rest)
-      html += "<p class=\"meta\">" + std::to_string(rest) +
-              (rest == 1 ? " other contender moves less.</p>\n" : " other contenders move less.</p>\n");
+      html +=
+          "<p class=\"meta\">" + std::to_string(rest) +
+          (rest == 1 ? " other contender moves less.</p>\n" : " other contenders move less.</p>\n");
   }
   return html;
 }
@@ -284,8 +285,8 @@ std::string render_standings_page(const PoolOutlook& outlook, const BracketSlots
     html += "<tr><td>" + std::to_string(p.rank) + "</td><td>" + text(p.name) + "</td><td>" +
             std::to_string(p.points) + "</td><td>" + std::to_string(p.max_possible) + "</td><td>" +
             first_place_words(p.first_place) + "</td><td>" +
-            (outlook.win_share_exact ? "" : "&asymp; ") + escape(share_text(p.win_share, p.first_place)) +
-            "</td></tr>\n";
+            (outlook.win_share_exact ? "" : "&asymp; ") +
+            escape(share_text(p.win_share, p.first_place)) + "</td></tr>\n";
   }
   html +=
       "</tbody></table>\n<p class=\"meta\">Share of outcomes: every game still to play "

@@ -20,8 +20,8 @@
 
 #include <algorithm>
 #include <climits>
-#include <numeric>
 #include <mutex>
+#include <numeric>
 #include <unordered_set>
 
 #include "core/outlook_model.h"
@@ -304,9 +304,10 @@ class FirstPlaceSearch {
     for (size_t i = 0; i < open.size(); ++i) {
       candidates_of(open[i], bound, trial);
       if (trial.empty()) return false;
-      const bool fewer = i == 0 || trial.size() < candidates.size() ||
-                         (trial.size() == candidates.size() &&
-                          tree_.nodes[size_t(open[i])].points > tree_.nodes[size_t(open[pick])].points);
+      const bool fewer =
+          i == 0 || trial.size() < candidates.size() ||
+          (trial.size() == candidates.size() &&
+           tree_.nodes[size_t(open[i])].points > tree_.nodes[size_t(open[pick])].points);
       if (fewer) {
         pick = i;
         candidates.swap(trial);

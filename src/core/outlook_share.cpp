@@ -28,9 +28,9 @@ constexpr Tally kWhole = Tally(1) << 64;
 constexpr int kGamesBelowSplit = 8;
 
 struct Wins {
-  std::vector<Tally> total;     // per player
-  std::vector<Tally> by_side;   // [(game * 2 + side) * players + player]
-  std::vector<uint64_t> sides;  // outcomes drawn per game and side (when sampled)
+  std::vector<Tally> total;       // per player
+  std::vector<Tally> by_side;     // [(game * 2 + side) * players + player]
+  std::vector<uint64_t> sides;    // outcomes drawn per game and side (when sampled)
   std::vector<uint32_t> leaders;  // scratch
 };
 
@@ -60,8 +60,8 @@ class ShareCounter {
     }
     for (size_t n = 0; n < tree.nodes.size(); ++n)
       if (!asked[n]) order_.push_back(int(n));
-    split_ = std::min(games_.size(),
-                      size_t(std::max(0, int(tree.nodes.size()) - kGamesBelowSplit)));
+    split_ =
+        std::min(games_.size(), size_t(std::max(0, int(tree.nodes.size()) - kGamesBelowSplit)));
   }
 
   // The sums over the outcomes of 1/k for each player who is one of k leaders, in all and
@@ -178,9 +178,8 @@ class ShareCounter {
       }
       return;
     }
-    step(depth, piece, piece_bits, scores, winner, [&](size_t next) {
-      walk(next, piece, piece_bits, scores, winner, below, wins);
-    });
+    step(depth, piece, piece_bits, scores, winner,
+         [&](size_t next) { walk(next, piece, piece_bits, scores, winner, below, wins); });
   }
 
   void settle(size_t depth, int piece, int piece_bits, std::vector<Lanes>& scores,
@@ -189,9 +188,8 @@ class ShareCounter {
       tally(&scores[depth * blocks_], winner, split_, below.data(), wins);
       return;
     }
-    step(depth, piece, piece_bits, scores, winner, [&](size_t next) {
-      settle(next, piece, piece_bits, scores, winner, below, wins);
-    });
+    step(depth, piece, piece_bits, scores, winner,
+         [&](size_t next) { settle(next, piece, piece_bits, scores, winner, below, wins); });
   }
 
   // The game at this depth each way (one way only within the piece's fixed games).
@@ -254,8 +252,8 @@ WinShares count_win_shares(const OutlookTree& tree, const std::vector<int>& game
   WinShares result;
   const size_t players = size_t(tree.players);
   result.share.assign(players, 0.0);
-  result.share_if.assign(games.size(), {std::vector<double>(players, 0.0),
-                                        std::vector<double>(players, 0.0)});
+  result.share_if.assign(games.size(),
+                         {std::vector<double>(players, 0.0), std::vector<double>(players, 0.0)});
   if (players == 0) return result;
   const int undecided = int(tree.nodes.size());
   result.exact = undecided <= kExactShareGames;
@@ -266,8 +264,7 @@ WinShares count_win_shares(const OutlookTree& tree, const std::vector<int>& game
     result.share[p] = in_outcomes(wins.total[p]) / outcomes;
   for (size_t g = 0; g < games.size(); ++g)
     for (size_t side = 0; side < 2; ++side) {
-      const double with_side =
-          result.exact ? outcomes / 2 : double(wins.sides[g * 2 + side]);
+      const double with_side = result.exact ? outcomes / 2 : double(wins.sides[g * 2 + side]);
       if (with_side == 0) continue;
       for (size_t p = 0; p < players; ++p)
         result.share_if[g][side][p] =

@@ -26,8 +26,8 @@ std::vector<ResultsDamage> find_results_damage(const BracketSlots& results) {
                                                    : "one of its teams is not") +
                            " known"});
     else if (winner != a && winner != b)
-      found.push_back(
-          {g.place, g.label, winner + " won it, who is not one of its teams (" + a + ", " + b + ")"});
+      found.push_back({g.place, g.label,
+                       winner + " won it, who is not one of its teams (" + a + ", " + b + ")"});
   }
   return found;
 }

@@ -86,8 +86,7 @@ TEST(StandingsFormats, CsvReadsBack) {
   auto rows = parse_csv(standings_csv(sample()));
   ASSERT_EQ(rows.size(), 4u);
   EXPECT_EQ(rows[0], (std::vector<std::string>{"rank", "name", "points", "max_possible",
-                                               "first_place", "win_share",
-                                               "win_share_estimated"}));
+                                               "first_place", "win_share", "win_share_estimated"}));
   EXPECT_EQ(rows[1], (std::vector<std::string>{"1", "M\xC3\xBCller, \"Bo\"", "120", "168", "alone",
                                                "0.625000", "no"}));
   EXPECT_EQ(rows[2][1], "A name of all 21 char");
@@ -120,9 +119,10 @@ TEST(StandingsFormats, JsonReadsBack) {
             (nlohmann::json{{"place", {1, 18, 1}}, {"round", 6}, {"winner", "Duke"}}));
   EXPECT_TRUE(j["players"][2]["scenario"].empty());
   EXPECT_TRUE(a["needs"].empty());
-  EXPECT_EQ(j["players"][1]["needs"],
-            (nlohmann::json{{{"place", {1, 17, 1}}, {"game", "SEMI EAST-SOUTH"}, {"winner", "Kansas"}},
-                            {{"place", {1, 18, 1}}, {"game", "FINAL"}, {"winner", "Kansas"}}}));
+  EXPECT_EQ(
+      j["players"][1]["needs"],
+      (nlohmann::json{{{"place", {1, 17, 1}}, {"game", "SEMI EAST-SOUTH"}, {"winner", "Kansas"}},
+                      {{"place", {1, 18, 1}}, {"game", "FINAL"}, {"winner", "Kansas"}}}));
   ASSERT_EQ(j["next_games"].size(), 1u);
   const auto& g = j["next_games"][0];
   EXPECT_EQ(g["place"], (nlohmann::json{1, 17, 1}));
@@ -176,18 +176,21 @@ TEST(StandingsFormats, TextFitsEightyColumnsAndNamesWhoToRootFor) {
       << text;
   EXPECT_NE(text.find("62.5%"), std::string::npos);
   EXPECT_NE(text.find("semi-final 1: Duke v Kansas"), std::string::npos);
-  EXPECT_NE(text.find("    M\xC3\xBCller, \"Bo\" 62.5% \xE2\x86\x92 100.0% if Duke, out if Kansas\n"),
-            std::string::npos)
+  EXPECT_NE(
+      text.find("    M\xC3\xBCller, \"Bo\" 62.5% \xE2\x86\x92 100.0% if Duke, out if Kansas\n"),
+      std::string::npos)
       << text;
-  EXPECT_NE(text.find("    A name of all 21 char 37.5% \xE2\x86\x92 out if Duke, 75.0% if Kansas\n"),
-            std::string::npos)
+  EXPECT_NE(
+      text.find("    A name of all 21 char 37.5% \xE2\x86\x92 out if Duke, 75.0% if Kansas\n"),
+      std::string::npos)
       << text;
   EXPECT_NE(text.find("    Rooter number 39 1.9% \xE2\x86\x92 3.9% if Duke, out if Kansas\n"),
             std::string::npos);
   EXPECT_EQ(text.find("Rooter number 36 "), std::string::npos);
   EXPECT_NE(text.find("    38 other contenders move less\n"), std::string::npos) << text;
-  EXPECT_NE(text.find("  A name of all 21 char: Kansas to win SEMI EAST-SOUTH, Kansas to win FINAL\n"),
-            std::string::npos)
+  EXPECT_NE(
+      text.find("  A name of all 21 char: Kansas to win SEMI EAST-SOUTH, Kansas to win FINAL\n"),
+      std::string::npos)
       << text;
   EXPECT_NE(text.find("shared          < 0.1%"), std::string::npos) << text;
 

@@ -121,8 +121,9 @@ TEST(StandingsPage, SaysWhoToRootForAndWhatEachNeeds) {
   g.place = {1, 13, 2};
   g.round = 2;
   g.teams = {"Duke 3", "Duke 5"};
-  g.players = {{"Ann", {FirstPlace::kShared, FirstPlace::kNo}, {1.0, 0.0}, 0.5},
-               {"Zo\x89 & \"Co\"", {FirstPlace::kShared, FirstPlace::kShared}, {0.0004, 0.6}, 0.0002}};
+  g.players = {
+      {"Ann", {FirstPlace::kShared, FirstPlace::kNo}, {1.0, 0.0}, 0.5},
+      {"Zo\x89 & \"Co\"", {FirstPlace::kShared, FirstPlace::kShared}, {0.0004, 0.6}, 0.0002}};
   pool.outlook.next_games = {g};
   const std::string html =
       render_standings_page(pool.outlook, pool.results, pool.players, "Saturday, 22 March 2025");

@@ -149,7 +149,8 @@ Reference reference(const BracketSlots& results, const std::vector<PlayerRecord>
         auto& side = ref.if_wins[i][(bits >> next[i]) & 1];
         side[p] = better(side[p], f);
         if (t[p] == top)
-          ref.share_if[i][(bits >> next[i]) & 1][p] += 1.0 / leaders / double(uint64_t(1) << (n - 1));
+          ref.share_if[i][(bits >> next[i]) & 1][p] +=
+              1.0 / leaders / double(uint64_t(1) << (n - 1));
       }
       if (t[p] == top)
         for (size_t i = 0; i < n; ++i)
@@ -513,8 +514,7 @@ TEST(Outlook, ModelAgreesWithTheSearch) {
       for (int needed : {1, 0}) {
         std::vector<int> winner;
         const bool found = solve_first_place_model(tree, p, needed, without, winner);
-        EXPECT_EQ(found, needed == 1 ? searched == FirstPlace::kAlone
-                                     : searched != FirstPlace::kNo)
+        EXPECT_EQ(found, needed == 1 ? searched == FirstPlace::kAlone : searched != FirstPlace::kNo)
             << "player " << p << " needing " << needed << " without " << without.node << "/"
             << without.leaf;
         if (!found) continue;

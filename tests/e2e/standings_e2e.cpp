@@ -303,7 +303,9 @@ TEST_F(StandingsE2e, SaysEachDamageOfTheResults) {
     std::vector<std::string> said;
   } cases[] = {
       {"a winner who is not one of the game's teams",
-       [](std::vector<std::string>& v) { v[size_t(file_position({1, 9, 1}))] = "Nobody"; },
+       [](std::vector<std::string>& v) {
+         v[size_t(file_position({1, 9, 1}))] = "Nobody";
+       },
        {"PIKRATMS.DAT line " + std::to_string(file_position({1, 9, 1}) + 1) +
         " (EAST R1 G1): Nobody won it, who is not one of its teams (R1-1, R1-2)"}},
       {"a game decided before its teams are known",
@@ -368,10 +370,9 @@ TEST_F(StandingsE2e, SaysHowFarItIsOnlyOnATerminal) {
   const std::string one_core =
       std::system("command -v taskset >/dev/null 2>&1") == 0 ? "taskset -c 0 " : "";
 
-  const std::string quiet_command = "cd '" + pool_.string() + "' && " + one_core +
-                                    "'" BRACKIVO_BINARY "' standings --csv >'" +
-                                    (root_ / "quiet").string() + "' 2>'" +
-                                    (root_ / "err").string() + "'";
+  const std::string quiet_command =
+      "cd '" + pool_.string() + "' && " + one_core + "'" BRACKIVO_BINARY "' standings --csv >'" +
+      (root_ / "quiet").string() + "' 2>'" + (root_ / "err").string() + "'";
   ASSERT_EQ(std::system(quiet_command.c_str()), 0);
   CommandRun quiet{0, file_bytes(root_ / "quiet"), file_bytes(root_ / "err")};
   EXPECT_NE(quiet.out.find(",no\r\n"), std::string::npos) << "every outcome counted";

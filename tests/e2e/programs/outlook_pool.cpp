@@ -139,9 +139,8 @@ int make_pool(const std::string& dir, int players, int undecided, unsigned seed,
         play(picks, 63);
         break;
       case Kind::kCoin:
-        play_with(picks, 63, [&](const std::string& a, const std::string& c) {
-          return random() & 1 ? a : c;
-        });
+        play_with(picks, 63,
+                  [&](const std::string& a, const std::string& c) { return random() & 1 ? a : c; });
         break;
       case Kind::kNear:
       case Kind::kChalk:
@@ -243,9 +242,10 @@ int main(int argc, char** argv) {
                      argc > 5 ? unsigned(std::atoi(argv[5])) : 1u, kind);
   if (mode == "walk" && argc == 3) return walk(argv[2]);
   if (mode == "brute" && argc == 3) return brute(argv[2]);
-  std::fprintf(stderr,
-               "usage: outlook_pool make DIR PLAYERS UNDECIDED [SEED [random|near|chalk|coin|handmade]]\n"
-               "       outlook_pool brute DIR\n"
-               "       outlook_pool walk DIR\n");
+  std::fprintf(
+      stderr,
+      "usage: outlook_pool make DIR PLAYERS UNDECIDED [SEED [random|near|chalk|coin|handmade]]\n"
+      "       outlook_pool brute DIR\n"
+      "       outlook_pool walk DIR\n");
   return 2;
 }
