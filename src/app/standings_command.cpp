@@ -14,6 +14,7 @@
 
 #include "app/command_line.h"
 #include "app/command_list.h"
+#include "app/pool_files.h"
 #include "app/standings_formats.h"
 #include "app/standings_page.h"
 #include "core/data_files.h"
@@ -73,12 +74,10 @@ class ProgressLine {
   std::thread shower_;
 };
 
-// Says each damage of the results table: the outlook answers the table as it stands.
-void say_results_damage(const BracketSlots& results, size_t lines) {
+// Says each damage of the results table that its reading lets through (a file cut short is
+// refused there): the outlook answers the table as it stands.
+void say_results_damage(const BracketSlots& results) {
   const std::string file = kResultsFile;
-  if (lines < size_t(kBracketValues))
-    std::cerr << "brackivo standings: " << file << " is cut short after line " << lines << " of "
-              << kBracketValues << "; the places after it are taken as empty\n";
   for (const ResultsDamage& d : find_results_damage(results))
     std::cerr << "brackivo standings: " << file << " line " << file_position(d.place) + 1 << " ("
               << d.label << "): " << cp437_to_utf8(d.what) << "; answered as it stands\n";
@@ -109,20 +108,27 @@ int run_standings_command(int argc, char** argv) {
   json_flag->excludes(html_flag);
   if (auto status = parse_command_line(app, argc, argv)) return *status;
 
-  if (!file_exists(kResultsFile) || file_size(kResultsFile) <= 0)
+  // The page never takes the place of a file the pool keeps for itself.
+  if (!output.empty())
+    if (std::string owned = pool_file_at(output); !owned.empty()) {
+      std::fprintf(stderr,
+                   "brackivo standings: -o %s: that is the pool's own %s; give the page another "
+                   "name\n",
+                   output.c_str(), owned.c_str());
+      return 2;
+    }
+
+  Pool pool;
+  const PoolReading reading = load_pool(pool);
+  if (!reading.results_found && reading.problem.empty())
     return command_failure("standings", std::string("no results in this folder (") + kResultsFile +
                                             " is missing or empty)");
-  const auto result_lines = read_values(kResultsFile, size_t(kBracketValues));
-  if (!result_lines)
-    return command_failure("standings", std::string("cannot read ") + kResultsFile);
-  if (!file_exists(kPlayersFile) || file_size(kPlayersFile) <= 0)
+  if (!reading.problem.empty()) return command_failure("standings", reading.problem);
+  if (pool.players.empty())
     return command_failure("standings", std::string("no players in this folder (") + kPlayersFile +
                                             " is missing or empty)");
-  const Pool pool = load_pool();
-  if (pool.players.empty())
-    return command_failure("standings", std::string("cannot read ") + kPlayersFile);
 
-  say_results_damage(pool.results, result_lines->size());
+  say_results_damage(pool.results);
   OutlookProgress progress;
   const PoolOutlook outlook = [&] {
     ProgressLine line(progress);

@@ -230,6 +230,13 @@ TEST_F(StandingsE2e, EveryFormatAgreesWithTheOutlook) {
   EXPECT_EQ(files(), before);
 }
 
+std::string blank_results() {
+  std::string bytes;
+  for (int i = 0; i < kBracketValues; ++i)
+    bytes += " \r\n";
+  return bytes;
+}
+
 TEST_F(StandingsE2e, MissingFilesAndBadUsage) {
   struct Case {
     const char* what;
@@ -245,11 +252,11 @@ TEST_F(StandingsE2e, MissingFilesAndBadUsage) {
          put_file(p / kPlayersFile, "x\r\n");
        },
        "", 1, "no results"},
-      {"no players", [](const fs::path& p) { put_file(p / kResultsFile, " \r\n"); }, "--json", 1,
-       "no players"},
+      {"no players", [](const fs::path& p) { put_file(p / kResultsFile, blank_results()); },
+       "--json", 1, "no players"},
       {"empty players",
        [](const fs::path& p) {
-         put_file(p / kResultsFile, " \r\n");
+         put_file(p / kResultsFile, blank_results());
          put_file(p / kPlayersFile, "");
        },
        "--csv", 1, "no players"},
@@ -278,7 +285,8 @@ TEST_F(StandingsE2e, MissingFilesAndBadUsage) {
 }
 
 // A damaged results table: each damage said on standard error with the file, its line and
-// the game, and the pool answered as it stands (exit 0, the outlook on standard output).
+// the game, and the pool answered as it stands (exit 0, the outlook on standard output). A
+// file cut short is refused as it is read (MissingFilesAndBadUsage).
 TEST_F(StandingsE2e, SaysEachDamageOfTheResults) {
   write_pool();
   std::vector<std::string> lines;
@@ -315,9 +323,6 @@ TEST_F(StandingsE2e, SaysEachDamageOfTheResults) {
        },
        {"PIKRATMS.DAT line " + std::to_string(file_position({2, 13, 1}) + 1) +
         " (WEST R2 G1): R2-1 won it while one of its teams is not known"}},
-      {"a file cut short",
-       [](std::vector<std::string>& v) { v.resize(100); },
-       {"PIKRATMS.DAT is cut short after line 100 of 144"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
