@@ -286,7 +286,7 @@ TEST_F(StandingsE2e, MissingFilesAndBadUsage) {
 
 // A damaged results table: each damage said on standard error with the file, its line and
 // the game, and the pool answered as it stands (exit 0, the outlook on standard output). A
-// file cut short is refused as it is read (MissingFilesAndBadUsage).
+// file cut short is refused as it is read (the commands' safety tests).
 TEST_F(StandingsE2e, SaysEachDamageOfTheResults) {
   write_pool();
   std::vector<std::string> lines;
