@@ -16,8 +16,9 @@ struct ProblemDeleter {
 
 }  // namespace
 
-bool solve_first_place_model(const OutlookTree& tree, int p, int needed, RuledOut without,
-                             std::vector<int>& winner) {
+ModelAnswer solve_first_place_model(const OutlookTree& tree, int p, int needed, RuledOut without,
+                                    std::vector<int>& winner, ModelBranching branching,
+                                    int milliseconds) {
   std::unique_ptr<glp_prob, ProblemDeleter> problem(glp_create_prob());
   glp_prob* lp = problem.get();
   const int columns = int(tree.entries);
@@ -82,16 +83,20 @@ bool solve_first_place_model(const OutlookTree& tree, int p, int needed, RuledOu
   parameters.msg_lev = GLP_MSG_OFF;
   // The columns stand children before parents: branching on the first fractional one
   // settles the small games first, where rivals that differ from the player in a game or
-  // two meet (tried on the slowest pools found: 30 times faster than the default there).
-  parameters.br_tech = GLP_BR_FFV;
-  if (glp_intopt(lp, &parameters) != 0) return false;
+  // two meet (on the slowest pools found, 30 times faster than the solver's own estimate;
+  // on others the estimate wins, so the caller tries both).
+  parameters.br_tech = branching == ModelBranching::kSmallGamesFirst ? GLP_BR_FFV : GLP_BR_DTH;
+  if (milliseconds > 0) parameters.tm_lim = milliseconds;
+  const int ended = glp_intopt(lp, &parameters);
+  if (ended == GLP_ENOPFS) return ModelAnswer::kNone;  // not even the linear bounds hold
   const int status = glp_mip_status(lp);
-  if (status != GLP_OPT && status != GLP_FEAS) return false;
+  if (status == GLP_NOFEAS) return ModelAnswer::kNone;
+  if (status != GLP_OPT && status != GLP_FEAS) return ModelAnswer::kUnsettled;
   winner.assign(tree.nodes.size(), -1);
   for (size_t n = 0; n < tree.nodes.size(); ++n)
     for (int leaf = tree.nodes[n].lo; leaf < tree.nodes[n].hi; ++leaf)
       if (glp_mip_col_val(lp, int(tree.entry(int(n), leaf)) + 1) > 0.5) winner[n] = leaf;
-  return true;
+  return ModelAnswer::kFound;
 }
 
 }  // namespace brackivo

@@ -10,9 +10,17 @@
 
 namespace brackivo {
 
+enum class ModelAnswer { kFound, kNone, kUnsettled };
+
+// How the solver branches: on the first fractional column (the small games first), or by
+// its own estimate of each column's effect.
+enum class ModelBranching { kSmallGamesFirst, kEstimated };
+
 // Whether an outcome without `without` leaves p at least `needed` points ahead of every
-// rival; its winner leaf per node if so.
-bool solve_first_place_model(const OutlookTree& tree, int p, int needed, RuledOut without,
-                             std::vector<int>& winner);
+// rival, with its winner leaf per node; kUnsettled when the time is up first.
+ModelAnswer solve_first_place_model(const OutlookTree& tree, int p, int needed, RuledOut without,
+                                    std::vector<int>& winner,
+                                    ModelBranching branching = ModelBranching::kSmallGamesFirst,
+                                    int milliseconds = 0);
 
 }  // namespace brackivo

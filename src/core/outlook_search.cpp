@@ -36,7 +36,8 @@ constexpr int kUnbounded = 1 << 20;
 constexpr int kNever = INT_MIN / 4;
 // Failed groups remembered per search at most.
 constexpr size_t kMemoLimit = size_t(1) << 20;
-// Branches a search may take before the integer programme is asked instead.
+// Branches a search may take before the integer programme is asked instead (the first
+// round; the budget grows each round).
 constexpr long kSearchBudget = 300;
 
 // The solver's library is asked by one thread at a time.
@@ -97,15 +98,31 @@ class FirstPlaceSearch {
     }
     bound[size_t(p_)] = kUnbounded;
     if (*std::min_element(bound.begin(), bound.end()) < needed_) return false;
-    calls_ = 0;
-    if (solve(tree_.roots, bound)) {
-      winner = winner_;
-      return true;
+    // The search and the integer programme (branching both ways) in turn, each with a
+    // budget that grows each round, until one of them settles it: each kind of pool has
+    // its own fastest way, and none of them takes much longer than that.
+    for (long budget = kSearchBudget, milliseconds = 20;; budget *= 8, milliseconds *= 4) {
+      budget_ = budget;
+      calls_ = 0;
+      if (solve(tree_.roots, bound)) {
+        winner = winner_;
+        return true;
+      }
+      if (calls_ <= budget_) return false;
+      std::lock_guard<std::mutex> one_at_a_time(model_lock());
+      for (ModelBranching branching :
+           {ModelBranching::kSmallGamesFirst, ModelBranching::kEstimated}) {
+        switch (solve_first_place_model(tree_, p_, needed_, without_, winner, branching,
+                                        int(milliseconds))) {
+          case ModelAnswer::kFound:
+            return true;
+          case ModelAnswer::kNone:
+            return false;
+          case ModelAnswer::kUnsettled:
+            break;
+        }
+      }
     }
-    if (calls_ <= kSearchBudget) return false;
-    // Too many branches: the integer programme settles it.
-    std::lock_guard<std::mutex> one_at_a_time(model_lock());
-    return solve_first_place_model(tree_, p_, needed_, without_, winner);
   }
 
  private:
@@ -210,7 +227,7 @@ class FirstPlaceSearch {
   // The open subtrees, searched in groups that no rival still in the race spans.
   bool solve(const std::vector<int>& open, const std::vector<int>& bound) {
     if (open.empty()) return true;
-    if (++calls_ > kSearchBudget) return false;
+    if (++calls_ > budget_) return false;
     // A rival is out of the race when even the worst of every open subtree keeps p ahead.
     std::vector<int> racing;
     for (size_t q = 0; q < rivals_; ++q) {
@@ -266,7 +283,7 @@ class FirstPlaceSearch {
       }
       if (failed_.count(key)) return false;
       if (!branch(members[g], bound)) {
-        if (calls_ <= kSearchBudget && failed_.size() < kMemoLimit) failed_.insert(std::move(key));
+        if (calls_ <= budget_ && failed_.size() < kMemoLimit) failed_.insert(std::move(key));
         return false;
       }
     }
@@ -347,6 +364,7 @@ class FirstPlaceSearch {
   std::vector<int> winner_;
   int needed_ = 0;
   long calls_ = 0;
+  long budget_ = kSearchBudget;
   std::unordered_set<std::vector<int>, KeyHash> failed_;
 };
 

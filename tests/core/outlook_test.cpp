@@ -513,7 +513,10 @@ TEST(Outlook, ModelAgreesWithTheSearch) {
       const FirstPlace searched = finder.find(without).first_place;
       for (int needed : {1, 0}) {
         std::vector<int> winner;
-        const bool found = solve_first_place_model(tree, p, needed, without, winner);
+        const ModelBranching branching =
+            needed == 1 ? ModelBranching::kSmallGamesFirst : ModelBranching::kEstimated;
+        const bool found = solve_first_place_model(tree, p, needed, without, winner, branching) ==
+                           ModelAnswer::kFound;
         EXPECT_EQ(found, needed == 1 ? searched == FirstPlace::kAlone : searched != FirstPlace::kNo)
             << "player " << p << " needing " << needed << " without " << without.node << "/"
             << without.leaf;
