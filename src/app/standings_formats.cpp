@@ -26,10 +26,13 @@ std::string padded(const std::string& bytes, size_t width) {
   return cp437_to_utf8(s + std::string(width - s.size(), ' '));
 }
 
-std::string game_name(const NextGame& g) {
-  if (g.round == 5) return "semi-final " + std::to_string(g.place.column);
+std::string game_name(const NextGame& g, const RegionNames& names) {
+  if (g.round == 5) {
+    if (!names.on_file()) return "semi-final " + std::to_string(g.place.column);
+    return "semi-final " + game_label(*game_at(g.place), names).substr(5);
+  }
   if (g.round == 6) return "final";
-  return std::string(kRegionNames[g.place.region]) + " round " + std::to_string(g.round);
+  return region_name(names, g.place.region) + " round " + std::to_string(g.round);
 }
 
 size_t utf8_width(const std::string& utf8) {
@@ -65,7 +68,7 @@ nlohmann::json place_json(const GamePlace& p) {
 
 }  // namespace
 
-std::string standings_text(const PoolOutlook& outlook) {
+std::string standings_text(const PoolOutlook& outlook, const RegionNames& names) {
   std::string out;
   out += std::to_string(outlook.undecided_games) + " games undecided, " +
          std::to_string(outlook.outcomes) +
@@ -88,12 +91,13 @@ std::string standings_text(const PoolOutlook& outlook) {
   if (any_needs) {
     out += "\nWhat each contender needs (in every outcome that puts them first)\n";
     for (const PlayerOutlook& p : outlook.players)
-      if (!p.needs.empty()) wrap(out, "  " + cp437_to_utf8(p.name) + ": " + needs_text(p.needs));
+      if (!p.needs.empty())
+        wrap(out, "  " + cp437_to_utf8(p.name) + ": " + needs_text(p.needs, names));
   }
   if (outlook.next_games.empty()) return out;
   out += "\nNext games: who to root for, by how much\n";
   for (const NextGame& g : outlook.next_games) {
-    out += "\n  " + game_name(g) + ": " + cp437_to_utf8(g.teams[0]) + " v " +
+    out += "\n  " + cp437_to_utf8(game_name(g, names)) + ": " + cp437_to_utf8(g.teams[0]) + " v " +
            cp437_to_utf8(g.teams[1]) + "\n";
     const std::vector<size_t> moves = biggest_moves(g, kMovesShown);
     for (size_t i : moves) {
@@ -127,7 +131,7 @@ std::string standings_csv(const PoolOutlook& outlook) {
   return out;
 }
 
-std::string standings_json(const PoolOutlook& outlook) {
+std::string standings_json(const PoolOutlook& outlook, const RegionNames& names) {
   nlohmann::json j;
   j["undecided_games"] = outlook.undecided_games;
   j["outcomes"] = outlook.outcomes;
@@ -143,7 +147,7 @@ std::string standings_json(const PoolOutlook& outlook) {
     nlohmann::json needs = nlohmann::json::array();
     for (const ScenarioPick& s : p.needs)
       needs.push_back({{"place", place_json(s.place)},
-                       {"game", game_at(s.place)->label},
+                       {"game", cp437_to_utf8(game_label(*game_at(s.place), names))},
                        {"winner", cp437_to_utf8(s.winner)}});
     j["players"].push_back({{"rank", p.rank},
                             {"name", cp437_to_utf8(p.name)},
@@ -165,10 +169,12 @@ std::string standings_json(const PoolOutlook& outlook) {
             {"win_share", r.win_share_if[size_t(k)]}};
       players.push_back({{"name", cp437_to_utf8(r.name)}, {"if", if_wins}});
     }
-    j["next_games"].push_back({{"place", place_json(g.place)},
-                               {"round", g.round},
-                               {"teams", {cp437_to_utf8(g.teams[0]), cp437_to_utf8(g.teams[1])}},
-                               {"players", players}});
+    nlohmann::json game = {{"place", place_json(g.place)},
+                           {"round", g.round},
+                           {"teams", {cp437_to_utf8(g.teams[0]), cp437_to_utf8(g.teams[1])}},
+                           {"players", players}};
+    if (names.on_file()) game["label"] = cp437_to_utf8(game_label(*game_at(g.place), names));
+    j["next_games"].push_back(game);
   }
   return j.dump(2) + "\n";
 }
@@ -205,11 +211,12 @@ std::string share_move_text(const NextGame& game, const RootingInterest& who) {
   return text;
 }
 
-std::string needs_text(const std::vector<ScenarioPick>& needs) {
+std::string needs_text(const std::vector<ScenarioPick>& needs, const RegionNames& names) {
   std::string text;
   for (size_t i = 0; i < needs.size(); ++i) {
     if (i > 0) text += ", ";
-    text += cp437_to_utf8(needs[i].winner) + " to win " + game_at(needs[i].place)->label;
+    text +=
+        cp437_to_utf8(needs[i].winner + " to win " + game_label(*game_at(needs[i].place), names));
   }
   return text;
 }

@@ -142,8 +142,8 @@ std::set<std::string> field_teams(const BracketSlots& results) {
 }
 
 // The label without its region: "R1 G3", "R4"; the national games as they are.
-std::string short_label(const Game& g) {
-  return g.round <= 4 ? g.label.substr(g.label.find(' ') + 1) : g.label;
+std::string short_label(const Game& g, const RegionNames& names) {
+  return g.round <= 4 ? g.label.substr(g.label.find(' ') + 1) : game_label(g, names);
 }
 
 std::string round_label(const Game& g) {
@@ -159,7 +159,7 @@ std::string round_label(const Game& g) {
 // The games grouped as the page shows them: per region its four rounds, then the national
 // semi-finals and the final.
 template <typename Cell>
-std::string bracket_html(Cell&& cell) {
+std::string bracket_html(const RegionNames& names, Cell&& cell) {
   std::string html = "<div class=\"regions\">";
   int region = 0, round = 0;
   for (const Game& g : games()) {
@@ -169,7 +169,7 @@ std::string bracket_html(Cell&& cell) {
       region = group;
       round = 0;
       html += "<div class=\"region\"><h3>";
-      html += group <= 4 ? kRegionNames[group] : "FINAL FOUR";
+      html += group <= 4 ? escape(region_name(names, group)) : "FINAL FOUR";
       html += "</h3>";
     }
     if (g.round != round) {
@@ -183,7 +183,7 @@ std::string bracket_html(Cell&& cell) {
   return html;
 }
 
-std::string results_cell(const BracketSlots& results, const Game& g) {
+std::string results_cell(const BracketSlots& results, const RegionNames& names, const Game& g) {
   const std::string a = trim_blanks(value_at(results, g.feeders[0]));
   const std::string b = trim_blanks(value_at(results, g.feeders[1]));
   const std::string winner = trim_blanks(value_at(results, g.place));
@@ -192,16 +192,16 @@ std::string results_cell(const BracketSlots& results, const Game& g) {
     if (t == winner) return "<b>" + text(t) + " &#10003;</b>";
     return text(t);
   };
-  return "<span class=\"game\" title=\"" + escape(g.label) + "\">" + team(a) + " v " + team(b) +
-         "</span>";
+  return "<span class=\"game\" title=\"" + escape(game_label(g, names)) + "\">" + team(a) + " v " +
+         team(b) + "</span>";
 }
 
 std::string pick_cell(const PlayerBracket& picks, const BracketSlots& results,
                       const std::set<std::string>& out, const std::set<std::string>& field,
-                      const Game& g) {
+                      const RegionNames& names, const Game& g) {
   const std::string pick = trim_blanks(value_at(picks, g.place));
   const std::string winner = trim_blanks(value_at(results, g.place));
-  const std::string where = escape(short_label(g));
+  const std::string where = escape(short_label(g, names));
   if (pick.empty())
     return "<span class=\"pick open\" title=\"" + where + "\">&ndash; no pick</span>";
   std::string kind, mark;
@@ -222,18 +222,18 @@ std::string pick_cell(const PlayerBracket& picks, const BracketSlots& results,
          text(pick) + "<span class=\"sr\"> (" + word + ")</span></span>";
 }
 
-std::string next_game_name(const NextGame& g) {
+std::string next_game_name(const NextGame& g, const RegionNames& names) {
   const Game* game = game_at(g.place);
-  return game ? game->label : std::string();
+  return game ? cp437_to_utf8(game_label(*game, names)) : std::string();
 }
 
 // Per contender what every winning outcome holds, then per next game the contenders whose
 // share moves most with it.
-std::string who_to_root_for(const PoolOutlook& outlook) {
+std::string who_to_root_for(const PoolOutlook& outlook, const RegionNames& names) {
   std::string needs;
   for (const PlayerOutlook& p : outlook.players)
     if (!p.needs.empty())
-      needs += "<li>" + text(p.name) + " needs " + escape(needs_text(p.needs)) + "</li>\n";
+      needs += "<li>" + text(p.name) + " needs " + escape(needs_text(p.needs, names)) + "</li>\n";
   if (needs.empty() && outlook.next_games.empty()) return "";
   std::string html = "<h2>Who to root for</h2>\n";
   if (!needs.empty())
@@ -242,7 +242,7 @@ std::string who_to_root_for(const PoolOutlook& outlook) {
         "</p>\n<ul class=\"needs\">\n" +
         needs + "</ul>\n";
   for (const NextGame& g : outlook.next_games) {
-    html += "<h3>" + escape(next_game_name(g)) + ": " + text(g.teams[0]) + " v " +
+    html += "<h3>" + escape(next_game_name(g, names)) + ": " + text(g.teams[0]) + " v " +
             text(g.teams[1]) + "</h3>\n";
     const std::vector<size_t> moves = biggest_moves(g, kMovesShown);
     if (moves.empty()) {
@@ -266,8 +266,8 @@ std::string who_to_root_for(const PoolOutlook& outlook) {
 }  // namespace
 
 std::string render_standings_page(const PoolOutlook& outlook, const BracketSlots& results,
-                                  const std::vector<PlayerRecord>& players,
-                                  const std::string& date) {
+                                  const std::vector<PlayerRecord>& players, const std::string& date,
+                                  const RegionNames& names) {
   std::string html =
       "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">\n"
       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
@@ -294,10 +294,10 @@ std::string render_standings_page(const PoolOutlook& outlook, const BracketSlots
   html += outlook.win_share_exact ? "." : " (an estimate from random outcomes).";
   html += "</p>\n";
 
-  html += who_to_root_for(outlook);
+  html += who_to_root_for(outlook, names);
 
   html += "<h2>Results</h2>\n";
-  html += bracket_html([&](const Game& g) { return results_cell(results, g); });
+  html += bracket_html(names, [&](const Game& g) { return results_cell(results, names, g); });
 
   html +=
       "<h2>Players' brackets</h2>\n<p class=\"legend\"><span>&#10003; correct</span>"
@@ -311,8 +311,9 @@ std::string render_standings_page(const PoolOutlook& outlook, const BracketSlots
   auto show = [&](size_t i, const std::string& points) {
     shown[i] = true;
     html += "<section class=\"player\"><h3>" + text(players[i].name) + points + "</h3>\n";
-    html += bracket_html(
-        [&](const Game& g) { return pick_cell(players[i].bracket, results, out, field, g); });
+    html += bracket_html(names, [&](const Game& g) {
+      return pick_cell(players[i].bracket, results, out, field, names, g);
+    });
     html += "</section>\n";
   };
   for (const PlayerOutlook& p : outlook.players) {
