@@ -15,8 +15,9 @@ if [ "${1:-}" = "--list" ]; then
   shift
 fi
 [ $# -eq 0 ] && set -- run
-# libzip-dev and libexpat1-dev: the import reads .xlsx and .ods workbooks with them.
-run="cmake ninja-build g++ pkg-config libncurses-dev libcli11-dev nlohmann-json3-dev libzip-dev libexpat1-dev"
+# libzip-dev and libexpat1-dev: the import reads .xlsx and .ods workbooks with them;
+# libglpk-dev: the integer programmes of the standings outlook.
+run="cmake ninja-build g++ pkg-config libncurses-dev libcli11-dev nlohmann-json3-dev libzip-dev libexpat1-dev libglpk-dev"
 build_tests="libgtest-dev libvterm-dev"
 need=""
 # Building and running needs no recommended extras (the compiler's pull in image and font
