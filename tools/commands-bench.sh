@@ -5,28 +5,18 @@
 # (the program's start and end alone).
 # Usage: tools/commands-bench.sh BUILD_DIR [--runs N] [--players N]
 set -eu
-build="${1:-build}"
-[ $# -gt 0 ] && shift
-runs=3
+. "$(dirname "$0")/bench-start.sh"
+bench_options="--players"
+bench_start commands-bench 3 "$@"
 players=1000
+set -- $bench_rest
 while [ $# -gt 1 ]; do
-  case "$1" in
-    --runs) runs="$2" ;;
-    --players) players="$2" ;;
-    *) echo "commands-bench: unknown option $1" >&2; exit 2 ;;
-  esac
+  [ "$1" = --players ] && players="$2"
   shift 2
 done
-brackivo="$(cd "$build" && pwd)/brackivo"
-pools="$(cd "$build" && pwd)/tests/e2e/programs/outlook_pool"
-for program in "$brackivo" "$pools"; do
-  if [ ! -x "$program" ]; then
-    echo "commands-bench: $program is missing; build it with: cmake --build $build --target benchmarks" >&2
-    exit 1
-  fi
-done
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT INT TERM
+pools="$programs/outlook_pool"
+bench_need "$brackivo" "$pools"
+bench_scratch
 
 # One line: what was run, the fastest and the slowest of the runs, the most memory (KB).
 time_command() {

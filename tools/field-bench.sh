@@ -5,27 +5,12 @@
 # `brackivo --version`, the least a run of the program costs.
 # Usage: tools/field-bench.sh BUILD_DIR [--runs N]
 set -eu
-build="${1:-build}"
-[ $# -gt 0 ] && shift
-runs=50
-while [ $# -gt 1 ]; do
-  case "$1" in
-    --runs) runs="$2" ;;
-    *) echo "field-bench: unknown option $1" >&2; exit 2 ;;
-  esac
-  shift 2
-done
-brackivo="$(cd "$build" && pwd)/brackivo"
-pools="$(cd "$build" && pwd)/tests/e2e/programs/outlook_pool"
+. "$(dirname "$0")/bench-start.sh"
+bench_start field-bench 50 "$@"
+pools="$programs/outlook_pool"
 field="$(cd "$(dirname "$0")/.." && pwd)/tests/fixtures/field_2025.csv"
-for program in "$brackivo" "$pools"; do
-  if [ ! -x "$program" ]; then
-    echo "field-bench: $program is missing; build it with: cmake --build $build --target benchmarks" >&2
-    exit 1
-  fi
-done
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT INT TERM
+bench_need "$brackivo" "$pools"
+bench_scratch
 
 now_ns() { date +%s%N; }
 # The mean milliseconds of `runs` runs of the command, each after `prepare`.

@@ -4,28 +4,12 @@
 # BATCH runs in a row (CPU of the runs, user and system, and wall time, per run).
 # Usage: tools/history-bench.sh BUILD_DIR [--runs N]
 set -eu
-build="${1:-build}"
-[ $# -gt 0 ] && shift
-runs=7
+. "$(dirname "$0")/bench-start.sh"
+bench_start history-bench 7 "$@"
 batch=10
-while [ $# -gt 1 ]; do
-  case "$1" in
-    --runs) runs="$2" ;;
-    *) echo "history-bench: unknown option $1" >&2; exit 2 ;;
-  esac
-  shift 2
-done
-brackivo="$(cd "$build" && pwd)/brackivo"
-pools="$(cd "$build" && pwd)/tests/e2e/programs/outlook_pool"
-for program in "$brackivo" "$pools"; do
-  if [ ! -x "$program" ]; then
-    echo "history-bench: $program is missing; build it with: cmake --build $build --target benchmarks" >&2
-    exit 1
-  fi
-done
-if command -v taskset >/dev/null 2>&1; then two_cores="taskset -c 0,1"; else two_cores=""; fi
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT INT TERM
+pools="$programs/outlook_pool"
+bench_need "$brackivo" "$pools"
+bench_scratch
 
 # The pool: 100 players; version i is the file without player i, so that each save after
 # a version put one player back and took another away.

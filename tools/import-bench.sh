@@ -5,24 +5,10 @@
 # and on endless input (/dev/zero, a pipe that never ends).
 # Usage: tools/import-bench.sh BUILD_DIR [--runs N]
 set -eu
-build="${1:-build}"
-[ $# -gt 0 ] && shift
-runs=5
-while [ $# -gt 1 ]; do
-  case "$1" in
-    --runs) runs="$2" ;;
-    *) echo "import-bench: unknown option $1" >&2; exit 2 ;;
-  esac
-  shift 2
-done
-brackivo="$(cd "$build" && pwd)/brackivo"
-forms="$(cd "$build" && pwd)/tests/e2e/programs/import_forms"
-for program in "$brackivo" "$forms"; do
-  if [ ! -x "$program" ]; then
-    echo "import-bench: $program is missing; build it with: cmake --build $build --target benchmarks" >&2
-    exit 1
-  fi
-done
+. "$(dirname "$0")/bench-start.sh"
+bench_start import-bench 5 "$@"
+forms="$programs/import_forms"
+bench_need "$brackivo" "$forms"
 work="$(mktemp -d)"
 writer=""
 cleanup() {

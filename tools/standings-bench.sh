@@ -6,27 +6,11 @@
 # in the same run, which each must stay within 2.5 times of.
 # Usage: tools/standings-bench.sh BUILD_DIR [--runs N]
 set -eu
-build="${1:-build}"
-[ $# -gt 0 ] && shift
-runs=3
-while [ $# -gt 1 ]; do
-  case "$1" in
-    --runs) runs="$2" ;;
-    *) echo "standings-bench: unknown option $1" >&2; exit 2 ;;
-  esac
-  shift 2
-done
-brackivo="$(cd "$build" && pwd)/brackivo"
-pools="$(cd "$build" && pwd)/tests/e2e/programs/outlook_pool"
-for program in "$brackivo" "$pools"; do
-  if [ ! -x "$program" ]; then
-    echo "standings-bench: $program is missing; build it with: cmake --build $build --target benchmarks" >&2
-    exit 1
-  fi
-done
-if command -v taskset >/dev/null 2>&1; then two_cores="taskset -c 0,1"; else two_cores=""; fi
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT INT TERM
+. "$(dirname "$0")/bench-start.sh"
+bench_start standings-bench 3 "$@"
+pools="$programs/outlook_pool"
+bench_need "$brackivo" "$pools"
+bench_scratch
 
 # One line: players, undecided games, the least and the most seconds of the runs, the most
 # memory (KB).
