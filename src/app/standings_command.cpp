@@ -53,7 +53,7 @@ int run_standings_command(int argc, char** argv) {
   const PoolOutlook outlook = compute_outlook(pool.results, pool.players);
   if (html) {
     std::string page = render_standings_page(outlook, pool.results, pool.players,
-                                             local_time_text(std::time(nullptr), "%Y-%m-%d"));
+                                             local_time_text(std::time(nullptr), "%Y-%m-%d %H:%M"));
     if (output.empty()) {
       std::cout << page << std::flush;
     } else {
