@@ -392,6 +392,7 @@ class StandingsPageE2e : public StandingsE2e {
       EXPECT_EQ(seen["players"], 12);
       EXPECT_TRUE(fs::exists(out / (stage + "-" + width + ".png")));
     }
+    EXPECT_EQ(report["print"]["brackets_shown"], 12) << "printed, the folded brackets show";
     EXPECT_EQ(report["print"]["player_pages"], 12)
         << "one printed page a player: " << report["print"].dump();
   }

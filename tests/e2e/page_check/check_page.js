@@ -6,7 +6,8 @@
 //               with the players' brackets folded and unfolded, whether a ranking link
 //               unfolds its player's bracket; a full-page screenshot of each, one of the
 //               ranking, one of the results' first region and one of a player's bracket
-//   print       the pages a printout takes, and how many of them the players' brackets take
+//   print       the pages a printout takes, how many of them the players' brackets take, and
+//               how many of those brackets show (the printout is kept beside the screenshots)
 //
 //   node check_page.js MODULES CHROMIUM PAGE.html OUT_PREFIX
 //
@@ -133,14 +134,23 @@ async function main() {
     await page.goto(url);
     await page.emulateMedia({ media: 'print' });
     const options = { format: 'A4', margin: { top: '12mm', bottom: '12mm', left: '10mm', right: '10mm' } };
-    const whole = pdfPages(await page.pdf(options));
+    const pdf = await page.pdf(options);
+    fs.writeFileSync(`${outPrefix}-print.pdf`, pdf);
+    const whole = pdfPages(pdf);
+    // Printed, every player's bracket shows, folded or not.
+    const shown = await page.evaluate(
+      () =>
+        [...document.querySelectorAll('.player-bracket')].filter(
+          (e) => e.getBoundingClientRect().height > 100,
+        ).length,
+    );
     const players = await page.evaluate(() => {
       const all = document.querySelectorAll('details.player');
       all.forEach((d) => d.remove());
       return all.length;
     });
     const rest = pdfPages(await page.pdf(options));
-    report.print = { pages: whole, player_pages: whole - rest, players };
+    report.print = { pages: whole, player_pages: whole - rest, players, brackets_shown: shown };
     await page.close();
   } finally {
     await browser.close();
