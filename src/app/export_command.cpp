@@ -17,6 +17,10 @@ namespace brackivo {
 
 namespace {
 
+// The layout of `export --json`: raised when a field is renamed, removed or changes its
+// meaning; fields added keep it.
+constexpr int kExportLayoutVersion = 2;
+
 nlohmann::json place_json(const GamePlace& p) {
   return nlohmann::json::array({p.region, p.slot, p.column});
 }
@@ -49,10 +53,14 @@ nlohmann::json pool_json(const BracketSlots& results, const std::vector<PlayerRe
     for (const Game& g : games())
       picks.push_back({{"place", place_json(g.place)},
                        {"round", g.round},
+                       {"label", g.label},
                        {"pick", team_json(value_at(player.bracket, g.place))}});
     people.push_back({{"name", cp437_to_utf8(trim_blanks(player.name))}, {"picks", picks}});
   }
-  return {{"field", field}, {"results", decided}, {"players", people}};
+  return {{"version", kExportLayoutVersion},
+          {"field", field},
+          {"results", decided},
+          {"players", people}};
 }
 
 }  // namespace
@@ -73,7 +81,7 @@ int run_export_command(int argc, char** argv) {
   if (pool.players.empty() && players_exist())
     return command_failure("export", std::string("cannot read ") + kPlayersFile);
   if (!json) {
-    std::cout << players_csv(pool.players) << std::flush;
+    std::cout << players_csv(pool.results, pool.players) << std::flush;
     return 0;
   }
   if (!file_exists(kResultsFile))

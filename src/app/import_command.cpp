@@ -1,33 +1,35 @@
-// `brackivo import FILE.csv [--replace]`: players from a filled form, all of them or none.
-#include <fstream>
+// `brackivo import FILE [--replace]`: players from a filled form, all of them or none.
 #include <iostream>
-#include <iterator>
 
 #include "app/command_line.h"
 #include "app/command_list.h"
 #include "app/pool_files.h"
+#include "core/form_sheet.h"
 #include "core/pick_import.h"
 #include "core/pool_lock.h"
+#include "core/region_names.h"
 #include "platform/dos_files.h"
+#include "platform/input_file.h"
 
 namespace brackivo {
 
 int run_import_command(int argc, char** argv) {
   CLI::App app{
-      "Adds the players of a filled CSV form (see `brackivo template`) to PIKRAPLY.DAT. Every "
-      "pick is checked as the pick screens check it; when anything is wrong, every problem is "
-      "listed as FILE:ROW: column LABEL: what is wrong, and nothing is written.",
+      "Adds the players of a filled form (see `brackivo template`) to PIKRAPLY.DAT: CSV with "
+      "commas, semicolons or tabs, in UTF-8, UTF-16 or Windows-1252, or the first sheet of an "
+      ".xlsx or .ods workbook; its columns are found by their labels. Every pick is checked as "
+      "the pick screens check it; when anything is wrong, every problem is listed as "
+      "FILE:ROW: column LABEL: what is wrong, and nothing is written.",
       "brackivo import"};
   std::string path;
   bool replace = false;
-  app.add_option("FILE", path, "the filled form (UTF-8 or ASCII CSV)")->required();
+  app.add_option("FILE", path, "the filled form (.csv, .txt, .xlsx or .ods; at most 4 MiB)")
+      ->required();
   app.add_flag("--replace", replace, "replace the records of players already on file");
   if (auto status = parse_command_line(app, argc, argv)) return *status;
 
-  std::ifstream in(path, std::ios::binary);
-  std::string text;
-  if (in) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (!in.is_open() || in.bad()) return command_failure("import", "cannot read " + path);
+  InputFile input = read_input_file(path, kFormFileLimit, kFormFileLimitText);
+  if (!input.error.empty()) return command_failure("import", input.error);
   // The pool is held from the first read to the rewrite, so that what was checked is what
   // gets replaced.
   auto lock = take_pool_lock("import");
@@ -39,7 +41,13 @@ int run_import_command(int argc, char** argv) {
   if (pool.players.empty() && players_exist())
     return command_failure("import", std::string("cannot read ") + kPlayersFile);
 
-  ImportPlan plan = plan_import(text, pool.results, pool.players, replace);
+  // The pool's real region names reach the import with the field's own import.
+  const RegionNames names;
+  ImportPlan plan = plan_import(input.bytes, pool.results, names, pool.players, replace);
+  input.bytes.clear();
+  for (const std::string& note : plan.notes)
+    std::cerr << "brackivo import: " << path << ": " << note << "\n";
+  if (!plan.refusal.empty()) return command_failure("import", path + ": " + plan.refusal);
   if (!plan.problems.empty()) {
     for (const ImportProblem& problem : plan.problems)
       std::cerr << format_problem(path, problem) << "\n";

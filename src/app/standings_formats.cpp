@@ -107,7 +107,7 @@ std::string standings_csv(const PoolOutlook& outlook) {
   for (const PlayerOutlook& p : outlook.players) {
     char share[32];
     std::snprintf(share, sizeof share, "%.6f", p.win_share);
-    out += std::to_string(p.rank) + "," + csv_field(cp437_to_utf8(p.name)) + "," +
+    out += std::to_string(p.rank) + "," + csv_field(defused(cp437_to_utf8(p.name))) + "," +
            std::to_string(p.points) + "," + std::to_string(p.max_possible) + "," +
            first_place_text(p.first_place) + "," + share + "\r\n";
   }

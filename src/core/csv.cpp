@@ -1,13 +1,15 @@
 #include "core/csv.h"
 
 #include <cstdio>
+#include <string>
 #include <utility>
 
+#include "core/text_encoding.h"
 #include "platform/cp437.h"
 
 namespace brackivo {
 
-CsvTable parse_csv(const std::string& text) {
+CsvTable parse_csv(const std::string& text, char separator, size_t most_cells) {
   CsvTable table;
   size_t i = 0;
   if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) i = 3;
@@ -15,6 +17,7 @@ CsvTable parse_csv(const std::string& text) {
   CsvRow row;
   std::string cell;
   bool row_started = false;
+  size_t cells = 0;
   auto end_row = [&] {
     row.push_back(std::move(cell));
     cell.clear();
@@ -51,7 +54,15 @@ CsvTable parse_csv(const std::string& text) {
       row_started = true;
       continue;
     }
-    if (c == ',') {
+    // Every cell counts, an empty one and one that ends a row too.
+    if ((c == separator || c == '\r' || c == '\n') && ++cells > most_cells) {
+      table.error = "the file has more than " + std::to_string(most_cells) +
+                    " cells, more than a form can have";
+      table.error_row = int(table.rows.size()) + 1;
+      table.error_column = int(row.size());
+      return table;
+    }
+    if (c == separator) {
       row.push_back(std::move(cell));
       cell.clear();
       row_started = true;
@@ -67,6 +78,24 @@ CsvTable parse_csv(const std::string& text) {
   }
   if (row_started || !cell.empty() || !row.empty()) end_row();
   return table;
+}
+
+char detect_separator(const std::string& text) {
+  static constexpr char kSeparators[] = {',', ';', '\t'};
+  size_t counts[3] = {};
+  bool quoted = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '"') quoted = !quoted;  // a doubled quote turns it off and on again
+    if (quoted) continue;
+    if (c == '\r' || c == '\n') break;
+    for (size_t k = 0; k < 3; ++k)
+      if (c == kSeparators[k]) ++counts[k];
+  }
+  size_t best = 0;
+  for (size_t k = 1; k < 3; ++k)
+    if (counts[k] > counts[best]) best = k;
+  return kSeparators[best];
 }
 
 std::string csv_field(const std::string& cell) {
@@ -92,22 +121,64 @@ void append_csv_row(std::string& out, const CsvRow& cells) {
 
 namespace {
 
-// The code point at text[i] and its length in bytes; 0 bytes for a malformed sequence.
-std::pair<char32_t, size_t> decode_utf8(const std::string& text, size_t i) {
-  const auto byte = [&](size_t k) { return uint8_t(text[k]); };
-  const uint8_t lead = byte(i);
-  if (lead < 0x80) return {lead, 1};
-  size_t length = lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
-  if (lead >= 0xF8 || length == 0 || i + length > text.size()) return {0, 0};
-  char32_t cp = lead & (0x7F >> length);
-  for (size_t k = 1; k < length; ++k) {
-    if ((byte(i + k) & 0xC0) != 0x80) return {0, 0};
-    cp = (cp << 6) | (byte(i + k) & 0x3F);
+bool starts_formula(char c) {
+  return c == '=' || c == '+' || c == '-' || c == '@' || c == '\t' || c == '\r';
+}
+
+// Whether the cell is apostrophes, at least `least` of them, then a character that starts a
+// formula.
+bool marked_formula(const std::string& cell, size_t least) {
+  const size_t quotes = cell.find_first_not_of('\'');
+  return quotes != std::string::npos && quotes >= least && starts_formula(cell[quotes]);
+}
+
+}  // namespace
+
+std::string defused(const std::string& cell) {
+  return marked_formula(cell, 0) ? "'" + cell : cell;
+}
+
+std::string undefused(const std::string& cell) {
+  return marked_formula(cell, 1) ? cell.substr(1) : cell;
+}
+
+namespace {
+
+// The plain character a typographic one stands for; 0 for one that stands for nothing (a
+// zero-width space); the code point itself for any other.
+char32_t plain_look_alike(char32_t cp) {
+  switch (cp) {
+    case 0x00A0:  // no-break space
+    case 0x1680:
+    case 0x202F:  // narrow no-break space
+    case 0x205F:
+    case 0x3000:
+      return ' ';
+    case 0x200B:  // zero-width space
+    case 0x2060:  // word joiner
+    case 0xFEFF:  // zero-width no-break space
+      return 0;
+    case 0x2018:  // single quotes and the typographic apostrophe
+    case 0x2019:
+    case 0x201A:
+    case 0x201B:
+    case 0x2032:  // prime
+      return '\'';
+    case 0x201C:  // double quotes
+    case 0x201D:
+    case 0x201E:
+    case 0x201F:
+    case 0x2033:  // double prime
+      return '"';
+    case 0x2212:  // minus sign
+    case 0xFE63:
+    case 0xFF0D:
+      return '-';
+    default:
+      if (cp >= 0x2000 && cp <= 0x200A) return ' ';  // en quad to hair space
+      if (cp >= 0x2010 && cp <= 0x2015) return '-';  // hyphen to horizontal bar
+      return cp;
   }
-  // Overlong forms, surrogates and code points beyond Unicode are not UTF-8.
-  static constexpr char32_t kLeast[5] = {0, 0, 0x80, 0x800, 0x10000};
-  if (cp < kLeast[length] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) return {0, 0};
-  return {cp, length};
 }
 
 std::string describe_code_point(char32_t cp) {
@@ -127,6 +198,9 @@ Cp437Text utf8_to_cp437(const std::string& text) {
       result.error = "not UTF-8 text (a byte sequence no character has)";
       return result;
     }
+    i += length;
+    cp = plain_look_alike(cp);
+    if (cp == 0) continue;
     std::optional<uint8_t> byte = unicode_to_cp437(cp);
     if (!byte) {
       result.error = "the character " + describe_code_point(cp) + " is not in code page 437";
@@ -138,7 +212,6 @@ Cp437Text utf8_to_cp437(const std::string& text) {
       return result;
     }
     result.bytes += char(*byte);
-    i += length;
   }
   return result;
 }

@@ -7,7 +7,11 @@
 // stand in the data files (per region EAST, WEST, SOUTH, MID: the first round's 8 games,
 // the second round's 4, the regional semi-finals' 2, the regional final; then the national
 // semi-finals EAST v SOUTH and WEST v MID; then the final), then a row per player. The
-// template's second row names each first-round game's teams; a reader skips it.
+// template's second row names each first-round game's teams; a reader skips it. A reader
+// finds the columns by their labels, in any order and among columns of the user's own.
+//
+// Cells that a spreadsheet would run as formulas go out defused (csv.h) and come back as
+// they were.
 
 #include <array>
 #include <string>
@@ -16,6 +20,7 @@
 #include "core/data_files.h"
 #include "core/game_table.h"
 #include "core/outlook.h"
+#include "core/region_names.h"
 #include "core/tournament.h"
 
 namespace brackivo {
@@ -28,8 +33,9 @@ std::string field_gap(const BracketSlots& field);
 
 // The blank form for the field (UTF-8, CR LF).
 std::string template_csv(const BracketSlots& field);
-// The players as a filled form, one row per record in file order (UTF-8, CR LF).
-std::string players_csv(const std::vector<PlayerRecord>& players);
+// The players as a filled form: the template for the field, then one row per record in file
+// order (UTF-8, CR LF).
+std::string players_csv(const BracketSlots& field, const std::vector<PlayerRecord>& players);
 
 // The bracket the full-screen program saves for a player added with this name (code page
 // 437, outer blanks removed) who picked `picks` (one per game column, "" for none) on this
@@ -49,12 +55,23 @@ struct ImportPlan {
   int added = 0;
   int replaced = 0;
   std::vector<ImportProblem> problems;  // nothing may be written unless empty
+  // Set when the file is no form at all (a kind of file the import does not read): one line
+  // saying what it is and what to do. Nothing may be written then either.
+  std::string refusal;
+  // Said to the user whatever comes of it: how the file was read, columns left out.
+  std::vector<std::string> notes;
 };
 
-// Reads a filled form (UTF-8 with or without a byte order mark, or ASCII) against the field
-// on file and the players on file. Names on file are problems unless `replace`.
-ImportPlan plan_import(const std::string& csv_text, const BracketSlots& field,
-                       const std::vector<PlayerRecord>& on_file, bool replace);
+// Reads a filled form, saved in any of the ways form_sheet.h reads, against the field on
+// file and the players on file. The header's labels are the form's own, in any letter case,
+// or the same labels in the pool's real region names. Names on file are problems unless
+// `replace`.
+ImportPlan plan_import(const std::string& file_bytes, const BracketSlots& field,
+                       const RegionNames& names, const std::vector<PlayerRecord>& on_file,
+                       bool replace);
+
+// A cell's text for a message: at most a few dozen characters, in quotes.
+std::string quoted_cell(const std::string& utf8);
 
 // "FILE:ROW: column LABEL: what is wrong"
 std::string format_problem(const std::string& file, const ImportProblem& problem);

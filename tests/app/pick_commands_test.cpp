@@ -4,8 +4,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "app/command_list.h"
 #include "core/csv.h"
@@ -86,11 +90,10 @@ TEST(PickCommands, TemplateFilledImportedAndExportedAgain) {
   EXPECT_EQ(players.substr(0, 23), "Ann                  \r\n");
   EXPECT_NE(players.find("Zo\x89, \"Z\"             \r\n"), std::string::npos);
 
-  // Export gives the form back (less the hint row); importing it again changes no byte.
+  // Export gives the same form back, its (teams) row too; importing it again changes no byte.
   CommandRun out = testing::run_command(run_export_command, {"export", "--csv"});
   ASSERT_EQ(out.status, 0) << out.err;
   CsvTable a = parse_csv(filled), b = parse_csv(out.out);
-  a.rows.erase(a.rows.begin() + 1);
   EXPECT_EQ(b.rows, a.rows);
   write_file_bytes("again.csv", out.out);
   EXPECT_EQ(testing::run_command(run_import_command, {"import", "again.csv"}).status,
@@ -227,6 +230,130 @@ TEST(PickCommands, ExportWritesNoFile) {
   for (const char* how : {"--csv", "--json"})
     EXPECT_EQ(testing::run_command(run_export_command, {"export", how}).status, 0);
   EXPECT_EQ(listing(), before);
+}
+
+TEST(PickCommands, ImportReadsOnlyARegularFileOfTheSizeAFormCanHave) {
+  TempFolder folder;
+  write_field();
+  write_file_bytes("big.csv", "");
+  fs::resize_file("big.csv", (size_t(4) << 20) + 1);
+  write_file_bytes("old.xls", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + "rest");
+  write_file_bytes("packed.zip", "PK\x03\x04 not really");
+  struct Case {
+    std::string file, says;
+  } cases[] = {
+      {".", ". is a folder, not a file"},
+      {"/dev/zero", "/dev/zero is not a regular file"},
+      {"big.csv", "big.csv is too big: a form's file has at most 4 MiB"},
+      {"old.xls", "old.xls: an Excel 97-2003 workbook (.xls)"},
+      {"packed.zip", "packed.zip: a zip file, but it cannot be opened"},
+  };
+  for (const Case& c : cases) {
+    CommandRun r = testing::run_command(run_import_command, {"import", c.file});
+    EXPECT_EQ(r.status, 1) << c.file;
+    EXPECT_EQ(r.err.rfind("brackivo import: " + c.says, 0), 0u) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  }
+  EXPECT_FALSE(fs::exists(kPlayersFile));
+}
+
+// A cell of any length is quoted in a message by its first few dozen characters.
+TEST(PickCommands, MessagesQuoteLongCellsShort) {
+  TempFolder folder;
+  write_field();
+  const std::string form = testing::run_command(run_template_command, {"template"}).out;
+  std::string bad = fill(form, {{std::string(5000, 'N'), true}, {"Bo", true}});
+  bad.replace(bad.rfind("DukeA"), 5, std::string(100000, 'D'));
+  write_file_bytes("bad.csv", bad);
+  CommandRun r = testing::run_command(run_import_command, {"import", "bad.csv"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("\"NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN\"... (5000 characters) has 5000 "
+                       "characters"),
+            std::string::npos)
+      << r.err.substr(0, 400);
+  EXPECT_NE(r.err.find("\"DDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDD\"... (100000 characters) in the "
+                       "field"),
+            std::string::npos)
+      << r.err.substr(0, 400);
+  EXPECT_LT(r.err.size(), 600u);
+}
+
+// Names a spreadsheet would run as formulas go out defused in both CSV outputs and come back
+// from the export unchanged.
+TEST(PickCommands, FormulaNamesGoOutDefusedAndComeBackUnchanged) {
+  TempFolder folder;
+  write_field();
+  const std::vector<std::string> names = {"=HYPERLINK(\"x.io\")", "+1+1", "@SUM(A1)", "-minus",
+                                          "'=typed"};
+  std::vector<std::pair<std::string, bool>> players;
+  for (const std::string& name : names)
+    players.emplace_back(name, true);
+  write_file_bytes("picks.csv",
+                   fill(testing::run_command(run_template_command, {"template"}).out, players));
+  ASSERT_EQ(testing::run_command(run_import_command, {"import", "picks.csv"}).status, 0);
+  const std::string stored = read_file_bytes(kPlayersFile);
+  // A cell typed with the apostrophe is saved by a spreadsheet as its text.
+  EXPECT_NE(stored.find("\r\n=typed               \r\n"), std::string::npos);
+  EXPECT_NE(stored.find("=HYPERLINK(\"x.io\")"), std::string::npos);
+
+  CommandRun out = testing::run_command(run_export_command, {"export", "--csv"});
+  CommandRun ranks = testing::run_command(run_standings_command, {"standings", "--csv"});
+  ASSERT_EQ(ranks.status, 0) << ranks.err;
+  for (const std::string& csv : {out.out, ranks.out}) {
+    CsvTable table = parse_csv(csv);
+    for (const CsvRow& row : table.rows)
+      for (const std::string& cell : row)
+        if (!cell.empty()) {
+          EXPECT_EQ(std::string("=+-@").find(cell[0]), std::string::npos) << cell;
+        }
+    EXPECT_NE(csv.find("'=HYPERLINK(\"\"x.io\"\")"), std::string::npos) << csv.substr(0, 300);
+  }
+  write_file_bytes("again.csv", out.out);
+  ASSERT_EQ(testing::run_command(run_import_command, {"import", "again.csv", "--replace"}).status,
+            0);
+  EXPECT_EQ(read_file_bytes(kPlayersFile), stored);
+}
+
+// Every field of `export --json` is in the README's table of them, and every field there is
+// in the output.
+TEST(PickCommands, EveryFieldOfTheJsonExportIsDocumented) {
+  TempFolder folder;
+  write_field();
+  write_file_bytes("one.csv", fill(testing::run_command(run_template_command, {"template"}).out,
+                                   {{"Ann", true}}));
+  ASSERT_EQ(testing::run_command(run_import_command, {"import", "one.csv"}).status, 0);
+  CommandRun json = testing::run_command(run_export_command, {"export", "--json"});
+  ASSERT_EQ(json.status, 0) << json.err;
+  std::set<std::string> emitted;
+  std::function<void(const nlohmann::json&, const std::string&)> walk =
+      [&](const nlohmann::json& j, const std::string& path) {
+        if (j.is_object()) {
+          for (auto& [key, value] : j.items()) {
+            const std::string field = path.empty() ? key : path + "." + key;
+            emitted.insert(field);
+            walk(value, field);
+          }
+        } else if (j.is_array() && !j.empty() && j[0].is_object()) {
+          for (const auto& item : j)
+            walk(item, path + "[]");
+        }
+      };
+  walk(nlohmann::json::parse(json.out), "");
+
+  std::ifstream readme(std::string(BRACKIVO_SOURCE_DIR) + "/README.md");
+  std::set<std::string> documented;
+  bool in_table = false;
+  for (std::string line; std::getline(readme, line);) {
+    if (line.rfind("| JSON field |", 0) == 0)
+      in_table = true;
+    else if (in_table && line.rfind("| `", 0) == 0)
+      documented.insert(line.substr(3, line.find('`', 3) - 3));
+    else if (in_table && line.rfind("|", 0) != 0)
+      in_table = false;
+  }
+  EXPECT_EQ(emitted, documented);
+  EXPECT_EQ(nlohmann::json::parse(json.out)["version"], 2);
+  EXPECT_EQ(nlohmann::json::parse(json.out)["players"][0]["picks"][62]["label"], "FINAL");
 }
 
 }  // namespace

@@ -36,6 +36,59 @@ TEST(Csv, ReadsWhatSpreadsheetsWrite) {
   EXPECT_EQ(open.error_column, 1);
 }
 
+TEST(Csv, FindsTheSeparatorInTheHeaderRow) {
+  struct Case {
+    std::string text;
+    char separator;
+  } cases[] = {
+      {"Name,EAST R1 G1,EAST R1 G2\r\nAnn;x;y\r\n", ','},
+      {"Name;EAST R1 G1;EAST R1 G2\r\nAnn,x,y\r\n", ';'},
+      {"Name\tEAST R1 G1\tEAST R1 G2\r\n", '\t'},
+      {"\"a;b;c\";d,e\n", ','},  // quoted separators do not count
+      {"\"say \"\"x;y\"\"\",z\n", ','},
+      {"Name\n", ','},
+      {"", ','},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(detect_separator(c.text), c.separator) << c.text;
+  CsvTable t = parse_csv("a;\"b;c\";\nd;e\n", ';');
+  EXPECT_EQ(t.rows, (std::vector<CsvRow>{{"a", "b;c", ""}, {"d", "e"}}));
+
+  // A bound on the cells, empty ones and blank lines counted.
+  CsvTable capped = parse_csv("a,b\n\n\nc\n", ',', 4);
+  ASSERT_TRUE(capped.error);
+  EXPECT_EQ(capped.error_row, 4);
+  EXPECT_EQ(parse_csv("a,b\nc,d\n", ',', 4).rows.size(), 2u);
+}
+
+// A cell a spreadsheet would run goes out with an apostrophe before it and comes back as it
+// was; so does a cell that only looks as if it had one.
+TEST(Csv, FormulaLikeCellsAreDefusedAndComeBackUnchanged) {
+  struct Case {
+    std::string cell, out;
+  } cases[] = {
+      {"=HYPERLINK(\"http://x\",\"y\")", "'=HYPERLINK(\"http://x\",\"y\")"},
+      {"+1+1", "'+1+1"},
+      {"-2", "'-2"},
+      {"@SUM(A1)", "'@SUM(A1)"},
+      {"\tx", "'\tx"},
+      {"\rx", "'\rx"},
+      {"'=x", "''=x"},
+      {"''+x", "'''+x"},
+      {"O'Brien", "O'Brien"},
+      {"'quoted'", "'quoted'"},
+      {"'", "'"},
+      {"Ann-Marie", "Ann-Marie"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(defused(c.cell), c.out) << c.cell;
+    EXPECT_EQ(undefused(defused(c.cell)), c.cell) << c.cell;
+  }
+  // What a spreadsheet saves of a cell typed with the apostrophe is the text itself.
+  EXPECT_EQ(undefused("=x"), "=x");
+}
+
 TEST(Csv, WritesCellsThatReadBackUnchanged) {
   const CsvRow cells = {"plain", "a,b", "\"q\"", " outer ", "line\r\nend", "", "Zoë"};
   std::string out;
@@ -63,6 +116,25 @@ TEST(Csv, TextGoesBetweenUtf8AndCodePage437) {
       {"bad \xC3", "", "not UTF-8"},
       {"overlong \xC0\xAF", "", "not UTF-8"},
       {"surrogate \xED\xA0\x80", "", "not UTF-8"},
+      // What word processors put in for plain characters.
+      {"N\xC2\xA0"
+       "Carolina",
+       "N Carolina", ""},  // no-break space
+      {"\xE2\x80\xAFN\xE2\x80\x83"
+       "C\xE3\x80\x80",
+       " N C ", ""},  // narrow, em, ideographic
+      {"O\xE2\x80\x99"
+       "Brien",
+       "O'Brien", ""},
+      {"\xE2\x80\x9C"
+       "Ace\xE2\x80\x9D \xE2\x80\x98"
+       "A\xE2\x80\x99",
+       "\"Ace\" 'A'", ""},
+      {"Ann\xE2\x80\x93Lee\xE2\x80\x94"
+       "B\xE2\x88\x92"
+       "1",
+       "Ann-Lee-B-1", ""},  // en, em, minus
+      {"Zero\xE2\x80\x8Bwidth\xEF\xBB\xBF", "Zerowidth", ""},
   };
   for (const Case& c : cases) {
     Cp437Text t = utf8_to_cp437(c.utf8);

@@ -152,7 +152,7 @@ TEST(PickImport, EveryProblemOfTheFileIsListedWithItsRowAndColumn) {
       row("Hal", beyond) +                                          // 14, 15
       row("Ida", picks_with({{"FINAL", "East 01"}})) + ",,,\r\n" +  // 16, 17
       row("Jo", picks_with({{"MID R1 G1", "Mid 0\xE2\x99\xAA"}}));  // 18
-  ImportPlan plan = plan_import(text, field, on_file, false);
+  ImportPlan plan = plan_import(text, field, {}, on_file, false);
 
   struct Expected {
     int row;
@@ -170,7 +170,6 @@ TEST(PickImport, EveryProblemOfTheFileIsListedWithItsRowAndColumn) {
        "\"East 05\" is not this player's pick for EAST R1 G1 (East 01) or EAST R1 G2 (East 03)"},
       {13, "EAST R1 G1", "no team \"Nowhere\" in the field"},
       {14, "Name", "\"Gus\" is on file already (import --replace replaces the record)"},
-      {15, "65", "not a column of the form"},
       {16, "FINAL", "needs a pick for SEMI EAST-SOUTH and SEMI WEST-MID first"},
       {18, "MID R1 G1", "would end a line in the data files"},
   };
@@ -188,12 +187,15 @@ TEST(PickImport, EveryProblemOfTheFileIsListedWithItsRowAndColumn) {
   }
   EXPECT_EQ(format_problem("picks.csv", plan.problems[0]),
             "picks.csv:4: column Name: \"Ann\" is on row 3 too");
+  // Hal's cell beyond FINAL has no header: left out, and said once.
+  EXPECT_EQ(plan.notes, std::vector<std::string>{
+                            "left out what stands in column BM, which the header does not name"});
 
   // The same rows less the faults: the names on file are taken with --replace.
   ImportPlan good = plan_import(header_line(field) + row("Ann", full_picks(field, 0)) +
                                     row(" Bo", picks_with({{"EAST R1 G1", " east 01 "}})) +
                                     row("Gus", full_picks(field, 1)),
-                                field, on_file, true);
+                                field, {}, on_file, true);
   EXPECT_TRUE(good.problems.empty());
   EXPECT_EQ(good.added, 2);
   EXPECT_EQ(good.replaced, 1);
@@ -211,11 +213,14 @@ TEST(PickImport, AFileThatIsNoFormSaysWhy) {
       {"", 1, "Name", "the file is empty"},
       {"Name,EAST R1 G1\r\nAnn,East 01\r\n", 1, "EAST R1 G2", "missing from the header row"},
       {header_line(field) + "Ann,\"East 01\r\n", 2, "EAST R1 G1", "never closed"},
-      {"Player" + header_line(field).substr(4), 1, "Name", "the header says \"Player\""},
-      {"Name;EAST R1 G1;EAST R1 G2\r\n", 1, "Name", "separated by ';'"},
+      {"Player" + header_line(field).substr(4), 1, "Name", "missing from the header row"},
+      {"Player,Score\r\nAnn,3\r\n", 1, "Name",
+       "none of the form's labels (Name, EAST R1 G1 ... FINAL); it starts \"Player\""},
+      {header_line(field).substr(0, header_line(field).size() - 2) + ",east r1 g1 ,x\r\n", 1,
+       "EAST R1 G1", "stands in columns B and BM; keep one of them"},
   };
   for (const Case& c : cases) {
-    ImportPlan plan = plan_import(c.text, field, {}, false);
+    ImportPlan plan = plan_import(c.text, field, {}, {}, false);
     ASSERT_FALSE(plan.problems.empty()) << c.says;
     EXPECT_EQ(plan.problems[0].row, c.row) << c.says;
     EXPECT_EQ(plan.problems[0].column, c.column) << c.says;
@@ -230,10 +235,10 @@ TEST(PickImport, ThePoolHoldsAHundredPlayersAtTheMost) {
   for (int i = 0; i < 98; ++i)
     on_file.push_back({"P" + std::to_string(i), bracket_for("P" + std::to_string(i), field, {})});
   const std::string two = header_line(field) + row("New 1", {}) + row("New 2", {});
-  EXPECT_TRUE(plan_import(two, field, on_file, false).problems.empty());
+  EXPECT_TRUE(plan_import(two, field, {}, on_file, false).problems.empty());
   // Replacing does not count; a third new player does.
-  EXPECT_TRUE(plan_import(two + row("P5", {}), field, on_file, true).problems.empty());
-  ImportPlan over = plan_import(two + row("P5", {}) + row("New 3", {}), field, on_file, true);
+  EXPECT_TRUE(plan_import(two + row("P5", {}), field, {}, on_file, true).problems.empty());
+  ImportPlan over = plan_import(two + row("P5", {}) + row("New 3", {}), field, {}, on_file, true);
   ASSERT_EQ(over.problems.size(), 1u);
   EXPECT_EQ(over.problems[0].row, 5);
   EXPECT_EQ(over.problems[0].message,
@@ -248,8 +253,8 @@ TEST(PickImport, FormsGoInAndComeOutUnchanged) {
   auto partial = picks_with({{"SOUTH R1 G4", "South 08"}, {"MID R1 G1", "mid 02"}});
   const std::string filled = header_line(field) + row("Ann", full_picks(field, 0)) +
                              row("Bob \"Ace\", Jr", full_picks(field, 1)) + row("René", partial);
-  ImportPlan plan =
-      plan_import(template_csv(field) + filled.substr(header_line(field).size()), field, {}, false);
+  ImportPlan plan = plan_import(template_csv(field) + filled.substr(header_line(field).size()),
+                                field, {}, {}, false);
   ASSERT_TRUE(plan.problems.empty()) << format_problem("f", plan.problems[0]);
   ASSERT_TRUE(save_player_brackets(plan.brackets));
   const std::string players = read_file_bytes(kPlayersFile);
@@ -257,11 +262,11 @@ TEST(PickImport, FormsGoInAndComeOutUnchanged) {
 
   auto records = read_players();
   ASSERT_TRUE(records);
-  std::string expected = filled;
+  std::string expected = template_csv(field) + filled.substr(header_line(field).size());
   expected.replace(expected.find("mid 02"), 6, "Mid 02");
-  EXPECT_EQ(players_csv(*records), expected);
+  EXPECT_EQ(players_csv(field, *records), expected);
 
-  ImportPlan again = plan_import(players_csv(*records), field, *records, true);
+  ImportPlan again = plan_import(players_csv(field, *records), field, {}, *records, true);
   ASSERT_TRUE(again.problems.empty());
   EXPECT_EQ(again.replaced, 3);
   ASSERT_TRUE(save_player_brackets(again.brackets));
@@ -274,7 +279,8 @@ TEST(PickImport, FormsGoInAndComeOutUnchanged) {
   ASSERT_TRUE(save_player_bracket(painted));
   const std::string saved = read_file_bytes(kPlayersFile);
   ASSERT_NE(saved, players);
-  ImportPlan same = plan_import(players_csv(*read_players()), field, *read_players(), true);
+  ImportPlan same =
+      plan_import(players_csv(field, *read_players()), field, {}, *read_players(), true);
   ASSERT_TRUE(save_player_brackets(same.brackets));
   EXPECT_EQ(read_file_bytes(kPlayersFile), saved);
 }
@@ -353,6 +359,46 @@ TEST(PickImport, AKillDuringAnImportLeavesTheOldPlayersOrTheNew) {
   RecordProperty("kills", kills);
   RecordProperty("new", saw_new);
   RecordProperty("old", saw_old);
+}
+
+}  // namespace
+}  // namespace brackivo
+
+namespace brackivo {
+namespace {
+
+// A header in the pool's real region names is read as well as one in the bracket's own, also
+// where a real name is another region's own name.
+TEST(PickImport, TheHeaderMaySpeakThePoolsRealRegionNames) {
+  const BracketSlots field = make_field();
+  RegionNames names;
+  names.real = {"", "South", "Midwest", "East", "West"};
+  const std::vector<std::string> picks = full_picks(field, 1);
+  auto header_in = [&](const RegionNames& in) {
+    CsvRow header{"name"};
+    for (const Game& g : games())
+      header.push_back(" " + game_label(g, in) + " ");
+    std::string out;
+    append_csv_row(out, header);
+    return out;
+  };
+  const PlayerBracket expected = bracket_for("Ann", field, picks);
+  for (const RegionNames& in : {names, RegionNames{}}) {
+    ImportPlan plan = plan_import(header_in(in) + row("Ann", picks), field, names, {}, false);
+    ASSERT_TRUE(plan.problems.empty()) << format_problem("f", plan.problems[0]);
+    ASSERT_EQ(plan.brackets.size(), 1u);
+    EXPECT_EQ(plan.brackets[0], expected);
+  }
+  // The problems name the columns as the header does.
+  std::vector<std::string> wrong = picks;
+  wrong[0] = "Nobody";
+  ImportPlan bad = plan_import(header_in(names) + row("Ann", wrong), field, names, {}, false);
+  ASSERT_FALSE(bad.problems.empty());
+  EXPECT_EQ(bad.problems[0].column, "South R1 G1");
+  // Without the pool's names a header in them is no form.
+  ImportPlan unknown = plan_import(header_in(names) + row("Ann", picks), field, {}, {}, false);
+  ASSERT_FALSE(unknown.problems.empty());
+  EXPECT_EQ(unknown.problems[0].message, "missing from the header row");
 }
 
 }  // namespace
