@@ -82,9 +82,12 @@ details.player .points{font-weight:400;font-size:.9em}
 @media (max-width:480px){body{font-size:14px;padding:6px}
   .ranks{font-size:.93em}.ranks th,.ranks td{padding:3px 2px}.ranks thead th{font-size:.8em}
   .rounds{gap:3px}.team{padding:1px 2px}}
+@page{size:landscape;margin:10mm}
 @media print{body{font-size:9pt;max-width:none;padding:0}
+  .game,.pick{font-size:7.5pt}.rounds{gap:3px}
   h2{break-after:avoid}.bracket{break-inside:avoid}
-  details.player{break-before:page;border:0}
+  #brackets{break-before:page}
+  details.player{break-before:page;border:0}.legend+details.player{break-before:auto}
   details.player::details-content{content-visibility:visible;display:block}
   details.player summary{list-style:none}
   details.player summary::-webkit-details-marker{display:none}
@@ -426,14 +429,14 @@ std::string render_standings_page(const PoolOutlook& outlook, const BracketSlots
   // results.
 
   html += "<h2 id=\"results\">Results</h2>\n";
+  html += "<p class=\"meta\">Beside each team: how many of the " + std::to_string(players.size()) +
+          (players.size() == 1 ? " player" : " players") + " picked it to win that game.</p>\n";
   std::string under_final;
   if (!champion.empty())
     under_final = "<p class=\"champion\">Champion: <strong>" + text(champion) + "</strong></p>";
   html += bracket_html(
       names, 3, [&](const Game& g) { return results_cell(results, counts, names, g); },
       under_final);
-  html += "<p class=\"meta\">Beside each team: how many of the " + std::to_string(players.size()) +
-          (players.size() == 1 ? " player" : " players") + " picked it to win that game.</p>\n";
 
   html +=
       "<h2 id=\"brackets\">Players' brackets</h2>\n<p class=\"legend\"><span>&#10003; correct"

@@ -128,12 +128,13 @@ async function main() {
       await context.close();
     }
 
-    // Printed: the page as served (every bracket folded), then without the players' brackets;
-    // the difference is what the brackets take.
+    // Printed: the page as served (every bracket folded), then without the players' brackets and
+    // their heading; the difference is what the brackets take.
     const page = await browser.newPage();
     await page.goto(url);
     await page.emulateMedia({ media: 'print' });
-    const options = { format: 'A4', margin: { top: '12mm', bottom: '12mm', left: '10mm', right: '10mm' } };
+    // The paper as the page asks for it (landscape); A4 where it names no size.
+    const options = { format: 'A4', preferCSSPageSize: true };
     const pdf = await page.pdf(options);
     fs.writeFileSync(`${outPrefix}-print.pdf`, pdf);
     const whole = pdfPages(pdf);
@@ -147,6 +148,7 @@ async function main() {
     const players = await page.evaluate(() => {
       const all = document.querySelectorAll('details.player');
       all.forEach((d) => d.remove());
+      document.querySelectorAll('#brackets, .legend').forEach((e) => e.remove());
       return all.length;
     });
     const rest = pdfPages(await page.pdf(options));
