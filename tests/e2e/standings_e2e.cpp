@@ -334,6 +334,9 @@ class StandingsPageE2e : public StandingsE2e {
     CommandRun made = run("--html -o '" + html.string() + "'");
     ASSERT_EQ(made.status, 0) << made.err;
     page_ = file_bytes(html);
+    EXPECT_TRUE(std::regex_search(
+        page_, std::regex("<p class=\"meta\">\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d\\. ")))
+        << "the date and the time of day";
 
     const fs::path modules = fs::path(BRACKIVO_BUILD_DIR) / "page-check" / "node_modules";
     if (std::system("command -v node >/dev/null 2>&1") != 0)
