@@ -350,8 +350,11 @@ class StandingsPageE2e : public StandingsE2e {
     if (chromium.empty())
       GTEST_SKIP() << "chromium is not installed (tools/install-deps.sh adds it)";
 
+    // One browser at a time (flock on a file of the output folder): the stages' tests may run
+    // side by side, and three browsers at once weigh on the timed tests beside them.
     const std::string command =
-        "node '" BRACKIVO_SOURCE_DIR "/tests/e2e/page_check/check_page.js' '" + modules.string() +
+        "flock '" + (out / ".browser.lock").string() +
+        "' node '" BRACKIVO_SOURCE_DIR "/tests/e2e/page_check/check_page.js' '" + modules.string() +
         "' '" + chromium + "' '" + html.string() + "' '" + (out / stage).string() + "' 2>'" +
         (root_ / "check-err").string() + "'";
     std::string report_text;
