@@ -39,11 +39,21 @@ table.ranks{border-collapse:collapse;width:100%}
 .ranks tbody th{font-weight:600;overflow-wrap:anywhere;min-width:6.5em}
 .champ s,.champ .gone{color:#555}
 .bracket{display:grid;grid-template-columns:minmax(0,1fr);gap:16px 20px;margin:.3em 0}
-.rounds{display:flex;gap:5px;align-items:stretch}
+.rounds{display:flex;gap:10px;align-items:stretch}
 .round{flex:1 1 0;min-width:0;display:flex;flex-direction:column}
 .round-name{margin:0 0 3px;font-size:.75em;font-weight:600;text-transform:uppercase;color:#333}
-.round ol{list-style:none;margin:0;padding:0;flex:1;display:flex;flex-direction:column;
-  justify-content:space-around;gap:4px}
+.round ol{list-style:none;margin:0;padding:0;flex:1;display:flex;flex-direction:column}
+.round li{flex:1 1 0;display:flex;flex-direction:column;justify-content:center;padding:2px 0;
+  position:relative}
+.game,.pick{position:relative}
+.region .round:not(:last-child) li::after{content:"";position:absolute;top:50%;left:100%;
+  width:5px;border-top:1px solid #767676}
+.region .round:not(:last-child) li::before{content:"";position:absolute;left:calc(100% + 5px);
+  border-left:1px solid #767676}
+.region .round:not(:last-child) li:nth-child(odd)::before{top:50%;bottom:0}
+.region .round:not(:last-child) li:nth-child(even)::before{top:0;bottom:50%}
+.region .round:not(:first-child) .game::before,.region .round:not(:first-child) .pick::before{
+  content:"";position:absolute;top:50%;right:100%;width:6px;border-top:1px solid #767676}
 .game{border:1px solid #8a8a8a;border-radius:4px;background:#fafafa;font-size:.8em}
 .team{display:flex;gap:3px;padding:1px 4px;align-items:baseline}
 .team+.team{border-top:1px solid #d4d4d4}
@@ -76,15 +86,23 @@ details.player .points{font-weight:400;font-size:.9em}
   .four{grid-area:four;align-self:center}
   .four .rounds{flex-direction:column;gap:14px}
   .right .rounds{flex-direction:row-reverse}
+  .right .round:not(:last-child) li::after{left:auto;right:100%}
+  .right .round:not(:last-child) li::before{left:auto;right:calc(100% + 5px)}
+  .right .round:not(:first-child) .game::before,.right .round:not(:first-child) .pick::before{
+    right:auto;left:100%}
   .right h3{text-align:right}
   .four h3{text-align:center}
 }
 @media (max-width:480px){body{font-size:14px;padding:6px}
   .ranks{font-size:.93em}.ranks th,.ranks td{padding:3px 2px}.ranks thead th{font-size:.8em}
-  .rounds{gap:3px}.team{padding:1px 2px}}
+  .rounds{gap:8px}.team{padding:1px 2px}
+  .region .round:not(:last-child) li::after{width:4px}
+  .region .round:not(:last-child) li::before{left:calc(100% + 4px)}
+  .region .round:not(:first-child) .game::before,.region .round:not(:first-child) .pick::before{
+    width:5px}}
 @page{size:landscape;margin:10mm}
 @media print{body{font-size:9pt;max-width:none;padding:0}
-  .game,.pick{font-size:7.5pt}.rounds{gap:3px}
+  .game,.pick{font-size:7.5pt}
   h2{break-after:avoid}.bracket{break-inside:avoid}
   #brackets{break-before:page}
   details.player{break-before:page;border:0}.legend+details.player{break-before:auto}
@@ -248,7 +266,7 @@ std::string bracket_html(const RegionNames& names, int heading, Cell&& cell,
     for (int round = 1; round <= 4; ++round) {
       std::string cells;
       for (const Game& g : games())
-        if (g.region == region && g.round == round) cells += cell(g);
+        if (g.region == region && g.round == round) cells += "<li>" + cell(g) + "</li>";
       html += column(kColumnNames[round], cells);
     }
     html += "</div></div>\n";
@@ -260,9 +278,9 @@ std::string bracket_html(const RegionNames& names, int heading, Cell&& cell,
            escape(region_name(names, g.feeders[1].region));
   };
   html += "<div class=\"four\"><" + h + ">Final four</" + h + "><div class=\"rounds\">";
-  html += column(semi_name(semi_one), cell(semi_one));
-  html += column("Final", cell(final_game()), under_final);
-  html += column(semi_name(semi_two), cell(semi_two));
+  html += column(semi_name(semi_one), "<li>" + cell(semi_one) + "</li>");
+  html += column("Final", "<li>" + cell(final_game()) + "</li>", under_final);
+  html += column(semi_name(semi_two), "<li>" + cell(semi_two) + "</li>");
   html += "</div></div>\n</div>\n";
   return html;
 }
@@ -274,7 +292,7 @@ std::string results_cell(const BracketSlots& results, const PickCounts& counts,
   const std::string winner = winner_of(results, g);
   const std::string label = escape(game_label(g, names));
   std::string html =
-      "<li class=\"game\" title=\"" + label + "\"><span class=\"sr\">" + label + ": </span>";
+      "<div class=\"game\" title=\"" + label + "\"><span class=\"sr\">" + label + ": </span>";
   for (size_t i = 0; i < 2; ++i) {
     const std::string team = trim_blanks(value_at(results, g.feeders[i]));
     if (i) html += "<span class=\"sr\"> v </span>";
@@ -295,7 +313,7 @@ std::string results_cell(const BracketSlots& results, const PickCounts& counts,
     html += "</span><span class=\"n\"><span class=\"sr\">, picked by </span>" +
             std::to_string(picked) + "</span></span>";
   }
-  return html + "</li>";
+  return html + "</div>";
 }
 
 std::string pick_cell(const PlayerBracket& picks, const BracketSlots& results,
@@ -305,8 +323,8 @@ std::string pick_cell(const PlayerBracket& picks, const BracketSlots& results,
   const std::string winner = winner_of(results, g);
   const std::string label = escape(game_label(g, names));
   if (pick.empty())
-    return "<li class=\"pick open\" title=\"" + label + "\"><span class=\"sr\">" + label +
-           ": </span>&ndash; no pick</li>";
+    return "<div class=\"pick open\" title=\"" + label + "\"><span class=\"sr\">" + label +
+           ": </span>&ndash; no pick</div>";
   std::string kind, mark;
   if (!winner.empty()) {
     kind = pick == winner ? "ok" : "wrong";
@@ -321,9 +339,9 @@ std::string pick_cell(const PlayerBracket& picks, const BracketSlots& results,
                      : kind == "wrong" ? "wrong"
                      : kind == "out"   ? "out"
                                        : "to play";
-  return "<li class=\"pick " + kind + "\" title=\"" + label + ": " + word +
+  return "<div class=\"pick " + kind + "\" title=\"" + label + ": " + word +
          "\"><span class=\"sr\">" + label + ": </span>" + mark + text(pick) +
-         "<span class=\"sr\"> (" + word + ")</span></li>";
+         "<span class=\"sr\"> (" + word + ")</span></div>";
 }
 
 // The player's champion for the ranking: struck through once the team is out, marked once

@@ -114,7 +114,7 @@ TEST(StandingsPage, ShowsEverythingAsTextAndFetchesNothing) {
   EXPECT_EQ(count(html, "&#10003; Duke 1<span class=\"sr\"> (correct)"), 2u * 2);  // R1 G1, R2 G1
   EXPECT_EQ(count(html, "(correct)</span>"), 2u * 33);
   EXPECT_EQ(count(html, "(wrong)</span>"), 2u * 33);
-  EXPECT_EQ(count(html, "(out)</span></li>"), 2u * 30);
+  EXPECT_EQ(count(html, "(out)</span></div>"), 2u * 30);
   EXPECT_EQ(count(html, "(to play)</span>"), 2u * 30);
   EXPECT_NE(html.find("@media print"), std::string::npos);
   EXPECT_EQ(html.find("won the final"), std::string::npos) << "no headline before the final";
@@ -153,13 +153,13 @@ TEST(StandingsPage, RankingThenResultsThenEachPlayerFolded) {
 TEST(StandingsPage, ResultsSayHowManyPickedEachTeam) {
   const std::string html = page();
   // EAST R1 G1: Duke 1 won; the two upper teams' pickers picked it, the two others Duke 2.
-  EXPECT_NE(html.find("<li class=\"game\" title=\"EAST R1 G1\"><span class=\"sr\">EAST R1 G1: "
+  EXPECT_NE(html.find("<div class=\"game\" title=\"EAST R1 G1\"><span class=\"sr\">EAST R1 G1: "
                       "</span><span class=\"team won\"><span class=\"name\">Duke 1 &#10003;<span "
                       "class=\"sr\"> won</span></span><span class=\"n\"><span class=\"sr\">, "
                       "picked by </span>2</span></span><span class=\"sr\"> v </span><span "
                       "class=\"team lost\"><span class=\"name\">Duke 2<span class=\"sr\"> "
                       "lost</span></span><span class=\"n\"><span class=\"sr\">, picked by "
-                      "</span>2</span></span></li>"),
+                      "</span>2</span></span></div>"),
             std::string::npos);
   // EAST R2 G2, not played yet: Duke 5 has both upper pickers, Duke 7 nobody; the games
   // after it have no teams yet.
@@ -168,7 +168,7 @@ TEST(StandingsPage, ResultsSayHowManyPickedEachTeam) {
                       "</span><span class=\"team\"><span class=\"name\">Duke 7</span><span "
                       "class=\"n\"><span class=\"sr\">, picked by </span>0</span></span>"),
             std::string::npos);
-  EXPECT_NE(html.find("<li class=\"game\" title=\"FINAL\"><span class=\"sr\">FINAL: </span><span "
+  EXPECT_NE(html.find("<div class=\"game\" title=\"FINAL\"><span class=\"sr\">FINAL: </span><span "
                       "class=\"team tbd\">"),
             std::string::npos);
   EXPECT_NE(html.find("how many of the 4 players picked it to win that game"), std::string::npos);

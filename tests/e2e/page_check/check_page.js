@@ -63,8 +63,21 @@ function layout() {
     if (own) smallest = Math.min(smallest, parseFloat(getComputedStyle(e).fontSize));
   }
   // Games whose text does not fit their box.
+  // Text outside its box (the text for screen readers alone aside).
+  const spills = (e) => {
+    const box = e.getBoundingClientRect();
+    const walker = document.createTreeWalker(e, NodeFilter.SHOW_TEXT);
+    for (let t = walker.nextNode(); t; t = walker.nextNode()) {
+      if (t.parentElement.closest('.sr')) continue;
+      const range = document.createRange();
+      range.selectNodeContents(t);
+      for (const r of range.getClientRects())
+        if (r.width > 1 && (r.right > box.right + 1 || r.left < box.left - 1)) return true;
+    }
+    return false;
+  };
   const clipped = [...document.querySelectorAll('.game, .pick, .team .name')]
-    .filter((e) => e.offsetParent && e.scrollWidth > e.clientWidth + 1)
+    .filter((e) => e.offsetParent && spills(e))
     .map((e) => e.textContent)
     .slice(0, 5);
   const rows = [...document.querySelectorAll('.ranks tbody tr')].map((tr) =>
