@@ -24,6 +24,7 @@ body{font:15px/1.35 system-ui,-apple-system,"Segoe UI",Roboto,Arial,sans-serif;m
 h1{font-size:1.5em;margin:0 0 .2em}
 h2{font-size:1.2em;margin:1.2em 0 .4em;border-bottom:2px solid #333}
 h3{font-size:1.05em;margin:.3em 0}
+h4{font-size:1em;margin:.6em 0 .3em}
 a{color:#0645ad}
 .meta{margin:0 0 .6em;color:#333}
 .headline{font-size:1.15em;margin:.5em 0 .8em;padding:.5em .8em;border-left:6px solid #1a7f37;
@@ -90,8 +91,8 @@ details.player .points{font-weight:400;font-size:.9em}
   .right .round:not(:last-child) li::before{left:auto;right:calc(100% + 5px)}
   .right .round:not(:first-child) .game::before,.right .round:not(:first-child) .pick::before{
     right:auto;left:100%}
-  .right h3{text-align:right}
-  .four h3{text-align:center}
+  .right>h3,.right>h4{text-align:right}
+  .four>h3,.four>h4{text-align:center}
 }
 @media (max-width:480px){body{font-size:14px;padding:6px}
   .ranks{font-size:.93em}.ranks th,.ranks td{padding:3px 2px}.ranks thead th{font-size:.8em}
