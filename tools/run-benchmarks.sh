@@ -38,6 +38,8 @@ echo "== the program (brackivo at 80x50, a pool of 100 players) =="
 "$build/tests/e2e/programs/pool_bench" $pool_args
 # The standings command's outlook on pools of 100 players, beside walking every outcome.
 "$(dirname "$0")/standings-bench.sh" "$build"
+# The commands that read every player, on 1,000 players, beside cat and --version.
+"$(dirname "$0")/commands-bench.sh" "$build"
 # The import's time on 100 players (CSV and .xlsx) and its memory on the largest form and on
 # endless input.
 "$(dirname "$0")/import-bench.sh" "$build"

@@ -24,6 +24,13 @@ int command_failure(const std::string& command, const std::string& message) {
   return 1;
 }
 
+void tell_version_not_kept(const std::string& command, const std::string& file,
+                           const SaveStatus& saved) {
+  if (saved.version_not_kept.empty()) return;
+  std::fprintf(stderr, "brackivo %s: %s was saved, but no earlier version of it was kept (%s)\n",
+               command.c_str(), file.c_str(), saved.version_not_kept.c_str());
+}
+
 std::optional<PoolLock> take_pool_lock(const std::string& command) {
   LockRefusal refusal;
   auto lock = PoolLock::try_take(&refusal);

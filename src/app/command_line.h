@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/pool_lock.h"
+#include "platform/save_status.h"
 
 namespace brackivo {
 
@@ -17,6 +18,11 @@ std::optional<int> parse_command_line(CLI::App& app, int argc, char** argv);
 
 // "brackivo COMMAND: MESSAGE" on standard error; returns 1, the status of a failure.
 int command_failure(const std::string& command, const std::string& message);
+
+// After a save that went through: when it kept no earlier version of `file` in history/,
+// says so (and why) in one line on standard error.
+void tell_version_not_kept(const std::string& command, const std::string& file,
+                           const SaveStatus& saved);
 
 // The pool's lock for a command that writes; nullopt after the one-line failure (who holds
 // the pool, or why it cannot be locked) was said on standard error.

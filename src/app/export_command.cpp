@@ -32,7 +32,18 @@ nlohmann::json team_json(const std::string& value) {
   return cp437_to_utf8(team);
 }
 
-nlohmann::json pool_json(const BracketSlots& results, const std::vector<PlayerRecord>& players) {
+nlohmann::json player_json(const PlayerRecord& player) {
+  nlohmann::json picks = nlohmann::json::array();
+  for (const Game& g : games())
+    picks.push_back({{"place", place_json(g.place)},
+                     {"round", g.round},
+                     {"label", g.label},
+                     {"pick", team_json(value_at(player.bracket, g.place))}});
+  return {{"name", cp437_to_utf8(trim_blanks(player.name))}, {"picks", picks}};
+}
+
+// Everything but the players, who go out one at a time into its "players" array.
+nlohmann::json pool_json(const BracketSlots& results) {
   nlohmann::json field = nlohmann::json::array();
   for_each_place([&](int r, int s, int c) {
     if (s <= 8) field.push_back({{"place", {r, s, c}}, {"team", team_json(results.at(r, s, c))}});
@@ -47,20 +58,58 @@ nlohmann::json pool_json(const BracketSlots& results, const std::vector<PlayerRe
           {team_json(value_at(results, g.feeders[0])), team_json(value_at(results, g.feeders[1]))}},
          {"winner", team_json(value_at(results, g.place))}});
   }
-  nlohmann::json people = nlohmann::json::array();
-  for (const PlayerRecord& player : players) {
-    nlohmann::json picks = nlohmann::json::array();
-    for (const Game& g : games())
-      picks.push_back({{"place", place_json(g.place)},
-                       {"round", g.round},
-                       {"label", g.label},
-                       {"pick", team_json(value_at(player.bracket, g.place))}});
-    people.push_back({{"name", cp437_to_utf8(trim_blanks(player.name))}, {"picks", picks}});
-  }
   return {{"version", kExportLayoutVersion},
           {"field", field},
           {"results", decided},
-          {"players", people}};
+          {"players", nlohmann::json::array()}};
+}
+
+// A players file of any size goes out as it is read, so that it is never held whole. It is
+// read twice: once to check that all of it is whole records, so that nothing goes out of a
+// file that turns out to be damaged, and once to write it.
+CheckedRead check_players() {
+  return scan_players_checked([](PlayerRecord&) { return true; });
+}
+
+// The form, 64 rows at a time: players_csv makes each batch, the form's own rows (the
+// header and the teams) only once.
+CheckedRead write_players_csv(const BracketSlots& field) {
+  const size_t form_rows = template_csv(field).size();
+  std::vector<PlayerRecord> batch;
+  bool first = true;
+  auto flush = [&] {
+    std::string text = players_csv(field, batch);
+    if (!first) text.erase(0, form_rows);
+    std::cout << text;
+    first = false;
+    batch.clear();
+  };
+  CheckedRead read = scan_players_checked([&](PlayerRecord& record) {
+    batch.push_back(std::move(record));
+    if (batch.size() == 64) flush();
+    return bool(std::cout);
+  });
+  if (first || !batch.empty()) flush();
+  return read;
+}
+
+// The JSON as dump(2) writes it, with each player dumped alone in the players' place.
+CheckedRead write_pool_json(const BracketSlots& results) {
+  const std::string whole = pool_json(results).dump(2);
+  const std::string empty = "\"players\": []";
+  const size_t at = whole.find(empty);
+  std::cout << whole.substr(0, at + empty.size() - 1);
+  bool any = false;
+  CheckedRead read = scan_players_checked([&](PlayerRecord& record) {
+    std::string text = player_json(record).dump(2);
+    for (size_t i = text.find('\n'); i != std::string::npos; i = text.find('\n', i + 5))
+      text.replace(i, 1, "\n    ");
+    std::cout << (any ? ",\n    " : "\n    ") << text;
+    any = true;
+    return bool(std::cout);
+  });
+  std::cout << (any ? "\n  ]" : "]") << whole.substr(at + empty.size()) << "\n";
+  return read;
 }
 
 }  // namespace
@@ -77,17 +126,20 @@ int run_export_command(int argc, char** argv) {
       ->excludes(csv_flag);
   if (auto status = parse_command_line(app, argc, argv)) return *status;
 
-  const Pool pool = load_pool();
-  if (pool.players.empty() && players_exist())
-    return command_failure("export", std::string("cannot read ") + kPlayersFile);
-  if (!json) {
-    std::cout << players_csv(pool.results, pool.players) << std::flush;
-    return 0;
-  }
-  if (!file_exists(kResultsFile))
+  Pool pool;
+  const PoolReading reading = load_pool(pool, false);
+  if (!reading.problem.empty()) return command_failure("export", reading.problem);
+  if (json && !reading.results_found)
     return command_failure("export", std::string("no ") + kResultsFile + " in this folder");
-  std::cout << pool_json(pool.results, pool.players).dump(2) << "\n" << std::flush;
-  return 0;
+  const CheckedRead checked = check_players();
+  if (!checked.problem.empty()) return command_failure("export", checked.problem);
+  const CheckedRead written =
+      json ? write_pool_json(pool.results) : write_players_csv(pool.results);
+  std::cout << std::flush;
+  if (!written.problem.empty() || written.identity != checked.identity)
+    return command_failure("export", std::string(kPlayersFile) +
+                                         " was replaced while it was read; run the export again");
+  return std::cout ? 0 : command_failure("export", "cannot write the standard output");
 }
 
 }  // namespace brackivo

@@ -22,6 +22,9 @@ int run_history_command(int argc, char** argv) {
   app.add_option("--file", only, "only the versions of this data file (e.g. PIKRAPLY.DAT)");
   if (auto status = parse_command_line(app, argc, argv)) return *status;
 
+  // Saves that keep no version say so each time; this says it for the pool as it stands.
+  for (const std::string& problem : history_problems())
+    std::fprintf(stderr, "brackivo history: %s\n", problem.c_str());
   std::vector<HistoryVersion> versions = list_history();
   if (versions.empty()) {
     std::fputs("brackivo history: no earlier versions are kept in this folder\n", stderr);

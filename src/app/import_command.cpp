@@ -10,6 +10,7 @@
 #include "core/region_names.h"
 #include "platform/dos_files.h"
 #include "platform/input_file.h"
+#include "platform/text_helpers.h"
 
 namespace brackivo {
 
@@ -34,16 +35,23 @@ int run_import_command(int argc, char** argv) {
   // gets replaced.
   auto lock = take_pool_lock("import");
   if (!lock) return 1;
-  const Pool pool = load_pool();
-  // The plan is made on the players file as read here; the save checks it is still that one.
-  const std::optional<FileIdentity> players_read = remembered_file(kPlayersFile);
-  if (std::string why = field_problem(pool); !why.empty()) return command_failure("import", why);
-  if (pool.players.empty() && players_exist())
-    return command_failure("import", std::string("cannot read ") + kPlayersFile);
+  Pool pool;
+  const PoolReading reading = load_pool(pool, false);
+  if (std::string why = field_problem(pool, reading); !why.empty())
+    return command_failure("import", why);
+  // The plan needs only the names on file, so that a players file of any size costs no
+  // more than those. It is made on the file as read here; the save checks it is still that one.
+  std::vector<std::string> names_on_file;
+  const CheckedRead players = scan_players_checked([&](PlayerRecord& record) {
+    names_on_file.push_back(trim_blanks(record.name));
+    return true;
+  });
+  if (!players.problem.empty()) return command_failure("import", players.problem);
+  const std::optional<FileIdentity> players_read = players.identity;
 
   // The pool's real region names reach the import with the field's own import.
   const RegionNames names;
-  ImportPlan plan = plan_import(input.bytes, pool.results, names, pool.players, replace);
+  ImportPlan plan = plan_import_on_names(input.bytes, pool.results, names, names_on_file, replace);
   input.bytes.clear();
   for (const std::string& note : plan.notes)
     std::cerr << "brackivo import: " << path << ": " << note << "\n";
@@ -59,8 +67,10 @@ int run_import_command(int argc, char** argv) {
     std::cerr << "brackivo import: " << path << " holds no players; nothing was written\n";
     return 0;
   }
-  if (SaveStatus status = save_player_brackets(plan.brackets, players_read); !status)
-    return command_failure("import", status.message + "; " + kPlayersFile + " is as it was");
+  SaveStatus status = save_player_brackets(plan.brackets, players_read);
+  if (!status)
+    return command_failure("import", status.full_message() + "; " + kPlayersFile + " is as it was");
+  tell_version_not_kept("import", kPlayersFile, status);
   std::cerr << "brackivo import: " << plan.added << (plan.added == 1 ? " player" : " players")
             << " added, " << plan.replaced << " replaced\n";
   return 0;

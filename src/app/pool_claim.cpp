@@ -11,6 +11,11 @@ namespace brackivo {
 std::optional<int> claim_pool(PoolClaim& claim) {
   LockRefusal refusal;
   claim.lock = PoolLock::try_take(&refusal);
+  if (refusal.bad_lock_file) {
+    std::fprintf(stderr, "brackivo: cannot lock the pool: %s; remove it and start again.\n",
+                 refusal.why.c_str());
+    return 1;
+  }
   if (claim.lock || !refusal.held_elsewhere) return std::nullopt;
   std::fprintf(stderr, "brackivo: this pool is open in %s.\n", refusal.why.c_str());
   if (!::isatty(STDIN_FILENO)) {

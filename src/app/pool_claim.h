@@ -17,7 +17,8 @@ struct PoolClaim {
 // Takes the lock into `claim`. When another process holds it, says which on standard error
 // and, when standard input is a terminal, asks whether to open the pool read-only or quit.
 // nullopt: go on; otherwise the exit status. A folder where no lock file can be made (a
-// read-only folder) is opened as it is: its saves fail with the folder's own message.
+// read-only folder) is opened as it is: its saves fail with the folder's own message. A
+// lock file that is no plain file (a link, a folder) ends the start with status 1, saying so.
 std::optional<int> claim_pool(PoolClaim& claim);
 
 }  // namespace brackivo

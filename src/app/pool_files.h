@@ -1,5 +1,5 @@
 #pragma once
-// What the command front ends that work on players' picks need of the pool folder.
+// What the command front ends need of the pool folder.
 
 #include <string>
 
@@ -7,7 +7,13 @@
 
 namespace brackivo {
 
-// Empty when PIKRATMS.DAT is there with all 64 teams of the field, else why not.
-std::string field_problem(const Pool& pool);
+// Empty when PIKRATMS.DAT was read (load_pool) with all 64 teams of the field, else why not.
+std::string field_problem(const Pool& pool, const PoolReading& reading);
+
+// Empty when a command may write `path`; else which of the pool's own files it is (a data
+// file, its .TMP name, the lock, the settings, the screens, the printed sheets, anything in
+// history/), found by what the path leads to (links followed, any spelling of the folder)
+// and by the file it names when there is one, so that a second name of a pool file counts.
+std::string pool_file_at(const std::string& path);
 
 }  // namespace brackivo

@@ -1,6 +1,8 @@
 // brackivo restore VERSION: puts an earlier version of a data file back. It is a save like
 // the program's own: it takes the pool's lock, and the file it replaces goes into history/,
 // so that the restore can be undone in turn.
+#include <sys/stat.h>
+
 #include "app/command_line.h"
 #include "app/command_list.h"
 #include "core/history.h"
@@ -20,12 +22,20 @@ int run_restore_command(int argc, char** argv) {
   if (auto status = parse_command_line(app, argc, argv)) return *status;
 
   auto version = find_history_version(name);
+  struct stat st;
+  if (!version && name.find('/') == std::string::npos &&
+      ::lstat(history_path(name).c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+    return command_failure("restore",
+                           history_path(name) + " is no version the saves kept (not a plain file)");
   if (!version)
     return command_failure("restore", "no version " + name + " in history/ (see brackivo history)");
   auto lock = take_pool_lock("restore");
   if (!lock) return 1;
-  if (SaveStatus status = restore_version(*version); !status)
-    return command_failure("restore", version->file + " was not restored: " + status.message);
+  SaveStatus status = restore_version(*version);
+  if (!status)
+    return command_failure("restore",
+                           version->file + " was not restored: " + status.full_message());
+  tell_version_not_kept("restore", version->file, status);
   std::fprintf(stderr, "brackivo restore: %s is back as %s\n", version->name.c_str(),
                version->file.c_str());
   return 0;

@@ -1,12 +1,14 @@
 // `brackivo standings`: the pool outlook of the folder it is started in. It only reads the
 // data files (whole files: every save is a rename) and writes nothing but its output, so
 // it can run beside the full-screen program, from a script or from cron.
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <iostream>
 
 #include "app/command_line.h"
 #include "app/command_list.h"
+#include "app/pool_files.h"
 #include "app/standings_formats.h"
 #include "app/standings_page.h"
 #include "core/data_files.h"
@@ -38,17 +40,25 @@ int run_standings_command(int argc, char** argv) {
   json_flag->excludes(html_flag);
   if (auto status = parse_command_line(app, argc, argv)) return *status;
 
-  if (!file_exists(kResultsFile) || file_size(kResultsFile) <= 0)
+  // The page never takes the place of a file the pool keeps for itself.
+  if (!output.empty())
+    if (std::string owned = pool_file_at(output); !owned.empty()) {
+      std::fprintf(stderr,
+                   "brackivo standings: -o %s: that is the pool's own %s; give the page another "
+                   "name\n",
+                   output.c_str(), owned.c_str());
+      return 2;
+    }
+
+  Pool pool;
+  const PoolReading reading = load_pool(pool);
+  if (!reading.results_found && reading.problem.empty())
     return command_failure("standings", std::string("no results in this folder (") + kResultsFile +
                                             " is missing or empty)");
-  if (!read_values(kResultsFile))
-    return command_failure("standings", std::string("cannot read ") + kResultsFile);
-  if (!file_exists(kPlayersFile) || file_size(kPlayersFile) <= 0)
+  if (!reading.problem.empty()) return command_failure("standings", reading.problem);
+  if (pool.players.empty())
     return command_failure("standings", std::string("no players in this folder (") + kPlayersFile +
                                             " is missing or empty)");
-  const Pool pool = load_pool();
-  if (pool.players.empty())
-    return command_failure("standings", std::string("cannot read ") + kPlayersFile);
 
   const PoolOutlook outlook = compute_outlook(pool.results, pool.players);
   if (html) {

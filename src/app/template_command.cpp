@@ -15,8 +15,10 @@ int run_template_command(int argc, char** argv) {
       "in with `brackivo import`.",
       "brackivo template"};
   if (auto status = parse_command_line(app, argc, argv)) return *status;
-  const Pool pool = load_pool();
-  if (std::string why = field_problem(pool); !why.empty()) return command_failure("template", why);
+  Pool pool;
+  const PoolReading reading = load_pool(pool, false);
+  if (std::string why = field_problem(pool, reading); !why.empty())
+    return command_failure("template", why);
   std::cout << template_csv(pool.results) << std::flush;
   return 0;
 }

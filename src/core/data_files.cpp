@@ -9,7 +9,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
+#include <cstring>
 
 #include "core/history.h"
 #include "core/pool_lock.h"
@@ -28,49 +30,114 @@ constexpr size_t kWriteChunk = 256 * 1024;
 
 enum class ReadOutcome { kMissing, kRead, kUnreadable };
 
-// Calls on_line with each line as it stands (at most kMaxValueLength characters): a line ends
-// at CR LF, a bare LF or a bare CR; a last line without an ending counts too. on_line returns
-// false to stop. A name that is there but is no readable file (a folder, no permission) is
-// kUnreadable, so that no save takes it for a missing file. `identity` gets the file read.
+}  // namespace
+
+// Splits bytes into lines as they come: a line ends at CR LF, a bare LF or a bare CR, and a
+// last line without an ending counts too. Each line is handed on as it stands (at most
+// kMaxValueLength characters) with what the reader noticed about it.
+class LineSplitter {
+ public:
+  using OnLine = std::function<bool(const std::string&, const LineFacts&)>;
+  explicit LineSplitter(OnLine on_line) : on_line_(std::move(on_line)) {}
+  // False once on_line has asked to stop.
+  bool feed(std::string_view bytes) {
+    for (size_t i = 0; i < bytes.size() && !stopped_; ++i) {
+      char c = bytes[i];
+      if (after_cr_) {
+        after_cr_ = false;
+        // The line before ended at the CR; only now is it known whether a LF completed it.
+        facts_.bare_cr = (c != '\n');
+        emit();
+        if (c == '\n' || stopped_) continue;
+      }
+      if (c == '\r') {
+        after_cr_ = true;
+      } else if (c == '\n') {
+        emit();
+      } else {
+        pending_ = true;
+        if (c == '\0') facts_.nul = true;
+        if (line_.size() < kMaxValueLength)
+          line_.push_back(c);
+        else
+          facts_.cut = true;
+      }
+    }
+    return !stopped_;
+  }
+  void finish() {
+    if (stopped_) return;
+    if (after_cr_) {
+      after_cr_ = false;
+      facts_.bare_cr = true;
+      emit();
+    } else if (pending_) {
+      facts_.unended = true;
+      emit();
+    }
+  }
+
+ private:
+  void emit() {
+    stopped_ = !on_line_(line_, facts_);
+    line_.clear();
+    facts_ = {};
+    pending_ = false;
+  }
+  OnLine on_line_;
+  std::string line_;
+  LineFacts facts_;
+  bool pending_ = false, after_cr_ = false, stopped_ = false;
+};
+
+namespace {
+
+// Calls on_line with each line (see LineSplitter); on_line returns false to stop. A name
+// that is there but is no readable file (a folder, no permission) is kUnreadable, so that
+// no save takes it for a missing file; `error` then says why. `identity` gets the file read.
+ReadOutcome scan_lines(const std::string& path,
+                       const std::function<bool(const std::string&, const LineFacts&)>& on_line,
+                       FileIdentity* identity = nullptr, int* error = nullptr) {
+  if (identity) *identity = {};
+  if (error) *error = 0;
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) {
+    if (error) *error = errno;
+    return errno == ENOENT || errno == ENOTDIR ? ReadOutcome::kMissing : ReadOutcome::kUnreadable;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    if (error) *error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    return ReadOutcome::kUnreadable;
+  }
+  int fd = open_file(path);
+  if (fd < 0) {
+    if (error) *error = errno ? errno : EINVAL;
+    return ReadOutcome::kUnreadable;
+  }
+  if (identity) *identity = identify_handle(fd);
+  LineSplitter lines(on_line);
+  bool failed = false;
+  char buffer[16384];
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      failed = true;
+      if (error) *error = errno;
+    }
+    if (n <= 0) break;
+    if (!lines.feed(std::string_view(buffer, size_t(n)))) break;
+  }
+  close_file(fd);
+  if (!failed) lines.finish();
+  return failed ? ReadOutcome::kUnreadable : ReadOutcome::kRead;
+}
+
 ReadOutcome scan_lines(const std::string& path,
                        const std::function<bool(const std::string&)>& on_line,
                        FileIdentity* identity = nullptr) {
-  if (identity) *identity = {};
-  if (!file_exists(path)) {
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0 ? ReadOutcome::kUnreadable : ReadOutcome::kMissing;
-  }
-  int fd = open_file(path);
-  if (fd < 0) return ReadOutcome::kUnreadable;
-  if (identity) *identity = identify_handle(fd);
-  std::string line;
-  bool pending = false, after_cr = false, failed = false, stopped = false;
-  char buffer[16384];
-  while (!stopped) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) failed = true;
-    if (n <= 0) break;
-    for (ssize_t i = 0; i < n && !stopped; ++i) {
-      char c = buffer[i];
-      if (after_cr) {
-        after_cr = false;
-        if (c == '\n') continue;
-      }
-      if (c == '\r' || c == '\n') {
-        after_cr = (c == '\r');
-        stopped = !on_line(line);
-        line.clear();
-        pending = false;
-      } else {
-        pending = true;
-        if (line.size() < kMaxValueLength) line.push_back(c);
-      }
-    }
-  }
-  close_file(fd);
-  if (pending && !stopped) on_line(line);
-  return failed ? ReadOutcome::kUnreadable : ReadOutcome::kRead;
+  return scan_lines(
+      path, [&](const std::string& line, const LineFacts&) { return on_line(line); }, identity);
 }
 
 // A record of the players file, with its 145 lines as they stand in the file.
@@ -95,8 +162,10 @@ const std::vector<Place>& record_places() {
 
 // The record scan: a name line, then 144 values; a record cut short keeps "" for the rest.
 // on_record returns false to stop. kMissing also for a file that holds no line (no record).
+// With `shape`, every line is checked too and the scan stops at the first that is wrong.
 ReadOutcome scan_records(const std::function<bool(StoredRecord&)>& on_record,
-                         FileIdentity* identity = nullptr, const std::string& path = kPlayersFile) {
+                         FileIdentity* identity = nullptr, const std::string& path = kPlayersFile,
+                         ShapeCheck* shape = nullptr, int* error = nullptr) {
   StoredRecord current;
   bool any = false, stopped = false;
   const auto& places = record_places();
@@ -108,7 +177,11 @@ ReadOutcome scan_records(const std::function<bool(StoredRecord&)>& on_record,
   };
   ReadOutcome outcome = scan_lines(
       path,
-      [&](const std::string& raw) {
+      [&](const std::string& raw, const LineFacts& facts) {
+        if (shape && !shape->take(raw, facts)) {
+          stopped = true;
+          return false;
+        }
         size_t at = current.lines.size();
         if (at == 0)
           current.record.name = trim_blanks(raw);
@@ -118,9 +191,9 @@ ReadOutcome scan_records(const std::function<bool(StoredRecord&)>& on_record,
         current.lines.push_back(raw);
         return current.lines.size() < kRecordLines || emit();
       },
-      identity);
+      identity, error);
   if (outcome == ReadOutcome::kRead && !stopped && !current.lines.empty()) emit();
-  if (outcome == ReadOutcome::kRead && !any) return ReadOutcome::kMissing;
+  if (outcome == ReadOutcome::kRead && !any && !stopped) return ReadOutcome::kMissing;
   return outcome;
 }
 
@@ -179,13 +252,17 @@ SaveStatus check_pool_writable(std::optional<PoolLock>& own_lock) {
     own_lock.emplace(std::move(*taken));
     return {};
   }
-  return SaveStatus::failure(refusal.held_elsewhere ? kPoolInUseMessage : refusal.why);
+  if (refusal.held_elsewhere) return SaveStatus::failure(kPoolInUseMessage);
+  // The box has room for the error; the commands say which file it was about.
+  return SaveStatus::failure(refusal.error ? describe_file_error(refusal.error) : "Bad lock file",
+                             refusal.why);
 }
 
 // The players file rewritten record by record: keep(stored, out) appends what becomes of
 // each record on file, and `finish` what comes after them. Fails without writing when the
-// file is there but cannot be read, or when it is no longer the file the caller decided on
-// (`read_before`, when given).
+// file is there but cannot be read, does not read as whole records (writing back what such
+// a file seems to hold would tear a record and lose a player), or is no longer the file the
+// caller decided on (`read_before`, when given).
 SaveStatus rewrite_players(const std::function<void(const StoredRecord&, std::string&)>& keep,
                            const std::function<void(std::string&)>& finish,
                            const std::optional<FileIdentity>& read_before = std::nullopt) {
@@ -194,6 +271,7 @@ SaveStatus rewrite_players(const std::function<void(const StoredRecord&, std::st
                            std::string out;
                            SaveStatus status;
                            FileIdentity identity;
+                           ShapeCheck shape(DataKind::kPlayers, kPlayersFile, ShapeUse::kRewrite);
                            ReadOutcome outcome = scan_records(
                                [&](StoredRecord& stored) {
                                  keep(stored, out);
@@ -203,11 +281,13 @@ SaveStatus rewrite_players(const std::function<void(const StoredRecord&, std::st
                                  }
                                  return bool(status);
                                },
-                               &identity);
+                               &identity, kPlayersFile, &shape);
                            // A players file that is there but cannot be read must not be replaced.
                            if (outcome == ReadOutcome::kUnreadable)
                              return SaveStatus::failure("Cannot read " + std::string(kPlayersFile));
                            if (!status) return status;
+                           if (std::string verdict = shape.finish(); !verdict.empty())
+                             return shape.refusal(verdict);
                            if (read_before && identity != *read_before)
                              return SaveStatus::failure(kFileChangedMessage);
                            read_as = identity;
@@ -227,12 +307,15 @@ SaveStatus write_data_file(const std::string& name, const DataFileProducer& prod
   SaveStatus status =
       produce([&](std::string_view bytes) { return rewrite.write(bytes); }, options.expected);
   if (!status) return status;
-  if (identify_file(rewrite.target()).exists) options.keep_old_as = new_history_path(name);
+  int unkept = 0;
+  if (identify_file(rewrite.target()).exists) options.keep_old_as = new_history_path(name, &unkept);
   status = rewrite.commit(options);
   if (!status) return status;
   remember_file(name, identify_file(rewrite.target()));
   prune_history(name);
-  return {};
+  if (!unkept) unkept = rewrite.keep_error();
+  if (unkept) status.version_not_kept = unkept_version_reason(unkept);
+  return status;
 }
 
 SaveStatus write_data_file(const std::string& name, const std::string& bytes,
@@ -251,8 +334,10 @@ SaveStatus remove_data_file(const std::string& name, std::optional<FileIdentity>
   if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0)
     return SaveStatus::failure(kReadOnlyFileMessage);
   if (read_as && identify_file(target) != *read_as) return SaveStatus::failure(kFileChangedMessage);
-  std::string kept = new_history_path(name);
+  int unkept = 0;
+  std::string kept = new_history_path(name, &unkept);
   bool linked = !kept.empty() && ::link(target.c_str(), kept.c_str()) == 0;
+  if (!kept.empty() && !linked && errno != ENOENT) unkept = errno;
   if (!delete_file(target) && errno != ENOENT) {
     int error = errno;
     if (linked) ::unlink(kept.c_str());
@@ -260,7 +345,9 @@ SaveStatus remove_data_file(const std::string& name, std::optional<FileIdentity>
   }
   remember_file(name, {});
   prune_history(name);
-  return {};
+  SaveStatus removed;
+  if (unkept) removed.version_not_kept = unkept_version_reason(unkept);
+  return removed;
 }
 
 std::optional<std::vector<std::string>> read_values(const std::string& path, size_t limit) {
@@ -406,12 +493,13 @@ SaveStatus delete_player(const std::string& name) {
   // A first look finds whether there is anything to do and whether a record stays.
   bool dropped = false, kept = false;
   FileIdentity identity;
+  ShapeCheck shape(DataKind::kPlayers, kPlayersFile, ShapeUse::kRewrite);
   switch (scan_records(
       [&](StoredRecord& stored) {
         (same_player(stored.record.name, name) ? dropped : kept) = true;
-        return !(dropped && kept);
+        return true;
       },
-      &identity)) {
+      &identity, kPlayersFile, &shape)) {
     case ReadOutcome::kUnreadable:
       return SaveStatus::failure("Cannot read " + std::string(kPlayersFile));
     case ReadOutcome::kMissing:
@@ -419,6 +507,7 @@ SaveStatus delete_player(const std::string& name) {
     case ReadOutcome::kRead:
       break;
   }
+  if (std::string verdict = shape.finish(); !verdict.empty()) return shape.refusal(verdict);
   if (!dropped) return {};
   // The last player gone: no players file at all, so that every reader says so.
   if (!kept) return remove_data_file(kPlayersFile, identity);
@@ -431,6 +520,166 @@ SaveStatus delete_player(const std::string& name) {
 
 bool players_exist() {
   return file_size(kPlayersFile) > 0;
+}
+
+namespace {
+
+// A line of SCORES.DAT as the calculation writes it: the name padded to at least 21
+// characters, a blank, then the total with its sign place (a blank or "-") before the digits.
+bool is_score_line(const std::string& line) {
+  size_t digits = 0;
+  while (digits < line.size() &&
+         std::isdigit(static_cast<unsigned char>(line[line.size() - 1 - digits])))
+    ++digits;
+  if (digits == 0 || digits > 4 || line.size() < size_t(kNameWidth) + 2 + digits) return false;
+  const size_t sign = line.size() - 1 - digits;
+  return (line[sign] == ' ' || line[sign] == '-') && line[sign - 1] == ' ';
+}
+
+std::string lines_text(int64_t n) {
+  return std::to_string(n) + (n == 1 ? " line" : " lines");
+}
+
+}  // namespace
+
+ShapeCheck::ShapeCheck(DataKind kind, std::string file, ShapeUse use)
+    : kind_(kind), file_(std::move(file)), use_(use) {}
+
+ShapeCheck::~ShapeCheck() = default;
+
+bool ShapeCheck::wrong(int64_t line, const std::string& what) {
+  if (problem_.empty()) {
+    problem_line_ = line;
+    problem_ = file_ + " line " + std::to_string(line) + ": " + what;
+  }
+  return false;
+}
+
+void ShapeCheck::feed(std::string_view bytes) {
+  if (!splitter_)
+    splitter_ = std::make_unique<LineSplitter>(
+        [this](const std::string& line, const LineFacts& facts) { return take(line, facts); });
+  splitter_->feed(bytes);
+}
+
+bool ShapeCheck::take(const std::string& line, const LineFacts& facts) {
+  if (!problem_.empty()) return false;
+  const int64_t n = ++lines_;
+  if (facts.bare_cr)
+    return wrong(n,
+                 "a carriage return with no line feed after it ends this line in the middle "
+                 "of a value");
+  if (facts.cut) return wrong(n, "longer than " + std::to_string(kMaxValueLength) + " characters");
+  if (facts.nul && use_ == ShapeUse::kReading) return wrong(n, "a NUL byte: this is no text file");
+  switch (kind_) {
+    case DataKind::kResults:
+      if (n > kBracketValues)
+        return wrong(n, "a results file has " + lines_text(kBracketValues) + ", this one more");
+      break;
+    case DataKind::kScores:
+      if (!is_score_line(line))
+        return wrong(n, "not a score line (a name, a blank, then the points)");
+      break;
+    case DataKind::kPlayers:
+      break;
+  }
+  return true;
+}
+
+std::string ShapeCheck::finish() {
+  if (!finished_) {
+    finished_ = true;
+    if (splitter_) splitter_->finish();
+  }
+  if (!problem_.empty()) return problem_;
+  switch (kind_) {
+    case DataKind::kResults:
+      if (lines_ < kBracketValues) {
+        if (lines_ == 0)
+          return file_ + " is empty; a results file has " + lines_text(kBracketValues);
+        wrong(lines_, "the file ends here, after " + lines_text(lines_) + "; a results file has " +
+                          lines_text(kBracketValues));
+      }
+      break;
+    case DataKind::kPlayers:
+      if (int64_t part = lines_ % int64_t(kRecordLines); part != 0)
+        wrong(lines_ - part + 1, "the record that starts here is cut short: the file ends " +
+                                     lines_text(part) + " into it, and a record has " +
+                                     lines_text(int64_t(kRecordLines)));
+      break;
+    case DataKind::kScores:
+      break;
+  }
+  return problem_;
+}
+
+SaveStatus ShapeCheck::refusal(const std::string& verdict) const {
+  std::string where = problem_line_ > 0 ? file_ + " line " + std::to_string(problem_line_) : file_;
+  return SaveStatus::failure("Bad " + where, verdict);
+}
+
+namespace {
+
+std::string unreadable_text(const std::string& file, int error) {
+  if (error == EISDIR) return file + " is a folder, not a file";
+  if (error == EACCES || error == EPERM) return "cannot read " + file + ": permission denied";
+  if (error == EINVAL || error == 0) return file + " is not a plain file";
+  return "cannot read " + file + ": " + std::strerror(error);
+}
+
+}  // namespace
+
+CheckedRead read_results_checked(BracketSlots& table, const std::string& path) {
+  CheckedRead read;
+  ShapeCheck shape(DataKind::kResults, path);
+  std::vector<std::string> values;
+  int error = 0;
+  ReadOutcome outcome = scan_lines(
+      path,
+      [&](const std::string& line, const LineFacts& facts) {
+        if (!shape.take(line, facts)) return false;
+        values.push_back(trim_blanks(line));
+        return true;
+      },
+      &read.identity, &error);
+  if (outcome == ReadOutcome::kMissing ||
+      (outcome == ReadOutcome::kRead && read.identity.size == 0))
+    return read;
+  if (outcome == ReadOutcome::kUnreadable) {
+    read.result = ReadResult::kUnreadable;
+    read.problem = unreadable_text(path, error);
+    return read;
+  }
+  read.result = ReadResult::kRead;
+  read.problem = shape.finish();
+  if (!read.problem.empty()) return read;
+  size_t i = 0;
+  for_each_place([&](int r, int s, int c) { table.at(r, s, c) = values[i++]; });
+  return read;
+}
+
+CheckedRead scan_players_checked(const std::function<bool(PlayerRecord&)>& visit,
+                                 const std::string& path) {
+  CheckedRead read;
+  ShapeCheck shape(DataKind::kPlayers, path);
+  bool stopped = false;
+  int error = 0;
+  ReadOutcome outcome = scan_records(
+      [&](StoredRecord& stored) {
+        stopped = !visit(stored.record);
+        return !stopped;
+      },
+      &read.identity, path, &shape, &error);
+  if (outcome == ReadOutcome::kUnreadable) {
+    read.result = ReadResult::kUnreadable;
+    read.problem = unreadable_text(path, error);
+    return read;
+  }
+  std::string verdict = stopped ? std::string() : shape.finish();
+  if (outcome == ReadOutcome::kMissing && verdict.empty()) return read;
+  read.result = ReadResult::kRead;
+  read.problem = verdict;
+  return read;
 }
 
 }  // namespace brackivo

@@ -60,7 +60,7 @@ std::optional<HistoryVersion> parse_version(const std::string& name) {
     auto replaced = parse_stamp(name.substr(prefix.size()));
     if (!replaced) return std::nullopt;
     struct stat st;
-    if (::stat(history_path(name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    if (::lstat(history_path(name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
     return HistoryVersion{name, file, *replaced,
                           int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
   }
@@ -73,8 +73,12 @@ std::string history_path(const std::string& name) {
   return std::string(kHistoryFolder) + "/" + name;
 }
 
-std::string new_history_path(const std::string& file) {
-  if (::mkdir(kHistoryFolder, 0777) != 0 && errno != EEXIST) return {};
+std::string new_history_path(const std::string& file, int* error) {
+  if (error) *error = 0;
+  if (::mkdir(kHistoryFolder, 0777) != 0 && errno != EEXIST) {
+    if (error) *error = errno;
+    return {};
+  }
   int64_t ns = now_ns();
   // Two saves of one file within a microsecond get stamps a microsecond apart.
   for (int attempt = 0; attempt < 100; ++attempt, ns += 1000) {
@@ -82,7 +86,51 @@ std::string new_history_path(const std::string& file) {
     struct stat st;
     if (::lstat(path.c_str(), &st) != 0) return path;
   }
+  if (error) *error = EEXIST;
   return {};
+}
+
+std::string unkept_version_reason(int error) {
+  switch (error) {
+    case ENOTDIR:
+    case EEXIST:
+      return "history is not a folder";
+    case EACCES:
+    case EROFS:
+      return "history is not writable";
+    case EXDEV:
+      return "File is on another disk";
+    case EPERM:
+      return "No hard links allowed";
+    case EMLINK:
+      return "Too many links to file";
+    default:
+      return describe_file_error(error);
+  }
+}
+
+std::vector<std::string> history_problems() {
+  std::vector<std::string> problems;
+  const std::string none = ": the saves keep no earlier versions";
+  struct stat folder;
+  bool there = ::lstat(kHistoryFolder, &folder) == 0;
+  if (there && !S_ISDIR(folder.st_mode)) {
+    problems.push_back(std::string(kHistoryFolder) + " is a file, not a folder" + none);
+    return problems;
+  }
+  if (there && ::access(kHistoryFolder, W_OK | X_OK) != 0)
+    problems.push_back(std::string(kHistoryFolder) + "/ is not writable" + none);
+  // A version is a second name of the file, which only its own file system can give.
+  struct stat home;
+  if (!there && ::stat(".", &home) == 0) folder = home;
+  if (!there && ::stat(".", &home) != 0) return problems;
+  for (const char* file : kDataFiles) {
+    struct stat st;
+    if (::stat(file, &st) == 0 && st.st_dev != folder.st_dev)
+      problems.push_back(std::string(file) +
+                         " is a link to another file system: its saves keep no earlier versions");
+  }
+  return problems;
 }
 
 void prune_history(const std::string& file) {
@@ -207,9 +255,21 @@ std::string describe_change(const std::string& file, const std::string& older,
 
 SaveStatus restore_version(const HistoryVersion& version) {
   const std::string path = history_path(version.name);
+  const DataKind kind = version.file == kPlayersFile   ? DataKind::kPlayers
+                        : version.file == kResultsFile ? DataKind::kResults
+                                                       : DataKind::kScores;
   return write_data_file(version.file, [&](const DataFileSink& put, std::optional<FileIdentity>&) {
-    int fd = open_file(path);
+    // Only a file the saves kept: a plain file of its own, never a link planted in history/.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    struct stat st;
+    if (fd < 0 && errno == ELOOP) return SaveStatus::failure(version.name + " is a link");
     if (fd < 0) return SaveStatus::failure("Cannot read " + version.name);
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+      ::close(fd);
+      return SaveStatus::failure(version.name + " is not a plain file");
+    }
+    // It must read as the kind of file it replaces; what is not is never put in place.
+    ShapeCheck shape(kind, history_path(version.name));
     char buffer[65536];
     SaveStatus status;
     for (;;) {
@@ -217,10 +277,13 @@ SaveStatus restore_version(const HistoryVersion& version) {
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) status = SaveStatus::failure("Cannot read " + version.name);
       if (n <= 0 || !status) break;
+      shape.feed(std::string_view(buffer, size_t(n)));
       status = put(std::string_view(buffer, size_t(n)));
       if (!status) break;
     }
-    close_file(fd);
+    ::close(fd);
+    if (!status) return status;
+    if (std::string verdict = shape.finish(); !verdict.empty()) return shape.refusal(verdict);
     return status;
   });
 }

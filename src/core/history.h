@@ -17,8 +17,16 @@ inline constexpr const char* kHistoryFolder = "history";
 inline constexpr int kHistoryVersionsKept = 50;
 
 // A fresh path in history/ for the version of `file` a save is about to replace; the folder
-// is made when missing. Empty when it cannot be made (the save then keeps no version).
-std::string new_history_path(const std::string& file);
+// is made when missing. Empty when it cannot be made (the save then keeps no version), with
+// the errno value in `error`.
+std::string new_history_path(const std::string& file, int* error = nullptr);
+// Why a save kept no earlier version, for the errno value of the link or the folder that
+// failed: "history is not a folder", "history is not writable", ... (fits a 27-cell line).
+std::string unkept_version_reason(int error);
+// What keeps the saves of this pool from keeping versions now, one line each (history/ a
+// file or not writable, a data file that is a link to another file system); empty when
+// nothing does.
+std::vector<std::string> history_problems();
 // Removes the oldest versions of `file` beyond the bound.
 void prune_history(const std::string& file);
 

@@ -367,6 +367,16 @@ PlayerBracket bracket_for(const std::string& name, const BracketSlots& field,
 ImportPlan plan_import(const std::string& file_bytes, const BracketSlots& field,
                        const RegionNames& names, const std::vector<PlayerRecord>& on_file,
                        bool replace) {
+  std::vector<std::string> names_on_file;
+  for (const PlayerRecord& record : on_file)
+    names_on_file.push_back(trim_blanks(record.name));
+  return plan_import_on_names(file_bytes, field, names, names_on_file, replace);
+}
+
+ImportPlan plan_import_on_names(const std::string& file_bytes, const BracketSlots& field,
+                                const RegionNames& names, const std::vector<std::string>& on_file,
+                                bool replace) {
+  const std::set<std::string> known(on_file.begin(), on_file.end());
   ImportPlan plan;
   auto& problems = plan.problems;
   FormSheet sheet = read_form_sheet(file_bytes);
@@ -438,9 +448,7 @@ ImportPlan plan_import(const std::string& file_bytes, const BracketSlots& field,
                     quoted(*name) + " is on row " + std::to_string(seen->second) + " too");
       continue;
     }
-    const bool on_file_already =
-        std::any_of(on_file.begin(), on_file.end(),
-                    [&](const PlayerRecord& p) { return trim_blanks(p.name) == *name; });
+    const bool on_file_already = known.count(*name) > 0;
     if (on_file_already && !replace) {
       check.problem(form.labels[0],
                     quoted(*name) + " is on file already (import --replace replaces the record)");

@@ -69,6 +69,11 @@ struct ImportPlan {
 ImportPlan plan_import(const std::string& file_bytes, const BracketSlots& field,
                        const RegionNames& names, const std::vector<PlayerRecord>& on_file,
                        bool replace);
+// The same with only the names of the records on file (trimmed, one per record, in file
+// order), which is all the plan needs of them: a players file of any size costs its names.
+ImportPlan plan_import_on_names(const std::string& file_bytes, const BracketSlots& field,
+                                const RegionNames& names,
+                                const std::vector<std::string>& names_on_file, bool replace);
 
 // A cell's text for a message: at most a few dozen characters, in quotes.
 std::string quoted_cell(const std::string& utf8);

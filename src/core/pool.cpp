@@ -2,6 +2,7 @@
 
 #include "core/bracket_layout.h"
 #include "core/team_catalogue.h"
+#include "platform/dos_files.h"
 
 namespace brackivo {
 
@@ -18,11 +19,24 @@ void load_settings_and_results(Pool& pool) {
   load_results(pool.results);
 }
 
-Pool load_pool() {
-  Pool pool = make_pool("");
-  load_settings_and_results(pool);
-  if (auto records = read_players()) pool.players = std::move(*records);
-  return pool;
+PoolReading load_pool(Pool& pool, bool with_players) {
+  pool = make_pool("");
+  pool.printer_line_suffix = load_configuration();
+  PoolReading reading;
+  CheckedRead results = read_results_checked(pool.results);
+  reading.results_found = results.result != ReadResult::kMissing;
+  reading.problem = results.problem;
+  if (!reading.problem.empty() || !reading.results_found || !with_players) return reading;
+  CheckedRead players = scan_players_checked([&](PlayerRecord& record) {
+    pool.players.push_back(std::move(record));
+    return true;
+  });
+  // A command that writes checks that the file it replaces is still the one read here.
+  if (players.result != ReadResult::kUnreadable) remember_file(kPlayersFile, players.identity);
+  reading.players_found = players.result != ReadResult::kMissing;
+  reading.problem = players.problem;
+  if (!reading.problem.empty()) pool.players.clear();
+  return reading;
 }
 
 }  // namespace brackivo

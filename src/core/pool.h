@@ -19,8 +19,8 @@ struct Pool {
   BracketLayout layout;             // the screen row of every bracket place
   BracketSlots results;             // PIKRATMS.DAT: the starting field and the results
   std::string printer_line_suffix;  // from BRACKIVO.CNF: "\r\n" for LASERJET, else ""
-  // PIKRAPLY.DAT as load_pool read it. The dialogs read the file afresh each time and leave
-  // this alone.
+  // Every record of PIKRAPLY.DAT as load_pool read it. The dialogs read the file afresh
+  // each time and leave this alone.
   std::vector<PlayerRecord> players;
 };
 
@@ -29,9 +29,18 @@ Pool make_pool(const std::string& library);
 // BRACKIVO.CNF and PIKRATMS.DAT of the pool folder (the current directory) into the pool,
 // as the program reads them at start-up.
 void load_settings_and_results(Pool& pool);
-// For the command front ends: make_pool, the settings and the results, and the records of
-// PIKRAPLY.DAT that read_players gives (the first 100; scan_players goes through every one
-// in bounded memory). Reads only; never writes a file or touches the terminal.
-Pool load_pool();
+// What load_pool found: which files are there, and the first thing wrong with them that
+// keeps a command from using them ("" when nothing is), naming the file and the line.
+struct PoolReading {
+  bool results_found = false;
+  bool players_found = false;
+  std::string problem;
+};
+// For the command front ends: make_pool, the settings, the results and, `with_players` and
+// the results there, every record of PIKRAPLY.DAT, each file checked for its kind's shape (144
+// lines of results, whole records of 145 lines). Reads only; never writes a file or touches the
+// terminal. A command that needs no player in memory scans them itself
+// (scan_players_checked).
+PoolReading load_pool(Pool& pool, bool with_players = true);
 
 }  // namespace brackivo

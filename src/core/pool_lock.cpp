@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -44,18 +45,50 @@ std::string describe_holder(int fd) {
     at = end + 1;
   }
   if (fields[0].empty()) return "another process";
+  // A holder that could not write its line (a read-only lock file) leaves what was there.
+  const bool number = fields[0].find_first_not_of("0123456789") == std::string::npos;
+  if (!number || fields[1].empty() || fields[2].empty() || fields[0].size() > 10)
+    return std::string("another process (its lock file ") + kLockFile +
+           " cannot be read to say which)";
   return "process " + fields[0] + " of " + fields[1] + ", since " + fields[2];
+}
+
+// What is wrong with the lock file that is there; "" when it is a plain file or missing.
+std::string lock_file_problem() {
+  struct stat st;
+  if (::lstat(kLockFile, &st) != 0 || S_ISREG(st.st_mode)) return {};
+  const std::string name = kLockFile;
+  if (S_ISLNK(st.st_mode)) return name + " is a symbolic link, not a plain file";
+  if (S_ISDIR(st.st_mode)) return name + " is a folder, not a plain file";
+  return name + " is not a plain file";
 }
 
 }  // namespace
 
 std::optional<PoolLock> PoolLock::try_take(LockRefusal* refusal) {
-  int fd = ::open(kLockFile, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+  // A lock file that is no plain file locks nothing a second copy would see: a link may
+  // lead anywhere and a folder cannot be opened for writing.
+  if (std::string wrong = lock_file_problem(); !wrong.empty()) {
+    if (refusal) *refusal = {false, wrong, true};
+    return std::nullopt;
+  }
+  int fd = ::open(kLockFile, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
+  int error = errno;
   // A lock file someone made read-only still locks; only the holder's line goes unwritten.
-  if (fd < 0 && (errno == EACCES || errno == EROFS))
-    fd = ::open(kLockFile, O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0 && (error == EACCES || error == EROFS)) {
+    fd = ::open(kLockFile, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    // No lock file at all in a folder one may not write: that folder's refusal is the news.
+    if (fd < 0 && errno != ENOENT) error = errno;
+  }
   if (fd < 0) {
-    if (refusal) *refusal = {false, describe_file_error(errno)};
+    if (refusal)
+      *refusal = {false, std::string(kLockFile) + ": " + describe_file_error(error), false, error};
+    return std::nullopt;
+  }
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    if (refusal) *refusal = {false, lock_file_problem(), true};
     return std::nullopt;
   }
   while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {

@@ -16,9 +16,13 @@ inline constexpr const char* kLockFile = "BRACKIVO.LCK";
 // Why the lock was not had: another process holds it (`why` describes the holder: "process
 // 4242 of ann on deskpc, since 2026-12-23 21:40:07"), or the lock file cannot be made (`why` is the
 // file error, e.g. "Folder is read-only").
+// The lock file itself can also be wrong (a link, a folder): `bad_lock_file`, and `why`
+// says what is wrong with it ("BRACKIVO.LCK is a symbolic link").
 struct LockRefusal {
   bool held_elsewhere = false;
   std::string why;
+  bool bad_lock_file = false;
+  int error = 0;  // the errno value when the lock file could not be opened
 };
 
 class PoolLock {

@@ -231,7 +231,15 @@ SaveStatus AtomicRewrite::begin() {
     // the leftover of a rewrite that was cut short; it may be read-only or a link.
     if (fd_ < 0 && errno == EEXIST && attempt == 0) ::unlink(temp_.c_str());
   }
-  if (fd_ < 0) return fail(errno);
+  if (fd_ < 0) {
+    int error = errno;
+    // A temporary name that could not be cleared is something else than a leftover file.
+    struct stat st;
+    if (error == EEXIST && ::lstat(temp_.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+      return SaveStatus::failure(base_of(temp_) + " is a folder");
+    if (error == EEXIST) return SaveStatus::failure(base_of(temp_) + " is in the way");
+    return fail(error);
+  }
   created_ = true;
   // The new file keeps the permissions of the one it replaces.
   if (old) (void)::fchmod(fd_, old->st_mode & 07777);
@@ -272,8 +280,11 @@ SaveStatus AtomicRewrite::commit(const ReplaceOptions& options) {
   }
   // The earlier version is kept where the file system allows a second name; a pool on one
   // that does not still saves.
-  bool kept = !options.keep_old_as.empty() && regular_file(target_) &&
-              ::link(target_.c_str(), options.keep_old_as.c_str()) == 0;
+  bool kept = false;
+  if (!options.keep_old_as.empty() && regular_file(target_)) {
+    kept = ::link(target_.c_str(), options.keep_old_as.c_str()) == 0;
+    keep_error_ = kept ? 0 : errno;
+  }
   if (int e = injected_fault(FileStep::kRename, path_)) {
     if (kept) ::unlink(options.keep_old_as.c_str());
     return fail(e);

@@ -66,12 +66,16 @@ class AtomicRewrite {
   SaveStatus commit(const ReplaceOptions& options = {});
   // The file that is replaced (the link's target for a link).
   const std::string& target() const { return target_; }
+  // After a commit with keep_old_as: 0 when the old file was kept (or there was none), else
+  // the errno value of the link that failed.
+  int keep_error() const { return keep_error_; }
 
  private:
   SaveStatus fail(int error);
   std::string path_, target_, temp_;
   int fd_ = -1;
   bool created_ = false;
+  int keep_error_ = 0;
 };
 
 // The whole rewrite in one call.

@@ -3,6 +3,7 @@
 #include "results/score_list.h"
 
 #include "bracket/bracket_painters.h"
+#include "bracket/version_notice.h"
 #include "core/data_files.h"
 #include "core/scoring.h"
 #include "core/tournament.h"
@@ -93,6 +94,7 @@ void calculate_scores(Pool& pool, ScreenState& screens, const Rect& main_menu_hi
     back_to_main_menu(pool, main_menu_highlight);
     return;
   }
+  tell_version_not_kept(saved, kUsualBox);
   // Every player is ranked; the list holds the top of the ranking, and says so when the
   // file holds more players than that.
   const std::vector<RankedScore> ranked = load_ranked_scores();

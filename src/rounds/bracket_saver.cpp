@@ -3,6 +3,7 @@
 #include <string>
 
 #include "bracket/screen_places.h"
+#include "bracket/version_notice.h"
 #include "core/data_files.h"
 #include "platform/text_helpers.h"
 #include "rounds/round_mode.h"
@@ -50,10 +51,12 @@ bool save_bracket(Bracket& bracket, int mode) {
     }
     SaveStatus status = save_player_bracket(bracket);
     if (!status) show_save_failure(status);
+    tell_version_not_kept(status, kUsualBox);
     return bool(status);
   }
   SaveStatus status = save_results(bracket);
   if (!status) show_save_failure(status);
+  tell_version_not_kept(status, kUsualBox);
   return bool(status);
 }
 

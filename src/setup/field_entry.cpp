@@ -7,6 +7,7 @@
 
 #include "bracket/bracket_painters.h"
 #include "bracket/region_style.h"
+#include "bracket/version_notice.h"
 #include "core/data_files.h"
 #include "rounds/region_chooser.h"
 #include "setup/field_places.h"
@@ -57,6 +58,7 @@ bool save_field(FieldList& field, BracketSlots& results) {
         results.at(r, j, k) = entry;
       }
   SaveStatus status = save_results(results);
+  tell_version_not_kept(status, kUsualBox);
   if (status) return true;
   results = before;
   message_box3("The field was not saved:", status.message, "PIKRATMS.DAT is unchanged.");

@@ -10,6 +10,7 @@
 
 #include "bracket/bracket_painters.h"
 #include "bracket/screen_places.h"
+#include "bracket/version_notice.h"
 #include "core/data_files.h"
 #include "platform/keys.h"
 #include "platform/text_helpers.h"
@@ -217,6 +218,7 @@ void player_roster(Pool& pool, ScreenState& screens, CellBuffer& setup_save_buff
                                  {23, 41 + int(27 - why.size()) / 2, why},
                                  {25, 44, "Players File Is Kept"}});
       }
+      tell_version_not_kept(status, kRosterBox);
     } else if (item == kBackItem) {
       play_click();
       restore_area(kSetupMenuArea, setup_save_buffer);

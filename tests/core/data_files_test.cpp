@@ -247,12 +247,38 @@ TEST(PlayersFile, DamagedFilesReadWithoutHarm) {
   EXPECT_EQ((*records)[1].bracket.at(1, 2, 1), "");
   EXPECT_EQ((*records)[1].bracket.at(4, 18, 2), "");
 
-  // Saving another player writes the damaged record back whole.
-  ASSERT_TRUE(save_player_bracket(sample_bracket("Bo")));
-  records = read_players();
-  ASSERT_EQ(records->size(), 3u);
-  EXPECT_EQ((*records)[1].name, long_name);
-  EXPECT_EQ((*records)[2].name, "Bo");
+  // A file that is no whole records is never rewritten: what it seems to hold is not what
+  // was saved, and writing that back would lose a player. The save and the delete say which
+  // line, and the file stays as it is.
+  const std::string damaged = read_file_bytes(kPlayersFile);
+  for (SaveStatus status : {save_player_bracket(sample_bracket("Bo")), delete_player("Ann")}) {
+    EXPECT_FALSE(status.ok);
+    EXPECT_EQ(status.message, "Bad PIKRAPLY.DAT line 146");
+    EXPECT_EQ(status.detail,
+              "PIKRAPLY.DAT line 146: the record that starts here is cut short: the file ends 3 "
+              "lines into it, and a record has 145 lines");
+  }
+  EXPECT_EQ(read_file_bytes(kPlayersFile), damaged);
+  EXPECT_FALSE(fs::exists(kPlayersTempFile));
+}
+
+// A carriage return typed into a name by hand ends a line where the record has none: the
+// record reads as two, and every record after it is out of step.
+TEST(PlayersFile, ACarriageReturnInsideANameStopsEveryRewrite) {
+  TempFolder folder;
+  const std::string torn = record_bytes("Ann", sample_bracket("Ann")) +
+                           record_bytes("Play\rer01", sample_bracket("Play\rer01")) +
+                           record_bytes("Cy", sample_bracket("Cy"));
+  write_file_bytes(kPlayersFile, torn);
+  PlayerBracket cy = sample_bracket("Cy", "x");
+  for (SaveStatus status : {save_player_bracket(cy), save_player_brackets({cy}),
+                            delete_player("Cy"), delete_player("Ann")}) {
+    EXPECT_FALSE(status.ok);
+    EXPECT_EQ(status.message, "Bad PIKRAPLY.DAT line 146");
+    EXPECT_NE(status.detail.find("carriage return"), std::string::npos) << status.detail;
+  }
+  EXPECT_EQ(read_file_bytes(kPlayersFile), torn);
+  EXPECT_FALSE(fs::exists("history"));
 }
 
 TEST(PlayersFile, MoreThanAHundredRecords) {

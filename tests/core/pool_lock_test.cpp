@@ -59,7 +59,9 @@ class LockHolder {
 
 TEST(PoolLock, OneProcessHoldsThePoolAndAKillLeavesNoStaleLock) {
   TempFolder folder;
-  const std::string players = "Ann\r\n";
+  std::string players = "Ann\r\n";
+  for (int i = 0; i < kBracketValues; ++i)
+    players += "\r\n";
   write_file_bytes(kPlayersFile, players);
   LockHolder holder;
   ASSERT_TRUE(holder.took());

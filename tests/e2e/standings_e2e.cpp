@@ -231,6 +231,13 @@ TEST_F(StandingsE2e, EveryFormatAgreesWithTheOutlook) {
   EXPECT_EQ(files(), before);
 }
 
+std::string blank_results() {
+  std::string bytes;
+  for (int i = 0; i < kBracketValues; ++i)
+    bytes += " \r\n";
+  return bytes;
+}
+
 TEST_F(StandingsE2e, MissingFilesAndBadUsage) {
   struct Case {
     const char* what;
@@ -246,11 +253,11 @@ TEST_F(StandingsE2e, MissingFilesAndBadUsage) {
          put_file(p / kPlayersFile, "x\r\n");
        },
        "", 1, "no results"},
-      {"no players", [](const fs::path& p) { put_file(p / kResultsFile, " \r\n"); }, "--json", 1,
-       "no players"},
+      {"no players", [](const fs::path& p) { put_file(p / kResultsFile, blank_results()); },
+       "--json", 1, "no players"},
       {"empty players",
        [](const fs::path& p) {
-         put_file(p / kResultsFile, " \r\n");
+         put_file(p / kResultsFile, blank_results());
          put_file(p / kPlayersFile, "");
        },
        "--csv", 1, "no players"},

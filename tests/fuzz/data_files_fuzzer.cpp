@@ -3,6 +3,7 @@
 //   0 PIKRATMS.DAT  read, saved and read again: the table must come back value for value;
 //   1 PIKRAPLY.DAT  every reader of the players, the score calculation, a save and a delete
 //                   of the first name: the save keeps its records, the delete leaves none;
+//                   a file that is no whole records is refused by both and stays as it is;
 //   2 BRACKIVO.CNF  the configuration;
 //   3 SCORES.DAT    the score lines, loaded and ranked.
 // The files live in a scratch folder of the fuzzer's own (tools/run-fuzzers.sh passes
@@ -43,6 +44,18 @@ void remove_data_files() {
     std::remove(name);
   std::error_code ignored;
   std::filesystem::remove_all(kHistoryFolder, ignored);
+}
+
+std::string file_bytes(const char* name) {
+  std::string bytes;
+  FILE* f = std::fopen(name, "rb");
+  check(f != nullptr);
+  char buffer[4096];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+    bytes.append(buffer, n);
+  std::fclose(f);
+  return bytes;
 }
 
 // Missing places read back as "" whichever form they were saved in.
@@ -98,8 +111,17 @@ void fuzz_players(const uint8_t* data, size_t size) {
   bracket.at(1, 18, 2) = name;
   const int before = count_named(name);
   check(before >= 1);
-  // Every record of the name is replaced in place, so their number stays.
-  check(bool(save_player_bracket(bracket)));
+  // A file that is no whole records is never rewritten: the save and the delete are both
+  // refused, naming a line, and the file stays byte for byte. Otherwise every record of the
+  // name is replaced in place, so their number stays.
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  const SaveStatus saved = save_player_bracket(bracket);
+  if (!saved) {
+    check(saved.message.rfind("Bad PIKRAPLY.DAT line ", 0) == 0);
+    check(!bool(delete_player(name)));
+    check(file_bytes(kPlayersFile) == bytes);
+    return;
+  }
   check(count_named(name) == before);
   check(bool(delete_player(name)));
   check(count_named(name) == 0);

@@ -61,6 +61,23 @@ TEST_F(ScoreListTest, NoPlayersIsReportedAndNothingIsWritten) {
   EXPECT_EQ(read_file_bytes("SCORES.DAT"), "old\r\n");
 }
 
+// history/ a file: the scores are written as ever, and a box says that the older scores
+// were not kept, and why, before the list.
+TEST_F(ScoreListTest, ACalculationThatKeepsNoVersionSaysSo) {
+  write_numbered_players(2);
+  write_file_bytes("SCORES.DAT", "stale\r\n");
+  write_file_bytes("history", "x\r\n");
+  console_.set_patience_ticks(30);  // the script runs out while the box is up
+  feed(Script());
+  EXPECT_TRUE(
+      run_until_exhausted([&] { calculate_scores(pool_, screens_, main_menu_highlight_); }));
+  EXPECT_EQ(text_at(21, 30, 20), "Saved, But The Older");
+  EXPECT_EQ(text_at(23, 30, 21), "Version Was Not Kept:");
+  EXPECT_EQ(text_at(25, 29, 23), "history is not a folder");
+  EXPECT_EQ(read_file_bytes("SCORES.DAT"),
+            score_line("Player 01", 1) + "\r\n" + score_line("Player 02", 2) + "\r\n");
+}
+
 TEST_F(ScoreListTest, EscAtOnceStillRewritesTheScoresAndLeavesTheListColours) {
   write_numbered_players(3);
   write_file_bytes("SCORES.DAT", "stale\r\n");

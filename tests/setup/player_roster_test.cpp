@@ -318,6 +318,37 @@ TEST_F(PlayerRosterTest, FailedSavesAndDeletesAreReportedAndKeepTheFile) {
   EXPECT_FALSE(fs::exists(kPlayersTempFile));
 }
 
+// A name with a carriage return typed into the file by hand reads as two lines: the file is
+// no longer whole records, and writing back what it seems to hold would lose a player.
+TEST_F(PlayerRosterTest, APlayersFileThatIsNoWholeRecordsIsNeverRewritten) {
+  const std::string file = player_record("Ann", marked("Ann", "a")) +
+                           player_record("Play\rer01", marked("Play\rer01", "p"));
+  write_file_bytes(kPlayersFile, file);
+  console_.set_patience_ticks(20);
+  EXPECT_FALSE(roster(
+      Script().keys({keys::kDown, keys::kDown, keys::kEnter, keys::kEnter, 'y', keys::kEnter})));
+  EXPECT_EQ(text_at(21, 44, 22), "Player Was Not Deleted");
+  EXPECT_EQ(text_at(23, 42, 25), "Bad PIKRAPLY.DAT line 146");
+  EXPECT_EQ(read_file_bytes(kPlayersFile), file);
+  EXPECT_FALSE(fs::exists(kPlayersTempFile));
+}
+
+// history/ a file: the delete goes through as ever, and its box says that no earlier
+// version was kept, and why.
+TEST_F(PlayerRosterTest, ADeleteThatKeepsNoVersionSaysSo) {
+  write_file_bytes(kPlayersFile, player_record("Ann", marked("Ann", "a")) +
+                                     player_record("Cy", marked("Cy", "c")));
+  write_file_bytes("history", "not a folder\r\n");
+  console_.set_patience_ticks(20);
+  EXPECT_FALSE(roster(
+      Script().keys({keys::kDown, keys::kDown, keys::kEnter, keys::kEnter, 'y', keys::kEnter})));
+  EXPECT_EQ(text_at(21, 44, 20), "Saved, But The Older");
+  EXPECT_EQ(text_at(23, 44, 21), "Version Was Not Kept:");
+  EXPECT_EQ(text_at(25, 43, 23), "history is not a folder");
+  EXPECT_EQ(attr_at(21, 44), 78);
+  EXPECT_EQ(read_file_bytes(kPlayersFile), player_record("Cy", marked("Cy", "c")));
+}
+
 TEST_F(PlayerRosterTest, AFailedRemovalOfTheLastPlayerKeepsTheFile) {
   const std::string file = player_record("Solo", new_player("Solo"));
   write_file_bytes(kPlayersFile, file);
