@@ -7,6 +7,8 @@
 #   9,600 bytes/s link;
 #   the program (pool_bench, a pool of 100 players): start-up to the title, peak memory at
 #   the main menu and on the score list, and scoring and ranking the pool.
+# Every figure on the same two cores (taskset, where installed), the program and its
+# baselines alike; times and CPU are the median of at least five runs.
 # Usage: tools/run-benchmarks.sh BUILD_DIR [--idle-seconds N] [--moves N] [--runs N]
 set -eu
 build="${1:-build}"
@@ -16,7 +18,7 @@ pool_args=""
 while [ $# -gt 1 ]; do
   case "$1" in
     --idle-seconds | --moves) terminal_args="$terminal_args $1 $2" ;;
-    --runs) pool_args="$pool_args $1 $2" ;;
+    --runs) pool_args="$pool_args $1 $2"; terminal_args="$terminal_args $1 $2" ;;
     *) echo "run-benchmarks: unknown option $1" >&2; exit 2 ;;
   esac
   shift 2
@@ -30,12 +32,20 @@ done
 for peer in dialog whiptail; do
   command -v "$peer" >/dev/null 2>&1 || echo "run-benchmarks: $peer is not installed; its baseline is left out (tools/install-deps.sh installs it)"
 done
+cores="${BRACKIVO_BENCH_CORES:-0,1}"
+if command -v taskset >/dev/null 2>&1; then
+  pin="taskset -c $cores"
+  echo "run-benchmarks: every figure on cores $cores"
+else
+  pin=""
+  echo "run-benchmarks: taskset is not installed; the figures are not pinned to cores"
+fi
 echo "== the terminal (brackivo at 80x50, TERM=xterm-256color) =="
 # shellcheck disable=SC2086
-"$build/tests/e2e/programs/terminal_bench" $terminal_args
+$pin "$build/tests/e2e/programs/terminal_bench" $terminal_args
 echo "== the program (brackivo at 80x50, a pool of 100 players) =="
 # shellcheck disable=SC2086
-"$build/tests/e2e/programs/pool_bench" $pool_args
+$pin "$build/tests/e2e/programs/pool_bench" $pool_args
 # The standings command's outlook on pools of 100 players, beside walking every outcome.
 "$(dirname "$0")/standings-bench.sh" "$build"
 # The commands that read every player, on 1,000 players, beside cat and --version.

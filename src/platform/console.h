@@ -31,6 +31,10 @@ class Console {
   virtual bool has_mouse() const = 0;
   // Whether the display shows colours (false: a monochrome rendering).
   virtual bool has_colour() const = 0;
+  // Whether the console has left out a frame of a timed wait since the program last waited
+  // for input, because the display could not take it in time (a slow link): an effect then
+  // does best to show its final picture at once.
+  virtual bool dropping_frames() const { return false; }
 };
 
 }  // namespace brackivo

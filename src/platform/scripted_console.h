@@ -80,9 +80,12 @@ class ScriptedConsole : public Console {
   void bell() override { ++bells_; }
   bool has_mouse() const override { return mouse_; }
   bool has_colour() const override { return colour_; }
+  bool dropping_frames() const override { return dropping_frames_; }
 
   void set_mouse(bool present) { mouse_ = present; }
   void set_colour(bool colour) { colour_ = colour; }
+  // As a display on a link too slow for an effect's frames.
+  void set_dropping_frames(bool on) { dropping_frames_ = on; }
   // How long the program may wait with the script used up before wait() throws.
   void set_patience_ticks(uint32_t ticks) { patience_ticks_ = ticks; }
 
@@ -103,6 +106,7 @@ class ScriptedConsole : public Console {
   uint64_t waits_ = 0;
   bool mouse_ = true;
   bool colour_ = true;
+  bool dropping_frames_ = false;
 };
 
 }  // namespace brackivo

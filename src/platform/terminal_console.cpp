@@ -6,7 +6,6 @@
 #include <locale.h>
 #include <signal.h>
 #include <sys/ioctl.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -39,14 +38,11 @@ bool colour_wanted() {
   return !(no_colour && *no_colour);
 }
 
-void set_raw_mode() {
-  struct termios t;
-  if (tcgetattr(STDIN_FILENO, &t) != 0) return;
-  t.c_lflag &= tcflag_t(~(ICANON | ISIG | IEXTEN | ECHO | ECHONL));
-  t.c_iflag &= tcflag_t(~(IXON | BRKINT | PARMRK | ICRNL | INLCR | IGNCR | ISTRIP));
-  t.c_cc[VMIN] = 1;
-  t.c_cc[VTIME] = 0;
-  tcsetattr(STDIN_FILENO, TCSADRAIN, &t);
+// The terminal says it takes 24-bit colour sequences, whatever its description says.
+bool direct_colour_offered() {
+  const char* colourterm = std::getenv("COLORTERM");
+  return colourterm &&
+         (std::strcmp(colourterm, "truecolor") == 0 || std::strcmp(colourterm, "24bit") == 0);
 }
 
 }  // namespace
@@ -84,25 +80,26 @@ int run_on_terminal(const std::function<int()>& body) {
   }
   const std::string restore = std::string(kModesOff) + terminfo_string("sgr0") +
                               terminfo_string("cnorm") + terminfo_string("rmcup");
-  set_raw_mode();
+  std::string enter = terminfo_string("smcup");
+  for (const char* mode : kModesOn)
+    enter += mode;
+  enter_raw_mode();
   arm_fatal_restore(restore);
 
   int status = 0;
   int quit_signal = 0;
   std::string error;
   {
-    std::string start =
-        terminfo_string("smcup") + terminfo_string("sgr0") + terminfo_string("clear");
-    for (const char* mode : kModesOn)
-      start += mode;
+    std::string start = enter + terminfo_string("sgr0") + terminfo_string("clear");
     start += TerminalConsole::start_queries();
     if (cols < kColumns || rows < kMaxRows)
       start += "\033[8;50;80t";  // honoured only where window operations are allowed
     write_all(STDOUT_FILENO, start.data(), start.size());
     std::string ring = terminfo_string("bel");
-    TerminalConsole console(wake_read,
-                            read_terminal_capabilities(locale_is_utf8(), colour_wanted()),
-                            ring.empty() ? "\a" : ring, rows, cols);
+    TerminalConsole console(
+        wake_read,
+        read_terminal_capabilities(locale_is_utf8(), colour_wanted(), direct_colour_offered()),
+        ring.empty() ? "\a" : ring, rows, cols, enter, restore);
     try {
       Machine machine(console);
       MachineScope scope(machine);

@@ -23,4 +23,13 @@ struct CellLook {
 // has_dim: whether the terminal can show half-bright text (monochrome only).
 CellLook cell_look(uint8_t attr, Rendering rendering, bool has_dim);
 
+// The characters that show as nothing at all (NUL, blank, the no-break blank).
+constexpr bool is_blank_glyph(uint8_t ch) {
+  return ch == 0 || ch == ' ' || ch == 0xFF;
+}
+
+// The look of a cell holding the character ch: the attribute's look, without a mark's
+// underline under a blank (where it would draw a rule, not mark a text).
+CellLook cell_look(uint8_t attr, uint8_t ch, Rendering rendering, bool has_dim);
+
 }  // namespace brackivo

@@ -36,6 +36,8 @@ constexpr size_t kMeasuredFrameBytes = 1024;
 // busy terminal (or one that answers late) still sees the effect move.
 constexpr uint64_t kFastLinkLongestQuietNs = 50'000'000;
 constexpr double kFastLinkBytesPerNs = 100'000.0 / 1e9;
+// A terminal at least this tall (and 80 wide) shows a taller screen through a window.
+constexpr int kLeastWindowRows = 3;
 
 uint64_t escape_delay_ms() {
   const char* v = std::getenv("ESCDELAY");
@@ -50,10 +52,12 @@ uint64_t escape_delay_ms() {
 }  // namespace
 
 TerminalConsole::TerminalConsole(int wake_read, TerminalCapabilities caps, std::string bell,
-                                 int rows, int cols)
+                                 int rows, int cols, std::string enter, std::string leave)
     : wake_read_(wake_read),
       colour_(caps.rendering != Rendering::kMonochrome),
       bell_(std::move(bell)),
+      enter_(std::move(enter)),
+      leave_(std::move(leave)),
       rows_(rows),
       cols_(cols),
       start_(std::chrono::steady_clock::now()),
@@ -107,34 +111,69 @@ bool TerminalConsole::terminal_behind() {
 void TerminalConsole::present(Machine& machine, WaitKind kind, uint64_t deadline_ns) {
   Video& v = machine.video;
   int rows = v.rows < 1 ? 1 : (v.rows > kMaxRows ? kMaxRows : v.rows);
-  if (cols_ < kColumns || rows_ < rows) {
+  if (cols_ < kColumns || rows_ < std::min(rows, kLeastWindowRows)) {
     if (!notice_drawn_) show_size_notice(rows);
     notice_ = notice_drawn_ = true;
     return;
   }
   notice_ = notice_drawn_ = false;
-  // A frame of an effect is left out while the terminal has not taken the last one, or when
-  // the link could not carry it before the next: the next frame carries its changes, and
-  // the one the program waits on always goes out.
-  const uint16_t* cells = v.pages[size_t(v.resolve(v.active_page))].data();
-  if (kind == WaitKind::kSleep) {
-    const uint64_t now = now_ns();
-    const double least_bytes = double(encoder_.changed_cells(cells, rows)) * 3;
-    const bool too_slow = link_bytes_per_ns_ > 0 && deadline_ns > now &&
-                          least_bytes / link_bytes_per_ns_ > double(deadline_ns - now);
-    const bool overdue = link_bytes_per_ns_ >= kFastLinkBytesPerNs &&
-                         now - last_frame_ns_ >= kFastLinkLongestQuietNs;
-    if ((terminal_behind() || too_slow) && !overdue) return;
-  }
-
   const int p = v.resolve(v.active_page);
+  const uint16_t* cells = v.pages[size_t(p)].data();
   CursorState cursor;
   cursor.row = std::clamp(v.cursor_row[size_t(p)], 0, rows - 1);
   cursor.col = std::clamp(v.cursor_col[size_t(p)], 0, kColumns - 1);
   int start = v.cursor_shape.start & 0x1F, end = v.cursor_shape.end & 0x1F;
   cursor.visibility = v.cursor_shape.hidden() ? 0 : (end - start >= 4 ? 2 : 1);
+  int shown_rows = rows;
+  window_top_ = 0;
+  if (rows_ < rows) {
+    // A window onto the screen, as tall as the terminal.
+    Viewport::Sight sight;
+    sight.focus = v.focus;
+    sight.cursor_row = cursor.visibility ? cursor.row : -1;
+    if (kind != WaitKind::kSleep) {
+      // What changed since the program last waited for a key (an effect's frames aside).
+      idle_page_.resize(size_t(kMaxRows) * kColumns);
+      for (int r = 0; r < rows; ++r)
+        if (!std::equal(cells + size_t(r) * kColumns, cells + size_t(r + 1) * kColumns,
+                        idle_page_.begin() + r * kColumns)) {
+          if (sight.changed_top < 0) sight.changed_top = r;
+          sight.changed_bottom = r;
+        }
+      std::copy(cells, cells + size_t(rows) * kColumns, idle_page_.begin());
+    }
+    viewport_.follow(sight, rows, rows_);
+    viewport_.compose(cells, rows, rows_, window_);
+    cells = window_.data();
+    shown_rows = rows_;
+    window_top_ = viewport_.top();
+    cursor.row -= window_top_;
+    if (cursor.row < 0 || cursor.row >= rows_) {
+      cursor.row = std::clamp(cursor.row, 0, rows_ - 1);
+      cursor.visibility = 0;
+    }
+  }
+  // A frame of an effect is left out while the terminal has not taken the last one, or when
+  // the link could not carry it before the next: the next frame carries its changes, and
+  // the one the program waits on always goes out.
+  if (kind == WaitKind::kSleep) {
+    const uint64_t now = now_ns();
+    const int changed = encoder_.changed_cells(cells, shown_rows);
+    const double least_bytes = double(changed) * 3;
+    const bool too_slow = link_bytes_per_ns_ > 0 && deadline_ns > now &&
+                          least_bytes / link_bytes_per_ns_ > double(deadline_ns - now);
+    const bool overdue = link_bytes_per_ns_ >= kFastLinkBytesPerNs &&
+                         now - last_frame_ns_ >= kFastLinkLongestQuietNs;
+    if ((terminal_behind() || too_slow) && !overdue) {
+      dropping_frames_ = dropping_frames_ || changed > 0;
+      return;
+    }
+  } else {
+    dropping_frames_ = false;
+  }
+
   frame_.clear();
-  encoder_.encode(cells, rows, cursor, frame_);
+  encoder_.encode(cells, shown_rows, cursor, frame_);
   if (frame_.empty()) return;
   if (pacing_ &&
       (kind == WaitKind::kSleep || (frame_.size() >= kMeasuredFrameBytes && !awaiting_status_))) {
@@ -155,6 +194,34 @@ void TerminalConsole::take_resize() {
   }
   notice_drawn_ = false;
   encoder_.invalidate();
+}
+
+void TerminalConsole::stop() {
+  send(leave_);
+  restore_saved_terminal_modes();
+  // Stopped here; SIGCONT lets the process go on from this point.
+  kill(getpid(), SIGSTOP);
+}
+
+void TerminalConsole::take_continue() {
+  enter_raw_mode();
+  send(enter_);
+  // The window may have changed size meanwhile, and the terminal forgotten what it showed
+  // and which character sets it had chosen.
+  take_resize();
+}
+
+bool TerminalConsole::take_stop_and_continue() {
+  bool again = false;
+  if (take_stop_signal()) {
+    stop();
+    again = true;
+  }
+  if (take_continue_signal() || again) {
+    take_continue();
+    again = true;
+  }
+  return again;
 }
 
 void TerminalConsole::check_quit() {
@@ -193,15 +260,15 @@ bool TerminalConsole::deliver(Machine& machine, const std::vector<InputEvent>& e
         input = true;
         break;
       case InputEvent::Kind::kMousePress:
-        machine.mouse.button_event(e.button, true, e.col, e.row);
+        machine.mouse.button_event(e.button, true, e.col, e.row + window_top_);
         input = true;
         break;
       case InputEvent::Kind::kMouseRelease:
-        machine.mouse.button_event(e.button, false, e.col, e.row);
+        machine.mouse.button_event(e.button, false, e.col, e.row + window_top_);
         input = true;
         break;
       case InputEvent::Kind::kMouseMove:
-        machine.mouse.move_to_cell(e.col, e.row);
+        machine.mouse.move_to_cell(e.col, e.row + window_top_);
         input = true;
         break;
       case InputEvent::Kind::kModeReport:
@@ -228,6 +295,7 @@ void TerminalConsole::wait(Machine& machine, uint64_t deadline_ns, WaitKind kind
   check_quit();
   if (pending_quit_signal()) return;
   if (take_resize_signal()) take_resize();
+  take_stop_and_continue();
   if (release_held_keys(machine) && kind == WaitKind::kIdle) return;
   present(machine, kind, deadline_ns);
 
@@ -260,10 +328,9 @@ void TerminalConsole::wait(Machine& machine, uint64_t deadline_ns, WaitKind kind
     if (ready > 0 && (fds[1].revents & POLLIN)) drain_wake_pipe(wake_read_);
     check_quit();
     if (pending_quit_signal()) return;
-    if (take_resize_signal()) {
-      take_resize();
-      present(machine, WaitKind::kIdle, kNoDeadline);
-    }
+    const bool resized = take_resize_signal();
+    if (resized) take_resize();
+    if (take_stop_and_continue() || resized) present(machine, WaitKind::kIdle, kNoDeadline);
     if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
       ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
       if (n > 0) {

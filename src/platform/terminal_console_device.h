@@ -11,6 +11,7 @@
 #include "platform/console.h"
 #include "platform/key_decoder.h"
 #include "platform/terminal_console_frame.h"
+#include "platform/terminal_console_viewport.h"
 
 namespace brackivo {
 
@@ -19,13 +20,17 @@ struct NoticeQuit {};
 
 class TerminalConsole : public Console {
  public:
-  TerminalConsole(int wake_read, TerminalCapabilities caps, std::string bell, int rows, int cols);
+  // enter puts the terminal into the program's modes (alternate screen, mouse reports),
+  // leave gives them back; both are sent again around a stop.
+  TerminalConsole(int wake_read, TerminalCapabilities caps, std::string bell, int rows, int cols,
+                  std::string enter, std::string leave);
 
   uint64_t now_ns() override;
   void wait(Machine& machine, uint64_t deadline_ns, WaitKind kind) override;
   void bell() override;
   bool has_mouse() const override { return true; }
   bool has_colour() const override { return colour_; }
+  bool dropping_frames() const override { return dropping_frames_; }
 
   // Sent once at start: the queries whose answers decide synchronized output and pacing.
   static const char* start_queries();
@@ -35,6 +40,13 @@ class TerminalConsole : public Console {
   void show_size_notice(int rows_needed);
   bool terminal_behind();
   void take_resize();
+  // A stop request: the terminal as it was found, the process stopped until continued.
+  void stop();
+  // Going on after a stop, whoever stopped it: the program's modes and a whole frame again.
+  void take_continue();
+  // Both, for the signals that arrived since the last look; true when the screen must be
+  // presented again.
+  bool take_stop_and_continue();
   void check_quit();
   bool deliver(Machine& machine, const std::vector<InputEvent>& events);
   bool release_held_keys(Machine& machine);
@@ -43,6 +55,7 @@ class TerminalConsole : public Console {
   int wake_read_;
   bool colour_;
   std::string bell_;
+  std::string enter_, leave_;
   int rows_, cols_;
   std::chrono::steady_clock::time_point start_;
   KeyDecoder decoder_;
@@ -52,6 +65,12 @@ class TerminalConsole : public Console {
 
   FrameEncoder encoder_;
   std::string frame_;
+  // A terminal shorter than the screen: the window, its cells, its first row (0 when the
+  // whole screen shows), and the page as it was at the last wait for a key.
+  Viewport viewport_;
+  std::vector<uint16_t> window_;
+  int window_top_ = 0;
+  std::vector<uint16_t> idle_page_;
   bool notice_ = false;
   bool notice_drawn_ = false;
   // Pacing of timed frames: a status query goes after each, and while its answer has not
@@ -63,6 +82,7 @@ class TerminalConsole : public Console {
   size_t status_bytes_ = 0;
   double link_bytes_per_ns_ = 0;
   uint64_t last_frame_ns_ = 0;
+  bool dropping_frames_ = false;
 };
 
 }  // namespace brackivo

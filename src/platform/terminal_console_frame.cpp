@@ -1,5 +1,7 @@
 #include "platform/terminal_console_frame.h"
 
+#include <algorithm>
+
 #include "platform/cp437.h"
 #include "platform/video.h"
 
@@ -52,8 +54,11 @@ char plain_line_drawing(char letter) {
 
 FrameEncoder::FrameEncoder(TerminalCapabilities caps)
     : caps_(std::move(caps)), has_dim_(!caps_.dim.empty()) {
-  for (int b = 0; b < 256; ++b)
+  for (int b = 0; b < 256; ++b) {
     utf8_glyphs_[size_t(b)] = utf8_encode(cp437_to_unicode(uint8_t(b)));
+    looks_[size_t(b)] = cell_look(uint8_t(b), 'A', caps_.rendering, has_dim_);
+    blank_looks_[size_t(b)] = cell_look(uint8_t(b), ' ', caps_.rendering, has_dim_);
+  }
 }
 
 void FrameEncoder::synchronize(bool on) {
@@ -61,8 +66,8 @@ void FrameEncoder::synchronize(bool on) {
   caps_.end_frame = on ? "\033[?2026l" : "";
 }
 
-CellLook FrameEncoder::look(uint8_t attr) const {
-  return cell_look(attr, caps_.rendering, has_dim_);
+CellLook FrameEncoder::look(uint16_t cell) const {
+  return (is_blank_glyph(cell_char(cell)) ? blank_looks_ : looks_)[cell_attr(cell)];
 }
 
 int FrameEncoder::changed_cells(const uint16_t* cells, int rows) const {
@@ -137,7 +142,8 @@ void FrameEncoder::encode(const uint16_t* cells, int rows, CursorState cursor, s
   if (rows != shown_rows_) whole_ = true;
   if (whole_) {
     look_known_ = false;
-    set_look(look(7), out);
+    out += caps_.enable_line_drawing;
+    set_look(look(make_cell(' ', 0x07)), out);
     out += caps_.clear;
     row_ = col_ = -1;
     shown_.assign(count, 0);
@@ -147,6 +153,7 @@ void FrameEncoder::encode(const uint16_t* cells, int rows, CursorState cursor, s
   for (int r = 0; r < rows; ++r) {
     const uint16_t* row_cells = cells + size_t(r) * kColumns;
     uint16_t* shown = shown_.data() + size_t(r) * kColumns;
+    if (!whole_ && std::equal(row_cells, row_cells + kColumns, shown)) continue;
     for (int c = 0; c < kColumns; ++c) {
       if (!whole_ && shown[c] == row_cells[c]) continue;
       if (caps_.last_cell_scrolls && r == rows - 1 && c == kColumns - 1) continue;
@@ -154,21 +161,40 @@ void FrameEncoder::encode(const uint16_t* cells, int rows, CursorState cursor, s
       if (row_ == r && col_ < c && c - col_ <= kRewriteGap && look_known_) {
         bool same = true;
         for (int g = col_; g < c && same; ++g)
-          same = look(cell_attr(row_cells[g])) == current_;
+          same = look(row_cells[g]) == current_;
         if (same) {
           for (int g = col_; g < c; ++g) {
-            CellLook l = look(cell_attr(row_cells[g]));
+            CellLook l = look(row_cells[g]);
             put_glyph(l.blank ? ' ' : cell_char(row_cells[g]), out);
           }
           col_ = c;
         }
       }
       move_to(r, c, out);
-      CellLook l = look(cell_attr(row_cells[c]));
+      CellLook l = look(row_cells[c]);
       set_look(l, out);
-      put_glyph(l.blank ? ' ' : cell_char(row_cells[c]), out);
+      const uint8_t ch = l.blank ? ' ' : cell_char(row_cells[c]);
+      put_glyph(ch, out);
       shown[c] = row_cells[c];
       drawn = true;
+      if (caps_.repeats && caps_.utf8) {
+        // A run of the same cell (a line, a fill) as one character and a repeat, where
+        // that is shorter. Never into the last two columns: terminals disagree on where a
+        // repeat that reaches them leaves the cursor.
+        const int last = kColumns - 3;
+        int run = 0;
+        while (c + run < last && row_cells[c + run + 1] == row_cells[c])
+          ++run;
+        if (run > 0) {
+          const std::string repeat = "\033[" + std::to_string(run) + "b";
+          if (size_t(run) * utf8_glyphs_[ch].size() > repeat.size()) {
+            out += repeat;
+            for (int k = 1; k <= run; ++k)
+              shown[c + k] = row_cells[c];
+            c += run;
+          }
+        }
+      }
       // Past the last column the cursor's place depends on the terminal: move explicitly.
       col_ = c + 1 < kColumns ? c + 1 : -1;
       if (col_ < 0) row_ = -1;

@@ -23,9 +23,15 @@ struct TerminalCapabilities {
   std::array<std::string, 16> foreground;  // by ANSI number; empty without colour
   std::array<std::string, 8> background;
   std::string enter_line_drawing, leave_line_drawing;
+  // Makes the line-drawing set the one the enter sequence selects (where that is a shift to
+  // a second set, as in tmux and screen); sent with every whole frame, so that a terminal
+  // reset meanwhile (a suspend, another program) draws lines again.
+  std::string enable_line_drawing;
   // The terminal's character for each VT100 line-drawing letter, 0 where it has none.
   std::array<char, 128> line_drawing{};
   std::string hide_cursor, show_cursor, show_block_cursor;
+  // The terminal repeats the last character written n more times on "CSI n b".
+  bool repeats = false;
   // Writing the last cell of the screen scrolls it (automatic margins, no deferred wrap).
   bool last_cell_scrolls = false;
   // Frames wrapped in begin and end are shown at once (synchronized output), when not empty.
@@ -56,8 +62,8 @@ class FrameEncoder {
   // How many cells the next frame would write (all of them when it would be whole).
   int changed_cells(const uint16_t* cells, int rows) const;
 
-  // The look of a cell as this terminal shows it.
-  CellLook look(uint8_t attr) const;
+  // The look of a cell (character and attribute) as this terminal shows it.
+  CellLook look(uint16_t cell) const;
   const TerminalCapabilities& capabilities() const { return caps_; }
 
  private:
@@ -68,6 +74,8 @@ class FrameEncoder {
   TerminalCapabilities caps_;
   bool has_dim_;
   std::array<std::string, 256> utf8_glyphs_;
+  // The look of each attribute, and of each attribute on a blank, worked out once.
+  std::array<CellLook, 256> looks_, blank_looks_;
   std::vector<uint16_t> shown_;
   int shown_rows_ = 0;
   bool whole_ = true;

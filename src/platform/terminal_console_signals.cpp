@@ -17,6 +17,8 @@ namespace {
 
 volatile sig_atomic_t g_quit_signal = 0;
 volatile sig_atomic_t g_resized = 0;
+volatile sig_atomic_t g_stop_asked = 0;
+volatile sig_atomic_t g_continued = 0;
 volatile sig_atomic_t g_restore_armed = 0;
 int g_wake_read = -1;
 int g_wake_write = -1;
@@ -30,6 +32,8 @@ constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 struct sigaction g_previous_quit[std::size(kQuitSignals)];
 struct sigaction g_previous_fatal[std::size(kFatalSignals)];
 struct sigaction g_previous_winch;
+struct sigaction g_previous_stop;
+struct sigaction g_previous_continue;
 
 void wake() {
   int saved = errno;
@@ -48,6 +52,16 @@ void on_quit_signal(int sig) {
 
 void on_winch(int) {
   g_resized = 1;
+  wake();
+}
+
+void on_stop_signal(int) {
+  g_stop_asked = 1;
+  wake();
+}
+
+void on_continue_signal(int) {
+  g_continued = 1;
   wake();
 }
 
@@ -86,6 +100,8 @@ int install_terminal_signals() {
   g_have_termios = tcgetattr(STDIN_FILENO, &g_saved_termios) == 0;
   g_quit_signal = 0;
   g_resized = 0;
+  g_stop_asked = 0;
+  g_continued = 0;
 
   struct sigaction sa {};
   sigemptyset(&sa.sa_mask);
@@ -95,6 +111,10 @@ int install_terminal_signals() {
   sa.sa_handler = on_winch;
   sa.sa_flags = SA_RESTART;
   sigaction(SIGWINCH, &sa, &g_previous_winch);
+  sa.sa_handler = on_stop_signal;
+  sigaction(SIGTSTP, &sa, &g_previous_stop);
+  sa.sa_handler = on_continue_signal;
+  sigaction(SIGCONT, &sa, &g_previous_continue);
 
   // A stack of its own, so that a stack overflow still restores the terminal.
   static std::array<char, 1 << 16> alt_stack;
@@ -118,6 +138,8 @@ void remove_terminal_signals() {
   for (size_t i = 0; i < std::size(kFatalSignals); ++i)
     sigaction(kFatalSignals[i], &g_previous_fatal[i], nullptr);
   sigaction(SIGWINCH, &g_previous_winch, nullptr);
+  sigaction(SIGTSTP, &g_previous_stop, nullptr);
+  sigaction(SIGCONT, &g_previous_continue, nullptr);
   int w = g_wake_write;
   g_wake_write = -1;
   if (w >= 0) close(w);
@@ -141,6 +163,16 @@ void restore_saved_terminal_modes() {
   if (g_have_termios) tcsetattr(STDIN_FILENO, TCSADRAIN, &g_saved_termios);
 }
 
+void enter_raw_mode() {
+  struct termios t;
+  if (tcgetattr(STDIN_FILENO, &t) != 0) return;
+  t.c_lflag &= tcflag_t(~(ICANON | ISIG | IEXTEN | ECHO | ECHONL));
+  t.c_iflag &= tcflag_t(~(IXON | BRKINT | PARMRK | ICRNL | INLCR | IGNCR | ISTRIP));
+  t.c_cc[VMIN] = 1;
+  t.c_cc[VTIME] = 0;
+  tcsetattr(STDIN_FILENO, TCSADRAIN, &t);
+}
+
 int pending_quit_signal() {
   return g_quit_signal;
 }
@@ -152,6 +184,18 @@ void set_quit_signal(int number) {
 bool take_resize_signal() {
   if (!g_resized) return false;
   g_resized = 0;
+  return true;
+}
+
+bool take_stop_signal() {
+  if (!g_stop_asked) return false;
+  g_stop_asked = 0;
+  return true;
+}
+
+bool take_continue_signal() {
+  if (!g_continued) return false;
+  g_continued = 0;
   return true;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The signals the terminal console answers: a quit request (SIGINT, SIGTERM, SIGHUP,
-// SIGQUIT) and a resize only set flags and wake the waiting console through a pipe; a fatal
-// signal (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) writes the precomputed restore string,
-// puts the saved terminal modes back and is raised again.
+// SIGQUIT), a resize, a stop request (SIGTSTP) and a continue (SIGCONT) only set flags and wake the
+// waiting console through a pipe; a fatal signal (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) writes
+// the precomputed restore string, puts the saved terminal modes back and is raised again.
 
 #include <csignal>
 #include <cstddef>
@@ -26,12 +26,18 @@ void arm_fatal_restore(const std::string& restore);
 void disarm_fatal_restore();
 // The modes saved at installation (raw mode is left by putting them back).
 void restore_saved_terminal_modes();
+// Keys byte by byte, unechoed, with no signal characters and no flow control.
+void enter_raw_mode();
 
 // The quit signal that arrived (0: none), and a way to make one up (the terminal closed).
 int pending_quit_signal();
 void set_quit_signal(int number);
 // True once after each SIGWINCH.
 bool take_resize_signal();
+// True once after each SIGTSTP (the program is asked to stop) and each SIGCONT (it was
+// stopped, by any signal, and goes on: the terminal may have been changed meanwhile).
+bool take_stop_signal();
+bool take_continue_signal();
 // Empties the wake pipe.
 void drain_wake_pipe(int read_fd);
 

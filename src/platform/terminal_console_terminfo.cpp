@@ -4,7 +4,10 @@
 
 #include <unistd.h>
 
+#include <charconv>
 #include <cstring>
+
+#include "platform/terminal_console_palette.h"
 // clang-format off
 #include <curses.h>
 #include <term.h>
@@ -45,11 +48,51 @@ std::string terminfo_string(const char* name) {
   return out;
 }
 
-TerminalCapabilities read_terminal_capabilities(bool utf8, bool colour) {
+// Colour sequences for the PC's own 16 colours, by the ANSI number that stands for each.
+void set_pc_palette(TerminalCapabilities& caps, const std::string& setaf, const std::string& setab,
+                    int colours, bool direct) {
+  constexpr int kDirectColours = 1 << 24;
+  for (int ansi = 0; ansi < 16; ++ansi) {
+    const uint32_t rgb = pc_colour_rgb(pc_colour_of_ansi(ansi));
+    std::string fg, bg;
+    if (direct) {
+      const std::string values = std::to_string(rgb >> 16) + ";" +
+                                 std::to_string((rgb >> 8) & 0xFF) + ";" +
+                                 std::to_string(rgb & 0xFF) + "m";
+      fg = "\033[38;2;" + values;
+      bg = "\033[48;2;" + values;
+    } else {
+      // A direct-colour description takes the colour itself as its number.
+      const int n = colours >= kDirectColours ? int(rgb) : nearest_256_colour(rgb);
+      fg = with_number(setaf, n);
+      bg = with_number(setab, n);
+    }
+    caps.foreground[size_t(ansi)] = fg;
+    if (ansi < 8) caps.background[size_t(ansi)] = bg;
+  }
+}
+
+TerminalCapabilities read_terminal_capabilities(bool utf8, bool colour, bool direct_colour) {
   TerminalCapabilities caps;
   caps.utf8 = utf8;
   std::string cup = terminfo_string("cup");
-  caps.move = [cup](int row, int col) { return capability_string(tiparm(cup.c_str(), row, col)); };
+  if (cup == "\033[%i%p1%d;%p2%dH") {
+    // The usual cursor move, as nearly every terminal has it: formatted here, since running
+    // terminfo's interpreter for every move of every frame costs more than the rest of the
+    // frame.
+    caps.move = [](int row, int col) {
+      char buf[24] = "\033[";
+      char* end = std::to_chars(buf + 2, buf + 12, row + 1).ptr;
+      *end++ = ';';
+      end = std::to_chars(end, buf + 22, col + 1).ptr;
+      *end++ = 'H';
+      return std::string(buf, size_t(end - buf));
+    };
+  } else {
+    caps.move = [cup](int row, int col) {
+      return capability_string(tiparm(cup.c_str(), row, col));
+    };
+  }
   caps.clear = terminfo_string("clear");
   caps.normal = terminfo_string("sgr0");
   caps.bold = terminfo_string("bold");
@@ -62,14 +105,20 @@ TerminalCapabilities read_terminal_capabilities(bool utf8, bool colour) {
   if (!colour || setaf.empty() || setab.empty() || colours < 8) {
     caps.rendering = Rendering::kMonochrome;
   } else {
-    caps.rendering = colours >= 16 ? Rendering::kSixteenColours : Rendering::kEightColours;
-    for (int c = 0; c < (colours >= 16 ? 16 : 8); ++c)
-      caps.foreground[size_t(c)] = with_number(setaf, c);
-    for (int c = 0; c < 8; ++c)
-      caps.background[size_t(c)] = with_number(setab, c);
+    caps.rendering =
+        colours >= 16 || direct_colour ? Rendering::kSixteenColours : Rendering::kEightColours;
+    if (colours >= 256 || direct_colour) {
+      set_pc_palette(caps, setaf, setab, colours, direct_colour);
+    } else {
+      for (int c = 0; c < (colours >= 16 ? 16 : 8); ++c)
+        caps.foreground[size_t(c)] = with_number(setaf, c);
+      for (int c = 0; c < 8; ++c)
+        caps.background[size_t(c)] = with_number(setab, c);
+    }
   }
   caps.enter_line_drawing = terminfo_string("smacs");
   caps.leave_line_drawing = terminfo_string("rmacs");
+  caps.enable_line_drawing = terminfo_string("enacs");
   std::string acsc = terminfo_string("acsc");
   for (size_t i = 0; i + 1 < acsc.size(); i += 2)
     caps.line_drawing[size_t(uint8_t(acsc[i])) & 127] = acsc[i + 1];
@@ -77,6 +126,7 @@ TerminalCapabilities read_terminal_capabilities(bool utf8, bool colour) {
   caps.show_cursor = terminfo_string("cnorm");
   caps.show_block_cursor = terminfo_string("cvvis");
   caps.last_cell_scrolls = flag("am") && !flag("xenl");
+  caps.repeats = terminfo_string("rep") == "%p1%c\033[%p2%{1}%-%db";
   return caps;
 }
 

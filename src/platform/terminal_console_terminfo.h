@@ -15,6 +15,8 @@ std::string terminal_unusable_reason(const char* term);
 std::string terminfo_string(const char* name);
 
 // What the frame encoder needs, for a locale with or without UTF-8 and colour wanted or not.
-TerminalCapabilities read_terminal_capabilities(bool utf8, bool colour);
+// Where the terminal shows 256 colours or more, or says it takes direct colour
+// (direct_colour), the colours are the PC's own; elsewhere the terminal's 16.
+TerminalCapabilities read_terminal_capabilities(bool utf8, bool colour, bool direct_colour);
 
 }  // namespace brackivo

@@ -39,6 +39,17 @@ struct Video {
   std::array<int, kPages> cursor_row{};  // 0-based
   std::array<int, kPages> cursor_col{};
   CursorShape cursor_shape;
+  // Where the user's eye is: the rows the toolkit last lit (a menu's box, a list's bar) and
+  // the rows around them worth showing with them (the whole list), 1-based. A terminal
+  // shorter than the screen keeps them in view. `serial` counts the changes.
+  struct Focus {
+    int top = 0, bottom = 0;
+    int context_top = 0, context_bottom = 0;
+    uint32_t serial = 0;
+  } focus;
+  void set_focus(int top, int bottom, int context_top, int context_bottom) {
+    focus = {top, bottom, context_top, context_bottom, focus.serial + 1};
+  }
 
   Video() {
     for (auto& p : pages)

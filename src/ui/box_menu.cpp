@@ -13,6 +13,11 @@ constexpr int kOpeningUnhighlight = 56;  // dark grey on cyan
 void paint(const Rect& r, int attr) {
   paint_rect(r.top, r.left, r.bottom, r.right, attr);
 }
+
+void light(const Rect& r, int attr) {
+  paint(r, attr);
+  pc().video.set_focus(r.top, r.bottom, r.top, r.bottom);
+}
 }  // namespace
 
 BoxMenu::BoxMenu(std::vector<BoxItem> items, BoxMenuOptions options)
@@ -23,14 +28,14 @@ void BoxMenu::open(int current) {
   current_ = current >= 1 && current <= int(items_.size()) ? current : 1;
   highlight_ = items_[size_t(current_ - 1)].box;
   unhighlight_attr_ = kOpeningUnhighlight;
-  paint(highlight_, items_[size_t(current_ - 1)].highlight_attr);
+  light(highlight_, items_[size_t(current_ - 1)].highlight_attr);
 }
 
 void BoxMenu::repaint_current() {
   if (items_.empty()) return;
   if (current_ < 1 || current_ > int(items_.size())) current_ = 1;
   highlight_ = items_[size_t(current_ - 1)].box;
-  paint(highlight_, items_[size_t(current_ - 1)].highlight_attr);
+  light(highlight_, items_[size_t(current_ - 1)].highlight_attr);
 }
 
 int BoxMenu::run() {
@@ -107,7 +112,7 @@ void BoxMenu::dispatch() {
   paint(highlight_, unhighlight_attr_);
   highlight_ = item.box;
   unhighlight_attr_ = item.normal_attr;
-  paint(highlight_, item.highlight_attr);
+  light(highlight_, item.highlight_attr);
 }
 
 }  // namespace brackivo

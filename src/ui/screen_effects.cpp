@@ -45,6 +45,13 @@ class Frames {
   int count_ = 0;
 };
 
+// The terminal cannot keep up with the effect's frames (a slow link): the rest of the
+// effect is left out and the final picture shown at once, so that its bytes go out the
+// sooner.
+bool cut_short() {
+  return pc().console().dropping_frames();
+}
+
 uint32_t calibration(uint32_t& kept) {
   if (kept == 0) kept = calibrate_delay();
   return kept;
@@ -72,7 +79,7 @@ void draw_with_effect(const std::vector<uint8_t>& image, int effect, int colour_
   switch (effect) {
     case 2: {  // doors opening from the centre
       uint32_t cal = calibration(pc().memory.door_calibration);
-      for (int k = 40; k >= 2; --k) {
+      for (int k = 40; k >= 2 && !cut_short(); --k) {
         delay_units(k, cal);
         copy_columns(old, B, 1, k - 1, 42 - k);
         copy_columns(old, B, 82 - k, 80, 41);
@@ -82,7 +89,7 @@ void draw_with_effect(const std::vector<uint8_t>& image, int effect, int colour_
       break;
     }
     case 3: {  // diagonal dissolve, a quarter of the cells at a time
-      for (int a = 3; a >= 0; --a) {
+      for (int a = 3; a >= 0 && !cut_short(); --a) {
         for (int r0 = 1; r0 <= B; r0 += 4)
           for (int b = 3; b >= 0; --b) {
             int r = r0 + b;
@@ -101,7 +108,7 @@ void draw_with_effect(const std::vector<uint8_t>& image, int effect, int colour_
       int cr = top + (bottom - top) / 2, cc = left + (right - left) / 2;
       int step = std::min(150 / cr, 480 / cc);
       uint32_t cal = calibrate_delay();
-      for (int c = cc; c >= left; c -= 2) {
+      for (int c = cc; c >= left && !cut_short(); c -= 2) {
         int rt = std::max(c * cr / cc, top);
         copy_from(fresh, rt, c, 2 * cr - rt, 2 * cc - c);
         delay_units(step, cal);
@@ -111,7 +118,7 @@ void draw_with_effect(const std::vector<uint8_t>& image, int effect, int colour_
     }
     case 5: {  // pushes down from the top edge
       mouse_hide();
-      for (int i = 1; i <= B - 1; ++i) {
+      for (int i = 1; i <= B - 1 && !cut_short(); ++i) {
         scroll_rect_down(i, 1, B, kColumns, 1, 0);
         restore_rect_stride(1, 1, i, kColumns, kColumns, fresh, size_t(B - i) * kColumns);
         wait_ticks(1);
@@ -123,7 +130,7 @@ void draw_with_effect(const std::vector<uint8_t>& image, int effect, int colour_
     case 6: {  // pushes in from the left edge
       mouse_hide();
       Frames frames(40);
-      for (int j = 1; j <= 79; j += 2) {
+      for (int j = 1; j <= 79 && !cut_short(); j += 2) {
         scroll_rect_right(1, j, B, kColumns, 1, 0);
         copy_columns(fresh, B, 1, j, 81 - j);
         frames.step();
@@ -135,7 +142,7 @@ void draw_with_effect(const std::vector<uint8_t>& image, int effect, int colour_
     case 7: {  // pushes in from the right edge
       mouse_hide();
       Frames frames(39);
-      for (int j = 77; j >= 1; j -= 2) {
+      for (int j = 77; j >= 1 && !cut_short(); j -= 2) {
         scroll_rect_left(1, 1, B, j + 2, 1, 0);
         copy_columns(fresh, B, j, 80, 1);
         frames.step();
@@ -145,7 +152,7 @@ void draw_with_effect(const std::vector<uint8_t>& image, int effect, int colour_
     }
     case 8: {  // pushes up from the bottom edge
       mouse_hide();
-      for (int i = B; i >= 2; --i) {
+      for (int i = B; i >= 2 && !cut_short(); --i) {
         scroll_rect_up(1, 1, i, kColumns, 1, 0);
         restore_rect_stride(i, 1, B, kColumns, kColumns, fresh, 0);
         wait_ticks(1);
@@ -157,7 +164,7 @@ void draw_with_effect(const std::vector<uint8_t>& image, int effect, int colour_
     case 9: {  // wipe from the right, the old picture squeezed to the left
       mouse_hide();
       uint32_t cal = calibration(pc().memory.wipe_calibration);
-      for (int k = 79; k >= 1; --k) {
+      for (int k = 79; k >= 1 && !cut_short(); --k) {
         copy_columns(old, B, k, k, k + 1);
         delay_units(9, cal);
         if (k > 2) {
@@ -170,7 +177,7 @@ void draw_with_effect(const std::vector<uint8_t>& image, int effect, int colour_
       break;
     }
     case 10: {  // blinds opening in 8 strips of 10 columns
-      for (int a = 0; a <= 9; ++a) {
+      for (int a = 0; a <= 9 && !cut_short(); ++a) {
         for (int c0 = 1; c0 <= 71; c0 += 10)
           copy_columns(fresh, B, c0, c0 + a, c0);
         wait_ticks(1);
@@ -179,13 +186,14 @@ void draw_with_effect(const std::vector<uint8_t>& image, int effect, int colour_
     }
     case 11: {  // slides in from the left edge
       Frames frames(40);
-      for (int a = 2; a <= 80; a += 2) {
+      for (int a = 2; a <= 80 && !cut_short(); a += 2) {
         copy_columns(fresh, B, 1, a, 81 - a);
         frames.step();
       }
       break;
     }
   }
+  if (cut_short()) copy_from(fresh, 1, 1, B, kColumns);
 }
 
 }  // namespace brackivo

@@ -335,11 +335,16 @@ void restore_rect_stride(int top, int left, int bottom, int right, int stride,
   if (k.empty()) return;
   MouseHidden hidden;
   Video& v = video();
-  for (int r = k.r0; r <= k.r1; ++r)
-    for (int c = k.c0; c <= k.c1; ++c) {
-      long long i = (long long)source + (long long)(r - top) * stride + (c - left);
-      if (i >= 0 && i < (long long)buffer.size()) v.at(r, c) = buffer[size_t(i)];
-    }
+  const long long size = (long long)buffer.size();
+  for (int r = k.r0; r <= k.r1; ++r) {
+    // The row's cells that the buffer holds, copied in one go.
+    const long long first = (long long)source + (long long)(r - top) * stride + (k.c0 - left);
+    const int c0 = first < 0 ? k.c0 + int(std::min<long long>(-first, kColumns)) : k.c0;
+    const long long from = first + (c0 - k.c0);
+    const int c1 = int(std::min<long long>(k.c1, c0 + (size - from) - 1));
+    if (c0 > c1 || from >= size) continue;
+    std::copy(buffer.begin() + from, buffer.begin() + from + (c1 - c0 + 1), &v.at(r, c0));
+  }
 }
 
 void scroll_rect_up(int top, int left, int bottom, int right, int n, int page) {

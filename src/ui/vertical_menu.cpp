@@ -206,6 +206,8 @@ void PopupList::highlight() {
   if (lit_row_ != 0 && lit_row_ != row)
     paint_rect(lit_row_, left_ + 1, lit_row_, left_ + width_ + 2, colours_.menu_item_attr);
   paint_rect(row, left_ + 1, row, left_ + width_ + 2, colours_.menu_bar_attr);
+  // The bar, with the list's frame and shadow around it.
+  pc().video.set_focus(row, row, top_item_row_ - 1, bottom_item_row_ + 2);
   lit_row_ = row;
   if (has_thumb_) {
     const int thumb = thumb_row();

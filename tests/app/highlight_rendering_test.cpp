@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "app/main_menu.h"
+#include "bracket/region_style.h"
 #include "platform/terminal_console_cells.h"
+#include "results/results_fixture.h"
+#include "results/score_list.h"
 #include "setup/dialog_fixture.h"
 #include "ui/colour_scheme.h"
 #include "ui/text_screen.h"
@@ -33,7 +36,7 @@ struct Shown {
 };
 
 Shown shown(uint16_t cell, const Mode& mode) {
-  CellLook look = cell_look(cell_attr(cell), mode.rendering, mode.has_dim);
+  CellLook look = cell_look(cell_attr(cell), cell_char(cell), mode.rendering, mode.has_dim);
   return {look, look.blank ? uint8_t(' ') : cell_char(cell)};
 }
 
@@ -106,6 +109,35 @@ TEST_F(HighlightRenderingTest, PopUpListBarInEveryRenderingAndEveryListLook) {
       EXPECT_GE(changed_cells(first, second, item1, mode), 5);
       EXPECT_GE(changed_cells(first, second, item2, mode), 5);
     }
+  }
+}
+
+// On the player sheet a pick that equals the result stands out of the wrong ones beside it
+// in every rendering, also where yellow and white both become bold.
+class PlayerSheetMarksTest : public testing::ResultsDialogTest {};
+
+TEST_F(PlayerSheetMarksTest, MarkedPicksDifferFromTheOthersInEveryRendering) {
+  results_ = testing::first_round_results();
+  // The field's places are marked everywhere, and half of EAST's second round; the other
+  // second-round picks are wrong, so every region shows both kinds of pick.
+  write_players({{"Ann", testing::bracket_scoring(results_, "Ann", 4)}});
+  ASSERT_TRUE(show_player_sheet(pool_, screens_, 1, "Ann"));
+  const Video::Page page = pc().video.pages[size_t(pc().video.active_page)];
+  for (int region = 1; region <= kRegions; ++region) {
+    const RegionStyle& style = region_style(region);
+    // A letter of a marked pick and one of an unmarked pick of the region.
+    int marked = -1, unmarked = -1;
+    for (size_t i = 0; i < page.size(); ++i) {
+      const uint8_t ch = cell_char(page[i]);
+      if (ch == ' ') continue;
+      if (cell_attr(page[i]) == style.marked_attr && marked < 0) marked = int(i);
+      if (cell_attr(page[i]) == style.name_attr && unmarked < 0) unmarked = int(i);
+    }
+    ASSERT_GE(marked, 0) << "region " << region;
+    ASSERT_GE(unmarked, 0) << "region " << region;
+    for (const Mode& mode : kModes)
+      EXPECT_NE(shown(page[size_t(marked)], mode).look, shown(page[size_t(unmarked)], mode).look)
+          << mode.name << ", region " << region;
   }
 }
 

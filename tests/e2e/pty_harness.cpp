@@ -41,13 +41,56 @@ void write_fully(int fd, const char* p, size_t n) {
   }
 }
 
-int colour_index(const VTermColor& c, bool is_fg) {
+// The PC's 16 colours as a terminal that shows any colour shows them, by ANSI number.
+constexpr uint32_t kPcColoursByAnsi[16] = {
+    0x000000, 0xAA0000, 0x00AA00, 0xAA5500, 0x0000AA, 0xAA00AA, 0x00AAAA, 0xAAAAAA,
+    0x555555, 0xFF5555, 0x55FF55, 0xFFFF55, 0x5555FF, 0xFF55FF, 0x55FFFF, 0xFFFFFF,
+};
+
+int colour_index(VTermScreen* screen, VTermColor c, bool is_fg, uint32_t& rgb) {
   if (is_fg ? VTERM_COLOR_IS_DEFAULT_FG(&c) : VTERM_COLOR_IS_DEFAULT_BG(&c)) return -1;
-  if (VTERM_COLOR_IS_INDEXED(&c)) return c.indexed.idx;
-  return -2;  // an RGB colour: the program never sends one
+  if (VTERM_COLOR_IS_INDEXED(&c) && c.indexed.idx >= 16) {
+    // libvterm's own table is not the one terminals share.
+    rgb = standard_256_colour_rgb(c.indexed.idx);
+    return pc_colour_near(rgb);
+  }
+  const bool low_index = VTERM_COLOR_IS_INDEXED(&c);
+  const int index = low_index ? c.indexed.idx : -1;
+  vterm_screen_convert_color_to_rgb(screen, &c);
+  rgb = uint32_t(c.rgb.red) << 16 | uint32_t(c.rgb.green) << 8 | c.rgb.blue;
+  if (low_index) return index;
+  return pc_colour_near(rgb);
 }
 
 }  // namespace
+
+int pc_colour_near(uint32_t rgb) {
+  // The 256-colour table's nearest colours lie within 12 of each channel of the PC's.
+  constexpr int kNear = 12;
+  for (int ansi = 0; ansi < 16; ++ansi) {
+    bool near = true;
+    for (int shift : {16, 8, 0}) {
+      const int d = int((rgb >> shift) & 0xFF) - int((kPcColoursByAnsi[ansi] >> shift) & 0xFF);
+      near = near && d >= -kNear && d <= kNear;
+    }
+    if (near) return ansi;
+  }
+  return -2;
+}
+
+uint32_t standard_256_colour_rgb(int index) {
+  if (index >= 232) {
+    const uint32_t grey = uint32_t(8 + 10 * (index - 232));
+    return grey << 16 | grey << 8 | grey;
+  }
+  static constexpr uint32_t kLevels[6] = {0x00, 0x5F, 0x87, 0xAF, 0xD7, 0xFF};
+  const int cube = index - 16;
+  return kLevels[cube / 36] << 16 | kLevels[cube / 6 % 6] << 8 | kLevels[cube % 6];
+}
+
+uint32_t pc_colour_rgb_of_ansi(int ansi) {
+  return kPcColoursByAnsi[ansi & 15];
+}
 
 PtyProcess::PtyProcess(const LaunchOptions& o) : rows_(o.rows), cols_(o.cols) {
   vt_ = vterm_new(rows_, cols_);
@@ -274,8 +317,11 @@ Cell PtyProcess::cell(int row, int col) const {
   c.utf8 = utf8_encode(c.ch);
   std::optional<uint8_t> b = unicode_to_cp437(c.ch);
   c.cp437 = b ? *b : -1;
-  c.fg = colour_index(vc.fg, true);
-  c.bg = colour_index(vc.bg, false);
+  c.fg = colour_index(screen_, vc.fg, true, c.fg_rgb);
+  c.bg = colour_index(screen_, vc.bg, false, c.bg_rgb);
+  c.fg_exact = VTERM_COLOR_IS_RGB(&vc.fg);
+  if (VTERM_COLOR_IS_INDEXED(&vc.fg) && c.fg != -1) c.fg_index = vc.fg.indexed.idx;
+  if (VTERM_COLOR_IS_INDEXED(&vc.bg) && c.bg != -1) c.bg_index = vc.bg.indexed.idx;
   c.bold = vc.attrs.bold;
   c.blink = vc.attrs.blink;
   c.reverse = vc.attrs.reverse;

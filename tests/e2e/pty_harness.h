@@ -36,8 +36,13 @@ struct Cell {
   char32_t ch = ' ';  // the character shown (a blank as a space)
   std::string utf8;
   int cp437 = -1;  // the code page 437 byte of the glyph, -1 if it has none
-  int fg = -1;     // indexed colour, -1 the terminal's default
+  // The colour as an ANSI number 0..15: one of the terminal's 16, or one of the PC's own 16
+  // sent as a 256-colour index or as RGB; -1 the terminal's default, -2 any other colour.
+  int fg = -1;
   int bg = -1;
+  uint32_t fg_rgb = 0, bg_rgb = 0;   // 0xRRGGBB as the terminal shows it
+  bool fg_exact = false;             // the foreground was sent as RGB
+  int fg_index = -1, bg_index = -1;  // the index sent (0..255), -1 for the default or RGB
   bool bold = false, blink = false, reverse = false, underline = false;
 };
 
@@ -135,6 +140,13 @@ class PtyProcess {
   std::chrono::steady_clock::time_point rate_start_;
   size_t rate_read_ = 0;
 };
+
+// The ANSI number (0..15) of the PC colour within a few steps of the colour, -2 for none.
+int pc_colour_near(uint32_t rgb);
+// 0xRRGGBB of index 16..255 of the 256-colour table as xterm, tmux and most terminals have it.
+uint32_t standard_256_colour_rgb(int index);
+// The PC's RGB of the colour a terminal calls ANSI number `ansi`.
+uint32_t pc_colour_rgb_of_ansi(int ansi);
 
 // Runs a program with standard output and error going to a pipe instead of a terminal;
 // returns its wait status and what it wrote.

@@ -262,6 +262,23 @@ Screen parse_print(const std::string& text) {
         std::stringstream ps(params);
         for (std::string item; std::getline(ps, item, ';');) {
           int v = item.empty() ? 0 : std::stoi(item);
+          if ((v == 38 || v == 48) && item.find(':') != std::string::npos) {
+            // A colour of the 256-colour table (38:5:N) or RGB (38:2::R:G:B), as the PC
+            // colour it stands for.
+            std::vector<int> sub;
+            std::stringstream ss(item);
+            for (std::string part; std::getline(ss, part, ':');)
+              sub.push_back(part.empty() ? 0 : std::stoi(part));
+            uint32_t rgb = 0;
+            if (sub.size() >= 3 && sub[1] == 5)
+              rgb = sub[2] < 16 ? pc_colour_rgb_of_ansi(sub[2]) : standard_256_colour_rgb(sub[2]);
+            else if (sub.size() >= 5 && sub[1] == 2)
+              rgb = uint32_t(sub[sub.size() - 3]) << 16 | uint32_t(sub[sub.size() - 2]) << 8 |
+                    uint32_t(sub[sub.size() - 1]);
+            (v == 38 ? look.fg : look.bg) = pc_colour_near(rgb);
+            (v == 38 ? look.fg_rgb : look.bg_rgb) = rgb;
+            continue;
+          }
           if (v == 0)
             look = Cell();
           else if (v == 1)
@@ -465,6 +482,14 @@ void check_in_xterm(const XServer& x, const std::string& name,
     }
     const Screen got = xterm.until_showing(want, milliseconds(15000), colour);
     EXPECT_EQ(differences(want, got, true, colour), "") << all[i].name << "\n" << dump(got);
+    if (colour && all[i].name == std::string("bracket screen")) {
+      // The PC's brown (SOUTH's places) as the 256-colour table's nearest.
+      bool brown = false;
+      for (const auto& row : got)
+        for (const Cell& c : row)
+          brown = brown || c.bg_rgb == standard_256_colour_rgb(130);
+      EXPECT_TRUE(brown) << "no brown in the xterm\n" << dump(got);
+    }
   }
   direct.kill(SIGTERM);
 }

@@ -256,10 +256,10 @@ TEST(TerminalConsole, SmallTerminalShowsANoticeUntilItIsLargeEnough) {
   EXPECT_GE(p.bells(), 1);
 }
 
-TEST(TerminalConsole, StartingTooSmallAsksForTheSizeAndShowsTheNotice) {
+TEST(TerminalConsole, StartingTooNarrowAsksForTheSizeAndShowsTheNotice) {
   LaunchOptions o = demo();
   o.rows = 24;
-  o.cols = 80;
+  o.cols = 72;
   PtyProcess p(o);
   ASSERT_TRUE(p.wait_for_text("Please make the terminal at least 80 x 50")) << p.screen_dump();
   EXPECT_NE(p.output().find("\x1b[8;50;80t"), std::string::npos);
@@ -272,6 +272,7 @@ TEST(TerminalConsole, QuitKeyOnTheSizeNoticeEndsTheProgramCleanly) {
   for (const char* quit : {"q", "\x1b", "\x03"}) {
     LaunchOptions o = demo();
     o.rows = 24;
+    o.cols = 72;
     PtyProcess p(o);
     ASSERT_TRUE(p.wait_for_text("Press q to quit.")) << p.screen_dump();
     p.send(quit);

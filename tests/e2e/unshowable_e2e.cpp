@@ -70,6 +70,7 @@ TEST(Unshowable, KeysTypedWhileTheSizeNoticeShowsAreNotActedOn) {
   const fs::path pool = stocked_pool("blind-keys");
   LaunchOptions o = in_pool(pool);
   o.rows = 24;
+  o.cols = 72;  // narrower than the screen: a shorter terminal shows it through a window
   PtyProcess p(o);
   ASSERT_TRUE(p.wait_for_text("Press q to quit.")) << p.screen_dump();
   // Down Down Enter would calculate the scores on the main menu.
@@ -86,7 +87,7 @@ TEST(Unshowable, KeysTypedWhileTheSizeNoticeShowsAreNotActedOn) {
   EXPECT_FALSE(fs::exists(pool / "SCORES.DAT"));
 
   // Too small again, then the notice's own key: the program ends, the files untouched.
-  p.resize(24, 80);
+  p.resize(24, 72);
   ASSERT_TRUE(p.wait_for_text("Press q to quit.")) << p.screen_dump();
   p.send("q");
   auto status = p.wait_exit();

@@ -82,6 +82,11 @@ TEST(CellLook, EachRenderingFromATable) {
       {0x00, kMono, true, Mono{.blank = true}},
       {0x77, kMono, true, Mono{.reverse = true, .blank = true}},
       {0x87, kMono, true, Mono{.blink = true}},
+      // Yellow, the mark, is underlined beside white on every background.
+      {0x3E, kMono, true, Mono{.bold = true, .underline = true, .reverse = true}},
+      {0x1E, kMono, false, Mono{.bold = true, .underline = true}},
+      {0x4E, kMono, true, Mono{.bold = true, .underline = true}},
+      {0x0E, kMono, true, Mono{.bold = true, .underline = true}},
   };
   for (const Case& c : cases) {
     CellLook got = cell_look(c.attr, c.rendering, c.has_dim);
@@ -89,6 +94,17 @@ TEST(CellLook, EachRenderingFromATable) {
                                << int(c.rendering) << (c.has_dim ? " with dim" : "") << ": got "
                                << show(got) << ", expected " << show(c.expected);
   }
+}
+
+// A blank carries no mark's underline (it would draw a rule); blue on black, the PC's own
+// underline, keeps it.
+TEST(CellLook, BlanksCarryNoMarkUnderline) {
+  for (uint8_t blank : {uint8_t(' '), uint8_t(0), uint8_t(0xFF)}) {
+    EXPECT_FALSE(cell_look(0x6E, blank, Rendering::kMonochrome, true).underline) << int(blank);
+    EXPECT_TRUE(cell_look(0x01, blank, Rendering::kMonochrome, true).underline) << int(blank);
+  }
+  EXPECT_TRUE(cell_look(0x6E, 'A', Rendering::kMonochrome, true).underline);
+  EXPECT_FALSE(cell_look(0x6E, 'A', Rendering::kSixteenColours, true).underline);
 }
 
 // Two attributes that differ only in intensity must look different in every rendering (a

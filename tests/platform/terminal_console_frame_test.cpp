@@ -116,6 +116,38 @@ TEST_F(FrameEncoderTest, ControlBytesAreGlyphsAndLinesUseTheAlternateSetWithoutU
   EXPECT_EQ(encode(acs), "<1,0>[acs]q[/acs]a|<0,0>");
 }
 
+// Where line drawing is a shift to the second set, every whole frame first makes that set
+// the line-drawing one: the terminal may have been reset since the last.
+TEST_F(FrameEncoderTest, WholeFramesChooseTheLineDrawingSetFirst) {
+  TerminalCapabilities caps = readable_terminal();
+  caps.utf8 = false;
+  caps.line_drawing[size_t('q')] = 'q';
+  caps.enable_line_drawing = "[enacs]";
+  FrameEncoder e(caps);
+  put(1, 0, "\xc4", 0x07);
+  EXPECT_EQ(encode(e).rfind("[enacs][0][f7][b0][clear]", 0), 0u);
+  put(1, 1, "\xc4", 0x07);
+  EXPECT_EQ(encode(e), "<1,1>[acs]q[/acs]<0,0>");
+  e.invalidate();
+  EXPECT_EQ(encode(e).rfind("[enacs]", 0), 0u);
+}
+
+// A run of one cell as the character and a repeat where the terminal has it and that is
+// shorter; never into the last two columns.
+TEST_F(FrameEncoderTest, RunsOfOneCellAreRepeated) {
+  TerminalCapabilities caps = readable_terminal();
+  caps.repeats = true;
+  FrameEncoder e(caps);
+  encode(e);
+  put(2, 10, std::string(12, '\xc4'), 0x07);
+  put(2, 30, "aab", 0x07);
+  EXPECT_EQ(encode(e), "<2,10>\u2500\x1b[11b<2,30>aab<0,0>");
+  put(24, 70, std::string(10, '\xcd'), 0x07);
+  EXPECT_EQ(encode(e), "<24,70>\u2550\x1b[7b\u2550\u2550<0,0>");
+  put(5, 0, std::string(80, '\xcd'), 0x07);
+  EXPECT_EQ(encode(e), "<5,0>\u2550\x1b[77b\u2550\u2550<0,0>");
+}
+
 TEST_F(FrameEncoderTest, MonochromeLooksAndTheLastCellOfAScrollingTerminal) {
   TerminalCapabilities caps = readable_terminal();
   caps.rendering = Rendering::kMonochrome;

@@ -237,39 +237,48 @@ TEST_F(ScreenLibraryTest, ColourModeAppliesWhileDecoding) {
 }
 
 // Every effect ends with the same picture: the image over what the screen held (or over a
-// cleared screen for effects 1 and 12), and takes about the time it is paced for.
+// cleared screen for effects 1 and 12), and takes about the time it is paced for; on a
+// display that cannot keep up with its frames, at most a step and a calibration.
 TEST_F(ScreenLibraryTest, EveryEffectEndsWithThePicture) {
-  qsl::Screen image = solid("E", 0, 5, 11, 30, 60, ' ', 0x1F);
-  for (int r = 5; r <= 30; ++r)
-    for (int c = 11; c <= 60; ++c)
-      image.at(r, c) = uint16_t(('A' + (r * 7 + c) % 26) | (0x1F << 8));
-  struct Case {
-    int effect;
-    double min_ms, max_ms;
-  } cases[] = {{0, 0, 1},       {1, 0, 1},     {2, 900, 1200}, {3, 50, 150},    {4, 0, 200},
-               {5, 1500, 1700}, {6, 50, 150},  {7, 50, 150},   {8, 1500, 1700}, {9, 800, 1000},
-               {10, 450, 600},  {11, 50, 150}, {12, 0, 1}};
-  for (const Case& c : cases) {
-    image.display_word = int16_t(kWord50 + c.effect);
-    write("LIB.QSL", library_of({image}));
-    reset();
-    uint64_t start = machine_->now_ns();
-    EXPECT_EQ(show("E"), -1) << c.effect;
-    double ms = double(machine_->now_ns() - start) / 1e6;
-    // Effect 4 and the first use of 2 and 9 wait for a tick boundary to calibrate.
-    EXPECT_GE(ms, c.min_ms) << c.effect;
-    EXPECT_LE(ms, c.max_ms + 60) << c.effect;
-    bool cleared = c.effect == 1 || c.effect == 12;
-    for (int r = 1; r <= 50; ++r)
-      for (int col = 1; col <= 80; ++col) {
-        bool inside = r >= 5 && r <= 30 && col >= 11 && col <= 60;
-        bool shadow =
-            (col >= 61 && col <= 62 && r >= 6 && r <= 31) || (r == 31 && col >= 13 && col <= 60);
-        uint16_t want =
-            inside ? image.at(r, col) : make_cell(cleared ? ' ' : '.', shadow ? 8 : 0x07);
-        ASSERT_EQ(machine_->video.at(r, col), want)
-            << "effect " << c.effect << " row " << r << " col " << col;
+  for (bool dropping : {false, true}) {
+    console_.set_dropping_frames(dropping);
+    qsl::Screen image = solid("E", 0, 5, 11, 30, 60, ' ', 0x1F);
+    for (int r = 5; r <= 30; ++r)
+      for (int c = 11; c <= 60; ++c)
+        image.at(r, c) = uint16_t(('A' + (r * 7 + c) % 26) | (0x1F << 8));
+    struct Case {
+      int effect;
+      double min_ms, max_ms;
+    } cases[] = {{0, 0, 1},       {1, 0, 1},     {2, 900, 1200}, {3, 50, 150},    {4, 0, 200},
+                 {5, 1500, 1700}, {6, 50, 150},  {7, 50, 150},   {8, 1500, 1700}, {9, 800, 1000},
+                 {10, 450, 600},  {11, 50, 150}, {12, 0, 1}};
+    for (const Case& c : cases) {
+      image.display_word = int16_t(kWord50 + c.effect);
+      write("LIB.QSL", library_of({image}));
+      reset();
+      uint64_t start = machine_->now_ns();
+      EXPECT_EQ(show("E"), -1) << c.effect;
+      double ms = double(machine_->now_ns() - start) / 1e6;
+      // Effect 4 and the first use of 2 and 9 wait for a tick boundary to calibrate.
+      if (dropping) {
+        EXPECT_LE(ms, std::min(c.max_ms, 60.0) + 60) << "cut short: effect " << c.effect;
+      } else {
+        EXPECT_GE(ms, c.min_ms) << c.effect;
+        EXPECT_LE(ms, c.max_ms + 60) << c.effect;
       }
+      bool cleared = c.effect == 1 || c.effect == 12;
+      for (int r = 1; r <= 50; ++r)
+        for (int col = 1; col <= 80; ++col) {
+          bool inside = r >= 5 && r <= 30 && col >= 11 && col <= 60;
+          bool shadow =
+              (col >= 61 && col <= 62 && r >= 6 && r <= 31) || (r == 31 && col >= 13 && col <= 60);
+          uint16_t want =
+              inside ? image.at(r, col) : make_cell(cleared ? ' ' : '.', shadow ? 8 : 0x07);
+          ASSERT_EQ(machine_->video.at(r, col), want)
+              << "effect " << c.effect << " row " << r << " col " << col
+              << (dropping ? ", cut short" : "");
+        }
+    }
   }
   EXPECT_NE(machine_->memory.door_calibration, 0u);
   EXPECT_NE(machine_->memory.wipe_calibration, 0u);

@@ -6,7 +6,7 @@
 //   waiting: wake-ups a second and CPU in every dialog of the program;
 //   a screen change on a 9,600 bytes/s link: bytes and time;
 //   start-up: CPU until the title (or the first screen) stands.
-// Usage: terminal_bench [--idle-seconds N] [--moves N]
+// Usage: terminal_bench [--idle-seconds N] [--moves N] [--runs N]
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -17,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -84,11 +85,50 @@ bool same_screen(const std::vector<Cell>& a, const std::vector<Cell>& b) {
   return true;
 }
 
-// The fewest bytes that can show the change between two screens: the changed cells' UTF-8
-// bytes and one cursor move for every run of them (colours not even counted).
+// The SGR parameters that set one part of a cell's look, as short as they can be.
+std::string colour_parameter(int index, bool background) {
+  if (index < 0) return background ? "49" : "39";
+  if (index < 8) return std::to_string((background ? 40 : 30) + index);
+  if (index < 16) return std::to_string((background ? 100 : 90) + index - 8);
+  return std::string(background ? "48;5;" : "38;5;") + std::to_string(index);
+}
+
+// The fewest bytes that change the terminal's pen from one cell's look to another's.
+size_t pen_bytes(const Cell& from, const Cell& to) {
+  std::vector<std::string> params;
+  auto flag = [&](bool was, bool is, const char* on, const char* off) {
+    if (was != is) params.push_back(is ? on : off);
+  };
+  flag(from.bold, to.bold, "1", "22");
+  flag(from.underline, to.underline, "4", "24");
+  flag(from.blink, to.blink, "5", "25");
+  flag(from.reverse, to.reverse, "7", "27");
+  if (from.fg_index != to.fg_index || from.fg_rgb != to.fg_rgb)
+    params.push_back(to.fg_exact ? "38;2;" + std::to_string(to.fg_rgb >> 16) + ";" +
+                                       std::to_string((to.fg_rgb >> 8) & 255) + ";" +
+                                       std::to_string(to.fg_rgb & 255)
+                                 : colour_parameter(to.fg_index, false));
+  if (from.bg_index != to.bg_index || from.bg_rgb != to.bg_rgb)
+    params.push_back(to.fg_exact ? "48;2;" + std::to_string(to.bg_rgb >> 16) + ";" +
+                                       std::to_string((to.bg_rgb >> 8) & 255) + ";" +
+                                       std::to_string(to.bg_rgb & 255)
+                                 : colour_parameter(to.bg_index, true));
+  if (params.empty()) return 0;
+  size_t n = 3;  // ESC [ ... m
+  for (const std::string& p : params)
+    n += p.size() + 1;
+  return n - 1;
+}
+
+// The fewest bytes that can show the change between two screens: one cursor move for every
+// run of changed cells, the changed cells' UTF-8 bytes, the pen changes between them in
+// their shortest form, and, where the terminal repeats a character (`repeats`), a run of one
+// cell as the character and a repeat where that is shorter. The pen is taken to be the
+// first changed cell's already (so the figure errs low).
 size_t least_bytes(const std::vector<Cell>& before, const std::vector<Cell>& after, int rows,
-                   int cols) {
+                   int cols, bool repeats) {
   size_t total = 0;
+  const Cell* pen = nullptr;
   for (int r = 0; r < rows; ++r) {
     int c = 0;
     while (c < cols) {
@@ -97,8 +137,20 @@ size_t least_bytes(const std::vector<Cell>& before, const std::vector<Cell>& aft
         continue;
       }
       total += ("\x1b[" + std::to_string(r + 1) + ";" + std::to_string(c + 1) + "H").size();
-      for (; c < cols && !same_cell(before[size_t(r * cols + c)], after[size_t(r * cols + c)]); ++c)
-        total += after[size_t(r * cols + c)].utf8.size();
+      while (c < cols && !same_cell(before[size_t(r * cols + c)], after[size_t(r * cols + c)])) {
+        const Cell& cell = after[size_t(r * cols + c)];
+        if (pen) total += pen_bytes(*pen, cell);
+        pen = &cell;
+        int run = 1;
+        while (c + run < cols && same_cell(after[size_t(r * cols + c + run)], cell) &&
+               !same_cell(before[size_t(r * cols + c + run)], after[size_t(r * cols + c + run)]))
+          ++run;
+        const size_t plain = cell.utf8.size() * size_t(run);
+        const size_t repeated =
+            cell.utf8.size() + (run > 1 ? 3 + std::to_string(run - 1).size() : 0);
+        total += repeats ? std::min(plain, repeated) : plain;
+        c += run;
+      }
     }
   }
   return total;
@@ -163,7 +215,7 @@ MoveCost moves(PtyProcess& p, int count) {
     if (!changed_and_rested(p, before)) break;
     writes.push_back(writes_of(p.pid()) - w0);
     bytes.push_back(bytes_of(p.pid()) - b0);
-    least.push_back(least_bytes(before, snapshot(p), p.rows(), p.cols()));
+    least.push_back(least_bytes(before, snapshot(p), p.rows(), p.cols(), true));
   }
   return {median(writes), median(bytes), median(least)};
 }
@@ -204,31 +256,48 @@ int fail(const char* what, const PtyProcess& p) {
 int main(int argc, char** argv) {
   double idle_seconds = 3;
   int move_count = 20;
+  int runs = 5;
   for (int i = 1; i + 1 < argc; ++i) {
+    if (std::strcmp(argv[i], "--runs") == 0) runs = std::max(1, std::atoi(argv[++i]));
     if (std::strcmp(argv[i], "--idle-seconds") == 0) idle_seconds = std::atof(argv[++i]);
     if (std::strcmp(argv[i], "--moves") == 0) move_count = std::atoi(argv[++i]);
   }
   const std::vector<Program> peers = baselines();
   const fs::path pool = make_pool("main", true);
 
-  // 1. CPU until the first screen stands; and the title's timed wait.
-  std::puts("CPU to the first screen (the program: the title standing whole)");
+  // 1. CPU until the first screen stands (the median of `runs` starts); and the title's
+  // timed wait.
+  std::printf("CPU to the first screen (the program: the title standing whole; median of %d)\n",
+              runs);
   {
-    PtyProcess p(in_pool(pool));
-    if (!p.wait_for_text("press any key")) return fail("no title", p);
-    p.settle(milliseconds(100));
-    std::printf("  %-28s %6.2f ms CPU\n", "brackivo", cpu_ms(p.pid()));
-    long w0 = wakeups_of(p.pid());
-    auto t = Clock::now();
-    if (!p.wait_for_text(kMainMenuCaption)) return fail("no main menu", p);
+    std::vector<double> cpu;
+    long wakeups = 0;
+    double wait_seconds = 0;
+    for (int run = 0; run < runs; ++run) {
+      PtyProcess p(in_pool(pool));
+      if (!p.wait_for_text("press any key")) return fail("no title", p);
+      p.settle(milliseconds(100));
+      cpu.push_back(cpu_ms(p.pid()));
+      if (run > 0) continue;
+      long w0 = wakeups_of(p.pid());
+      auto t = Clock::now();
+      if (!p.wait_for_text(kMainMenuCaption)) return fail("no main menu", p);
+      wakeups = wakeups_of(p.pid()) - w0;
+      wait_seconds = seconds_since(t);
+    }
+    std::printf("  %-28s %6.2f ms CPU\n", "brackivo", median(cpu));
     std::printf("  %-28s %6ld wake-ups over its %.2f s (a timed wait: the least is 1)\n",
-                "the title's wait", wakeups_of(p.pid()) - w0, seconds_since(t));
+                "the title's wait", wakeups, wait_seconds);
   }
   for (const Program& peer : peers) {
-    PtyProcess p(peer.options);
-    if (!p.wait_for_text(peer.ready_text)) return fail("a baseline did not start", p);
-    p.settle(milliseconds(100));
-    std::printf("  %-28s %6.2f ms CPU\n", peer.name.c_str(), cpu_ms(p.pid()));
+    std::vector<double> cpu;
+    for (int run = 0; run < runs; ++run) {
+      PtyProcess p(peer.options);
+      if (!p.wait_for_text(peer.ready_text)) return fail("a baseline did not start", p);
+      p.settle(milliseconds(100));
+      cpu.push_back(cpu_ms(p.pid()));
+    }
+    std::printf("  %-28s %6.2f ms CPU\n", peer.name.c_str(), median(cpu));
   }
 
   // 2. A highlight move on the main menu.
@@ -266,39 +335,70 @@ int main(int argc, char** argv) {
     print_idle(peer.name, idle(p, idle_seconds));
   }
 
-  // 4. A screen change on a slow link: the main menu to the set-up menu.
-  std::printf("A screen change at %zu bytes/s (main menu to set-up menu, with its effect)\n",
-              kSlowLink);
+  // 4. A screen change on a slow link: the main menu to the set-up menu, the median of
+  // `runs`; beside it the same change on a fast link (the effect's own time) and the final
+  // screen's least bytes over the link.
+  std::printf(
+      "A screen change at %zu bytes/s (main menu to set-up menu, with its effect; median of %d)\n",
+      kSlowLink, runs);
   {
-    // The whole session on the slow link, as over a slow ssh connection.
-    PtyProcess p(in_pool(pool));
-    p.set_read_rate(kSlowLink);
-    p.up();
-    if (!walk_to(p, kMainMenuCaption, kMainMenuBoxes, 1, milliseconds(30000)))
-      return fail("no main menu", p);
-    p.settle(milliseconds(500));
-    std::vector<Cell> before = snapshot(p);
-    size_t start = p.output().size();
-    long w0 = writes_of(p.pid());
-    auto t = Clock::now();
-    p.enter();
-    if (!p.wait_for_text(kSetMenuCaption, milliseconds(30000))) return fail("no set-up menu", p);
-    // Done when the link has been idle a while.
-    double last = seconds_since(t);
-    for (size_t seen = p.output().size(); seconds_since(t) < last + 1.0;) {
-      p.pump(milliseconds(20));
-      if (p.output().size() != seen) {
-        seen = p.output().size();
-        last = seconds_since(t);
+    struct Change {
+      size_t bytes = 0, least = 0;
+      long writes = 0;
+      double seconds = 0;
+    };
+    auto change = [&](size_t rate) -> std::optional<Change> {
+      // The whole session on the link, as over a slow ssh connection.
+      PtyProcess p(in_pool(pool));
+      p.set_read_rate(rate);
+      p.up();
+      if (!walk_to(p, kMainMenuCaption, kMainMenuBoxes, 1, milliseconds(30000))) return {};
+      p.settle(milliseconds(500));
+      std::vector<Cell> before = snapshot(p);
+      size_t start = p.output().size();
+      long w0 = writes_of(p.pid());
+      auto t = Clock::now();
+      p.enter();
+      if (!p.wait_for_text(kSetMenuCaption, milliseconds(30000))) return {};
+      // Done when the link has been idle a while.
+      double last = seconds_since(t);
+      for (size_t seen = p.output().size(); seconds_since(t) < last + 1.0;) {
+        p.pump(milliseconds(5));
+        if (p.output().size() != seen) {
+          seen = p.output().size();
+          last = seconds_since(t);
+        }
       }
+      Change c;
+      c.bytes = p.output().size() - start;
+      c.least = least_bytes(before, snapshot(p), p.rows(), p.cols(), true);
+      c.writes = writes_of(p.pid()) - w0;
+      c.seconds = last;
+      return c;
+    };
+    std::vector<double> slow_seconds, fast_seconds;
+    std::vector<size_t> bytes, least;
+    std::vector<long> writes;
+    for (int run = 0; run < runs; ++run) {
+      auto slow = change(kSlowLink);
+      auto fast = change(0);
+      if (!slow || !fast) {
+        std::fprintf(stderr, "terminal_bench: the set-up menu did not come\n");
+        return 1;
+      }
+      slow_seconds.push_back(slow->seconds);
+      fast_seconds.push_back(fast->seconds);
+      bytes.push_back(slow->bytes);
+      least.push_back(slow->least);
+      writes.push_back(slow->writes);
     }
-    size_t bytes = p.output().size() - start;
-    size_t least = least_bytes(before, snapshot(p), p.rows(), p.cols());
-    std::printf("  %-28s %6zu bytes, %.2f s, in %ld write(s)\n", "brackivo", bytes, last,
-                writes_of(p.pid()) - w0);
-    std::printf("  %-28s %6zu bytes, %.2f s (the program's is %.2f x)\n",
-                "the final screen sent once", least, double(least) / double(kSlowLink),
-                double(bytes) / double(least ? least : 1));
+    const double floor = std::max(median(fast_seconds), double(median(least)) / double(kSlowLink));
+    std::printf("  %-28s %6zu bytes, %.2f s, in %ld write(s) (%.2f x the floor)\n", "brackivo",
+                median(bytes), median(slow_seconds), median(writes), median(slow_seconds) / floor);
+    std::printf("  %-28s %.2f s\n", "the change on a fast link", median(fast_seconds));
+    std::printf("  %-28s %6zu bytes, %.2f s\n", "the final screen's least", median(least),
+                double(median(least)) / double(kSlowLink));
+    std::printf("  %-28s %.2f s (the larger of the two)\n", "floor", floor);
   }
   return 0;
 }
