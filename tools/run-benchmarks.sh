@@ -53,3 +53,5 @@ $pin "$build/tests/e2e/programs/pool_bench" $pool_args
 # The import's time on 100 players (CSV and .xlsx) and its memory on the largest form and on
 # endless input.
 "$(dirname "$0")/import-bench.sh" "$build"
+# The field import and a result recorded with `won`, beside the program's least run.
+"$(dirname "$0")/field-bench.sh" "$build"

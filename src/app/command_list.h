@@ -9,5 +9,8 @@ int run_import_command(int argc, char** argv);
 int run_export_command(int argc, char** argv);
 int run_history_command(int argc, char** argv);
 int run_restore_command(int argc, char** argv);
+int run_field_command(int argc, char** argv);
+int run_teams_command(int argc, char** argv);
+int run_won_command(int argc, char** argv);
 
 }  // namespace brackivo

@@ -6,6 +6,11 @@ namespace brackivo {
 
 const std::vector<Command>& commands() {
   static const std::vector<Command> list = {
+      {"field", "the starting field from a CSV file (import), or as one (export)",
+       run_field_command},
+      {"teams", "the pool's own teams beyond the built-in list: list, add, remove",
+       run_teams_command},
+      {"won", "records the winners of games as they end", run_won_command},
       {"standings", "the players ranked, who can still finish first, and who to root for",
        run_standings_command},
       {"template", "a CSV form of the field for collecting the players' picks",

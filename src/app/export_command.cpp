@@ -73,12 +73,12 @@ CheckedRead check_players() {
 
 // The form, 64 rows at a time: players_csv makes each batch, the form's own rows (the
 // header and the teams) only once.
-CheckedRead write_players_csv(const BracketSlots& field) {
-  const size_t form_rows = template_csv(field).size();
+CheckedRead write_players_csv(const BracketSlots& field, const RegionNames& names) {
+  const size_t form_rows = template_csv(field, names).size();
   std::vector<PlayerRecord> batch;
   bool first = true;
   auto flush = [&] {
-    std::string text = players_csv(field, batch);
+    std::string text = players_csv(field, batch, names);
     if (!first) text.erase(0, form_rows);
     std::cout << text;
     first = false;
@@ -134,7 +134,7 @@ int run_export_command(int argc, char** argv) {
   const CheckedRead checked = check_players();
   if (!checked.problem.empty()) return command_failure("export", checked.problem);
   const CheckedRead written =
-      json ? write_pool_json(pool.results) : write_players_csv(pool.results);
+      json ? write_pool_json(pool.results) : write_players_csv(pool.results, pool.regions);
   std::cout << std::flush;
   if (!written.problem.empty() || written.identity != checked.identity)
     return command_failure("export", std::string(kPlayersFile) +

@@ -49,9 +49,8 @@ int run_import_command(int argc, char** argv) {
   if (!players.problem.empty()) return command_failure("import", players.problem);
   const std::optional<FileIdentity> players_read = players.identity;
 
-  // The pool's real region names reach the import with the field's own import.
-  const RegionNames names;
-  ImportPlan plan = plan_import_on_names(input.bytes, pool.results, names, names_on_file, replace);
+  ImportPlan plan =
+      plan_import_on_names(input.bytes, pool.results, pool.regions, names_on_file, replace);
   input.bytes.clear();
   for (const std::string& note : plan.notes)
     std::cerr << "brackivo import: " << path << ": " << note << "\n";

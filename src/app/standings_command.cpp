@@ -62,8 +62,9 @@ int run_standings_command(int argc, char** argv) {
 
   const PoolOutlook outlook = compute_outlook(pool.results, pool.players);
   if (html) {
-    std::string page = render_standings_page(outlook, pool.results, pool.players,
-                                             local_time_text(std::time(nullptr), "%Y-%m-%d %H:%M"));
+    std::string page =
+        render_standings_page(outlook, pool.results, pool.players,
+                              local_time_text(std::time(nullptr), "%Y-%m-%d %H:%M"), pool.regions);
     if (output.empty()) {
       std::cout << page << std::flush;
     } else {
@@ -74,9 +75,9 @@ int run_standings_command(int argc, char** argv) {
   } else if (csv) {
     std::cout << standings_csv(outlook) << std::flush;
   } else if (json) {
-    std::cout << standings_json(outlook) << std::flush;
+    std::cout << standings_json(outlook, pool.regions) << std::flush;
   } else {
-    std::cout << standings_text(outlook) << std::flush;
+    std::cout << standings_text(outlook, pool.regions) << std::flush;
   }
   return std::cout ? 0 : command_failure("standings", "cannot write the standard output");
 }

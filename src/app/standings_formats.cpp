@@ -24,10 +24,13 @@ std::string padded(const std::string& bytes, size_t width) {
   return cp437_to_utf8(s + std::string(width - s.size(), ' '));
 }
 
-std::string game_name(const NextGame& g) {
-  if (g.round == 5) return "semi-final " + std::to_string(g.place.column);
+std::string game_name(const NextGame& g, const RegionNames& names) {
+  if (g.round == 5) {
+    if (!names.on_file()) return "semi-final " + std::to_string(g.place.column);
+    return "semi-final " + game_label(*game_at(g.place), names).substr(5);
+  }
   if (g.round == 6) return "final";
-  return std::string(kRegionNames[g.place.region]) + " round " + std::to_string(g.round);
+  return region_name(names, g.place.region) + " round " + std::to_string(g.round);
 }
 
 // "Label: name, name, ..." wrapped to 80 columns, continuation lines indented.
@@ -60,7 +63,7 @@ nlohmann::json place_json(const GamePlace& p) {
 
 }  // namespace
 
-std::string standings_text(const PoolOutlook& outlook) {
+std::string standings_text(const PoolOutlook& outlook, const RegionNames& names) {
   std::string out;
   out += std::to_string(outlook.undecided_games) + " games undecided, " +
          std::to_string(outlook.outcomes) +
@@ -80,7 +83,7 @@ std::string standings_text(const PoolOutlook& outlook) {
   if (outlook.next_games.empty()) return out;
   out += "\nNext games: who to root for\n";
   for (const NextGame& g : outlook.next_games) {
-    out += "\n  " + game_name(g) + ": " + cp437_to_utf8(g.teams[0]) + " v " +
+    out += "\n  " + cp437_to_utf8(game_name(g, names)) + ": " + cp437_to_utf8(g.teams[0]) + " v " +
            cp437_to_utf8(g.teams[1]) + "\n";
     std::vector<std::string> root[2], either;
     for (const RootingInterest& r : g.players) {
@@ -114,7 +117,7 @@ std::string standings_csv(const PoolOutlook& outlook) {
   return out;
 }
 
-std::string standings_json(const PoolOutlook& outlook) {
+std::string standings_json(const PoolOutlook& outlook, const RegionNames& names) {
   nlohmann::json j;
   j["undecided_games"] = outlook.undecided_games;
   j["outcomes"] = outlook.outcomes;
@@ -144,10 +147,12 @@ std::string standings_json(const PoolOutlook& outlook) {
         if_wins[cp437_to_utf8(g.teams[size_t(k)])] = first_place_text(r.if_wins[size_t(k)]);
       players.push_back({{"name", cp437_to_utf8(r.name)}, {"if", if_wins}});
     }
-    j["next_games"].push_back({{"place", place_json(g.place)},
-                               {"round", g.round},
-                               {"teams", {cp437_to_utf8(g.teams[0]), cp437_to_utf8(g.teams[1])}},
-                               {"players", players}});
+    nlohmann::json game = {{"place", place_json(g.place)},
+                           {"round", g.round},
+                           {"teams", {cp437_to_utf8(g.teams[0]), cp437_to_utf8(g.teams[1])}},
+                           {"players", players}};
+    if (names.on_file()) game["label"] = cp437_to_utf8(game_label(*game_at(g.place), names));
+    j["next_games"].push_back(game);
   }
   return j.dump(2) + "\n";
 }

@@ -263,7 +263,7 @@ std::string bracket_html(const RegionNames& names, int heading, Cell&& cell,
   for (int region = 1; region <= kRegions; ++region) {
     html += "<div class=\"region region-" + std::to_string(region) +
             (region % 2 == 0 ? " right" : "") + "\"><" + h + ">" +
-            escape(region_name(names, region)) + "</" + h + "><div class=\"rounds\">";
+            text(region_name(names, region)) + "</" + h + "><div class=\"rounds\">";
     for (int round = 1; round <= 4; ++round) {
       std::string cells;
       for (const Game& g : games())
@@ -275,8 +275,8 @@ std::string bracket_html(const RegionNames& names, int heading, Cell&& cell,
   const Game& semi_one = games()[size_t(kGames - 3)];
   const Game& semi_two = games()[size_t(kGames - 2)];
   auto semi_name = [&](const Game& g) {
-    return "Semi-final " + escape(region_name(names, g.feeders[0].region)) + " v " +
-           escape(region_name(names, g.feeders[1].region));
+    return "Semi-final " + text(region_name(names, g.feeders[0].region)) + " v " +
+           text(region_name(names, g.feeders[1].region));
   };
   html += "<div class=\"four\"><" + h + ">Final four</" + h + "><div class=\"rounds\">";
   html += column(semi_name(semi_one), "<li>" + cell(semi_one) + "</li>");
@@ -291,7 +291,7 @@ std::string bracket_html(const RegionNames& names, int heading, Cell&& cell,
 std::string results_cell(const BracketSlots& results, const PickCounts& counts,
                          const RegionNames& names, const Game& g) {
   const std::string winner = winner_of(results, g);
-  const std::string label = escape(game_label(g, names));
+  const std::string label = text(game_label(g, names));
   std::string html =
       "<div class=\"game\" title=\"" + label + "\"><span class=\"sr\">" + label + ": </span>";
   for (size_t i = 0; i < 2; ++i) {
@@ -322,7 +322,7 @@ std::string pick_cell(const PlayerBracket& picks, const BracketSlots& results,
                       const RegionNames& names, const Game& g) {
   const std::string pick = trim_blanks(value_at(picks, g.place));
   const std::string winner = winner_of(results, g);
-  const std::string label = escape(game_label(g, names));
+  const std::string label = text(game_label(g, names));
   if (pick.empty())
     return "<div class=\"pick open\" title=\"" + label + "\"><span class=\"sr\">" + label +
            ": </span>&ndash; no pick</div>";

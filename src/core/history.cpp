@@ -13,13 +13,16 @@
 #include <map>
 
 #include "core/data_files.h"
+#include "core/own_teams.h"
+#include "core/region_names.h"
 #include "platform/dos_files.h"
 
 namespace brackivo {
 
 namespace {
 
-constexpr const char* kDataFiles[] = {kPlayersFile, kResultsFile, kScoresFile};
+constexpr const char* kDataFiles[] = {kPlayersFile, kResultsFile, kScoresFile, kOwnTeamsFile,
+                                      kRegionNamesFile};
 
 std::string stamp_of(int64_t ns) {
   std::time_t seconds = std::time_t(ns / 1000000000);
@@ -250,6 +253,14 @@ std::string describe_change(const std::string& file, const std::string& older,
   if (file == kPlayersFile) return describe_players_change(older, newer);
   if (file == kResultsFile) return describe_results_change(older, newer);
   auto lines = read_values(newer);
+  if (file == kOwnTeamsFile)
+    return std::to_string(lines ? lines->size() : 0) + " of the pool's own teams";
+  if (file == kRegionNamesFile) {
+    std::string text;
+    for (const std::string& name : lines ? *lines : std::vector<std::string>())
+      text += (text.empty() ? "regions " : ", ") + name;
+    return text;
+  }
   return "scores of " + std::to_string(lines ? lines->size() : 0) + " players";
 }
 

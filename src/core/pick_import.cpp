@@ -6,6 +6,7 @@
 #include <set>
 
 #include "core/csv.h"
+#include "core/edit_distance.h"
 #include "core/form_sheet.h"
 #include "core/text_encoding.h"
 #include "platform/cp437.h"
@@ -29,22 +30,6 @@ std::string column_letters(size_t index) {
 
 bool blank_cell(const std::string& cell) {
   return trim_blanks(cell).empty();
-}
-
-size_t edit_distance(const std::string& a, const std::string& b) {
-  std::vector<size_t> row(b.size() + 1);
-  for (size_t j = 0; j <= b.size(); ++j)
-    row[j] = j;
-  for (size_t i = 1; i <= a.size(); ++i) {
-    size_t diagonal = row[0];
-    row[0] = i;
-    for (size_t j = 1; j <= b.size(); ++j) {
-      size_t above = row[j];
-      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-      diagonal = above;
-    }
-  }
-  return row[b.size()];
 }
 
 // Checks one player's row; what it finds goes into the problems.
@@ -192,10 +177,11 @@ class RowChecker {
   std::vector<std::string> teams_;
 };
 
-CsvRow header_row() {
+// The form's labels, the games' in the regions' names.
+CsvRow header_row(const RegionNames& names = RegionNames()) {
   CsvRow header{"Name"};
   for (const Game& g : games())
-    header.push_back(g.label);
+    header.push_back(game_label(g, names));
   return header;
 }
 
@@ -301,21 +287,21 @@ std::string field_gap(const BracketSlots& field) {
   return {};
 }
 
-std::string template_csv(const BracketSlots& field) {
+std::string template_csv(const BracketSlots& field, const RegionNames& names) {
   std::string out;
-  append_form_row(out, header_row());
+  append_form_row(out, header_row(names));
   CsvRow hint{kHintRowName};
   for (const Game& g : games()) {
     auto feeder_text = [&](const GamePlace& p) {
       if (g.round == 1) return cp437_to_utf8(trim_blanks(value_at(field, p)));
-      std::string label = game_at(p)->label;
+      std::string label = game_label(*game_at(p), names);
       // Within a region the feeding games' labels lose the region's name.
       if (g.round <= 4) label = label.substr(label.find(' ') + 1);
       return label;
     };
     const std::string upper = feeder_text(g.feeders[0]), lower = feeder_text(g.feeders[1]);
     std::string cell = upper.empty() && lower.empty() ? "" : upper + " v " + lower;
-    if (g.round == 5) cell = g.label.substr(5);
+    if (g.round == 5) cell = game_label(g, names).substr(5);
     if (g.round == 5) cell = cell.replace(cell.find('-'), 1, " v ");
     hint.push_back(cell);
   }
@@ -323,8 +309,9 @@ std::string template_csv(const BracketSlots& field) {
   return out;
 }
 
-std::string players_csv(const BracketSlots& field, const std::vector<PlayerRecord>& players) {
-  std::string out = template_csv(field);
+std::string players_csv(const BracketSlots& field, const std::vector<PlayerRecord>& players,
+                        const RegionNames& names) {
+  std::string out = template_csv(field, names);
   for (const PlayerRecord& player : players) {
     CsvRow row{cp437_to_utf8(trim_blanks(player.name))};
     for (const Game& g : games())

@@ -31,11 +31,12 @@ inline constexpr const char* kHintRowName = "(teams)";
 // Empty when every first-round place of the field holds a team; else which does not.
 std::string field_gap(const BracketSlots& field);
 
-// The blank form for the field (UTF-8, CR LF).
-std::string template_csv(const BracketSlots& field);
+// The blank form for the field (UTF-8, CR LF), its games labelled with the regions' names.
+std::string template_csv(const BracketSlots& field, const RegionNames& names = RegionNames());
 // The players as a filled form: the template for the field, then one row per record in file
 // order (UTF-8, CR LF).
-std::string players_csv(const BracketSlots& field, const std::vector<PlayerRecord>& players);
+std::string players_csv(const BracketSlots& field, const std::vector<PlayerRecord>& players,
+                        const RegionNames& names = RegionNames());
 
 // The bracket the full-screen program saves for a player added with this name (code page
 // 437, outer blanks removed) who picked `picks` (one per game column, "" for none) on this

@@ -1,6 +1,7 @@
 #include "core/pool.h"
 
 #include "core/bracket_layout.h"
+#include "core/own_teams.h"
 #include "core/team_catalogue.h"
 #include "platform/dos_files.h"
 
@@ -17,15 +18,21 @@ Pool make_pool(const std::string& library) {
 void load_settings_and_results(Pool& pool) {
   pool.printer_line_suffix = load_configuration();
   load_results(pool.results);
+  pool.regions = load_region_names();
+  pool.own_teams = load_own_teams();
 }
 
 PoolReading load_pool(Pool& pool, bool with_players) {
   pool = make_pool("");
   pool.printer_line_suffix = load_configuration();
+  pool.regions = load_region_names();
+  pool.own_teams = load_own_teams();
   PoolReading reading;
   CheckedRead results = read_results_checked(pool.results);
   reading.results_found = results.result != ReadResult::kMissing;
   reading.problem = results.problem;
+  // A command that rewrites the results checks that it replaces the file read here.
+  if (results.result != ReadResult::kUnreadable) remember_file(kResultsFile, results.identity);
   if (!reading.problem.empty() || !reading.results_found || !with_players) return reading;
   CheckedRead players = scan_players_checked([&](PlayerRecord& record) {
     pool.players.push_back(std::move(record));

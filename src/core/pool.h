@@ -9,16 +9,19 @@
 #include <vector>
 
 #include "core/data_files.h"
+#include "core/region_names.h"
 #include "core/tournament.h"
 
 namespace brackivo {
 
 struct Pool {
-  std::string library;              // the screen library every dialog shows its screens from
-  TeamCatalogue catalogue;          // the team names the starting field is picked from
-  BracketLayout layout;             // the screen row of every bracket place
-  BracketSlots results;             // PIKRATMS.DAT: the starting field and the results
-  std::string printer_line_suffix;  // from BRACKIVO.CNF: "\r\n" for LASERJET, else ""
+  std::string library;                 // the screen library every dialog shows its screens from
+  TeamCatalogue catalogue;             // the team names the starting field is picked from
+  BracketLayout layout;                // the screen row of every bracket place
+  BracketSlots results;                // PIKRATMS.DAT: the starting field and the results
+  RegionNames regions;                 // REGIONS.DAT: the regions' real names, if any
+  std::vector<std::string> own_teams;  // TEAMS.DAT: team names beyond the catalogue
+  std::string printer_line_suffix;     // from BRACKIVO.CNF: "\r\n" for LASERJET, else ""
   // Every record of PIKRAPLY.DAT as load_pool read it. The dialogs read the file afresh
   // each time and leave this alone.
   std::vector<PlayerRecord> players;
@@ -26,8 +29,8 @@ struct Pool {
 
 // The built-in catalogue and layout, nothing read from the folder.
 Pool make_pool(const std::string& library);
-// BRACKIVO.CNF and PIKRATMS.DAT of the pool folder (the current directory) into the pool,
-// as the program reads them at start-up.
+// BRACKIVO.CNF, PIKRATMS.DAT, REGIONS.DAT and TEAMS.DAT of the pool folder (the current
+// directory) into the pool, as the program reads them at start-up.
 void load_settings_and_results(Pool& pool);
 // What load_pool found: which files are there, and the first thing wrong with them that
 // keeps a command from using them ("" when nothing is), naming the file and the line.

@@ -1,6 +1,38 @@
 #include "core/region_names.h"
 
+#include "core/data_files.h"
+
 namespace brackivo {
+
+std::string region_name_problem(const std::string& name) {
+  if (name.empty()) return "no region";
+  if (name.size() > size_t(kRegionNameWidth))
+    return "has " + std::to_string(name.size()) + " characters; a region's name has at most " +
+           std::to_string(kRegionNameWidth);
+  for (char c : name) {
+    const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    if (!letter && !(c >= '0' && c <= '9'))
+      return "a region's name is one word of letters and digits";
+  }
+  return {};
+}
+
+RegionNames load_region_names() {
+  RegionNames names;
+  auto values = read_values(kRegionNamesFile, size_t(kRegions));
+  if (!values) return names;
+  for (size_t i = 0; i < values->size(); ++i)
+    if (region_name_problem((*values)[i]).empty()) names.real[i + 1] = (*values)[i];
+  return names;
+}
+
+SaveStatus save_region_names(const RegionNames& names) {
+  if (!names.on_file()) return remove_data_file(kRegionNamesFile);
+  std::string bytes;
+  for (int r = 1; r <= kRegions; ++r)
+    append_value(bytes, names.real[size_t(r)]);
+  return write_data_file(kRegionNamesFile, bytes);
+}
 
 std::string region_name(const RegionNames& names, int region) {
   if (region < 1 || region > kRegions) return "";

@@ -8,6 +8,7 @@
 
 #include "core/game_table.h"
 #include "core/tournament.h"
+#include "platform/save_status.h"
 
 namespace brackivo {
 
@@ -19,6 +20,20 @@ struct RegionNames {
     return false;
   }
 };
+
+// REGIONS.DAT keeps them, one a line in the bracket's order of regions (EAST, WEST, SOUTH,
+// MID); a pool without the file has none.
+inline constexpr const char* kRegionNamesFile = "REGIONS.DAT";
+// A region's name is one word of letters and digits, as long as a team's at most.
+inline constexpr int kRegionNameWidth = 10;
+
+// Why the text (outer blanks removed) cannot name a region; empty when it can.
+std::string region_name_problem(const std::string& name);
+// The names on file; a line that names no region as region_name_problem says, or no file,
+// leaves that region without a name.
+RegionNames load_region_names();
+// Writes the names through the pool's writer; no names removes the file.
+SaveStatus save_region_names(const RegionNames& names);
 
 // The region's real name, or the bracket's own ("EAST") where the pool has none.
 std::string region_name(const RegionNames& names, int region);

@@ -2,6 +2,7 @@
 #include "results/print_menu.h"
 
 #include "bracket/bracket_painters.h"
+#include "bracket/region_labels.h"
 #include "bracket/screen_places.h"
 #include "core/data_files.h"
 #include "core/scoring.h"
@@ -33,6 +34,7 @@ std::vector<BoxItem> print_menu_items() {
 void print_blank_master_sheet(Pool& pool) {
   play_click();
   show_library_screen(pool.library, "MSHEET");
+  show_region_names_on_form(pool.regions);
   draw_bracket(pool.results, pool.layout, 8);
   PrintJob job;
   int printer = 1;
@@ -45,6 +47,7 @@ void print_blank_master_sheet(Pool& pool) {
 void print_results_master_sheet(Pool& pool) {
   play_click();
   show_library_screen(pool.library, "MSHEET");
+  show_region_names_on_form(pool.regions);
   draw_bracket_centred(pool.results, pool.layout, 16);
   draw_final_four(pool.results, false, pool.results);
   PrintJob job;

@@ -3,6 +3,7 @@
 #include "results/score_list.h"
 
 #include "bracket/bracket_painters.h"
+#include "bracket/region_labels.h"
 #include "bracket/version_notice.h"
 #include "core/data_files.h"
 #include "core/scoring.h"
@@ -75,6 +76,7 @@ bool show_player_sheet(Pool& pool, ScreenState& screens, int position, const std
   }
   screens.player = std::move(found.bracket);
   show_library_screen(pool.library, "MSHEET");
+  show_region_names_on_form(pool.regions);
   draw_picks(screens.player, pool.results, pool.layout, 16);
   draw_final_four(screens.player, true, pool.results);
   return true;

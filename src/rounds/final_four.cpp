@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "bracket/bracket_painters.h"
+#include "bracket/region_labels.h"
 #include "platform/keys.h"
 #include "rounds/bracket_owner.h"
 #include "rounds/bracket_saver.h"
@@ -78,6 +79,7 @@ void open_screen(Pool& pool, const char* screen, Bracket& bracket, int mode) {
   play_click();
   show_library_screen(pool.library, screen);
   draw_bracket(bracket, pool.layout, 16);
+  show_region_names_on_form(pool.regions);
   show_bracket_owner_on_form(bracket, mode);
   print_name(kFinalist1Row, bracket.at(1, 17, 1));
   print_name(kFinalist2Row, bracket.at(1, 17, 2));

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "bracket/bracket_painters.h"
+#include "bracket/region_labels.h"
 #include "bracket/region_style.h"
 #include "bracket/screen_places.h"
 #include "rounds/bracket_saver.h"
@@ -49,6 +50,7 @@ void choose_region(Pool& pool, ScreenState& screens, const std::string& round_na
   bool opened = false;
   for (;;) {
     show_library_screen(pool.library, "SETTMS");
+    show_region_names_on_menu(pool.regions);
     if (!opened) {
       menu.open(1);
       opened = true;

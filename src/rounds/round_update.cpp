@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bracket/bracket_painters.h"
+#include "bracket/region_labels.h"
 #include "core/round_rules.h"
 #include "rounds/bracket_owner.h"
 #include "rounds/final_four.h"
@@ -28,7 +29,7 @@ struct RoundEntry {
   int last_slot;       // drawn on it
 };
 
-constexpr RoundEntry kRounds[7] = {
+constexpr RoundEntry kRoundEntries[7] = {
     {"", "", 0},
     {"FIRST", "NCAA2", 12},
     {"SECOND", "NCAA3", 14},
@@ -87,11 +88,12 @@ void round_update(Pool& pool, ScreenState& screens, int mode) {
       if (!question_box(kUsualBox, kAlterationQuestion, "Y")) continue;
       clear_later_rounds(bracket, round);
     }
-    const RoundEntry& entry = kRounds[round];
+    const RoundEntry& entry = kRoundEntries[round];
     if (round <= 4) {
       play_click();
       show_library_screen(pool.library, entry.screen);
       draw_bracket(bracket, pool.layout, entry.last_slot);
+      show_region_names_on_form(pool.regions);
       show_bracket_owner_on_form(bracket, mode);
       choose_region(pool, screens, entry.name, mode);
     } else if (round == 5) {

@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "bracket/bracket_painters.h"
+#include "bracket/region_labels.h"
 #include "bracket/region_style.h"
 #include "bracket/version_notice.h"
 #include "core/data_files.h"
+#include "core/field_file.h"
 #include "rounds/region_chooser.h"
 #include "setup/field_places.h"
 #include "setup/team_picker.h"
@@ -49,14 +51,9 @@ void print_field(const FieldList& field) {
 // the user is told; the field list keeps the edits for another try.
 bool save_field(FieldList& field, BracketSlots& results) {
   const BracketSlots before = results;
-  int m = 0;
-  for (int r = 1; r <= kRegions; ++r)
-    for (int j = 1; j <= 8; ++j)
-      for (int k = 1; k <= 2; ++k) {
-        std::string& entry = field[++m];
-        if (entry.empty()) entry.assign(1, ' ');
-        results.at(r, j, k) = entry;
-      }
+  for (int m = 1; m <= 64; ++m)
+    if (field[size_t(m)].empty()) field[size_t(m)].assign(1, ' ');
+  place_field(field, results);
   SaveStatus status = save_results(results);
   tell_version_not_kept(status, kUsualBox);
   if (status) return true;
@@ -69,12 +66,14 @@ bool save_field(FieldList& field, BracketSlots& results) {
 
 void field_entry(Pool& pool, ScreenState& screens, int& setup_current_item) {
   show_library_screen(pool.library, "NCAA1");
+  show_region_names_on_form(pool.regions);
   load_field(pool.results, screens.field);
   print_field(screens.field);
 
   BoxMenu menu(region_chooser_items());
   for (;;) {
     show_library_screen(pool.library, "SETTMS");
+    show_region_names_on_menu(pool.regions);
     menu.open(1);
     const int item = menu.run();
     if (item >= 1 && item <= kRegions) {
@@ -83,6 +82,7 @@ void field_entry(Pool& pool, ScreenState& screens, int& setup_current_item) {
       clear_region_boxes();
       team_picker(pool, screens, kRegionNames[item]);
       show_library_screen(pool.library, "SETTMS");
+      show_region_names_on_menu(pool.regions);
       mouse_show();
     } else if (item == kSaveItem) {
       play_click();

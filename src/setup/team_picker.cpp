@@ -1,6 +1,7 @@
 // The team picker: a highlight walks the 16 first-round places of one region on the bracket
-// screen; a first letter opens the catalogue names with that letter, and the chosen name
-// goes into the place unless it already stands anywhere in the field.
+// screen; a first letter opens the catalogue names with that letter and the pool's own names
+// after them, and the chosen name goes into the place unless it already stands anywhere in
+// the field.
 #include "setup/team_picker.h"
 
 #include <cctype>
@@ -42,16 +43,20 @@ void print_centred(const std::string& text, int row, int left, Attribute attr) {
   print_at_cursor(text, attr);
 }
 
-// Catalogue names whose first character, lower-cased, is the letter, in catalogue order;
-// at most 50, the rest of the list blank.
-std::vector<std::string> candidates(const TeamCatalogue& catalogue, char letter) {
-  std::vector<std::string> list(kCandidates);
-  int n = 0;
-  for (size_t i = 1; i < catalogue.size() && n < kCandidates; ++i) {
-    const std::string& name = catalogue[i];
-    if (!name.empty() && std::tolower(static_cast<unsigned char>(name[0])) == letter)
-      list[size_t(n++)] = name;
-  }
+// Catalogue names whose first character, lower-cased, is the letter, in catalogue order (at
+// most 50), then the pool's own names with the letter in their order; the rest of the 50
+// lines blank.
+std::vector<std::string> candidates(const TeamCatalogue& catalogue,
+                                    const std::vector<std::string>& own, char letter) {
+  std::vector<std::string> list;
+  auto starts_with_letter = [&](const std::string& name) {
+    return !name.empty() && std::tolower(static_cast<unsigned char>(name[0])) == letter;
+  };
+  for (size_t i = 1; i < catalogue.size() && int(list.size()) < kCandidates; ++i)
+    if (starts_with_letter(catalogue[i])) list.push_back(catalogue[i]);
+  for (const std::string& name : own)
+    if (starts_with_letter(name)) list.push_back(name);
+  if (list.size() < size_t(kCandidates)) list.resize(size_t(kCandidates));
   return list;
 }
 
@@ -115,9 +120,11 @@ void team_picker(Pool& pool, ScreenState& screens, const std::string& region) {
     }
     if (last_key <= 0 || last_key > 127) continue;
     const char letter = char(std::tolower(last_key));
-    if (letter < 'a' || letter > 'y' || letter == 'q') continue;
-
-    std::vector<std::string> list = candidates(catalogue, letter);
+    if (letter < 'a' || letter > 'z') continue;
+    // No built-in name starts with q or z: those letters find the pool's own names only.
+    const bool builtin_letter = letter != 'q' && letter != 'z';
+    std::vector<std::string> list =
+        candidates(builtin_letter ? catalogue : TeamCatalogue(), pool.own_teams, letter);
     if (list[0].empty()) continue;  // no name starts with the letter
     locate(row, col);
     print_at_cursor(std::string(kTeamNameWidth, ' '), style.name_attr);

@@ -162,5 +162,23 @@ TEST(StandingsFormats, TextFitsEightyColumnsAndNamesWhoToRootFor) {
   EXPECT_NE(text.find("the same either way for 1 other contender"), std::string::npos);
 }
 
+TEST(StandingsFormats, GamesGoByTheRealRegionNamesWhereThePoolHasThem) {
+  PoolOutlook o = sample();
+  NextGame regional = o.next_games[0];
+  regional.place = {3, 9, 2};
+  regional.round = 1;
+  o.next_games.push_back(regional);
+  RegionNames names;
+  names.real = {"", "South", "East", "West", "Midwest"};
+  const std::string text = standings_text(o, names);
+  EXPECT_NE(text.find("semi-final South-West: Duke v Kansas"), std::string::npos) << text;
+  EXPECT_NE(text.find("West round 1: Duke v Kansas"), std::string::npos) << text;
+  EXPECT_NE(standings_text(o).find("SOUTH round 1: Duke v Kansas"), std::string::npos);
+  const auto j = nlohmann::json::parse(standings_json(o, names));
+  EXPECT_EQ(j["next_games"][0]["label"], "SEMI South-West");
+  EXPECT_EQ(j["next_games"][1]["label"], "West R1 G2");
+  EXPECT_FALSE(nlohmann::json::parse(standings_json(o))["next_games"][0].contains("label"));
+}
+
 }  // namespace
 }  // namespace brackivo

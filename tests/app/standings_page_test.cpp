@@ -212,3 +212,23 @@ TEST(StandingsPage, AfterTheFinalTheHeadlineNamesTheChampionAndThePoolsWinners) 
 
 }  // namespace
 }  // namespace brackivo
+
+namespace brackivo {
+namespace {
+
+TEST(StandingsPage, NamesTheRealRegionsWhereThePoolHasThem) {
+  Pool pool = make_pool();
+  RegionNames names;
+  names.real = {"", "South", "East", "West", "Midwest"};
+  const std::string html = render_standings_page(pool.outlook, pool.results, pool.players,
+                                                 "Saturday, 22 March 2025", names);
+  for (const char* heading :
+       {"<h3>South</h3>", "<h3>East</h3>", "<h3>West</h3>", "<h3>Midwest</h3>"})
+    EXPECT_NE(html.find(heading), std::string::npos) << heading;
+  EXPECT_NE(html.find("title=\"SEMI South-West\""), std::string::npos);
+  EXPECT_EQ(html.find("EAST"), std::string::npos);
+  EXPECT_EQ(page().find("South"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace brackivo

@@ -148,6 +148,22 @@ TEST_P(PrintMenuTest, BlankMasterSheet) {
   EXPECT_EQ(row_of(job.rows, 1, 9, 1).find("E01"), std::string::npos);
 }
 
+TEST_P(PrintMenuTest, TheMasterSheetsNameTheRealRegionsBesideTheLabels) {
+  pool_.regions.real = {"", "South", "East", "West", "Midwest"};
+  show_main_menu();
+  feed(choose_item(1).then(choose_item(2)));
+  EXPECT_TRUE(run_until_exhausted([&] { run_print_menu(pool_, screens_); }));
+  ASSERT_EQ(printer().jobs.size(), 2u);
+  for (size_t i = 0; i < 2; ++i) {
+    const size_t head = i == 0 ? 0 : results_sheet_head(laser()).size();
+    auto job = split_job(printer().jobs[i], head);
+    EXPECT_EQ(job.rows[0].substr(0, 14), " EAST v South ") << i;
+    EXPECT_EQ(job.rows[0].substr(62, 6), "West v") << i;
+    EXPECT_EQ(job.rows[25].substr(0, 13), " WEST v East ") << i;
+    EXPECT_EQ(job.rows[24].substr(61, 9), "Midwest v") << i;
+  }
+}
+
 TEST_P(PrintMenuTest, ResultsMasterSheet) {
   show_main_menu();
   feed(choose_item(2));

@@ -126,6 +126,24 @@ TEST_F(RoundUpdateTest, EveryRoundScreenSaysWhoseBracketIsOpen) {
   }
 }
 
+TEST_F(RoundUpdateTest, TheRoundFormsAndTheRegionChooserNameTheRealRegions) {
+  fill_field(bracket);
+  EXPECT_FALSE(run(Script().key(keys::kEnter)));
+  const std::string plain = text_at(1, 1, 80);
+  EXPECT_EQ(text_at(12, 30, 22), std::string(22, ' '));
+
+  pool.regions.real = {"", "South", "East", "West", "Midwest"};
+  EXPECT_FALSE(run(Script().key(keys::kEnter)));
+  EXPECT_EQ(text_at(1, 1, 14), plain.substr(0, 8) + "South ");
+  EXPECT_EQ(text_at(12, 38, 5), "South");
+  EXPECT_EQ(text_at(33, 37, 7), "Midwest");
+  // The final-four form too.
+  fill_rounds(bracket, 4);
+  EXPECT_FALSE(run(down(4).key(keys::kEnter)));
+  EXPECT_EQ(text_at(25, 62, 7), "Midwest");
+  EXPECT_EQ(text_at(26, 9, 4), "East");
+}
+
 TEST_F(RoundUpdateTest, MenuMovesWrapAndOnlyItemSevenLeaves) {
   fill_field(bracket);
   // Up on item 1 goes to item 7; Esc and other keys are ignored; Down on 7 goes back to 1.

@@ -212,5 +212,39 @@ TEST_F(FailedSaveTest, ReadOnlyFolderKeepsTheFieldListAndTheEntryGoesOn) {
   expect_nothing_changed();
 }
 
+TEST_F(FieldEntryTest, TheRegionsRealNamesStandBesideTheLabelsOfTheFormAndTheMenu) {
+  // Without names the cells they would take stay as the screens have them.
+  feed(Script());
+  run();
+  const std::string plain_form_row1 = text_at(1, 1, 80);
+  EXPECT_EQ(text_at(12, 30, 22), std::string(22, ' '));
+
+  pool.regions.real = {"", "South", "East", "West", "Midwest"};
+  clear_screen();
+  feed(Script().key(keys::kEnter).key(keys::kEsc));  // into EAST's picker and out again
+  run();
+  struct Shown {
+    int row, col;
+    const char* name;
+    int attr;
+  };
+  // On NCAA1: after "EAST ▼" and "WEST ▼", before "▼ SOUTH-EAST" and "▼ MID-WEST".
+  for (Shown at : {Shown{1, 9, "South", 0x0B}, Shown{26, 9, "East", 0x0D},
+                   Shown{1, 63, "West", 0x0E}, Shown{25, 62, "Midwest", 0x0A}}) {
+    EXPECT_EQ(text_at(at.row, at.col, int(strlen(at.name))), at.name) << at.name;
+    EXPECT_EQ(attr_at(at.row, at.col), at.attr) << at.name;
+  }
+  EXPECT_EQ(text_at(1, 1, 7), plain_form_row1.substr(0, 7));
+  EXPECT_EQ(text_at(1, 67, 14), plain_form_row1.substr(66, 14));
+  // On SETTMS, shown again after the picker: under each box's label, the box highlighted
+  // as ever.
+  EXPECT_EQ(text_at(12, 30, 22), "        South         ");
+  EXPECT_EQ(text_at(19, 39, 4), "East");
+  EXPECT_EQ(text_at(26, 39, 4), "West");
+  EXPECT_EQ(text_at(33, 37, 7), "Midwest");
+  EXPECT_TRUE(painted(kRegionBox[1], 63));
+  EXPECT_EQ(attr_at(19, 39), 0x50);
+}
+
 }  // namespace
 }  // namespace brackivo

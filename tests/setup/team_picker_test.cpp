@@ -197,5 +197,25 @@ TEST_F(TeamPickerTest, PlacesBelowAShortDisplayStillReadTheKeys) {
   EXPECT_EQ(field[18], " ");
 }
 
+TEST_F(TeamPickerTest, ThePoolsOwnTeamsFollowTheBuiltInNamesOfTheirLetter) {
+  pool.own_teams = {"Troy", "Quinnipiac", "Tx Rio Grd", "Zags"};
+  // "t" lists the 16 built-in T names, then Troy and Tx Rio Grd: End and Enter takes the
+  // last; q and z, which start no built-in name, open lists of the pool's own names alone.
+  Script s;
+  s.key('t').key(keys::kEnd).key(keys::kEnter);
+  s.key('t').key(keys::kUp).key(keys::kEnter);
+  s.key('q').key(keys::kEnter);
+  s.key('Z').key(keys::kEnter);
+  s.key('t').key(keys::kHome).key(keys::kEnter);
+  s.key(keys::kEsc);
+  EXPECT_TRUE(run("MID", s));
+  EXPECT_EQ(field[49], "Tx Rio Grd");
+  EXPECT_EQ(field[50], "Troy");
+  EXPECT_EQ(field[51], "Quinnipiac");
+  EXPECT_EQ(field[52], "Zags");
+  EXPECT_EQ(field[53], "TCU");
+  EXPECT_EQ(console_.bells(), 0);
+}
+
 }  // namespace
 }  // namespace brackivo

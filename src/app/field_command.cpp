@@ -1,0 +1,197 @@
+// `brackivo field import FILE` and `brackivo field export`: the starting field from a
+// spreadsheet file, saved as the field entry saves it, and the field on file as such a file.
+#include <fstream>
+#include <iostream>
+#include <iterator>
+
+#include "app/command_line.h"
+#include "app/command_list.h"
+#include "core/field_file.h"
+#include "core/form_sheet.h"
+#include "core/own_teams.h"
+#include "core/pool.h"
+#include "platform/cp437.h"
+#include "platform/dos_files.h"
+#include "platform/input_file.h"
+#include "platform/text_helpers.h"
+
+namespace brackivo {
+
+namespace {
+
+constexpr const char* kFieldHelp =
+    "The starting field from a CSV file, or the field on file as one.\n"
+    "\n"
+    "The file: a header row naming Region, Seed and Team (any letter case, any order, other\n"
+    "columns ignored), then a row a team: 4 regions x seeds 1 to 16, in any order. A team's\n"
+    "name has at most 10 characters; a built-in name matches in any letter case, any other\n"
+    "becomes one of the pool's own teams (see `brackivo teams`).\n"
+    "\n"
+    "Regions: the first two regions the file names meet in one national semi-final, the\n"
+    "other two in the other. The first takes the bracket's EAST, the region it meets SOUTH,\n"
+    "the third WEST and the fourth MID, so that the bracket's final four pairs them as the\n"
+    "tournament does. A file naming South, West, East, Midwest in that order puts South in\n"
+    "EAST, West in SOUTH, East in WEST and Midwest in MID: SEMI South-West and SEMI\n"
+    "East-Midwest. The real names are kept in REGIONS.DAT and shown wherever a region is\n"
+    "named.";
+
+std::string region_list(const RegionNames& names) {
+  std::string text;
+  for (int r : kFileRegionOrder) {
+    if (!text.empty()) text += ", ";
+    text += region_name(names, r);
+    if (names.on_file()) text += std::string(" (") + kRegionNames[r] + ")";
+  }
+  return text;
+}
+
+bool holds_later_results(const BracketSlots& results) {
+  bool any = false;
+  for_each_place([&](int r, int s, int c) {
+    if (s > 8 && !is_missing(trim_blanks(results.at(r, s, c))) && !(r == 1 && s == 18 && c == 2))
+      any = true;
+  });
+  return any;
+}
+
+// The file's bytes as they were, to put back when a later save of the same change fails.
+struct Kept {
+  const char* name;
+  bool existed;
+  std::string bytes;
+};
+
+Kept keep(const char* name) {
+  Kept kept{name, file_exists(name), {}};
+  if (kept.existed) {
+    std::ifstream in(name, std::ios::binary);
+    kept.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  return kept;
+}
+
+void put_back(const Kept& kept) {
+  if (kept.existed)
+    write_data_file(kept.name, kept.bytes);
+  else
+    remove_data_file(kept.name);
+}
+
+int run_import(const std::string& path) {
+  InputFile input = read_input_file(path, kFormFileLimit, kFormFileLimitText);
+  if (!input.error.empty()) return command_failure("field", input.error);
+  auto lock = take_pool_lock("field");
+  if (!lock) return 1;
+  Pool pool;
+  const PoolReading reading = load_pool(pool, false);
+  if (!reading.problem.empty())
+    return command_failure("field", reading.problem + "; nothing was written");
+
+  FieldPlan plan = plan_field(input.bytes, pool.catalogue, pool.own_teams);
+  for (const std::string& note : plan.notes)
+    std::cerr << "brackivo field: " << path << ": " << note << "\n";
+  if (!plan.refusal.empty()) return command_failure("field", path + ": " + plan.refusal);
+  if (!plan.problems.empty()) {
+    for (const ImportProblem& problem : plan.problems)
+      std::cerr << format_problem(path, problem) << "\n";
+    std::cerr << "brackivo field: nothing was written (" << plan.problems.size()
+              << (plan.problems.size() == 1 ? " problem)\n" : " problems)\n");
+    return 1;
+  }
+  std::vector<std::string> own = pool.own_teams;
+  for (const AddedTeam& added : plan.added)
+    own.push_back(added.name);
+  if (own.size() > size_t(kMaxOwnTeams))
+    return command_failure("field", "the pool would have " + std::to_string(own.size()) +
+                                        " teams of its own; it keeps at most " +
+                                        std::to_string(kMaxOwnTeams) + "; nothing was written");
+
+  // Three files, each saved whole; a failure puts back the ones saved before it.
+  std::vector<Kept> saved;
+  auto fail = [&](const std::string& file, const SaveStatus& status) {
+    for (auto k = saved.rbegin(); k != saved.rend(); ++k)
+      put_back(*k);
+    return command_failure("field",
+                           file + " was not saved: " + status.message + "; the pool is as it was");
+  };
+  if (!plan.added.empty()) {
+    saved.push_back(keep(kOwnTeamsFile));
+    if (SaveStatus status = save_own_teams(own); !status) {
+      saved.pop_back();
+      return fail(kOwnTeamsFile, status);
+    }
+  }
+  if (!(plan.regions.real == pool.regions.real)) {
+    saved.push_back(keep(kRegionNamesFile));
+    if (SaveStatus status = save_region_names(plan.regions); !status) {
+      saved.pop_back();
+      return fail(kRegionNamesFile, status);
+    }
+  }
+  const bool later = holds_later_results(pool.results);
+  place_field(plan.field, pool.results);
+  if (SaveStatus status = save_results(pool.results); !status) return fail(kResultsFile, status);
+
+  std::cerr << "brackivo field: the field of " << path << " is saved in " << kResultsFile << ": "
+            << cp437_to_utf8(region_list(plan.regions)) << "\n";
+  if (!plan.added.empty()) {
+    std::cerr << "brackivo field: " << plan.added.size()
+              << (plan.added.size() == 1 ? " team is new" : " teams are new")
+              << " (added to the pool's own teams in " << kOwnTeamsFile << "):\n";
+    for (const AddedTeam& added : plan.added) {
+      std::cerr << "    " << cp437_to_utf8(added.name);
+      if (!added.near.empty())
+        std::cerr << "    (row " << added.row << "; did you mean the built-in \""
+                  << cp437_to_utf8(added.near) << "\"?)";
+      std::cerr << "\n";
+    }
+  }
+  if (later)
+    std::cerr << "brackivo field: the results entered after the first round stay as they were\n";
+  if (players_exist())
+    std::cerr << "brackivo field: the players on file keep the field they were entered on\n";
+  return 0;
+}
+
+int run_export() {
+  Pool pool;
+  const PoolReading reading = load_pool(pool, false);
+  if (!reading.problem.empty()) return command_failure("field", reading.problem);
+  if (!reading.results_found)
+    return command_failure("field", std::string("no ") + kResultsFile + " in this folder");
+  std::cout << field_csv(pool.results, pool.regions) << std::flush;
+  int empty = 0;
+  for (int r = 1; r <= kRegions; ++r)
+    for (int s = 1; s <= 8; ++s)
+      for (int c = 1; c <= 2; ++c)
+        if (is_missing(trim_blanks(pool.results.at(r, s, c)))) ++empty;
+  if (empty)
+    std::cerr << "brackivo field: " << empty << (empty == 1 ? " place" : " places")
+              << " of the field hold no team and are left out\n";
+  return std::cout ? 0 : command_failure("field", "cannot write the standard output");
+}
+
+}  // namespace
+
+int run_field_command(int argc, char** argv) {
+  CLI::App app{kFieldHelp, "brackivo field"};
+  app.require_subcommand(1);
+  std::string path;
+  CLI::App* import =
+      app.add_subcommand("import", "saves the field of FILE as the set-up screen saves it");
+  import->footer(
+      "PIKRATMS.DAT is written as the set-up screen's save writes it (the 64 first-round\n"
+      "places replaced, the results already entered kept as they are), REGIONS.DAT with the\n"
+      "real region names, TEAMS.DAT with the teams the built-in list lacks; the command\n"
+      "lists those, each beside a built-in name it is near. Every problem is listed as\n"
+      "FILE:ROW: column LABEL: what is wrong, and then nothing is written.");
+  import->add_option("FILE", path, "the field file (.csv, .txt, .xlsx or .ods; at most 4 MiB)")
+      ->required();
+  app.add_subcommand("export",
+                     "Prints the field on file in the same form (import reads it back as it is).");
+  if (auto status = parse_command_line(app, argc, argv)) return *status;
+  if (import->parsed()) return run_import(path);
+  return run_export();
+}
+
+}  // namespace brackivo

@@ -1,0 +1,106 @@
+// `brackivo won [--correct] TEAM...`: results as games end, each team's win written into its
+// next game, saved as the round screens save the results.
+#include <iostream>
+
+#include "app/command_line.h"
+#include "app/command_list.h"
+#include "app/pool_files.h"
+#include "core/csv.h"
+#include "core/game_results.h"
+#include "core/pool.h"
+#include "core/scoring.h"
+#include "platform/cp437.h"
+#include "platform/text_helpers.h"
+
+namespace brackivo {
+
+namespace {
+
+// "Leader: Ann (12 points)", the players ranked as the score list ranks them.
+std::string leader_line(const BracketSlots& results) {
+  int best = -1;
+  std::vector<std::string> leaders;
+  size_t players = 0;
+  scan_players([&](PlayerRecord& record) {
+    ++players;
+    const int total = score_bracket(record.bracket, results);
+    if (total > best) {
+      best = total;
+      leaders.clear();
+    }
+    if (total == best) leaders.push_back(trim_blanks(record.name));
+    return true;
+  });
+  if (players == 0) return "No players on file yet.";
+  std::string names;
+  const size_t shown = std::min<size_t>(leaders.size(), 3);
+  for (size_t i = 0; i < shown; ++i)
+    names += (i == 0 ? "" : i + 1 == leaders.size() ? " and " : ", ") + leaders[i];
+  if (leaders.size() > shown) names += " and " + std::to_string(leaders.size() - shown) + " more";
+  return std::string(leaders.size() == 1 ? "Leader: " : "Leaders: ") + names + " (" +
+         std::to_string(best) + (best == 1 ? " point" : " points") + ")";
+}
+
+std::string recorded_line(const RecordedGame& game, const RegionNames& names, bool corrected) {
+  std::string line = game_label(*game.game, names) + ": " + game.winner + " over " + game.loser;
+  if (corrected) line += " (corrected)";
+  for (size_t i = 0; i < game.cleared.size(); ++i)
+    line += (i == 0 ? "; cleared " : ", ") + game_label(*game.cleared[i], names);
+  return line;
+}
+
+}  // namespace
+
+int run_won_command(int argc, char** argv) {
+  CLI::App app{
+      "Records each TEAM as the winner of its next game: the undecided game whose two teams\n"
+      "are both known and one of them is TEAM. Several teams are taken in order. Prints each\n"
+      "game recorded and the standings' leader. A team not in the field, one already out, or\n"
+      "one whose next opponent is not known yet is refused with the reason, and then nothing\n"
+      "is written. PIKRATMS.DAT is saved as the round screens save it.",
+      "brackivo won"};
+  std::vector<std::string> teams;
+  bool correct = false;
+  app.add_option("TEAM", teams, "a team of the field, in any letter case")->required();
+  app.add_flag("--correct", correct,
+               "TEAM won the game recorded for its opponent: TEAM takes it, and the places the "
+               "opponent reached through that win are cleared; every other result stays");
+  if (auto status = parse_command_line(app, argc, argv)) return *status;
+
+  auto lock = take_pool_lock("won");
+  if (!lock) return 1;
+  Pool pool;
+  const PoolReading reading = load_pool(pool, false);
+  if (std::string why = field_problem(pool, reading); !why.empty())
+    return command_failure("won", why);
+
+  std::vector<std::string> lines, refusals;
+  for (const std::string& typed : teams) {
+    Cp437Text team = utf8_to_cp437(typed);
+    if (!team.error.empty()) {
+      refusals.push_back("\"" + typed + "\": " + team.error);
+      continue;
+    }
+    GameResult result = correct ? correct_win(pool.results, team.bytes)
+                                : record_win(pool.results, team.bytes, pool.regions);
+    if (result.recorded)
+      lines.push_back(cp437_to_utf8(recorded_line(*result.recorded, pool.regions, correct)));
+    else
+      refusals.push_back(cp437_to_utf8(result.refusal));
+  }
+  if (!refusals.empty()) {
+    for (const std::string& why : refusals)
+      std::cerr << "brackivo won: " << why << "\n";
+    std::cerr << "brackivo won: nothing was written\n";
+    return 1;
+  }
+  if (SaveStatus status = save_results(pool.results); !status)
+    return command_failure("won", std::string(kResultsFile) + " was not saved: " + status.message +
+                                      "; it is as it was");
+  for (const std::string& line : lines)
+    std::cout << line << "\n";
+  std::cout << cp437_to_utf8(leader_line(pool.results)) << "\n" << std::flush;
+  return 0;
+}
+
+}  // namespace brackivo

@@ -1,0 +1,403 @@
+// The field, teams and won commands on a pool folder, as a shell runs them.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "app/command_list.h"
+#include "core/csv.h"
+#include "core/data_files.h"
+#include "core/field_file.h"
+#include "core/own_teams.h"
+#include "core/pool_lock.h"
+#include "core/region_names.h"
+#include "rounds/round_fixture.h"
+#include "rounds/round_update.h"
+#include "support/command_run.h"
+
+namespace brackivo::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kFixture = BRACKIVO_SOURCE_DIR "/tests/fixtures/field_2025.csv";
+
+CommandRun run(int (*command)(int, char**), std::vector<std::string> args) {
+  return run_command(command, std::move(args));
+}
+
+std::vector<std::string> lines_of(const std::string& bytes) {
+  std::vector<std::string> lines;
+  size_t at = 0;
+  while (at < bytes.size()) {
+    size_t end = bytes.find("\r\n", at);
+    lines.push_back(bytes.substr(at, end - at));
+    at = end + 2;
+  }
+  return lines;
+}
+
+// The results file's line of a place.
+std::string line_at(const std::string& bytes, int region, int slot, int column) {
+  return lines_of(bytes)[size_t(file_position({region, slot, column}))];
+}
+
+TEST(FieldCommands, TheRealFieldIsSavedAsTheSetUpScreenSavesItAndExportedBackAsItCame) {
+  TempFolder folder;
+  // A field on file already, with results entered after the first round.
+  Bracket before;
+  fill_field(before);
+  fill_rounds(before, 2);
+  write_file_bytes(kResultsFile, results_file(before));
+
+  CommandRun in = run(run_field_command, {"field", "import", kFixture});
+  ASSERT_EQ(in.status, 0) << in.err;
+  const std::string saved = read_file_bytes(kResultsFile);
+  ASSERT_EQ(lines_of(saved).size(), size_t(kBracketValues));
+  for_each_place([&](int r, int s, int c) {
+    const std::string& was = before.at(r, s, c);
+    if (s > 8) {
+      EXPECT_EQ(line_at(saved, r, s, c), was.empty() ? " " : was);
+    }
+  });
+  // South in EAST, West in SOUTH, East in WEST, Midwest in MID; game 1 is seeds 1 v 16.
+  EXPECT_EQ(line_at(saved, 1, 1, 1), "Auburn");
+  EXPECT_EQ(line_at(saved, 1, 1, 2), "Alabama St");
+  EXPECT_EQ(line_at(saved, 1, 8, 2), "Bryant");
+  EXPECT_EQ(line_at(saved, 3, 1, 1), "Florida");
+  EXPECT_EQ(line_at(saved, 2, 1, 2), "Mt St Mary");
+  EXPECT_EQ(line_at(saved, 4, 3, 2), "McNeese St");
+  EXPECT_EQ(read_file_bytes(kRegionNamesFile), "South\r\nEast\r\nWest\r\nMidwest\r\n");
+  EXPECT_EQ(read_file_bytes(kOwnTeamsFile),
+            "UC S Diego\r\nLipscomb\r\nBryant\r\nGrnd Canyn\r\nOmaha\r\nNorfolk St\r\nLiberty\r\n"
+            "Mt St Mary\r\nHigh Point\r\nTroy\r\nWofford\r\nSIU Edwrds\r\n");
+  EXPECT_NE(in.err.find("South (EAST), West (SOUTH), East (WEST), Midwest (MID)"),
+            std::string::npos)
+      << in.err;
+  EXPECT_NE(in.err.find("12 teams are new"), std::string::npos) << in.err;
+  EXPECT_NE(in.err.find("the results entered after the first round stay as they were"),
+            std::string::npos);
+
+  CommandRun out = run(run_field_command, {"field", "export"});
+  ASSERT_EQ(out.status, 0) << out.err;
+  EXPECT_EQ(out.out, read_file_bytes(kFixture));
+  // The exported file read back changes nothing: the same field, no team new.
+  write_file_bytes("again.csv", out.out);
+  CommandRun again = run(run_field_command, {"field", "import", "again.csv"});
+  ASSERT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(read_file_bytes(kResultsFile), saved);
+  EXPECT_EQ(again.err.find("new"), std::string::npos) << again.err;
+  EXPECT_EQ(run(run_field_command, {"field", "export"}).out, out.out);
+}
+
+TEST(FieldCommands, AFileWithProblemsListsThemAllAndWritesNothing) {
+  TempFolder folder;
+  std::string text = read_file_bytes(kFixture);
+  text.replace(text.find("N Carolina"), 10, "North Carolina");
+  text.replace(text.find("Gonzaga"), 7, "Gonzga");
+  text.replace(text.find("Duke"), 4, "Auburn");
+  write_file_bytes("bad.csv", text);
+  CommandRun r = run(run_field_command, {"field", "import", "bad.csv"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err,
+            "bad.csv:12: column Team: \"North Carolina\" has 14 characters; a team's name has at "
+            "most 10 (what a place of the bracket holds): use a shorter form (the built-in list "
+            "has \"N Carolina\")\n"
+            "bad.csv:34: column Team: \"Auburn\" is on row 2 too\n"
+            "brackivo field: nothing was written (2 problems)\n");
+  for (const char* file : {kResultsFile, kOwnTeamsFile, kRegionNamesFile})
+    EXPECT_FALSE(fs::exists(file)) << file;
+
+  // Fixed, the typo is saved as a new team, and said beside the built-in name it is near.
+  text.replace(text.find("North Carolina"), 14, "N Carolina");
+  text.replace(text.find("East,1,Auburn"), 13, "East,1,Duke");
+  write_file_bytes("bad.csv", text);
+  r = run(run_field_command, {"field", "import", "bad.csv"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("    Gonzga    (row 57; did you mean the built-in \"Gonzaga\"?)\n"),
+            std::string::npos)
+      << r.err;
+
+  EXPECT_EQ(run(run_field_command, {"field", "import", "missing.csv"}).status, 1);
+  EXPECT_EQ(run(run_field_command, {"field"}).status, 2);
+  EXPECT_EQ(run(run_field_command, {"field", "import"}).status, 2);
+}
+
+TEST(FieldCommands, TheCommandsThatWriteRefuseWhileAnotherCopyHoldsThePool) {
+  TempFolder folder;
+  ASSERT_EQ(run(run_field_command, {"field", "import", kFixture}).status, 0);
+  const std::string results = read_file_bytes(kResultsFile);
+  int ready[2], done[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  ASSERT_EQ(::pipe(done), 0);
+  pid_t holder = ::fork();
+  if (holder == 0) {
+    auto lock = PoolLock::try_take();
+    char c = lock ? 'y' : 'n';
+    (void)!::write(ready[1], &c, 1);
+    (void)!::read(done[0], &c, 1);
+    ::_exit(0);
+  }
+  char c = 0;
+  ASSERT_EQ(::read(ready[0], &c, 1), 1);
+  ASSERT_EQ(c, 'y');
+  for (auto [command, args] :
+       std::vector<std::pair<int (*)(int, char**), std::vector<std::string>>>{
+           {run_won_command, {"won", "Auburn"}},
+           {run_field_command, {"field", "import", kFixture}},
+           {run_teams_command, {"teams", "add", "Zags"}}}) {
+    CommandRun r = run(command, args);
+    EXPECT_EQ(r.status, 1) << args[0];
+    EXPECT_NE(r.err.find("the pool is open in"), std::string::npos) << r.err;
+  }
+  EXPECT_EQ(read_file_bytes(kResultsFile), results);
+  (void)!::write(done[1], "x", 1);
+  int status = 0;
+  ::waitpid(holder, &status, 0);
+  for (int fd : {ready[0], ready[1], done[0], done[1]})
+    ::close(fd);
+}
+
+TEST(TeamsCommand, ThePoolsOwnTeamsAreListedAddedAndRemovedWithTheReasonsForRefusals) {
+  TempFolder folder;
+  CommandRun none = run(run_teams_command, {"teams"});
+  EXPECT_EQ(none.status, 0);
+  EXPECT_EQ(none.out, "");
+
+  ASSERT_EQ(run(run_teams_command, {"teams", "add", "Omaha", " Zags "}).status, 0);
+  EXPECT_EQ(read_file_bytes(kOwnTeamsFile), "Omaha\r\nZags\r\n");
+  EXPECT_EQ(run(run_teams_command, {"teams"}).out, "Omaha\nZags\n");
+
+  CommandRun refused =
+      run(run_teams_command, {"teams", "add", "duke", "Mount St. Mary's", "zags", "Troy"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err,
+            "brackivo teams: \"duke\" is a built-in team (Duke)\n"
+            "brackivo teams: \"Mount St. Mary's\" has 16 characters; a team's name has at most 10 "
+            "(what a place of the bracket holds): use a shorter form\n"
+            "brackivo teams: \"zags\" is one of the pool's own teams already (Zags)\n"
+            "brackivo teams: nothing was changed\n");
+  EXPECT_EQ(read_file_bytes(kOwnTeamsFile), "Omaha\r\nZags\r\n");
+
+  // A team in the field or in a player's bracket stays.
+  Bracket field;
+  fill_field(field);
+  field.at(3, 8, 2) = "Omaha";
+  write_file_bytes(kResultsFile, results_file(field));
+  Bracket picks = field;
+  picks.at(2, 9, 1) = "Zags";
+  write_file_bytes(kPlayersFile, player_record("Ann", picks));
+  refused = run(run_teams_command, {"teams", "remove", "omaha", "Zags", "Duke", "Iowa"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err,
+            "brackivo teams: \"Omaha\" cannot be removed: it stands in the field (PIKRATMS.DAT)\n"
+            "brackivo teams: \"Zags\" cannot be removed: it stands in Ann's bracket\n"
+            "brackivo teams: \"Duke\" is a built-in team, which stays\n"
+            "brackivo teams: \"Iowa\" is a built-in team, which stays\n"
+            "brackivo teams: nothing was changed\n");
+
+  fs::remove(kPlayersFile);
+  fs::remove(kResultsFile);
+  ASSERT_EQ(run(run_teams_command, {"teams", "remove", "zags"}).status, 0);
+  EXPECT_EQ(read_file_bytes(kOwnTeamsFile), "Omaha\r\n");
+  ASSERT_EQ(run(run_teams_command, {"teams", "remove", "Omaha"}).status, 0);
+  EXPECT_FALSE(fs::exists(kOwnTeamsFile));
+  EXPECT_EQ(run(run_teams_command, {"teams", "add"}).status, 2);
+}
+
+// `won` writes the results file byte for byte as the round screens write it for the same
+// winners.
+class WonCommandTest : public RoundTest {
+ protected:
+  // The results file after the round screens ran the script on the results that `start`
+  // holds, saved as a save writes them.
+  std::string by_screens(const Bracket& start, const Script& script) {
+    write_file_bytes(kResultsFile, results_file(start));
+    load_results(pool.results);
+    feed(script);
+    EXPECT_FALSE(run_until_exhausted([&] { round_update(pool, screens, kResultsMode); }));
+    return read_file_bytes(kResultsFile);
+  }
+  std::string by_command(const Bracket& start, std::vector<std::string> args) {
+    write_file_bytes(kResultsFile, results_file(start));
+    CommandRun r = run(run_won_command, std::move(args));
+    EXPECT_EQ(r.status, 0) << r.err;
+    return read_file_bytes(kResultsFile);
+  }
+  static Script downs(int n) {
+    Script s;
+    for (int i = 0; i < n; ++i)
+      s.key(keys::kDown);
+    return s;
+  }
+};
+
+TEST_F(WonCommandTest, WinnersGoOnFileAsTheRoundScreensPutThem) {
+  struct Case {
+    const char* what;
+    int rounds_done;
+    Script screens;
+    std::vector<std::string> won;
+  };
+  const Case cases[] = {
+      // Round 1, EAST: game 1's upper team, game 2's lower; Esc; save (item 5); leave (7).
+      {"first round",
+       0,
+       Script()
+           .keys({keys::kEnter, keys::kEnter, 'x', keys::kEnter, 'x', keys::kDown, keys::kEnter,
+                  keys::kEsc})
+           .then(downs(4))
+           .keys({keys::kEnter, keys::kUp, keys::kEnter}),
+       {"won", "E1", "e4"}},
+      // Round 2, WEST: game 1's lower team.
+      {"second round",
+       1,
+       downs(1)
+           .keys({keys::kEnter, keys::kDown, keys::kEnter, 'x', keys::kDown, keys::kEnter,
+                  keys::kEsc})
+           .then(downs(3))
+           .key(keys::kEnter)
+           .then(downs(5))
+           .key(keys::kEnter),
+       {"won", "W3"}},
+      // National semi-final 1: SOUTH's champion over EAST's; Esc saves.
+      {"national semi-final",
+       4,
+       downs(4).keys({keys::kEnter, 'x', keys::kDown, keys::kEnter, keys::kEsc, keys::kDown,
+                      keys::kDown, keys::kEnter}),
+       {"won", "S1"}},
+  };
+  for (const Case& c : cases) {
+    Bracket start;
+    fill_field(start);
+    fill_rounds(start, c.rounds_done);
+    const std::string screens = by_screens(start, c.screens);
+    EXPECT_NE(screens, results_file(start)) << c.what;
+    EXPECT_EQ(by_command(start, c.won), screens) << c.what;
+  }
+}
+
+TEST(WonCommand, RecordsEachGameInOrderRefusesWhatCannotBeAndCorrectsAWrongResult) {
+  TempFolder folder;
+  ASSERT_EQ(run(run_field_command, {"field", "import", kFixture}).status, 0);
+  Bracket picks;
+  load_results(picks);
+  picks.at(1, 9, 1) = "Auburn";
+  picks.at(1, 13, 1) = "Auburn";
+  write_file_bytes(kPlayersFile, player_record("Ann", picks) + player_record("Bob", Bracket()));
+  const std::string field = read_file_bytes(kResultsFile);
+
+  struct Refused {
+    std::vector<std::string> args;
+    const char* err;
+  };
+  for (const Refused& c : {
+           Refused{{"won", "Auburn", "Auburn"},
+                   "brackivo won: Auburn's next opponent is not known yet (the winner of South "
+                   "R1 G2)\n"},
+           Refused{{"won", "Aubrn", "Duke"},
+                   "brackivo won: no team \"Aubrn\" in the field (the nearest is \"Auburn\")\n"},
+           Refused{{"won", "--correct", "Duke"},
+                   "brackivo won: Duke has lost no game on file: there is nothing to correct\n"},
+       }) {
+    CommandRun r = run(run_won_command, c.args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, std::string(c.err) + "brackivo won: nothing was written\n");
+    EXPECT_EQ(read_file_bytes(kResultsFile), field);
+  }
+
+  CommandRun r = run(run_won_command, {"won", "auburn", "Louisville", "Auburn"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "South R1 G1: Auburn over Alabama St\n"
+            "South R1 G2: Louisville over Creighton\n"
+            "South R2 G1: Auburn over Louisville\n"
+            "Leader: Ann (3 points)\n");
+  r = run(run_won_command, {"won", "Alabama St"});
+  EXPECT_EQ(r.err,
+            "brackivo won: Alabama St is out: Auburn won South R1 G1 against it\n"
+            "brackivo won: nothing was written\n");
+  ASSERT_EQ(run(run_won_command, {"won", "Michigan", "Texas A&M", "Michigan", "Auburn"}).status, 0);
+
+  // Alabama St won its game after all: Auburn's two later wins go, every other result stays.
+  const std::string before = read_file_bytes(kResultsFile);
+  r = run(run_won_command, {"won", "--correct", "alabama st"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "South R1 G1: Alabama St over Auburn (corrected); cleared South R2 G1, South R3 G1\n"
+            "Leaders: Ann and Bob (0 points)\n");
+  const std::string after = read_file_bytes(kResultsFile);
+  for_each_place([&](int reg, int s, int c) {
+    const GamePlace p{reg, s, c};
+    const std::string expected = p == GamePlace{1, 9, 1} ? "Alabama St"
+                                 : (p == GamePlace{1, 13, 1} || p == GamePlace{1, 15, 1})
+                                     ? " "
+                                     : line_at(before, reg, s, c);
+    EXPECT_EQ(line_at(after, reg, s, c), expected) << reg << "," << s << "," << c;
+  });
+  EXPECT_EQ(line_at(after, 1, 13, 2), "Michigan");
+}
+
+}  // namespace
+}  // namespace brackivo::testing
+
+namespace brackivo::testing {
+namespace {
+
+TEST(RealSeason, TheFieldFileGoesToStandingsAndThePageInTheRealRegionsNames) {
+  TempFolder folder;
+  ASSERT_EQ(run(run_field_command, {"field", "import", kFixture}).status, 0);
+  const std::string form = run(run_template_command, {"template"}).out;
+  EXPECT_EQ(form.substr(0, 36), "Name,South R1 G1,South R1 G2,South R");
+  EXPECT_NE(form.find(",SEMI South-West,SEMI East-Midwest,FINAL\r\n"), std::string::npos);
+  EXPECT_NE(form.find("(teams),Auburn v Alabama St,Louisville v Creighton,"), std::string::npos);
+
+  // Four players on the template: each picks the upper team of every first-round game but
+  // one, the form read back by the import in the real names' labels.
+  const CsvTable table = parse_csv(form);
+  std::string filled = form;
+  for (int k = 0; k < 4; ++k) {
+    CsvRow row{"Player " + std::to_string(k + 1)};
+    for (const Game& g : games()) {
+      const std::string& hint = table.rows[1][size_t(g.index) + 1];
+      const size_t v = hint.find(" v ");
+      row.push_back(g.round != 1 ? "" : g.index == k ? hint.substr(v + 3) : hint.substr(0, v));
+    }
+    append_csv_row(filled, row);
+  }
+  write_file_bytes("picks.csv", filled);
+  CommandRun imported = run(run_import_command, {"import", "picks.csv"});
+  ASSERT_EQ(imported.status, 0) << imported.err;
+  EXPECT_NE(imported.err.find("4 players added"), std::string::npos) << imported.err;
+
+  // The players' export speaks the template's labels and reads back as it is.
+  const std::string exported = run(run_export_command, {"export", "--csv"}).out;
+  EXPECT_EQ(exported.substr(0, form.size()), form);
+  write_file_bytes("again.csv", exported);
+  CommandRun again = run(run_import_command, {"import", "again.csv", "--replace"});
+  ASSERT_EQ(again.status, 0) << again.err;
+  EXPECT_NE(again.err.find("0 players added, 4 replaced"), std::string::npos) << again.err;
+
+  // Game 1 of the real South and game 8 of the real West go to their upper teams.
+  CommandRun won = run(run_won_command, {"won", "Auburn", "St Johns"});
+  ASSERT_EQ(won.status, 0) << won.err;
+  EXPECT_EQ(won.out,
+            "South R1 G1: Auburn over Alabama St\n"
+            "West R1 G8: St Johns over Omaha\n"
+            "Leaders: Player 2, Player 3 and Player 4 (2 points)\n");
+
+  CommandRun text = run(run_standings_command, {"standings"});
+  ASSERT_EQ(text.status, 0) << text.err;
+  EXPECT_NE(text.out.find("  South round 1: Louisville v Creighton\n"), std::string::npos)
+      << text.out;
+  EXPECT_EQ(text.out.find("EAST"), std::string::npos);
+  CommandRun json = run(run_standings_command, {"standings", "--json"});
+  EXPECT_NE(json.out.find("\"label\": \"Midwest R1 G1\""), std::string::npos);
+  CommandRun page = run(run_standings_command, {"standings", "--html"});
+  EXPECT_NE(page.out.find("<h3>Midwest</h3>"), std::string::npos);
+  EXPECT_NE(page.out.find("SEMI East-Midwest"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace brackivo::testing

@@ -1,0 +1,38 @@
+// Fuzz target for the reading of a field file: any bytes give a plan, a list of problems or a
+// refusal, never a crash. A file read without either is written out as the export writes it,
+// and that reads back into the same field, the same region names and no problem.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "core/field_file.h"
+#include "core/team_catalogue.h"
+
+namespace {
+
+using namespace brackivo;
+
+void check(bool condition) {
+  if (!condition) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const TeamCatalogue catalogue = make_team_catalogue();
+  static const std::vector<std::string> own = {"Omaha", "Troy"};
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  const FieldPlan plan = plan_field(text, catalogue, own);
+  if (!plan.refusal.empty() || !plan.problems.empty()) return 0;
+  BracketSlots results;
+  place_field(plan.field, results);
+  std::vector<std::string> grown = own;
+  for (const AddedTeam& added : plan.added)
+    grown.push_back(added.name);
+  const FieldPlan again = plan_field(field_csv(results, plan.regions), catalogue, grown);
+  check(again.problems.empty());
+  check(again.field == plan.field);
+  check(again.regions.real == plan.regions.real);
+  check(again.added.empty());
+  return 0;
+}
