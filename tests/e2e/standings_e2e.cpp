@@ -21,6 +21,7 @@
 #include "core/data_files.h"
 #include "core/game_table.h"
 #include "core/outlook.h"
+#include "core/region_names.h"
 #include "core/team_catalogue.h"
 #include "e2e/stress_menus.h"
 
@@ -427,10 +428,14 @@ TEST_F(StandingsPageE2e, MidSecondRound) {
   EXPECT_NE(page_.find("During the second round (6 of 16 games played)."), std::string::npos);
 }
 
+// With the regions' real names, as a field from a file brings them.
 TEST_F(StandingsPageE2e, AfterTheFinal) {
   write_season([](const Game&) { return true; });
+  put_file(pool_ / kRegionNamesFile, "South\r\nEast\r\nWest\r\nMidwest\r\n");
   check_stage("after-the-final");
   EXPECT_NE(page_.find("won the final."), std::string::npos);
+  EXPECT_NE(page_.find("<h3>Midwest</h3>"), std::string::npos);
+  EXPECT_NE(page_.find("Semi-final South v West"), std::string::npos);
 }
 
 }  // namespace
