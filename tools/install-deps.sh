@@ -4,8 +4,9 @@
 set -eu
 # xvfb, xterm and screen: the tests in real terminals; dialog and whiptail:
 # the peers that `make bench` measures the program against. libzip-dev and libexpat1-dev:
-# needed to build (the import reads .xlsx and .ods workbooks with them).
-need="cmake ninja-build g++ pkg-config libncurses-dev libvterm-dev libgtest-dev libcli11-dev nlohmann-json3-dev libzip-dev libexpat1-dev chromium xvfb xterm screen dialog whiptail"
+# needed to build (the import reads .xlsx and .ods workbooks with them). libglpk-dev:
+# needed to build and run (the integer programmes of the standings outlook).
+need="cmake ninja-build g++ pkg-config libncurses-dev libvterm-dev libgtest-dev libcli11-dev nlohmann-json3-dev libzip-dev libexpat1-dev libglpk-dev chromium xvfb xterm screen dialog whiptail"
 # Tests only: nodejs and npm, for the standings page's browser test (npm ci of its checkers
 # into the build). Looked for as commands, since a Node.js from elsewhere may bring its own npm.
 command -v npm >/dev/null 2>&1 || need="$need nodejs npm"

@@ -1,6 +1,9 @@
 #!/bin/sh
 # Times `brackivo standings --json` on pools of random full brackets on a real field, on
-# two cores, beside the plain baseline of walking every outcome.
+# two cores, beside the plain baseline of walking every outcome; then the hard kinds of
+# pool (near copies of one bracket, the favourites with a few changes, coin tosses, a
+# hand-typed inconsistent one) at every stage beside the brute force of 23 undecided games
+# in the same run, which each must stay within 2.5 times of.
 # Usage: tools/standings-bench.sh BUILD_DIR [--runs N]
 set -eu
 build="${1:-build}"
@@ -53,4 +56,40 @@ done
 echo "== baseline: every outcome walked, every player scored (one thread) =="
 for undecided in 15 31 63; do
   (cd "$work" && $two_cores "$pools" walk "$work/p100-u$undecided")
+done
+
+# The median of 5 (at least) runs of a command in a folder, in seconds.
+median_of() {
+  folder="$1"
+  shift
+  n=$((runs > 5 ? runs : 5))
+  : >"$work/times"
+  i=0
+  while [ "$i" -lt "$n" ]; do
+    (cd "$folder" && /usr/bin/time -f "%e" -a -o "$work/times" $two_cores "$@" >/dev/null)
+    i=$((i + 1))
+  done
+  sort -n "$work/times" | awk '{t[NR] = $1} END {print t[int((NR + 1) / 2)]}'
+}
+
+echo "== hard pools of 100 on 2 cores, beside the brute force of 23 undecided (medians) =="
+"$pools" make "$work/brute" 100 23 1
+: >"$work/brute-times"
+i=0
+while [ "$i" -lt 5 ]; do
+  $two_cores "$pools" brute "$work/brute" >>"$work/brute-times"
+  i=$((i + 1))
+done
+brute=$(sort -n "$work/brute-times" | awk '{t[NR] = $1} END {print t[3]}')
+echo "brute force: every outcome of 23 undecided games counted, 100 players: $brute s (bound: 2.5 x)"
+printf '%-9s %10s %9s %9s\n' pool undecided median "x brute"
+for kind in near chalk coin handmade; do
+  for undecided in 63 47 31 24; do
+    folder="$work/$kind-u$undecided"
+    "$pools" make "$folder" 100 "$undecided" 1 "$kind"
+    seconds=$(median_of "$folder" "$brackivo" standings --json)
+    ratio=$(echo "$seconds $brute" | awk '{printf "%.2f", $1 / $2}')
+    verdict=$(echo "$ratio" | awk '{print ($1 <= 2.5) ? "within" : "OVER the bound"}')
+    printf '%-9s %10s %7s s %9s  %s\n' "$kind" "$undecided" "$seconds" "$ratio" "$verdict"
+  done
 done

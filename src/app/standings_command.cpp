@@ -1,10 +1,16 @@
 // `brackivo standings`: the pool outlook of the folder it is started in. It only reads the
 // data files (whole files: every save is a rename) and writes nothing but its output, so
 // it can run beside the full-screen program, from a script or from cron.
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <iostream>
+#include <mutex>
+#include <thread>
 
 #include "app/command_line.h"
 #include "app/command_list.h"
@@ -14,17 +20,79 @@
 #include "core/data_files.h"
 #include "core/local_time.h"
 #include "core/pool.h"
+#include "core/results_damage.h"
+#include "platform/cp437.h"
 #include "platform/dos_files.h"
 
 namespace brackivo {
+
+namespace {
+
+// Says on standard error how far the outlook has come, when it takes over a second and
+// standard error is a terminal: one line, rewritten at each tick, cleared at the end.
+class ProgressLine {
+ public:
+  explicit ProgressLine(const OutlookProgress& progress) : progress_(progress) {
+    if (::isatty(STDERR_FILENO)) shower_ = std::thread([this] { show(); });
+  }
+  ~ProgressLine() {
+    {
+      std::lock_guard<std::mutex> hold(lock_);
+      finished_ = true;
+    }
+    woken_.notify_all();
+    if (shower_.joinable()) shower_.join();
+  }
+
+ private:
+  void show() {
+    using namespace std::chrono_literals;
+    std::unique_lock<std::mutex> hold(lock_);
+    if (woken_.wait_for(hold, 1s, [this] { return finished_; })) return;
+    bool shown = false;
+    do {
+      const int stage = progress_.stage;
+      if (stage == OutlookProgress::kSearching || stage == OutlookProgress::kCounting) {
+        const std::string what = stage == OutlookProgress::kSearching
+                                     ? "working out each player's chances"
+                                     : "counting the outcomes";
+        const std::string line =
+            "\rbrackivo standings: " + what + ", " + std::to_string(progress_.done.load()) +
+            " of " + std::to_string(progress_.total.load()) +
+            (stage == OutlookProgress::kSearching ? " players" : " parts") + "\x1b[K";
+        std::fputs(line.c_str(), stderr);
+        shown = true;
+      }
+    } while (!woken_.wait_for(hold, 250ms, [this] { return finished_; }));
+    if (shown) std::fputs("\r\x1b[K", stderr);
+  }
+
+  const OutlookProgress& progress_;
+  std::mutex lock_;
+  std::condition_variable woken_;
+  bool finished_ = false;
+  std::thread shower_;
+};
+
+// Says each damage of the results table that its reading lets through (a file cut short is
+// refused there): the outlook answers the table as it stands.
+void say_results_damage(const BracketSlots& results) {
+  const std::string file = kResultsFile;
+  for (const ResultsDamage& d : find_results_damage(results))
+    std::cerr << "brackivo standings: " << file << " line " << file_position(d.place) + 1 << " ("
+              << d.label << "): " << cp437_to_utf8(d.what) << "; answered as it stands\n";
+}
+
+}  // namespace
 
 int run_standings_command(int argc, char** argv) {
   CLI::App app{
       "The players ranked as the score list ranks them: points, the most points still\n"
       "possible, whether each can still finish first (alone or shared) and the share of the\n"
-      "remaining outcomes each wins (every undecided game a coin toss); then who each\n"
-      "contender roots for in the games that can be played next. Reads the pool folder it is\n"
-      "started in and writes no file but the page of -o.",
+      "remaining outcomes each wins (every undecided game a coin toss); what each contender\n"
+      "needs; then, for the games that can be played next, the contenders whose share moves\n"
+      "most, with the share either way. Reads the pool folder it is started in and writes no\n"
+      "file but the page of -o.",
       "brackivo standings"};
   bool csv = false, json = false, html = false;
   std::string output;
@@ -60,7 +128,12 @@ int run_standings_command(int argc, char** argv) {
     return command_failure("standings", std::string("no players in this folder (") + kPlayersFile +
                                             " is missing or empty)");
 
-  const PoolOutlook outlook = compute_outlook(pool.results, pool.players);
+  say_results_damage(pool.results);
+  OutlookProgress progress;
+  const PoolOutlook outlook = [&] {
+    ProgressLine line(progress);
+    return compute_outlook(pool.results, pool.players, &progress);
+  }();
   if (html) {
     std::string page =
         render_standings_page(outlook, pool.results, pool.players,

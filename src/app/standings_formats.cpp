@@ -1,5 +1,7 @@
 #include "app/standings_formats.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
@@ -33,29 +35,32 @@ std::string game_name(const NextGame& g, const RegionNames& names) {
   return region_name(names, g.place.region) + " round " + std::to_string(g.round);
 }
 
-// "Label: name, name, ..." wrapped to 80 columns, continuation lines indented.
-void append_list(std::string& out, const std::string& label,
-                 const std::vector<std::string>& names) {
-  if (names.empty()) return;
-  const size_t indent = 6;
-  std::string line = "    " + cp437_to_utf8(label);
-  size_t width = 4 + label.size();
-  for (size_t i = 0; i < names.size(); ++i) {
-    std::string item = names[i] + (i + 1 < names.size() ? "," : "");
-    size_t item_width = names[i].size() + (i + 1 < names.size() ? 1 : 0);
-    if (width + 1 + item_width > 80 && width > indent) {
-      out += line + "\n";
-      line = std::string(indent, ' ');
-      width = indent;
-    } else {
-      line += ' ';
-      ++width;
-    }
-    line += cp437_to_utf8(item);
-    width += item_width;
-  }
-  out += line + "\n";
+size_t utf8_width(const std::string& utf8) {
+  size_t n = 0;
+  for (unsigned char c : utf8)
+    n += (c & 0xC0) != 0x80;
+  return n;
 }
+
+// A UTF-8 line wrapped at blanks to 80 columns, continuation lines indented by two more
+// than the line's own indent.
+void wrap(std::string& out, const std::string& line) {
+  const size_t indent = line.find_first_not_of(' ') + 2;
+  std::string rest = line;
+  while (utf8_width(rest) > 80) {
+    // The last blank that leaves the part before it within 80 columns.
+    size_t cut = std::string::npos;
+    for (size_t i = indent; i < rest.size(); ++i)
+      if (rest[i] == ' ' && utf8_width(rest.substr(0, i)) <= 80) cut = i;
+    if (cut == std::string::npos) break;
+    out += rest.substr(0, cut) + "\n";
+    rest = std::string(indent, ' ') + rest.substr(cut + 1);
+  }
+  out += rest + "\n";
+}
+
+// Contenders shown per next game in the text.
+constexpr size_t kMovesShown = 5;
 
 nlohmann::json place_json(const GamePlace& p) {
   return {p.region, p.slot, p.column};
@@ -75,44 +80,53 @@ std::string standings_text(const PoolOutlook& outlook, const RegionNames& names)
   for (const PlayerOutlook& p : outlook.players) {
     char numbers[64];
     std::snprintf(numbers, sizeof numbers, "%6d %4d  %-11s %10s", p.points, p.max_possible,
-                  first_place_text(p.first_place), percent(p.win_share).c_str());
+                  first_place_text(p.first_place), share_text(p.win_share, p.first_place).c_str());
     char rank[8];
     std::snprintf(rank, sizeof rank, "%4d  ", p.rank);
     out += rank + padded(p.name, 21) + " " + numbers + "\n";
   }
+  bool any_needs = false;
+  for (const PlayerOutlook& p : outlook.players)
+    any_needs |= !p.needs.empty();
+  if (any_needs) {
+    out += "\nWhat each contender needs (in every outcome that puts them first)\n";
+    for (const PlayerOutlook& p : outlook.players)
+      if (!p.needs.empty())
+        wrap(out, "  " + cp437_to_utf8(p.name) + ": " + needs_text(p.needs, names));
+  }
   if (outlook.next_games.empty()) return out;
-  out += "\nNext games: who to root for\n";
+  out += "\nNext games: who to root for, by how much\n";
   for (const NextGame& g : outlook.next_games) {
     out += "\n  " + cp437_to_utf8(game_name(g, names)) + ": " + cp437_to_utf8(g.teams[0]) + " v " +
            cp437_to_utf8(g.teams[1]) + "\n";
-    std::vector<std::string> root[2], either;
-    for (const RootingInterest& r : g.players) {
-      int a = int(r.if_wins[0]), b = int(r.if_wins[1]);
-      (a > b ? root[0] : a < b ? root[1] : either).push_back(r.name);
+    const std::vector<size_t> moves = biggest_moves(g, kMovesShown);
+    for (size_t i : moves) {
+      const RootingInterest& r = g.players[i];
+      wrap(out, "    " + cp437_to_utf8(r.name) + " " + share_move_text(g, r));
     }
-    for (int k = 0; k < 2; ++k)
-      append_list(out, "for " + g.teams[size_t(k)] + ":", root[k]);
-    // Those whose chance is the same either way are only counted: in a big pool they are
-    // most of it.
-    if (!either.empty()) {
-      const bool all = root[0].empty() && root[1].empty();
-      const std::string count = std::to_string(either.size());
+    // Those whose share moves less are only counted: in a big pool they are most of it.
+    const size_t rest = g.players.size() - moves.size();
+    if (rest == 0) continue;
+    const std::string count = std::to_string(rest);
+    if (moves.empty())
       out += "    the same either way for " +
-             (all ? (either.size() == 1 ? "the one contender\n" : "all " + count + " contenders\n")
-                  : count + (either.size() == 1 ? " other contender\n" : " other contenders\n"));
-    }
+             (rest == 1 ? std::string("the one contender\n") : "all " + count + " contenders\n");
+    else
+      out += "    " + count + (rest == 1 ? " other contender moves" : " other contenders move") +
+             " less\n";
   }
   return out;
 }
 
 std::string standings_csv(const PoolOutlook& outlook) {
-  std::string out = "rank,name,points,max_possible,first_place,win_share\r\n";
+  std::string out = "rank,name,points,max_possible,first_place,win_share,win_share_estimated\r\n";
+  const char* estimated = outlook.win_share_exact ? "no" : "yes";
   for (const PlayerOutlook& p : outlook.players) {
     char share[32];
     std::snprintf(share, sizeof share, "%.6f", p.win_share);
     out += std::to_string(p.rank) + "," + csv_field(defused(cp437_to_utf8(p.name))) + "," +
            std::to_string(p.points) + "," + std::to_string(p.max_possible) + "," +
-           first_place_text(p.first_place) + "," + share + "\r\n";
+           first_place_text(p.first_place) + "," + share + "," + estimated + "\r\n";
   }
   return out;
 }
@@ -130,13 +144,19 @@ std::string standings_json(const PoolOutlook& outlook, const RegionNames& names)
       scenario.push_back({{"place", place_json(s.place)},
                           {"round", s.round},
                           {"winner", cp437_to_utf8(s.winner)}});
+    nlohmann::json needs = nlohmann::json::array();
+    for (const ScenarioPick& s : p.needs)
+      needs.push_back({{"place", place_json(s.place)},
+                       {"game", cp437_to_utf8(game_label(*game_at(s.place), names))},
+                       {"winner", cp437_to_utf8(s.winner)}});
     j["players"].push_back({{"rank", p.rank},
                             {"name", cp437_to_utf8(p.name)},
                             {"points", p.points},
                             {"max_possible", p.max_possible},
                             {"first_place", first_place_text(p.first_place)},
                             {"win_share", p.win_share},
-                            {"scenario", scenario}});
+                            {"scenario", scenario},
+                            {"needs", needs}});
   }
   j["next_games"] = nlohmann::json::array();
   for (const NextGame& g : outlook.next_games) {
@@ -144,7 +164,9 @@ std::string standings_json(const PoolOutlook& outlook, const RegionNames& names)
     for (const RootingInterest& r : g.players) {
       nlohmann::json if_wins = nlohmann::json::object();
       for (int k = 0; k < 2; ++k)
-        if_wins[cp437_to_utf8(g.teams[size_t(k)])] = first_place_text(r.if_wins[size_t(k)]);
+        if_wins[cp437_to_utf8(g.teams[size_t(k)])] = {
+            {"first_place", first_place_text(r.if_wins[size_t(k)])},
+            {"win_share", r.win_share_if[size_t(k)]}};
       players.push_back({{"name", cp437_to_utf8(r.name)}, {"if", if_wins}});
     }
     nlohmann::json game = {{"place", place_json(g.place)},
@@ -155,6 +177,48 @@ std::string standings_json(const PoolOutlook& outlook, const RegionNames& names)
     j["next_games"].push_back(game);
   }
   return j.dump(2) + "\n";
+}
+
+std::string share_text(double share, FirstPlace first_place) {
+  if (first_place != FirstPlace::kNo && share < 0.0005) return "< 0.1%";
+  return percent(share);
+}
+
+std::vector<size_t> biggest_moves(const NextGame& game, size_t limit) {
+  std::vector<std::pair<double, size_t>> moves;
+  for (size_t i = 0; i < game.players.size(); ++i) {
+    const RootingInterest& r = game.players[i];
+    const double move = std::abs(r.win_share_if[0] - r.win_share_if[1]);
+    if (move > 1e-12 || r.if_wins[0] != r.if_wins[1]) moves.emplace_back(move, i);
+  }
+  std::stable_sort(moves.begin(), moves.end(),
+                   [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::vector<size_t> shown;
+  for (size_t i = 0; i < moves.size() && i < limit; ++i)
+    shown.push_back(moves[i].second);
+  return shown;
+}
+
+std::string share_move_text(const NextGame& game, const RootingInterest& who) {
+  FirstPlace now = std::max(who.if_wins[0], who.if_wins[1]);
+  std::string text = share_text(who.win_share, now) + " \u2192 ";
+  for (size_t k = 0; k < 2; ++k) {
+    if (k == 1) text += ", ";
+    const FirstPlace f = who.if_wins[k];
+    text += (f == FirstPlace::kNo ? std::string("out") : share_text(who.win_share_if[k], f)) +
+            " if " + cp437_to_utf8(game.teams[k]);
+  }
+  return text;
+}
+
+std::string needs_text(const std::vector<ScenarioPick>& needs, const RegionNames& names) {
+  std::string text;
+  for (size_t i = 0; i < needs.size(); ++i) {
+    if (i > 0) text += ", ";
+    text +=
+        cp437_to_utf8(needs[i].winner + " to win " + game_label(*game_at(needs[i].place), names));
+  }
+  return text;
 }
 
 }  // namespace brackivo

@@ -3,19 +3,34 @@
 // page 437 on file and UTF-8 here.
 
 #include <string>
+#include <vector>
 
 #include "core/outlook.h"
 #include "core/region_names.h"
 
 namespace brackivo {
 
-// Columns that fit 80 characters, then the next games with the team each contender roots
-// for. Games go by the regions' real names where the pool has them.
+// Columns that fit 80 characters, what each contender needs, then per next game the
+// contenders whose share moves most with it. Games go by the regions' real names where the
+// pool has them.
 std::string standings_text(const PoolOutlook& outlook, const RegionNames& names = RegionNames());
 // One row a player after a header row, RFC 4180 (CR LF, fields quoted where needed).
 std::string standings_csv(const PoolOutlook& outlook);
 // Everything, indented, ending in a newline; with the regions' real names on file each next
 // game has its label in them too.
 std::string standings_json(const PoolOutlook& outlook, const RegionNames& names = RegionNames());
+
+// A share as shown: "62.5%", or "< 0.1%" for a player who can finish first whose share
+// would show as 0.0%.
+std::string share_text(double share, FirstPlace first_place);
+// The contenders of a next game (indexes into its players) whose share moves most with its
+// result, most first, at most `limit`; those whose share does not move are left out.
+std::vector<size_t> biggest_moves(const NextGame& game, size_t limit);
+// "62.5% → 100.0% if Duke, 25.0% if Kansas" for one contender of a next game (UTF-8).
+std::string share_move_text(const NextGame& game, const RootingInterest& who);
+// "Duke to win EAST R2 G1, Kansas to win FINAL" (UTF-8), in the regions' real names where
+// the pool has them.
+std::string needs_text(const std::vector<ScenarioPick>& needs,
+                       const RegionNames& names = RegionNames());
 
 }  // namespace brackivo

@@ -9,12 +9,16 @@
 #include <map>
 #include <set>
 
+#include "app/standings_formats.h"
 #include "platform/cp437.h"
 #include "platform/text_helpers.h"
 
 namespace brackivo {
 
 namespace {
+
+// Contenders shown per next game.
+constexpr size_t kMovesShown = 5;
 
 const char* const kStyle = R"css(
 *{box-sizing:border-box}
@@ -186,12 +190,6 @@ std::string first_place_words(FirstPlace f) {
   return "no";
 }
 
-std::string percent(double share) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.1f%%", share * 100);
-  return buffer;
-}
-
 // "Ann", "Ann and Bo", "Ann, Bo and Cy".
 std::string name_list(const std::vector<std::string>& names) {
   std::string out;
@@ -358,6 +356,47 @@ std::string champion_pick(const PlayerBracket& picks, const BracketSlots& result
   return text(pick);
 }
 
+std::string next_game_name(const NextGame& g, const RegionNames& names) {
+  const Game* game = game_at(g.place);
+  return game ? cp437_to_utf8(game_label(*game, names)) : std::string();
+}
+
+// Per contender what every winning outcome holds, then per next game the contenders whose
+// share moves most with it.
+std::string who_to_root_for(const PoolOutlook& outlook, const RegionNames& names) {
+  std::string needs;
+  for (const PlayerOutlook& p : outlook.players)
+    if (!p.needs.empty())
+      needs += "<li>" + text(p.name) + " needs " + escape(needs_text(p.needs, names)) + "</li>\n";
+  if (needs.empty() && outlook.next_games.empty()) return "";
+  std::string html = "<h2>Who to root for</h2>\n";
+  if (!needs.empty())
+    html +=
+        "<p class=\"meta\">What each contender needs, in every outcome that puts them first:"
+        "</p>\n<ul class=\"needs\">\n" +
+        needs + "</ul>\n";
+  for (const NextGame& g : outlook.next_games) {
+    html += "<h3>" + escape(next_game_name(g, names)) + ": " + text(g.teams[0]) + " v " +
+            text(g.teams[1]) + "</h3>\n";
+    const std::vector<size_t> moves = biggest_moves(g, kMovesShown);
+    if (moves.empty()) {
+      html += "<p>The same either way for every contender.</p>\n";
+      continue;
+    }
+    html += "<ul class=\"moves\">\n";
+    for (size_t i : moves)
+      html += "<li>" + text(g.players[i].name) + " " + (outlook.win_share_exact ? "" : "&asymp; ") +
+              escape(share_move_text(g, g.players[i])) + "</li>\n";
+    html += "</ul>\n";
+    const size_t rest = g.players.size() - moves.size();
+    if (rest)
+      html +=
+          "<p class=\"meta\">" + std::to_string(rest) +
+          (rest == 1 ? " other contender moves less.</p>\n" : " other contenders move less.</p>\n");
+  }
+  return html;
+}
+
 }  // namespace
 
 std::string render_standings_page(const PoolOutlook& outlook, const BracketSlots& results,
@@ -436,7 +475,7 @@ std::string render_standings_page(const PoolOutlook& outlook, const BracketSlots
             "</td><td class=\"num\">" + std::to_string(p->points) + "</td><td class=\"num\">" +
             std::to_string(p->max_possible) + "</td><td>" + first_place_words(p->first_place) +
             "</td><td class=\"num\">" + (outlook.win_share_exact ? "" : "&asymp; ") +
-            percent(p->win_share) + "</td></tr>\n";
+            escape(share_text(p->win_share, p->first_place)) + "</td></tr>\n";
   }
   html +=
       "</tbody></table>\n<p class=\"meta\">Share of outcomes: every game still to play "
@@ -444,8 +483,7 @@ std::string render_standings_page(const PoolOutlook& outlook, const BracketSlots
   html += outlook.win_share_exact ? "." : " (an estimate from random outcomes).";
   html += "</p>\n";
 
-  // The section on who to root for in the next games goes here, between the ranking and the
-  // results.
+  html += who_to_root_for(outlook, names);
 
   html += "<h2 id=\"results\">Results</h2>\n";
   html += "<p class=\"meta\">Beside each team: how many of the " + std::to_string(players.size()) +

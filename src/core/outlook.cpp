@@ -1,5 +1,6 @@
 // The outlook put together: points and ranking as the score list has them, the exact
-// answers per player, the shares, and what each next game means for the contenders.
+// answers per player, the shares, what each next game means for the contenders and what
+// each contender needs.
 #include "core/outlook.h"
 
 #include <algorithm>
@@ -10,17 +11,6 @@
 #include "core/outlook_tree.h"
 
 namespace brackivo {
-
-namespace {
-
-// The winner an outcome gives a game, by the game's place.
-const std::string* winner_in(const std::vector<ScenarioPick>& scenario, const GamePlace& place) {
-  for (const ScenarioPick& pick : scenario)
-    if (pick.place == place) return &pick.winner;
-  return nullptr;
-}
-
-}  // namespace
 
 const char* first_place_text(FirstPlace f) {
   switch (f) {
@@ -34,23 +24,95 @@ const char* first_place_text(FirstPlace f) {
   return "no";
 }
 
-PoolOutlook compute_outlook(const BracketSlots& results, const std::vector<PlayerRecord>& players) {
+PoolOutlook compute_outlook(const BracketSlots& results, const std::vector<PlayerRecord>& players,
+                            OutlookProgress* progress) {
+  OutlookProgress unwatched;
+  OutlookProgress& shown = progress ? *progress : unwatched;
   const OutlookTree tree = build_outlook_tree(results, players);
   PoolOutlook outlook;
   outlook.undecided_games = int(tree.nodes.size());
   outlook.outcomes = uint64_t(1) << outlook.undecided_games;
 
+  // The games that can be played next: both sides fixed teams with names.
+  std::vector<std::pair<int, int>> next;  // file position, node
+  for (size_t n = 0; n < tree.nodes.size(); ++n) {
+    const OutlookNode& node = tree.nodes[n];
+    if (node.child[0] < 0 && node.child[1] < 0 && !tree.leaf_name[size_t(node.lo)].empty() &&
+        !tree.leaf_name[size_t(node.mid)].empty())
+      next.emplace_back(games()[size_t(node.game)].file_position, int(n));
+  }
+  std::sort(next.begin(), next.end());
+  std::vector<int> next_nodes;
+  for (auto [position, n] : next)
+    next_nodes.push_back(n);
+
+  // Per player, in file order: the exact answers, and for a contender what each next
+  // result does and what every winning outcome holds.
   std::vector<PlayerOutlook> by_file(players.size());
+  std::vector<std::vector<std::array<FirstPlace, 2>>> if_wins(players.size());
+  shown.total = players.size();
+  shown.done = 0;
+  shown.stage = OutlookProgress::kSearching;
   share_out(players.size(), [&](size_t p) {
+    struct Counted {
+      OutlookProgress& shown;
+      ~Counted() { ++shown.done; }
+    } counted{shown};
     PlayerOutlook& o = by_file[p];
     o.name = players[p].name;
     o.points = tree.now[p];
     o.max_possible = max_possible_points(tree, int(p));
-    FirstPlaceFinding found = find_first_place(tree, int(p));
+    FirstPlaceFinder finder(tree, int(p));
+    FirstPlaceFinding found = finder.find();
     o.first_place = found.first_place;
-    if (o.first_place != FirstPlace::kNo) o.scenario = scenario_of(tree, found.winner);
+    if (o.first_place == FirstPlace::kNo) return;
+    o.scenario = scenario_of(tree, found.winner);
+    // Outcomes known to put the player first: a result none of them varies is a need.
+    std::vector<std::vector<int>> winning = {found.winner};
+    for (int n : next_nodes) {
+      const OutlookNode& node = tree.nodes[size_t(n)];
+      std::array<FirstPlace, 2> f{};
+      for (int k = 0; k < 2; ++k) {
+        // The outcome that showed the player first answers for its own side (nothing
+        // better than the whole can hold in a part); the other side is searched.
+        const int leaf = node.fixed_leaf(k);
+        if (found.winner[size_t(n)] == leaf) {
+          f[size_t(k)] = o.first_place;
+          continue;
+        }
+        FirstPlaceFinding other = finder.find({n, node.fixed_leaf(1 - k)});
+        f[size_t(k)] = other.first_place;
+        if (other.first_place != FirstPlace::kNo) winning.push_back(std::move(other.winner));
+      }
+      if_wins[p].push_back(f);
+    }
+    std::vector<int> needed;  // per node, the leaf every winning outcome has; -1 none
+    for (size_t n = 0; n < tree.nodes.size(); ++n) {
+      const int leaf = found.winner[n];
+      bool varies = false;
+      for (const std::vector<int>& w : winning)
+        varies |= w[n] != leaf;
+      if (varies) {
+        needed.push_back(-1);
+        continue;
+      }
+      std::vector<int> w;
+      if (finder.can_share_first({int(n), leaf}, w)) {
+        winning.push_back(std::move(w));
+        needed.push_back(-1);
+      } else {
+        needed.push_back(leaf);
+      }
+    }
+    for (const ScenarioPick& pick : o.scenario) {
+      const Game* g = game_at(pick.place);
+      for (size_t n = 0; n < tree.nodes.size(); ++n)
+        if (tree.nodes[n].game == g->index && needed[n] >= 0) o.needs.push_back(pick);
+    }
   });
-  WinShares shares = count_win_shares(tree);
+  shown.done = 0;
+  shown.stage = OutlookProgress::kCounting;
+  const WinShares shares = count_win_shares(tree, next_nodes, &shown);
   outlook.win_share_exact = shares.exact;
   for (size_t p = 0; p < players.size(); ++p)
     by_file[p].win_share = shares.share[p];
@@ -68,44 +130,28 @@ PoolOutlook compute_outlook(const BracketSlots& results, const std::vector<Playe
     outlook.players.push_back(std::move(o));
   }
 
-  // The games that can be played next: both sides fixed teams with names.
   std::vector<size_t> contenders;  // file index, in rank order
   for (size_t i = 0; i < order.size(); ++i)
     if (by_file[order[i]].first_place != FirstPlace::kNo) contenders.push_back(order[i]);
-  std::vector<std::pair<int, int>> next;  // file position, node
-  for (size_t n = 0; n < tree.nodes.size(); ++n) {
-    const OutlookNode& node = tree.nodes[n];
-    if (node.child[0] < 0 && node.child[1] < 0 && !tree.leaf_name[size_t(node.lo)].empty() &&
-        !tree.leaf_name[size_t(node.mid)].empty())
-      next.emplace_back(games()[size_t(node.game)].file_position, int(n));
-  }
-  std::sort(next.begin(), next.end());
-  for (auto [position, n] : next) {
-    const OutlookNode& node = tree.nodes[size_t(n)];
+  for (size_t j = 0; j < next_nodes.size(); ++j) {
+    const OutlookNode& node = tree.nodes[size_t(next_nodes[j])];
     const Game& spec = games()[size_t(node.game)];
     NextGame g;
     g.place = spec.place;
     g.round = spec.round;
     g.teams = {tree.leaf_name[size_t(node.lo)], tree.leaf_name[size_t(node.mid)]};
-    g.players.resize(contenders.size());
-    for (int k = 0; k < 2; ++k) {
-      BracketSlots settled = results;
-      settled.at(g.place.region, g.place.slot, g.place.column) = g.teams[size_t(k)];
-      const OutlookTree after = build_outlook_tree(settled, players);
-      share_out(contenders.size(), [&](size_t i) {
-        const PlayerOutlook& o = by_file[contenders[i]];
-        // The outcome that showed the player first answers for its own side (nothing
-        // better than the whole can hold in a part); the other side is searched.
-        const std::string* won = winner_in(o.scenario, g.place);
-        FirstPlace f = won && *won == g.teams[size_t(k)]
-                           ? o.first_place
-                           : find_first_place(after, int(contenders[i])).first_place;
-        g.players[i].name = o.name;
-        g.players[i].if_wins[size_t(k)] = f;
-      });
+    for (size_t p : contenders) {
+      RootingInterest r;
+      r.name = by_file[p].name;
+      r.win_share = by_file[p].win_share;
+      r.if_wins = if_wins[p][j];
+      for (size_t k = 0; k < 2; ++k)
+        r.win_share_if[k] = shares.share_if[j][k][p];
+      g.players.push_back(std::move(r));
     }
     outlook.next_games.push_back(std::move(g));
   }
+  shown.stage = OutlookProgress::kDone;
   return outlook;
 }
 

@@ -10,6 +10,7 @@
 // column 1 the final). A game is decided when its place holds a name.
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -41,12 +42,18 @@ struct PlayerOutlook {
   // Every undecided game's winner in an outcome where the player finishes first (alone
   // when first_place is kAlone); empty when first_place is kNo.
   std::vector<ScenarioPick> scenario;
+  // The results that every outcome in which the player finishes first (alone or shared)
+  // holds, in file order; empty when first_place is kNo.
+  std::vector<ScenarioPick> needs;
 };
 
-// For one contender: what first_place becomes if each of the game's two teams wins.
+// For one contender: what first_place and the win share become if each of the game's two
+// teams wins.
 struct RootingInterest {
   std::string name;
   std::array<FirstPlace, 2> if_wins{};  // indexed as NextGame::teams
+  std::array<double, 2> win_share_if{};
+  double win_share = 0;  // now
 };
 
 // An undecided game whose two teams are both known now.
@@ -65,9 +72,20 @@ struct PoolOutlook {
   std::vector<NextGame> next_games;    // in the file order of their places
 };
 
+// How far a computation has come, for a caller that shows it while it works: read from
+// any thread.
+struct OutlookProgress {
+  enum Stage { kStarting, kSearching, kCounting, kDone };
+  std::atomic<int> stage{kStarting};
+  std::atomic<uint64_t> done{0};   // players searched, or parts of the outcomes counted
+  std::atomic<uint64_t> total{0};  // of so many
+};
+
 // Everything above for the results table and the players as they stand on file (two
 // records of one name are two players). A damaged table is taken as it stands: a decided
-// game stays decided whatever its winner.
-PoolOutlook compute_outlook(const BracketSlots& results, const std::vector<PlayerRecord>& players);
+// game stays decided whatever its winner, and an undecided game below it stays open (its
+// result counts for the picks at its place and goes no further).
+PoolOutlook compute_outlook(const BracketSlots& results, const std::vector<PlayerRecord>& players,
+                            OutlookProgress* progress = nullptr);
 
 }  // namespace brackivo

@@ -28,6 +28,7 @@ PoolOutlook sample() {
   b.first_place = FirstPlace::kShared;
   b.win_share = 0.375;
   b.scenario = {{{1, 17, 1}, 5, "Kansas"}, {{1, 17, 2}, 5, "Ohio St"}, {{1, 18, 1}, 6, "Kansas"}};
+  b.needs = {{{1, 17, 1}, 5, "Kansas"}, {{1, 18, 1}, 6, "Kansas"}};
   PlayerOutlook c;
   c.rank = 3;
   c.name = "Tab\there";  // a control byte shows as its glyph
@@ -38,8 +39,8 @@ PoolOutlook sample() {
   g.place = {1, 17, 1};
   g.round = 5;
   g.teams = {"Duke", "Kansas"};
-  g.players = {{a.name, {FirstPlace::kAlone, FirstPlace::kNo}},
-               {b.name, {FirstPlace::kNo, FirstPlace::kShared}}};
+  g.players = {{a.name, {FirstPlace::kAlone, FirstPlace::kNo}, {1.0, 0.0}, 0.625},
+               {b.name, {FirstPlace::kNo, FirstPlace::kShared}, {0.0, 0.75}, 0.375}};
   o.next_games = {g};
   return o;
 }
@@ -85,13 +86,19 @@ TEST(StandingsFormats, CsvReadsBack) {
   auto rows = parse_csv(standings_csv(sample()));
   ASSERT_EQ(rows.size(), 4u);
   EXPECT_EQ(rows[0], (std::vector<std::string>{"rank", "name", "points", "max_possible",
-                                               "first_place", "win_share"}));
+                                               "first_place", "win_share", "win_share_estimated"}));
   EXPECT_EQ(rows[1], (std::vector<std::string>{"1", "M\xC3\xBCller, \"Bo\"", "120", "168", "alone",
-                                               "0.625000"}));
+                                               "0.625000", "no"}));
   EXPECT_EQ(rows[2][1], "A name of all 21 char");
   EXPECT_EQ(rows[2][4], "shared");
   EXPECT_EQ(rows[3][1], "Tab\xE2\x97\x8Bhere");
   EXPECT_EQ(rows[3][4], "no");
+
+  // Beyond the exact limit every row says the shares are estimates.
+  PoolOutlook estimated = sample();
+  estimated.win_share_exact = false;
+  for (const auto& row : parse_csv(standings_csv(estimated)))
+    EXPECT_EQ(row.back(), row[0] == "rank" ? "win_share_estimated" : "yes");
 }
 
 TEST(StandingsFormats, JsonReadsBack) {
@@ -111,13 +118,21 @@ TEST(StandingsFormats, JsonReadsBack) {
   EXPECT_EQ(a["scenario"][2],
             (nlohmann::json{{"place", {1, 18, 1}}, {"round", 6}, {"winner", "Duke"}}));
   EXPECT_TRUE(j["players"][2]["scenario"].empty());
+  EXPECT_TRUE(a["needs"].empty());
+  EXPECT_EQ(
+      j["players"][1]["needs"],
+      (nlohmann::json{{{"place", {1, 17, 1}}, {"game", "SEMI EAST-SOUTH"}, {"winner", "Kansas"}},
+                      {{"place", {1, 18, 1}}, {"game", "FINAL"}, {"winner", "Kansas"}}}));
   ASSERT_EQ(j["next_games"].size(), 1u);
   const auto& g = j["next_games"][0];
   EXPECT_EQ(g["place"], (nlohmann::json{1, 17, 1}));
   EXPECT_EQ(g["round"], 5);
   EXPECT_EQ(g["teams"], (nlohmann::json{"Duke", "Kansas"}));
-  EXPECT_EQ(g["players"][1], (nlohmann::json{{"name", "A name of all 21 char"},
-                                             {"if", {{"Duke", "no"}, {"Kansas", "shared"}}}}));
+  EXPECT_EQ(g["players"][1],
+            (nlohmann::json{{"name", "A name of all 21 char"},
+                            {"if",
+                             {{"Duke", {{"first_place", "no"}, {"win_share", 0.0}}},
+                              {"Kansas", {{"first_place", "shared"}, {"win_share", 0.75}}}}}}));
 }
 
 size_t code_points(const std::string& utf8) {
@@ -132,11 +147,16 @@ TEST(StandingsFormats, TextFitsEightyColumnsAndNamesWhoToRootFor) {
   o.undecided_games = 63;
   o.outcomes = uint64_t(1) << 63;
   o.win_share_exact = false;
-  // Many contenders for one team: the list wraps.
+  // Many contenders: the five whose share moves most are shown, the rest counted.
   for (int i = 0; i < 40; ++i)
-    o.next_games[0].players.push_back(
-        {"Rooter number " + std::to_string(i), {FirstPlace::kShared, FirstPlace::kNo}});
-  o.next_games[0].players.push_back({"Calm", {FirstPlace::kShared, FirstPlace::kShared}});
+    o.next_games[0].players.push_back({"Rooter number " + std::to_string(i),
+                                       {FirstPlace::kShared, FirstPlace::kNo},
+                                       {0.001 * i, 0.0},
+                                       0.0005 * i});
+  o.next_games[0].players.push_back(
+      {"Calm", {FirstPlace::kShared, FirstPlace::kShared}, {0.2, 0.2}, 0.2});
+  // A contender whose share shows as 0.0%.
+  o.players[1].win_share = 0.0004;
   std::string text = standings_text(o);
   size_t start = 0;
   while (start < text.size()) {
@@ -156,10 +176,28 @@ TEST(StandingsFormats, TextFitsEightyColumnsAndNamesWhoToRootFor) {
       << text;
   EXPECT_NE(text.find("62.5%"), std::string::npos);
   EXPECT_NE(text.find("semi-final 1: Duke v Kansas"), std::string::npos);
-  EXPECT_NE(text.find("for Duke: M\xC3\xBCller, \"Bo\", Rooter number 0,"), std::string::npos)
+  EXPECT_NE(
+      text.find("    M\xC3\xBCller, \"Bo\" 62.5% \xE2\x86\x92 100.0% if Duke, out if Kansas\n"),
+      std::string::npos)
       << text;
-  EXPECT_NE(text.find("for Kansas: A name of all 21 char\n"), std::string::npos);
-  EXPECT_NE(text.find("the same either way for 1 other contender"), std::string::npos);
+  EXPECT_NE(
+      text.find("    A name of all 21 char 37.5% \xE2\x86\x92 out if Duke, 75.0% if Kansas\n"),
+      std::string::npos)
+      << text;
+  EXPECT_NE(text.find("    Rooter number 39 1.9% \xE2\x86\x92 3.9% if Duke, out if Kansas\n"),
+            std::string::npos);
+  EXPECT_EQ(text.find("Rooter number 36 "), std::string::npos);
+  EXPECT_NE(text.find("    38 other contenders move less\n"), std::string::npos) << text;
+  EXPECT_NE(
+      text.find("  A name of all 21 char: Kansas to win SEMI EAST-SOUTH, Kansas to win FINAL\n"),
+      std::string::npos)
+      << text;
+  EXPECT_NE(text.find("shared          < 0.1%"), std::string::npos) << text;
+
+  // A game whose result moves nobody.
+  o.next_games[0].players = {{"Calm", {FirstPlace::kShared, FirstPlace::kShared}, {0.2, 0.2}, 0.2}};
+  EXPECT_NE(standings_text(o).find("    the same either way for the one contender\n"),
+            std::string::npos);
 }
 
 TEST(StandingsFormats, GamesGoByTheRealRegionNamesWhereThePoolHasThem) {

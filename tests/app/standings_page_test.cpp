@@ -120,6 +120,35 @@ TEST(StandingsPage, ShowsEverythingAsTextAndFetchesNothing) {
   EXPECT_EQ(html.find("won the final"), std::string::npos) << "no headline before the final";
 }
 
+// Who to root for: what each contender needs, and per next game the shares either way,
+// names as text; a share that rounds to nothing says so rather than 0.0%.
+TEST(StandingsPage, SaysWhoToRootForAndWhatEachNeeds) {
+  Pool pool = make_pool();
+  pool.outlook.players[0].needs = {{{1, 13, 2}, 2, "Duke 3"}};
+  pool.outlook.players[1].win_share = 0.0002;
+  NextGame g;
+  g.place = {1, 13, 2};
+  g.round = 2;
+  g.teams = {"Duke 3", "Duke 5"};
+  g.players = {
+      {"Ann", {FirstPlace::kShared, FirstPlace::kNo}, {1.0, 0.0}, 0.5},
+      {"Zo\x89 & \"Co\"", {FirstPlace::kShared, FirstPlace::kShared}, {0.0004, 0.6}, 0.0002}};
+  pool.outlook.next_games = {g};
+  const std::string html =
+      render_standings_page(pool.outlook, pool.results, pool.players, "Saturday, 22 March 2025");
+  EXPECT_NE(html.find("<h2>Who to root for</h2>"), std::string::npos);
+  EXPECT_NE(html.find("<li>Ann needs Duke 3 to win EAST R2 G2</li>"), std::string::npos) << html;
+  EXPECT_NE(html.find("<h3>EAST R2 G2: Duke 3 v Duke 5</h3>"), std::string::npos);
+  EXPECT_NE(html.find("<li>Ann 50.0% \xE2\x86\x92 100.0% if Duke 3, out if Duke 5</li>"),
+            std::string::npos);
+  EXPECT_NE(html.find("<li>Zoë &amp; &quot;Co&quot; &lt; 0.1% \xE2\x86\x92 &lt; 0.1% if Duke 3, "
+                      "60.0% if Duke 5</li>"),
+            std::string::npos);
+  EXPECT_NE(html.find("<td>tied at best</td><td class=\"num\">&lt; 0.1%</td>"), std::string::npos);
+  // Both moved: none left to count.
+  EXPECT_EQ(html.find("move less"), std::string::npos);
+}
+
 TEST(StandingsPage, RankingThenResultsThenEachPlayerFolded) {
   const std::string html = page();
   const size_t main = html.find("<main>"), ranking = html.find("<h2 id=\"ranking\">"),

@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <functional>
 #include <random>
+#include <set>
 
+#include "core/outlook_model.h"
+#include "core/outlook_search.h"
+#include "core/outlook_tree.h"
 #include "core/scoring.h"
 #include "platform/text_helpers.h"
 
@@ -66,8 +71,13 @@ struct RefPlayer {
 struct Reference {
   std::vector<RefGame> undecided;  // in round order
   std::vector<RefPlayer> players;  // file order
-  // For each undecided game with two known teams, and each side: first place per player.
+  // For each undecided game with two known teams, and each side: first place per player,
+  // and the share of the outcomes with that side.
   std::vector<std::array<std::vector<FirstPlace>, 2>> if_wins;
+  std::vector<std::array<std::vector<double>, 2>> share_if;
+  // Per player, per undecided game: the winners it has in the outcomes that put the player
+  // first (alone or shared).
+  std::vector<std::vector<std::set<std::string>>> winners_when_first;
 };
 
 FirstPlace better(FirstPlace a, FirstPlace b) {
@@ -119,10 +129,14 @@ Reference reference(const BracketSlots& results, const std::vector<PlayerRecord>
   }
   ref.if_wins.assign(next.size(), {std::vector<FirstPlace>(players.size(), FirstPlace::kNo),
                                    std::vector<FirstPlace>(players.size(), FirstPlace::kNo)});
+  ref.share_if.assign(next.size(), {std::vector<double>(players.size(), 0.0),
+                                    std::vector<double>(players.size(), 0.0)});
+  ref.winners_when_first.assign(players.size(), std::vector<std::set<std::string>>(n));
   for (size_t p = 0; p < players.size(); ++p)
     ref.players[p].points = score_bracket(players[p].bracket, results);
   for (uint64_t bits = 0; bits < (uint64_t(1) << n); ++bits) {
-    std::vector<int> t = totals(results, ref.undecided, bits, players);
+    BracketSlots completed;
+    std::vector<int> t = totals(results, ref.undecided, bits, players, &completed);
     int top = *std::max_element(t.begin(), t.end());
     int leaders = int(std::count(t.begin(), t.end(), top));
     for (size_t p = 0; p < players.size(); ++p) {
@@ -134,7 +148,13 @@ Reference reference(const BracketSlots& results, const std::vector<PlayerRecord>
       for (size_t i = 0; i < next.size(); ++i) {
         auto& side = ref.if_wins[i][(bits >> next[i]) & 1];
         side[p] = better(side[p], f);
+        if (t[p] == top)
+          ref.share_if[i][(bits >> next[i]) & 1][p] +=
+              1.0 / leaders / double(uint64_t(1) << (n - 1));
       }
+      if (t[p] == top)
+        for (size_t i = 0; i < n; ++i)
+          ref.winners_when_first[p][i].insert(at(completed, ref.undecided[i].place));
     }
   }
   return ref;
@@ -247,6 +267,21 @@ void check_state(const State& state, unsigned seed) {
     EXPECT_EQ(o.first_place, r.first_place);
     EXPECT_NEAR(o.win_share, r.win_share, 1e-12);
 
+    // Needs: exactly the games with one winner in every outcome that puts the player first.
+    std::vector<ScenarioPick> needs;
+    if (o.first_place != FirstPlace::kNo)
+      for (size_t i = 0; i < ref.undecided.size(); ++i)
+        if (ref.winners_when_first[p][i].size() == 1)
+          needs.push_back({ref.undecided[i].place, 0, *ref.winners_when_first[p][i].begin()});
+    std::sort(needs.begin(), needs.end(), [](const ScenarioPick& a, const ScenarioPick& b) {
+      return file_position(a.place) < file_position(b.place);
+    });
+    ASSERT_EQ(o.needs.size(), needs.size());
+    for (size_t i = 0; i < needs.size(); ++i) {
+      EXPECT_EQ(o.needs[i].place, needs[i].place);
+      EXPECT_EQ(o.needs[i].winner, needs[i].winner);
+    }
+
     // The scenario: every undecided game in file order, each winner one of the game's teams
     // in that outcome, and the player first in it (alone when alone).
     if (o.first_place == FirstPlace::kNo) {
@@ -312,9 +347,13 @@ void check_state(const State& state, unsigned seed) {
       }
       ASSERT_LT(p, players.size());
       taken[p] = true;
-      for (int k = 0; k < 2; ++k)
+      for (int k = 0; k < 2; ++k) {
         EXPECT_EQ(it->players[i].if_wins[size_t(k)], ref.if_wins[j][size_t(k)][p])
             << it->players[i].name << " if " << it->teams[size_t(k)];
+        EXPECT_NEAR(it->players[i].win_share_if[size_t(k)], ref.share_if[j][size_t(k)][p], 1e-12)
+            << it->players[i].name << " if " << it->teams[size_t(k)];
+      }
+      EXPECT_NEAR(it->players[i].win_share, ref.players[p].win_share, 1e-12);
     }
   }
   for (size_t k = 1; k < out.next_games.size(); ++k) {
@@ -398,6 +437,29 @@ TEST(Outlook, AgreesWithEveryOutcomeWalked) {
          clear(b, {{3, 13, 2}, {3, 14, 1}});
        },
        nullptr, 6},
+      {"thirteen games, most players one bracket with a game or two changed",
+       [](BracketSlots& b) {
+         reopen_region(b, 3, 13);
+         clear(b, {{4, 15, 1}, {4, 15, 2}, {4, 16, 1}, {1, 17, 1}, {1, 17, 2}, {1, 18, 1}});
+       },
+       [](const BracketSlots& res, std::vector<PlayerRecord>& players) {
+         // Copies of the first player, each with one or two picks turned to the other team
+         // (the later rounds left as they were, as a hand-typed bracket would).
+         std::mt19937 random(5);
+         const std::vector<RefGame> all = games_by_round();
+         for (int i = 0; i < 7; ++i) {
+           PlayerRecord copy = players[0];
+           copy.name = "Copy " + std::to_string(i);
+           for (int k = 0; k <= i % 2; ++k) {
+             const RefGame& g = all[all.size() - 1 - random() % 15];
+             std::string& pick = at(copy.bracket, g.place);
+             pick = pick == at(copy.bracket, g.a) ? at(copy.bracket, g.b) : at(copy.bracket, g.a);
+           }
+           players.push_back(copy);
+         }
+         (void)res;
+       },
+       1},
       {"twelve games across two regions",
        [](BracketSlots& b) {
          reopen_region(b, 1, 13);
@@ -409,6 +471,69 @@ TEST(Outlook, AgreesWithEveryOutcomeWalked) {
   for (const State& state : states)
     for (int round = 0; round < 3; ++round)
       check_state(state, seed++);
+}
+
+// The integer programme that takes over the searches past their budget: the same answer
+// as the search, for every player, with nothing and with each result ruled out, and an
+// outcome that shows it. Random brackets and near copies of one, on an open final eight.
+TEST(Outlook, ModelAgreesWithTheSearch) {
+  BracketSlots results = played_out();
+  for (int r = 1; r <= 4; ++r)
+    clear(results, {{r, 16, 1}});
+  clear(results, {{1, 15, 1}, {1, 15, 2}, {1, 17, 1}, {1, 17, 2}, {1, 18, 1}});
+  std::mt19937 random(3);
+  std::vector<PlayerRecord> players;
+  for (int i = 0; i < 6; ++i)
+    players.push_back(random_player("P" + std::to_string(i), played_out(), random));
+  for (int i = 0; i < 6; ++i) {
+    PlayerRecord copy = players[0];
+    copy.name = "C" + std::to_string(i);
+    at(copy.bracket, GamePlace{1 + i % 4, 16, 1}) = "T0" + std::to_string(1 + i);
+    players.push_back(copy);
+  }
+  const OutlookTree tree = build_outlook_tree(results, players);
+  // p's margin over its closest rival in the outcome.
+  auto lead = [&](int p, const std::vector<int>& winner) {
+    std::vector<int> t = tree.now;
+    for (size_t n = 0; n < tree.nodes.size(); ++n)
+      for (int q = 0; q < tree.players; ++q)
+        t[size_t(q)] += tree.hit(q, int(n), winner[n]);
+    int best = INT_MIN;
+    for (int q = 0; q < tree.players; ++q)
+      if (q != p) best = std::max(best, t[size_t(q)]);
+    return t[size_t(p)] - best;
+  };
+  for (int p = 0; p < tree.players; ++p) {
+    FirstPlaceFinder finder(tree, p);
+    std::vector<RuledOut> cases = {{}};
+    for (size_t n = 0; n < tree.nodes.size(); ++n)
+      for (int leaf = tree.nodes[n].lo; leaf < tree.nodes[n].hi; leaf += 3)
+        cases.push_back({int(n), leaf});
+    for (const RuledOut& without : cases) {
+      const FirstPlace searched = finder.find(without).first_place;
+      for (int needed : {1, 0}) {
+        std::vector<int> winner;
+        const ModelBranching branching =
+            needed == 1 ? ModelBranching::kSmallGamesFirst : ModelBranching::kEstimated;
+        const bool found = solve_first_place_model(tree, p, needed, without, winner, branching) ==
+                           ModelAnswer::kFound;
+        EXPECT_EQ(found, needed == 1 ? searched == FirstPlace::kAlone : searched != FirstPlace::kNo)
+            << "player " << p << " needing " << needed << " without " << without.node << "/"
+            << without.leaf;
+        if (!found) continue;
+        EXPECT_GE(lead(p, winner), needed);
+        if (without.node >= 0) {
+          EXPECT_NE(winner[size_t(without.node)], without.leaf);
+        }
+        for (size_t n = 0; n < tree.nodes.size(); ++n)
+          for (int k = 0; k < 2; ++k) {
+            if (tree.nodes[n].child[size_t(k)] >= 0 && tree.side(int(n), winner[n]) == k) {
+              EXPECT_EQ(winner[size_t(tree.nodes[n].child[size_t(k)])], winner[n]);
+            }
+          }
+      }
+    }
+  }
 }
 
 TEST(Outlook, NoPlayersAndNothingUndecided) {

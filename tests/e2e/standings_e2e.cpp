@@ -168,6 +168,9 @@ TEST_F(StandingsE2e, EveryFormatAgreesWithTheOutlook) {
       EXPECT_EQ(p["scenario"][k]["round"], s.round);
       EXPECT_EQ(p["scenario"][k]["winner"], s.winner);
     }
+    ASSERT_EQ(p["needs"].size(), w.needs.size());
+    for (size_t k = 0; k < w.needs.size(); ++k)
+      EXPECT_EQ(p["needs"][k]["winner"], w.needs[k].winner);
   }
   ASSERT_EQ(j["next_games"].size(), want.next_games.size());
   ASSERT_GT(want.next_games.size(), 0u);
@@ -179,9 +182,11 @@ TEST_F(StandingsE2e, EveryFormatAgreesWithTheOutlook) {
     ASSERT_EQ(g["players"].size(), w.players.size());
     for (size_t k = 0; k < w.players.size(); ++k) {
       EXPECT_EQ(g["players"][k]["name"], utf8_name(w.players[k].name));
-      for (int t = 0; t < 2; ++t)
-        EXPECT_EQ(g["players"][k]["if"][w.teams[size_t(t)]],
-                  first_place_text(w.players[k].if_wins[size_t(t)]));
+      for (int t = 0; t < 2; ++t) {
+        const auto& if_wins = g["players"][k]["if"][w.teams[size_t(t)]];
+        EXPECT_EQ(if_wins["first_place"], first_place_text(w.players[k].if_wins[size_t(t)]));
+        EXPECT_DOUBLE_EQ(if_wins["win_share"].get<double>(), w.players[k].win_share_if[size_t(t)]);
+      }
     }
   }
 
@@ -190,7 +195,7 @@ TEST_F(StandingsE2e, EveryFormatAgreesWithTheOutlook) {
   std::istringstream lines(csv.out);
   std::string line;
   std::getline(lines, line);
-  EXPECT_EQ(line, "rank,name,points,max_possible,first_place,win_share\r");
+  EXPECT_EQ(line, "rank,name,points,max_possible,first_place,win_share,win_share_estimated\r");
   for (const PlayerOutlook& w : want.players) {
     ASSERT_TRUE(std::getline(lines, line));
     std::string name = w.name == "Ann"     ? "Ann"
@@ -284,6 +289,124 @@ TEST_F(StandingsE2e, MissingFilesAndBadUsage) {
   CommandRun help = run("--help");
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("--json"), std::string::npos);
+}
+
+// A damaged results table: each damage said on standard error with the file, its line and
+// the game, and the pool answered as it stands (exit 0, the outlook on standard output). A
+// file cut short is refused as it is read (the commands' safety tests).
+TEST_F(StandingsE2e, SaysEachDamageOfTheResults) {
+  write_pool();
+  std::vector<std::string> lines;
+  {
+    std::string bytes = file_bytes(pool_ / kResultsFile);
+    for (size_t start = 0; start < bytes.size();) {
+      size_t end = bytes.find("\r\n", start);
+      lines.push_back(bytes.substr(start, end - start));
+      start = end + 2;
+    }
+  }
+  ASSERT_EQ(lines.size(), 144u);
+  auto write = [&](const std::vector<std::string>& values) {
+    std::string bytes;
+    for (const std::string& v : values)
+      append_value(bytes, v);
+    put_file(pool_ / kResultsFile, bytes);
+  };
+  struct Case {
+    const char* what;
+    std::function<void(std::vector<std::string>&)> damage;
+    std::vector<std::string> said;
+  } cases[] = {
+      {"a winner who is not one of the game's teams",
+       [](std::vector<std::string>& v) {
+         v[size_t(file_position({1, 9, 1}))] = "Nobody";
+       },
+       {"PIKRATMS.DAT line " + std::to_string(file_position({1, 9, 1}) + 1) +
+        " (EAST R1 G1): Nobody won it, who is not one of its teams (R1-1, R1-2)"}},
+      {"a game decided before its teams are known",
+       [](std::vector<std::string>& v) {
+         v[size_t(file_position({2, 9, 1}))] = " ";
+         v[size_t(file_position({2, 13, 1}))] = "R2-1";
+       },
+       {"PIKRATMS.DAT line " + std::to_string(file_position({2, 13, 1}) + 1) +
+        " (WEST R2 G1): R2-1 won it while one of its teams is not known"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> values = lines;
+    c.damage(values);
+    write(values);
+    CommandRun r = run("--json");
+    EXPECT_EQ(r.status, 0) << r.err;
+    for (const std::string& said : c.said)
+      EXPECT_NE(r.err.find("brackivo standings: " + said), std::string::npos) << r.err;
+    nlohmann::json answered;
+    EXPECT_NO_THROW(answered = nlohmann::json::parse(r.out));
+    EXPECT_EQ(answered["players"].size(), 6u);
+  }
+  write(lines);
+  EXPECT_EQ(run("").err, "");
+}
+
+// A long run says how far it is only where standard error is a terminal: 100 players and
+// 24 games to play, every outcome counted, on one core (a second and more).
+TEST_F(StandingsE2e, SaysHowFarItIsOnlyOnATerminal) {
+  BracketSlots field;
+  for (int r = 1; r <= 4; ++r)
+    for (int s = 1; s <= 8; ++s)
+      for (int c = 1; c <= 2; ++c)
+        field.at(r, s, c) = "R" + std::to_string(r) + "-" + std::to_string((s - 1) * 2 + c);
+  std::mt19937 random(9);
+  BracketSlots results = field;
+  int played = 0;
+  for (int round = 1; round <= 2; ++round)
+    for (const Game& g : games())
+      if (g.round == round && played < 32 + 7) {
+        value_at(results, g.place) = value_at(results, g.feeders[random() % 2]);
+        ++played;
+      }
+  ASSERT_EQ(played, 39);
+  std::string table, players;
+  for_each_place([&](int r, int s, int c) { append_value(table, results.at(r, s, c)); });
+  put_file(pool_ / kResultsFile, table);
+  for (int p = 0; p < 100; ++p) {
+    BracketSlots picks = field;
+    for (const Game& g : games())
+      value_at(picks, g.place) = value_at(picks, g.feeders[random() % 2]);
+    const std::string name = "P" + std::to_string(p);
+    picks.at(1, 18, 2) = name;
+    append_value(players, name);
+    for_each_place([&](int r, int s, int c) { append_value(players, picks.at(r, s, c)); });
+  }
+  put_file(pool_ / kPlayersFile, players);
+  const std::string one_core =
+      std::system("command -v taskset >/dev/null 2>&1") == 0 ? "taskset -c 0 " : "";
+
+  const std::string quiet_command =
+      "cd '" + pool_.string() + "' && " + one_core + "'" BRACKIVO_BINARY "' standings --csv >'" +
+      (root_ / "quiet").string() + "' 2>'" + (root_ / "err").string() + "'";
+  ASSERT_EQ(std::system(quiet_command.c_str()), 0);
+  CommandRun quiet{0, file_bytes(root_ / "quiet"), file_bytes(root_ / "err")};
+  EXPECT_NE(quiet.out.find(",no\r\n"), std::string::npos) << "every outcome counted";
+  EXPECT_EQ(quiet.status, 0);
+  EXPECT_EQ(quiet.err, "");
+
+  if (std::system("command -v script >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "script (util-linux) is not installed: no terminal to run it on";
+  // script gives the command a terminal; its standard output still goes to a file.
+  const std::string command = "cd '" + pool_.string() + "' && script -qec \"" + one_core +
+                              "'" BRACKIVO_BINARY "' standings --csv >'" +
+                              (root_ / "out").string() + "'\" /dev/null >'" +
+                              (root_ / "shown").string() + "' 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const std::string shown = file_bytes(root_ / "shown");
+  EXPECT_NE(shown.find("brackivo standings: "), std::string::npos) << shown;
+  EXPECT_TRUE(shown.find(" of 100 players") != std::string::npos ||
+              shown.find("counting the outcomes, ") != std::string::npos)
+      << shown;
+  // The line is cleared at the end, and the data are the same as without a terminal.
+  EXPECT_NE(shown.rfind("\r\x1b[K"), std::string::npos);
+  EXPECT_EQ(file_bytes(root_ / "out"), quiet.out);
 }
 
 // A season's pool: 64 teams of the catalogue, twelve players (one name twice, names that need

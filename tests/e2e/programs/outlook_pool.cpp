@@ -1,8 +1,12 @@
 // Pool folders for the standings benchmark, and the plain baseline it is compared with.
-//   outlook_pool make DIR PLAYERS UNDECIDED [SEED]
+//   outlook_pool make DIR PLAYERS UNDECIDED [SEED [KIND]]
 //     writes PIKRATMS.DAT and PIKRAPLY.DAT into DIR: a real field (catalogue names, seeded
-//     1-16 in each region), results with the earliest games played until UNDECIDED are left,
-//     and PLAYERS full brackets; favourites win more often, in the results and the picks.
+//     1-16 in each region), results with the earliest games played until UNDECIDED are left
+//     (favourites winning more often), and PLAYERS full brackets drawn as KIND says (below).
+//   outlook_pool brute DIR
+//     the brute force the standings are held to: every outcome of DIR's pool counted with
+//     its winners (the share count itself, on the command's two threads at most), timed;
+//     prints the seconds.
 //   outlook_pool walk DIR
 //     the baseline: walks every outcome of DIR's pool, scoring every player in each with
 //     the program's scoring, for at most ten seconds, and prints the rate and the time the
@@ -18,6 +22,7 @@
 #include <vector>
 
 #include "core/data_files.h"
+#include "core/outlook_share.h"
 #include "core/outlook_tree.h"
 #include "core/scoring.h"
 #include "core/team_catalogue.h"
@@ -47,7 +52,32 @@ bool upper_wins(int seed_a, int seed_b, std::mt19937_64& random) {
   return std::uniform_real_distribution<double>(0, a + b)(random) < a;
 }
 
-int make_pool(const std::string& dir, int players, int undecided, unsigned seed) {
+// The kinds of pool: how the players' brackets are drawn.
+//   random  each bracket its own, favourites more often
+//   near    one such bracket for everyone, two games changed in each (the office where
+//           most copy the favourites): each change puts the game's other team through and
+//           carries it as far as the old winner went
+//   chalk   the favourites' bracket (the better seed always), five games changed in each
+//   coin    every pick a coin toss
+//   handmade the near pool's brackets as someone types them by hand: the two changed
+//           places hold another team, the later rounds left as they were (inconsistent)
+enum class Kind { kRandom, kNear, kChalk, kCoin, kHandmade };
+
+bool parse_kind(const std::string& word, Kind& kind) {
+  const std::pair<const char*, Kind> kinds[] = {{"random", Kind::kRandom},
+                                                {"near", Kind::kNear},
+                                                {"chalk", Kind::kChalk},
+                                                {"coin", Kind::kCoin},
+                                                {"handmade", Kind::kHandmade}};
+  for (auto [name, k] : kinds)
+    if (word == name) {
+      kind = k;
+      return true;
+    }
+  return false;
+}
+
+int make_pool(const std::string& dir, int players, int undecided, unsigned seed, Kind kind) {
   std::filesystem::create_directories(dir);
   std::filesystem::current_path(dir);
   std::mt19937_64 random(seed);
@@ -62,22 +92,66 @@ int make_pool(const std::string& dir, int players, int undecided, unsigned seed)
       field.at(r, i / 2 + 1, i % 2 + 1) = name;
       seeds[name] = kSeedOrder[i];
     }
-  auto play = [&](Bracket& b, int decided) {
+  // winner(a, b): the team that goes through.
+  auto play_with = [&](Bracket& b, int decided, auto winner) {
     int n = 0;
     for (const Game* g : games_by_round()) {
       if (n++ >= decided) break;
       const std::string& a = value_at(b, g->feeders[0]);
       const std::string& c = value_at(b, g->feeders[1]);
-      value_at(b, g->place) = upper_wins(seeds[a], seeds[c], random) ? a : c;
+      value_at(b, g->place) = winner(a, c);
     }
   };
+  auto favourites = [&](const std::string& a, const std::string& c) {
+    return upper_wins(seeds[a], seeds[c], random) ? a : c;
+  };
+  auto play = [&](Bracket& b, int decided) { play_with(b, decided, favourites); };
   BracketSlots results = field;
   play(results, 63 - undecided);
   if (!save_results(results)) return 1;
+
+  PlayerBracket common = field;
+  if (kind == Kind::kChalk)
+    play_with(common, 63, [&](const std::string& a, const std::string& c) {
+      return seeds[a] <= seeds[c] ? a : c;
+    });
+  else
+    play(common, 63);
+  const std::vector<const Game*> all = games_by_round();
+  // Puts the other team through game g and carries it up as far as the old winner went.
+  auto change = [&](PlayerBracket& b, const Game& g, bool carry) {
+    const std::string old = value_at(b, g.place);
+    const std::string a = value_at(b, g.feeders[0]), c = value_at(b, g.feeders[1]);
+    const std::string other = old == a ? c : a;
+    value_at(b, g.place) = other;
+    if (!carry) return;
+    for (int next = g.next_game; next >= 0; next = games()[size_t(next)].next_game) {
+      std::string& pick = value_at(b, games()[size_t(next)].place);
+      if (pick != old) break;
+      pick = other;
+    }
+  };
   std::string bytes;
   for (int p = 0; p < players; ++p) {
     PlayerBracket picks = field;
-    play(picks, 63);
+    switch (kind) {
+      case Kind::kRandom:
+        play(picks, 63);
+        break;
+      case Kind::kCoin:
+        play_with(picks, 63,
+                  [&](const std::string& a, const std::string& c) { return random() & 1 ? a : c; });
+        break;
+      case Kind::kNear:
+      case Kind::kChalk:
+      case Kind::kHandmade: {
+        picks = common;
+        const int changes = kind == Kind::kChalk ? 5 : 2;
+        for (int i = 0; i < changes; ++i)
+          change(picks, *all[size_t(random() % all.size())], kind != Kind::kHandmade);
+        break;
+      }
+    }
     std::string name = "Player " + std::to_string(p + 1);
     picks.at(1, 18, 2) = name;
     append_value(bytes, name);
@@ -138,16 +212,40 @@ int walk(const std::string& dir) {
   return 0;
 }
 
+int brute(const std::string& dir) {
+  std::filesystem::current_path(dir);
+  BracketSlots results;
+  load_results(results);
+  auto players = read_players();
+  if (!players) return 1;
+  const OutlookTree tree = build_outlook_tree(results, *players);
+  if (tree.nodes.size() > size_t(kExactShareGames)) {
+    std::fprintf(stderr, "outlook_pool: %zu undecided games: more than are counted whole\n",
+                 tree.nodes.size());
+    return 1;
+  }
+  auto start = std::chrono::steady_clock::now();
+  WinShares shares = count_win_shares(tree);
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::printf("%.3f\n", seconds);
+  return shares.exact ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string mode = argc > 1 ? argv[1] : "";
-  if (mode == "make" && argc >= 5)
+  Kind kind = Kind::kRandom;
+  if (mode == "make" && argc >= 5 && argc <= 7 && (argc < 7 || parse_kind(argv[6], kind)))
     return make_pool(argv[2], std::atoi(argv[3]), std::atoi(argv[4]),
-                     argc > 5 ? unsigned(std::atoi(argv[5])) : 1u);
+                     argc > 5 ? unsigned(std::atoi(argv[5])) : 1u, kind);
   if (mode == "walk" && argc == 3) return walk(argv[2]);
-  std::fprintf(stderr,
-               "usage: outlook_pool make DIR PLAYERS UNDECIDED [SEED]\n"
-               "       outlook_pool walk DIR\n");
+  if (mode == "brute" && argc == 3) return brute(argv[2]);
+  std::fprintf(
+      stderr,
+      "usage: outlook_pool make DIR PLAYERS UNDECIDED [SEED [random|near|chalk|coin|handmade]]\n"
+      "       outlook_pool brute DIR\n"
+      "       outlook_pool walk DIR\n");
   return 2;
 }
