@@ -76,6 +76,14 @@ table.ranks{border-collapse:collapse;width:100%}
 .pick.wrong{border-color:#b42318;background:#fde8e8;text-decoration:line-through}
 .pick.out{border-color:#777;background:#eee;text-decoration:line-through;color:#444}
 .pick.open{border-style:dashed}
+.needs{margin:.2em 0 .6em;padding-left:1.2em}
+.next-games{display:grid;grid-template-columns:repeat(auto-fill,minmax(min(100%,290px),1fr));
+  gap:8px 16px}
+.next-game{border:1px solid #bbb;border-radius:4px;padding:4px 8px;font-size:.9em;
+  overflow-wrap:anywhere;min-width:0}
+.next-game h3{font-size:1em}
+.next-game ul{margin:.2em 0;padding-left:1.1em}
+.next-game p{margin:.2em 0}
 .legend{font-size:.9em}
 .legend span{margin-right:1em;display:inline-block}
 details.player{border-top:1px solid #ccc;padding:2px 0}
@@ -375,12 +383,13 @@ std::string who_to_root_for(const PoolOutlook& outlook, const RegionNames& names
         "<p class=\"meta\">What each contender needs, in every outcome that puts them first:"
         "</p>\n<ul class=\"needs\">\n" +
         needs + "</ul>\n";
+  html += "<div class=\"next-games\">\n";
   for (const NextGame& g : outlook.next_games) {
-    html += "<h3>" + escape(next_game_name(g, names)) + ": " + text(g.teams[0]) + " v " +
-            text(g.teams[1]) + "</h3>\n";
+    html += "<div class=\"next-game\"><h3>" + escape(next_game_name(g, names)) + ": " +
+            text(g.teams[0]) + " v " + text(g.teams[1]) + "</h3>\n";
     const std::vector<size_t> moves = biggest_moves(g, kMovesShown);
     if (moves.empty()) {
-      html += "<p>The same either way for every contender.</p>\n";
+      html += "<p>The same either way for every contender.</p></div>\n";
       continue;
     }
     html += "<ul class=\"moves\">\n";
@@ -393,8 +402,9 @@ std::string who_to_root_for(const PoolOutlook& outlook, const RegionNames& names
       html +=
           "<p class=\"meta\">" + std::to_string(rest) +
           (rest == 1 ? " other contender moves less.</p>\n" : " other contenders move less.</p>\n");
+    html += "</div>\n";
   }
-  return html;
+  return html + "</div>\n";
 }
 
 }  // namespace
