@@ -9,12 +9,20 @@ ARGS       ?=
 
 # cmake and ninja parallelise inside; the steps themselves run one after the other.
 .NOTPARALLEL:
-.PHONY: all deps build run test test-plain test-san fuzz-short install bench fuzz stress clean FORCE
+.PHONY: all deps deps-run deps-test deps-bench build run test test-plain test-san fuzz-short \
+  skipped install bench fuzz stress clean FORCE
 
 all: build
 
-deps:
-	@./tools/install-deps.sh
+# What each step needs and no more: `make run` and `make install` the packages that build
+# and run the program; the tests and the benchmarks theirs (tools/install-deps.sh).
+deps: deps-run
+deps-run:
+	@./tools/install-deps.sh run
+deps-test:
+	@./tools/install-deps.sh test
+deps-bench:
+	@./tools/install-deps.sh bench
 
 # The install prefix is compiled in (where the screen library is looked for), so a new
 # PREFIX configures the build again.
@@ -22,48 +30,62 @@ $(BUILD)/prefix.stamp: FORCE
 	@mkdir -p $(BUILD)
 	@[ "$$(cat $@ 2>/dev/null)" = "$(PREFIX)" ] || echo "$(PREFIX)" > $@
 
-$(BUILD)/build.ninja: $(BUILD)/prefix.stamp | deps
+$(BUILD)/build.ninja: $(BUILD)/prefix.stamp | deps-run
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX)
 	@touch $@
 
-$(SAN_BUILD)/build.ninja: | deps
-	cmake -S . -B $(SAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRACKIVO_SANITIZE=ON -DBRACKIVO_WERROR=ON
+# A build first configured by `make run` has no tests (GoogleTest was not there yet): once
+# the test packages are in, it is configured again, this time insisting on them.
+$(BUILD)/tests.stamp: $(BUILD)/build.ninja
+	cmake -S . -B $(BUILD) -DBRACKIVO_TESTS=ON -DBRACKIVO_TESTS_REQUIRED=ON
+	@touch $@
 
-build: deps $(BUILD)/build.ninja
+$(SAN_BUILD)/build.ninja: | deps-test
+	cmake -S . -B $(SAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRACKIVO_SANITIZE=ON \
+	  -DBRACKIVO_WERROR=ON -DBRACKIVO_TESTS_REQUIRED=ON
+
+build: deps-test $(BUILD)/tests.stamp
 	cmake --build $(BUILD) -j $(JOBS)
 
 # Only the program and its screens: the test targets are not needed to run it.
-run: deps $(BUILD)/build.ninja
+run: deps-run $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS) --target brackivo screen_library
 	@mkdir -p pool
 	cd pool && "$(abspath $(BUILD))/brackivo" $(ARGS)
 
+# Each run's skipped tests go to a list of their own, said again at the end of `make test`.
 # The tests' builds take every compiler warning for an error; `make build` and `make run`
 # leave the option as the build folder has it (off in a fresh one).
-test-plain: deps $(BUILD)/build.ninja
+test-plain: deps-test $(BUILD)/tests.stamp
 	cmake -S . -B $(BUILD) -DBRACKIVO_WERROR=ON > /dev/null
 	cmake --build $(BUILD) -j $(JOBS)
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --timeout 600
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --timeout 600 \
+	  --output-junit $(abspath $(BUILD))/ctest-results.xml
 
-test-san: deps $(SAN_BUILD)/build.ninja
+test-san: deps-test $(SAN_BUILD)/build.ninja
 	cmake -S . -B $(SAN_BUILD) -DBRACKIVO_WERROR=ON > /dev/null
 	cmake --build $(SAN_BUILD) -j $(JOBS)
-	ctest --test-dir $(SAN_BUILD) --output-on-failure -j $(JOBS) --timeout 900
+	ctest --test-dir $(SAN_BUILD) --output-on-failure -j $(JOBS) --timeout 900 \
+	  --output-junit $(abspath $(SAN_BUILD))/ctest-results.xml
 
-# The short fuzz run is skipped, with a note, where clang is not installed.
-fuzz-short: deps
+fuzz-short: deps-test
 	./tools/run-fuzzers.sh short
 
-test: test-plain test-san fuzz-short
+skipped:
+	@./tools/skipped-tests.sh $(BUILD)/ctest-results.xml $(SAN_BUILD)/ctest-results.xml
 
-install: build
+test: test-plain test-san fuzz-short skipped
+
+# Only what is installed: the program, its screens, the manual page and the completion.
+install: deps-run $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target brackivo screen_library
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD)
 
-bench: deps $(BUILD)/build.ninja
+bench: deps-bench $(BUILD)/tests.stamp
 	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	./tools/run-benchmarks.sh $(BUILD)
 
-fuzz: deps
+fuzz: deps-test
 	./tools/run-fuzzers.sh long
 
 # The long forms of the crash, flood and signal tests of the real program (the short forms

@@ -1,15 +1,48 @@
 #!/bin/sh
-# Installs the Debian packages the build needs, only those that are missing: through
+# Installs the Debian packages of the named groups, only those that are missing: through
 # apt-get as root, or through sudo otherwise.
+#   run    building, running and installing the program (`make run`, `make install`)
+#   test   the tests of `make test`: GoogleTest, the terminal emulator library, the real
+#          terminals (xvfb, xterm, xdotool to type into it, GNU screen), clang for
+#          the fuzzers, chromium, nodejs and npm for the standings page, bash for the
+#          completion
+#   bench  `make bench`: the test build, and the peers the program is measured against
+#          (dialog, whiptail, /usr/bin/time)
+# Usage: tools/install-deps.sh [--list] GROUP...   (--list: print the packages, install none)
 set -eu
-# xvfb, xterm and screen: the tests in real terminals; dialog and whiptail:
-# the peers that `make bench` measures the program against. libzip-dev and libexpat1-dev:
-# needed to build (the import reads .xlsx and .ods workbooks with them). libglpk-dev:
-# needed to build and run (the integer programmes of the standings outlook).
-need="cmake ninja-build g++ pkg-config libncurses-dev libvterm-dev libgtest-dev libcli11-dev nlohmann-json3-dev libzip-dev libexpat1-dev libglpk-dev chromium xvfb xterm screen dialog whiptail"
-# Tests only: nodejs and npm, for the standings page's browser test (npm ci of its checkers
-# into the build). Looked for as commands, since a Node.js from elsewhere may bring its own npm.
-command -v npm >/dev/null 2>&1 || need="$need nodejs npm"
+list=0
+if [ "${1:-}" = "--list" ]; then
+  list=1
+  shift
+fi
+[ $# -eq 0 ] && set -- run
+# libzip-dev and libexpat1-dev: the import reads .xlsx and .ods workbooks with them;
+# libglpk-dev: the integer programmes of the standings outlook.
+run="cmake ninja-build g++ pkg-config libncurses-dev libcli11-dev nlohmann-json3-dev libzip-dev libexpat1-dev libglpk-dev"
+build_tests="libgtest-dev libvterm-dev"
+need=""
+# Building and running needs no recommended extras (the compiler's pull in image and font
+# libraries); the tests keep them (xterm's fonts, the browser's).
+recommends="--no-install-recommends"
+for group in "$@"; do
+  [ "$group" = run ] || recommends=""
+  case "$group" in
+    run) need="$need $run" ;;
+    test)
+      need="$need $run $build_tests clang libclang-rt-dev xvfb xterm xdotool screen chromium bash-completion groff-base"
+      # nodejs and npm: the standings page's browser test (npm ci of its checkers into the
+      # build). Looked for as a command, since a Node.js from elsewhere may bring its own npm.
+      command -v npm >/dev/null 2>&1 || need="$need nodejs npm"
+      ;;
+    bench) need="$need $run $build_tests dialog whiptail time" ;;
+    *) echo "install-deps: unknown group $group (run, test, bench)" >&2; exit 2 ;;
+  esac
+done
+need=$(printf '%s\n' $need | sort -u | tr '\n' ' ')
+if [ $list -eq 1 ]; then
+  echo "$need"
+  exit 0
+fi
 if ! command -v dpkg-query >/dev/null 2>&1; then
   echo "install-deps: not a Debian system; install these yourself: $need" >&2
   exit 0
@@ -30,4 +63,4 @@ else
   exit 1
 fi
 $sudo apt-get update -qq || true
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq $missing
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq $recommends $missing

@@ -6,7 +6,9 @@
 #   bytes per highlight move, wake-ups while waiting in every dialog, a screen change on a
 #   9,600 bytes/s link;
 #   the program (pool_bench, a pool of 100 players): start-up to the title, peak memory at
-#   the main menu and on the score list, and scoring and ranking the pool.
+#   the main menu and on the score list, and scoring and ranking the pool (in the process
+#   and through the real program);
+#   the history (history-bench.sh): `brackivo history` over 50 versions beside `wc -l`.
 # Every figure on the same two cores (taskset, where installed), the program and its
 # baselines alike; times and CPU are the median of at least five runs.
 # Usage: tools/run-benchmarks.sh BUILD_DIR [--idle-seconds N] [--moves N] [--runs N]
@@ -46,6 +48,8 @@ $pin "$build/tests/e2e/programs/terminal_bench" $terminal_args
 echo "== the program (brackivo at 80x50, a pool of 100 players) =="
 # shellcheck disable=SC2086
 $pin "$build/tests/e2e/programs/pool_bench" $pool_args
+# `brackivo history` over 50 kept versions, beside wc -l over the same files.
+"$(dirname "$0")/history-bench.sh" "$build"
 # The standings command's outlook on pools of 100 players, beside walking every outcome.
 "$(dirname "$0")/standings-bench.sh" "$build"
 # The commands that read every player, on 1,000 players, beside cat and --version.

@@ -1,11 +1,12 @@
 // brackivo history: the earlier versions of the data files that the saves kept, newest
-// first, each with the time it was written and what the save that replaced it changed.
+// first, each with the time it was written, what it holds and what restoring it undoes.
 #include <cstdio>
 #include <ctime>
 
 #include "app/command_line.h"
 #include "app/command_list.h"
 #include "core/history.h"
+#include "core/history_description.h"
 #include "core/local_time.h"
 #include "platform/cp437.h"
 
@@ -15,8 +16,9 @@ int run_history_command(int argc, char** argv) {
   CLI::App app{
       "Lists the earlier versions of the data files that the pool keeps in its history/\n"
       "folder, newest first: the version's name (what `brackivo restore` takes), the time\n"
-      "it was written, and what the save that replaced it changed (players added or\n"
-      "removed, brackets changed, places of the results filled or cleared). Only reads.",
+      "it was written, what it holds, and what restoring it undoes: the save that\n"
+      "replaced it (players added or removed, brackets changed, places of the results\n"
+      "filled or cleared) and every later save of that file. Only reads.",
       "brackivo history"};
   std::string only;
   app.add_option("--file", only, "only the versions of this data file (e.g. PIKRAPLY.DAT)");
@@ -31,15 +33,19 @@ int run_history_command(int argc, char** argv) {
     return 0;
   }
   std::vector<std::string> lines;
-  for (size_t i = 0; i < versions.size(); ++i) {
-    const HistoryVersion& v = versions[i];
-    if (!only.empty() && v.file != only) continue;
-    // The next newer version of the same file, or the file as it stands now.
-    const std::string newer = i + 1 < versions.size() && versions[i + 1].file == v.file
-                                  ? history_path(versions[i + 1].name)
-                                  : v.file;
-    lines.push_back(v.name + "  " + local_time_text(std::time_t(v.written_ns / 1000000000)) + "  " +
-                    cp437_to_utf8(describe_change(v.file, history_path(v.name), newer)));
+  // The versions come file by file, oldest first within each file.
+  for (size_t first = 0, end = 0; first < versions.size(); first = end) {
+    const std::string& file = versions[first].file;
+    while (end < versions.size() && versions[end].file == file)
+      ++end;
+    if (!only.empty() && file != only) continue;
+    const std::vector<HistoryVersion> of_file(versions.begin() + long(first),
+                                              versions.begin() + long(end));
+    const std::vector<std::string> texts = describe_versions(file, of_file);
+    for (size_t i = 0; i < of_file.size(); ++i)
+      lines.push_back(of_file[i].name + "  " +
+                      local_time_text(std::time_t(of_file[i].written_ns / 1000000000)) + "  " +
+                      cp437_to_utf8(texts[i]));
   }
   for (auto it = lines.rbegin(); it != lines.rend(); ++it)
     std::printf("%s\n", it->c_str());

@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
-#include <map>
 
 #include "core/data_files.h"
 #include "core/own_teams.h"
@@ -160,108 +159,6 @@ std::vector<HistoryVersion> list_history() {
 std::optional<HistoryVersion> find_history_version(const std::string& name) {
   if (name.find('/') != std::string::npos) return std::nullopt;
   return parse_version(name);
-}
-
-namespace {
-
-struct PlayersOnFile {
-  std::map<std::string, PlayerBracket> brackets;
-  bool readable = true;
-};
-
-PlayersOnFile players_in(const std::string& path) {
-  PlayersOnFile on_file;
-  on_file.readable = scan_players(
-                         [&](PlayerRecord& record) {
-                           on_file.brackets.emplace(record.name, std::move(record.bracket));
-                           return true;
-                         },
-                         path) != ReadResult::kUnreadable;
-  return on_file;
-}
-
-std::string join_names(const std::string& what, const std::vector<std::string>& names) {
-  std::string text = what;
-  for (size_t i = 0; i < names.size(); ++i) {
-    // A long list names a few and counts the rest.
-    if (i == 5) return text + " and " + std::to_string(names.size() - 5) + " more";
-    text += (i ? ", " : " ") + names[i];
-  }
-  return text;
-}
-
-std::string describe_players_change(const std::string& older, const std::string& newer) {
-  PlayersOnFile before = players_in(older), after = players_in(newer);
-  if (!before.readable || !after.readable) return "cannot be read";
-  std::vector<std::string> added, removed, parts;
-  int changed = 0;
-  for (const auto& [name, bracket] : after.brackets)
-    if (!before.brackets.count(name)) added.push_back(name);
-  for (const auto& [name, bracket] : before.brackets) {
-    auto it = after.brackets.find(name);
-    if (it == after.brackets.end())
-      removed.push_back(name);
-    else if (!(it->second == bracket))
-      ++changed;
-  }
-  if (!added.empty()) parts.push_back(join_names("added", added));
-  if (!removed.empty()) parts.push_back(join_names("removed", removed));
-  if (changed)
-    parts.push_back(std::to_string(changed) + (changed == 1 ? " bracket" : " brackets") +
-                    " changed");
-  std::string text;
-  for (const std::string& part : parts)
-    text += (text.empty() ? "" : ", ") + part;
-  return text.empty() ? "no player changed" : text;
-}
-
-std::string describe_results_change(const std::string& older, const std::string& newer) {
-  auto before = read_values(older, size_t(kBracketValues));
-  auto after = read_values(newer, size_t(kBracketValues));
-  if (!before) before.emplace();
-  if (!after) after.emplace();
-  int filled = 0, cleared = 0, changed = 0;
-  for (size_t i = 0; i < size_t(kBracketValues); ++i) {
-    std::string a = i < before->size() ? (*before)[i] : "";
-    std::string b = i < after->size() ? (*after)[i] : "";
-    if (a == b) continue;
-    if (a.empty())
-      ++filled;
-    else if (b.empty())
-      ++cleared;
-    else
-      ++changed;
-  }
-  if (!filled && !cleared && !changed) return "no place changed";
-  std::string text;
-  auto add = [&](int n, const char* what) {
-    if (n)
-      text +=
-          (text.empty() ? "" : ", ") + std::to_string(n) + (n == 1 ? " place " : " places ") + what;
-  };
-  add(filled, "filled");
-  add(cleared, "cleared");
-  add(changed, "changed");
-  return text;
-}
-
-}  // namespace
-
-std::string describe_change(const std::string& file, const std::string& older,
-                            const std::string& newer) {
-  if (!identify_file(newer).exists) return "file removed";
-  if (file == kPlayersFile) return describe_players_change(older, newer);
-  if (file == kResultsFile) return describe_results_change(older, newer);
-  auto lines = read_values(newer);
-  if (file == kOwnTeamsFile)
-    return std::to_string(lines ? lines->size() : 0) + " of the pool's own teams";
-  if (file == kRegionNamesFile) {
-    std::string text;
-    for (const std::string& name : lines ? *lines : std::vector<std::string>())
-      text += (text.empty() ? "regions " : ", ") + name;
-    return text;
-  }
-  return "scores of " + std::to_string(lines ? lines->size() : 0) + " players";
 }
 
 SaveStatus restore_version(const HistoryVersion& version) {

@@ -43,12 +43,6 @@ std::optional<HistoryVersion> find_history_version(const std::string& name);
 // Where a version's bytes are.
 std::string history_path(const std::string& name);
 
-// What the save after a version changed, from the older file to the newer (either path may
-// name no file): for the players "added Bob, removed Ann, 1 bracket changed", for the
-// results "3 places filled, 1 cleared", for the scores "scores of 12 players".
-std::string describe_change(const std::string& file, const std::string& older,
-                            const std::string& newer);
-
 // Puts the version back in its file's place: a save like any other (the pool's lock, the
 // file it replaces kept in history/, so that a restore can be undone too).
 SaveStatus restore_version(const HistoryVersion& version);

@@ -237,7 +237,15 @@ void JobPrinter::begin_job() {
   // program at the open or at a write.
   fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK,
                0666);
-  if (fd_ < 0) fail(errno == ENXIO ? "nothing reads " + path_ : std::strerror(errno));
+  if (fd_ < 0) {
+    fail(errno == ENXIO ? "nothing reads " + path_ : std::strerror(errno));
+    return;
+  }
+  // A file whose write permissions are all off is kept as it is whoever prints, as the
+  // data files are.
+  struct stat st {};
+  if (::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0)
+    fail("read-only file " + path_);
 }
 
 bool JobPrinter::write(std::string_view bytes) {

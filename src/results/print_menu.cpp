@@ -12,6 +12,7 @@
 #include "results/printed_sheets.h"
 #include "results/printer_fault.h"
 #include "results/score_list.h"
+#include "results/sheet_owner.h"
 #include "ui/box_menu.h"
 #include "ui/message_box.h"
 #include "ui/print_job.h"
@@ -118,6 +119,9 @@ void print_player_sheets(Pool& pool, ScreenState& screens, BoxMenu& menu) {
       int printer = 1;
       print_screen(printer, -1);
       lpt1_write(player_sheet_footer(pool.printer_line_suffix));
+      // On the screen while the job goes out; the copy above is the sheet as designed.
+      SheetOwnerLabel owner;
+      owner.show(screens.player, pool.results);
       finish_sheet(job, printer);
     }
 

@@ -10,6 +10,7 @@
 #include "core/tournament.h"
 #include "platform/text_helpers.h"
 #include "results/printer_fault.h"
+#include "results/sheet_owner.h"
 #include "ui/keyboard_mouse.h"
 #include "ui/message_box.h"
 #include "ui/print_job.h"
@@ -129,6 +130,8 @@ void calculate_scores(Pool& pool, ScreenState& screens, const Rect& main_menu_hi
     if (!show_player_sheet(pool, screens, positions[size_t(place)],
                            score_line_name(ranked[size_t(place) - 1].line)))
       continue;
+    SheetOwnerLabel owner;
+    owner.show(screens.player, pool.results);
     ScopedWindow exit_window(kExitWindow, kExitFrame);
     paint_rect(kExitWindow, kExitText);
     locate(2, 28);
@@ -138,7 +141,9 @@ void calculate_scores(Pool& pool, ScreenState& screens, const Rect& main_menu_hi
     if (key == 'P' || key == 'p') {
       int printer = 1;
       PrintJob job;
+      owner.take_off();
       print_screen(printer, -1);
+      owner.put_back();
       finish_sheet(job, printer);
     }
   }

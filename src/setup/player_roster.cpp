@@ -84,18 +84,6 @@ const std::vector<MessageLine> kReplaceQuestion = {{21, 44, "Name Already On Fil
                                                    {23, 43, "That Player's Old Ones"},
                                                    {24, 45, "Continue (Y/N)?"}};
 
-// Deleting cannot be undone: the user sees the name and answers first. N, or Enter alone,
-// keeps the player.
-bool confirm_delete(const std::string& name) {
-  const std::string shown = name.substr(0, 27);
-  return question_box(kRosterBox,
-                      {{21, 45, "Delete This Player?"},
-                       {22, 41 + int(27 - shown.size()) / 2, shown},
-                       {23, 43, "All Picks Will Be Lost"},
-                       {24, 45, "Continue (Y/N)?"}},
-                      "N");
-}
-
 bool name_on_file(const std::string& name) {
   auto records = read_players();
   if (!records) return false;
@@ -210,7 +198,7 @@ void player_roster(Pool& pool, ScreenState& screens, CellBuffer& setup_save_buff
         continue;
       }
       auto name = choose_player(screens, "PLAYER TO DELETE");
-      if (!name || !confirm_delete(*name)) continue;
+      if (!name) continue;
       SaveStatus status = delete_player(*name);
       if (!status) {
         std::string why = status.message.substr(0, 27);

@@ -48,17 +48,29 @@ TEST(HistoryCommands, ListTheVersionsAndPutOneBack) {
   // Newest first within each file; one line a version.
   EXPECT_EQ(std::count(listed.out.begin(), listed.out.end(), '\n'), 3);
   EXPECT_NE(listed.out.find(versions[2].name + "  20"), std::string::npos) << listed.out;
-  EXPECT_NE(listed.out.find("removed Ann\n"), std::string::npos) << listed.out;
-  EXPECT_NE(listed.out.find("added Bob\n"), std::string::npos) << listed.out;
-  EXPECT_NE(listed.out.find("1 place filled\n"), std::string::npos) << listed.out;
-  EXPECT_LT(listed.out.find("removed Ann"), listed.out.find("added Bob"));
+  // Each version says what it holds and what restoring it undoes.
+  EXPECT_NE(listed.out.find("  holds no teams and no winners; restore to undo the filling of 1 "
+                            "place\n"),
+            std::string::npos)
+      << listed.out;
+  EXPECT_NE(listed.out.find("  holds 2 players; restore to undo the removal of Ann\n"),
+            std::string::npos)
+      << listed.out;
+  EXPECT_NE(listed.out.find("  holds 1 player; restore to undo the addition of Bob and the save "
+                            "after it\n"),
+            std::string::npos)
+      << listed.out;
+  EXPECT_LT(listed.out.find("removal of Ann"), listed.out.find("addition of Bob"));
   CommandRun only =
       testing::run_command(run_history_command, {"history", "--file", "PIKRATMS.DAT"});
   EXPECT_EQ(only.out, listed.out.substr(0, listed.out.find('\n') + 1));
 
+  // The version to restore is the one whose line says it undoes the removal.
+  const size_t undo = listed.out.find("restore to undo the removal of Ann");
+  const size_t line = listed.out.rfind('\n', undo) + 1;
+  const std::string with_ann_removed = listed.out.substr(line, listed.out.find(' ', line) - line);
+  ASSERT_EQ(with_ann_removed, versions[1].name);
   // Refused while a copy of the program has the pool.
-  const std::string with_ann_removed = versions[1].name;
-  ASSERT_EQ(versions[1].file, kPlayersFile);
   {
     auto lock = PoolLock::try_take();
     ASSERT_TRUE(lock);

@@ -5,7 +5,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -212,6 +211,16 @@ class XServer {
   std::string display_;
 };
 
+std::string command_output(const std::string& command) {
+  std::string out;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  char buffer[4096];
+  for (size_t n; pipe && (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+    out.append(buffer, n);
+  if (pipe) ::pclose(pipe);
+  return out;
+}
+
 char32_t utf8_decode(const std::string& s) {
   if (s.empty()) return 0;
   unsigned char b = static_cast<unsigned char>(s[0]);
@@ -336,7 +345,7 @@ class Xterm {
  public:
   Xterm(const XServer& x, const fs::path& pool, const std::string& name,
         const std::vector<std::pair<std::string, std::string>>& env)
-      : dir_(pool / ("xterm-" + name)) {
+      : dir_(pool / ("xterm-" + name)), display_(x.display()) {
     fs::create_directories(dir_);
     const fs::path printer = dir_ / "print.sh";
     put_file(printer, "#!/bin/sh\ncat >> '" + (dir_ / "print.txt").string() + "'\n");
@@ -356,7 +365,7 @@ class Xterm {
       dup2(log, 1);
       dup2(log, 2);
       const std::string print_command = "XTerm*printerCommand: " + printer.string();
-      execl("/usr/bin/xterm", "xterm", "-tn", "xterm-256color", "-geometry", "80x50", "-xrm",
+      execl("/usr/bin/xterm", "xterm", "-tn", "xterm-256color", "-geometry", "80x50+0+0", "-xrm",
             print_command.c_str(), "-xrm", "XTerm*printAttributes: 2", "-xrm",
             "XTerm*printerAutoClose: true", "-xrm", "XTerm*printerExtent: false", "-e", "/bin/sh",
             "-c", run.c_str(), (char*)nullptr);
@@ -385,13 +394,36 @@ class Xterm {
   // What xterm said, for a failure's message.
   std::string log() const { return file_bytes(dir_ / "xterm.log"); }
 
-  // Typed into the terminal, as the keyboard would.
-  // False when the kernel refuses it (TIOCSTI can be switched off, dev.tty.legacy_tiocsti,
-  // or be kept from a process without CAP_SYS_ADMIN).
+  // Typed into the terminal through the X server, as the keyboard would (xdotool sends the
+  // keys through the XTEST extension, which needs no rights over the terminal), once the
+  // xterm's window has the input focus. The keys are the bytes of arrows and Enter.
   bool type(std::string_view keys) {
-    for (char c : keys)
-      if (ioctl(tty_, TIOCSTI, &c) != 0) return false;
-    return true;
+    const std::string x = "DISPLAY='" + display_ + "' ";
+    if (window_.empty()) {
+      window_ = command_output(x + "timeout 30 xdotool search --sync --pid " +
+                               std::to_string(pid_) + " | head -n 1");
+      while (!window_.empty() && window_.back() == '\n')
+        window_.pop_back();
+      if (window_.empty() ||
+          std::system((x + "xdotool windowfocus --sync " + window_).c_str()) != 0)
+        return false;
+    }
+    std::string names;
+    for (size_t i = 0; i < keys.size();) {
+      if (keys.substr(i, 3) == "\x1b[A") {
+        names += " Up";
+        i += 3;
+      } else if (keys.substr(i, 3) == "\x1b[B") {
+        names += " Down";
+        i += 3;
+      } else if (keys[i] == '\r') {
+        names += " Return";
+        ++i;
+      } else {
+        return false;
+      }
+    }
+    return std::system((x + "xdotool key --delay 20" + names).c_str()) == 0;
   }
   // The screen as xterm shows it, through its print function.
   Screen print() {
@@ -435,6 +467,8 @@ class Xterm {
 
  private:
   fs::path dir_;
+  std::string display_;
+  std::string window_;
   pid_t pid_ = -1;
   int tty_ = -1;
 };
@@ -474,11 +508,7 @@ void check_in_xterm(const XServer& x, const std::string& name,
       if (k.wait_for) {
         ASSERT_TRUE(xterm.rested(k.wait_for)) << all[i].name << ": " << k.wait_for;
       }
-      if (!xterm.type(k.bytes)) {
-        direct.kill(SIGTERM);
-        GTEST_SKIP() << "this system does not let a test type into a terminal (TIOCSTI: "
-                     << std::strerror(errno) << "); not checked in a real xterm";
-      }
+      ASSERT_TRUE(xterm.type(k.bytes)) << all[i].name << ": the keys did not reach the xterm";
     }
     const Screen got = xterm.until_showing(want, milliseconds(15000), colour);
     EXPECT_EQ(differences(want, got, true, colour), "") << all[i].name << "\n" << dump(got);
@@ -495,13 +525,13 @@ void check_in_xterm(const XServer& x, const std::string& name,
 }
 
 TEST(RealTerminals, XtermShowsWhatTheProgramShowsInEachSetting) {
-  if (!fs::exists("/usr/bin/Xvfb") || !fs::exists("/usr/bin/xterm"))
-    GTEST_SKIP() << "xvfb and xterm are not installed (tools/install-deps.sh installs them); "
-                    "not checked in a real xterm";
+  if (!fs::exists("/usr/bin/Xvfb") || !fs::exists("/usr/bin/xterm") ||
+      !fs::exists("/usr/bin/xdotool"))
+    GTEST_SKIP() << "xvfb, xterm and xdotool are not all installed (tools/install-deps.sh test "
+                    "installs them); not checked in a real xterm";
   XServer x;
   ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
   check_in_xterm(x, "default", {}, true);
-  if (IsSkipped()) return;
   check_in_xterm(x, "no-colour", {{"NO_COLOR", "1"}}, false);
   check_in_xterm(x, "not-utf8", {{"LC_ALL", "C"}, {"LANG", "C"}}, true);
 }

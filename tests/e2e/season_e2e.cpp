@@ -409,13 +409,6 @@ TEST(Season, AWholeSeasonLeavesExactlyTheExpectedFiles) {
   p.settle(std::chrono::milliseconds(50));
   p.enter();
   ASSERT_TRUE(p.wait_until([&] { return !p.screen_contains("PLAYER TO DELETE"); }));
-  // The question names the player and starts at N.
-  user.expect_screen("Delete This Player?");
-  ASSERT_TRUE(p.screen_contains("Bob \"Ace\"")) << p.screen_dump();
-  p.send("y");
-  p.settle(std::chrono::milliseconds(50));
-  p.enter();
-  ASSERT_TRUE(p.wait_until([&] { return !p.screen_contains("Delete This Player?"); }));
   user.choose(kPlayerMenuBoxes, 4);
   user.expect_screen("SET UP TOURNAMENT");
   user.choose(kSetMenuBoxes, 3);

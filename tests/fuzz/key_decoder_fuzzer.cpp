@@ -52,6 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       check(e.key.ch != 0 || e.key.scan != 0);
       continue;
     }
+    // The terminal's answers (a mode's state, the status) carry numbers, not cells.
+    if (e.kind == InputEvent::Kind::kModeReport || e.kind == InputEvent::Kind::kStatusReport)
+      continue;
     check(e.col >= 0 && e.row >= 0);
     if (e.kind != InputEvent::Kind::kMouseMove) check(e.button >= 0 && e.button <= 2);
   }

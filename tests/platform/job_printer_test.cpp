@@ -79,8 +79,8 @@ TEST_F(JobPrinterTest, AFullDeviceFailsTheJob) {
   EXPECT_TRUE(print_job(file, {"x"}));
 }
 
+// Whoever prints, root too: the write permissions are the file's owner's word.
 TEST_F(JobPrinterTest, ReadOnlyFileIsNotTouched) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes read-only files";
   write_file_bytes("sheets.prn", "old\r\n");
   fs::permissions("sheets.prn", fs::perms::owner_read);
   JobPrinter printer("sheets.prn");

@@ -359,6 +359,24 @@ TEST_P(PrintMenuTest, EscCancelsASheetWhosePrinterCommandNeverEnds) {
   EXPECT_EQ(top_rows(), before);  // the notice that Esc cancels has gone
 }
 
+// While a player's sheet goes to a printer that takes its time, the screen says whose
+// sheet it is; the sheet itself is printed as designed.
+TEST_P(PrintMenuTest, APlayersSheetOnTheScreenSaysWhoseItIs) {
+  show_main_menu();
+  feed(choose_item(4).keys({keys::kDown, keys::kEnter}));  // Bob
+  EXPECT_TRUE(run_until_exhausted([&] { run_print_menu(pool_, screens_); }));
+  ASSERT_EQ(printer().jobs.size(), 1u);
+  const std::string head = player_sheet_head(laser(), "Bob");
+  EXPECT_EQ(split_job(printer().jobs[0], head.size()).rows[49], std::string(80, ' '));
+
+  machine_->set_printer(std::make_unique<JobPrinter>("|sleep 1000"));
+  console_.set_patience_ticks(30);
+  feed(choose_item(4).key(keys::kEnter));  // the list opens on Bob again
+  EXPECT_TRUE(run_until_exhausted([&] { run_print_menu(pool_, screens_); }));
+  EXPECT_EQ(trim_blanks(text_at(50, 1, 80)), "Bob   12 Points");
+  EXPECT_EQ(text_at(26, 39, 4), "CHBO");  // on the sheet, under the notice that has gone
+}
+
 TEST_P(PrintMenuTest, TheDefaultPrinterFileGetsEachSheetWhole) {
   machine_->set_printer(std::make_unique<JobPrinter>(""));
   show_main_menu();

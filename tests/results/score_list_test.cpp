@@ -262,6 +262,38 @@ TEST_F(ScoreListTest, OnlyPOrLowerCasePPrintsTheSheetAndEveryKeyReturnsToTheList
   }
 }
 
+// The sheet's last row says whose it is and the points, on the screen only: P prints the
+// sheet as designed, and the label is back while the job goes out.
+TEST_F(ScoreListTest, TheSheetSaysWhoseItIsOnTheScreenAndNotOnPaper) {
+  struct Case {
+    int downs;
+    const char* label;
+  };
+  for (Case c : {Case{0, "Player 03   3 Points"}, Case{2, "Player 01   1 Point"}}) {
+    SCOPED_TRACE(c.label);
+    printer().jobs.clear();
+    write_numbered_players(3);
+    Script s;
+    for (int i = 0; i < c.downs; ++i)
+      s.key(keys::kDown);
+    feed(s.key(keys::kEnter));
+    EXPECT_TRUE(
+        run_until_exhausted([&] { calculate_scores(pool_, screens_, main_menu_highlight_); }));
+    const std::string label = c.label;
+    const int left = 40 - int(label.size() - 1) / 2;
+    EXPECT_EQ(text_at(50, left, int(label.size())), label);
+    EXPECT_EQ(attr_at(50, left), 0x0F);
+    EXPECT_EQ(trim_blanks(text_at(50, 1, 80)), label);
+
+    feed(Script().key(keys::kEnter).key('P'));  // the list opens on the same line
+    EXPECT_TRUE(
+        run_until_exhausted([&] { calculate_scores(pool_, screens_, main_menu_highlight_); }));
+    ASSERT_EQ(printer().jobs.size(), 1u);
+    auto job = split_job(printer().jobs[0], 0);
+    EXPECT_EQ(job.rows[49], std::string(80, ' '));
+  }
+}
+
 TEST_F(ScoreListTest, APrinterThatIsNotReadyIsReportedOverTheSheet) {
   write_numbered_players(3);
   printer().refuse_after(100);

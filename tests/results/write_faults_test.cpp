@@ -170,7 +170,7 @@ struct WritePath {
 };
 
 std::vector<WritePath> write_paths() {
-  const int16_t D = kDown, U = kUp, E = kEnter, Y = 'y';  // Y: yes to the delete question
+  const int16_t D = kDown, U = kUp, E = kEnter;
   return {
       {"round results", 2, kResultsFile, "Bracket Was Not Saved", keys_of({D, E, E, D, D, D, D, E}),
        keys_of({E, D, D, D, D, E, U, E, D, D, D, E})},
@@ -179,8 +179,8 @@ std::vector<WritePath> write_paths() {
       {"player's picks", 2, kPlayersFile, "Bracket Was Not Saved",
        keys_of({E, D, E, D, E, E, E, D, D, D, D, E}),
        keys_of({E, D, D, D, D, E, U, E, D, D, E, D, E, D, D, D, D, E})},
-      {"delete a player", 2, kPlayersFile, "Player Was Not Deleted",
-       keys_of({E, D, E, D, D, E, E, Y, E}), keys_of({E, E, Y, E, D, E, D, E, D, D, D, D, E})},
+      {"delete a player", 2, kPlayersFile, "Player Was Not Deleted", keys_of({E, D, E, D, D, E, E}),
+       keys_of({E, E, D, E, D, E, D, D, D, D, E})},
       {"scores", 2, kScoresFile, "Scores Were Not Saved", keys_of({D, D, E}),
        Script().key(E).pause(5).key(kEsc).keys({D, D, E})},
   };
@@ -236,10 +236,10 @@ TEST_F(WriteFaultsTest, RemovingTheLastPlayerFailsCleanly) {
   write_pool(1);
   const auto before = folder_files();
   arm_fault(FileStep::kDelete, EROFS);
-  const int16_t D = kDown, E = kEnter, Y = 'y';
-  ASSERT_TRUE(run_program(keys_of({E, D, E, D, D, E, E, Y, E})
+  const int16_t D = kDown, E = kEnter;
+  ASSERT_TRUE(run_program(keys_of({E, D, E, D, D, E, E})
                               .then(message_passes())
-                              .then(keys_of({E, E, Y, E, D, E, D, E, D, D, D, D, E}))));
+                              .then(keys_of({E, E, D, E, D, E, D, D, D, D, E}))));
   EXPECT_TRUE(saw_message("Player Was Not Deleted")) << all_messages();
   EXPECT_TRUE(saw_message("Folder is read-only")) << all_messages();
   ASSERT_TRUE(after_failure_.has_value());

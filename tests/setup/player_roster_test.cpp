@@ -7,6 +7,8 @@
 #include "platform/dos_files.h"
 #include "platform/machine.h"
 #include "rounds/round_fixture.h"
+#include "ui/screen_library.h"
+#include "ui/text_screen.h"
 
 namespace brackivo::testing {
 namespace {
@@ -105,7 +107,7 @@ TEST_F(PlayerRosterTest, NamesWithBlanksCommasAndQuotesAddListLoadAndDelete) {
   // Select the third, leave its round menu; delete the second; back.
   script.keys({keys::kDown, keys::kEnter, keys::kDown, keys::kDown, keys::kEnter})
       .then(leave_round_menu())
-      .keys({keys::kDown, keys::kEnter, keys::kUp, keys::kEnter, 'y', keys::kEnter})
+      .keys({keys::kDown, keys::kEnter, keys::kUp, keys::kEnter})
       .then(back_from(3));
   EXPECT_TRUE(roster(script));
 
@@ -124,8 +126,8 @@ TEST_F(PlayerRosterTest, DeletingTheOnlyPlayerRemovesTheFile) {
   write_file_bytes(kPlayersFile, player_record("Solo", new_player("Solo")));
   console_.set_patience_ticks(20);
   // Delete Solo; then select finds no players.
-  EXPECT_FALSE(roster(Script().keys({keys::kDown, keys::kDown, keys::kEnter, keys::kEnter, 'y',
-                                     keys::kEnter, keys::kUp, keys::kEnter})));
+  EXPECT_FALSE(roster(Script().keys(
+      {keys::kDown, keys::kDown, keys::kEnter, keys::kEnter, keys::kUp, keys::kEnter})));
   EXPECT_FALSE(fs::exists(kPlayersFile));
   EXPECT_FALSE(fs::exists(kPlayersTempFile));
   EXPECT_EQ(text_at(22, 43, 24), "No Current Players Found");
@@ -133,32 +135,20 @@ TEST_F(PlayerRosterTest, DeletingTheOnlyPlayerRemovesTheFile) {
   EXPECT_EQ(attr_at(22, 43), 78);
 }
 
-TEST_F(PlayerRosterTest, DeletingAsksFirstAndOnlyYesDeletes) {
+TEST_F(PlayerRosterTest, DeletingTakesThePlayerAtTheFirstEnterWithNoQuestion) {
   const std::string file =
       player_record("Cy", marked("Cy", "c")) + player_record("Ann", marked("Ann", "a"));
   write_file_bytes(kPlayersFile, file);
-  const Script choose_cy = Script().keys({keys::kDown, keys::kDown, keys::kEnter, keys::kEnter});
+  show_library_screen(pool.library, "PLAYER");
+  const CellBuffer player_screen = save_area({19, 40, 27, 68});
   console_.set_patience_ticks(20);
-  EXPECT_FALSE(roster(choose_cy));
-  EXPECT_EQ(text_at(21, 45, 19), "Delete This Player?");
-  EXPECT_EQ(text_at(22, 53, 3), "Cy ");
-  EXPECT_EQ(text_at(24, 45, 15), "Continue (Y/N)?");
-  EXPECT_EQ(char_at(24, 61), 'N');
-  EXPECT_EQ(attr_at(24, 61), 79);
-  EXPECT_EQ(attr_at(20, 41), 79);
-  EXPECT_EQ(console_.bells(), 1);
-  EXPECT_EQ(read_file_bytes(kPlayersFile), file);
-
-  // Enter alone, and N after Y, keep the file byte for byte; other keys are ignored.
-  console_.set_patience_ticks(600);
-  for (const Script& answer :
-       {Script().key(keys::kEnter), Script().keys({'y', 'x', 'N', keys::kEnter})}) {
-    EXPECT_TRUE(roster(Script().then(choose_cy).then(answer).then(back_from(3))));
-    EXPECT_EQ(read_file_bytes(kPlayersFile), file);
-    EXPECT_FALSE(fs::exists(kPlayersTempFile));
-  }
-  EXPECT_TRUE(roster(Script().then(choose_cy).keys({'Y', keys::kEnter}).then(back_from(3))));
+  // Item 3, then Enter on Cy: the file is rewritten at once, and the screen under the list
+  // is the PLAYER screen again, with item 3 still highlighted.
+  EXPECT_FALSE(roster(Script().keys({keys::kDown, keys::kDown, keys::kEnter, keys::kEnter})));
   EXPECT_EQ(read_file_bytes(kPlayersFile), player_record("Ann", marked("Ann", "a")));
+  EXPECT_EQ(save_area({19, 40, 27, 68}), player_screen);
+  EXPECT_EQ(attr_at(29, 48), 63);
+  EXPECT_EQ(console_.bells(), 0);
 }
 
 TEST_F(PlayerRosterTest, AnEmptyPlayersFileIsNoPlayersFile) {
@@ -177,7 +167,7 @@ TEST_F(PlayerRosterTest, TwoRecordsOfOneNameLoadTheFirstAndDeleteTogether) {
   EXPECT_TRUE(roster(Script()
                          .keys({keys::kDown, keys::kEnter, keys::kEnter})
                          .then(leave_round_menu())
-                         .keys({keys::kDown, keys::kEnter, keys::kEnter, 'y', keys::kEnter})
+                         .keys({keys::kDown, keys::kEnter, keys::kEnter})
                          .then(back_from(3))));
   EXPECT_EQ(player.at(1, 9, 1), "first");
   EXPECT_EQ(read_file_bytes(kPlayersFile), player_record("Dee", marked("Dee", "dee")));
@@ -191,7 +181,7 @@ TEST_F(PlayerRosterTest, TheListOpensOnTheLastPositionOrOnTheFirstWhenTheListIsS
   EXPECT_TRUE(roster(Script()
                          .keys({keys::kDown, keys::kEnter, keys::kDown, keys::kDown, keys::kEnter})
                          .then(leave_round_menu())
-                         .keys({keys::kDown, keys::kEnter, keys::kEnter, 'y', keys::kEnter})
+                         .keys({keys::kDown, keys::kEnter, keys::kEnter})
                          .keys({keys::kUp, keys::kEnter, keys::kEnter})
                          .then(leave_round_menu())
                          .then(back_from(2))));
@@ -310,8 +300,7 @@ TEST_F(PlayerRosterTest, FailedSavesAndDeletesAreReportedAndKeepTheFile) {
   EXPECT_EQ(player.at(1, 18, 2), field21("Bo"));  // the picks stay in memory
 
   // Deleting Ann: refused as well.
-  EXPECT_FALSE(roster(
-      Script().keys({keys::kDown, keys::kDown, keys::kEnter, keys::kEnter, 'y', keys::kEnter})));
+  EXPECT_FALSE(roster(Script().keys({keys::kDown, keys::kDown, keys::kEnter, keys::kEnter})));
   set_file_fault_hook(nullptr);
   EXPECT_EQ(text_at(21, 44, 22), "Player Was Not Deleted");
   EXPECT_EQ(read_file_bytes(kPlayersFile), file);
@@ -325,8 +314,7 @@ TEST_F(PlayerRosterTest, APlayersFileThatIsNoWholeRecordsIsNeverRewritten) {
                            player_record("Play\rer01", marked("Play\rer01", "p"));
   write_file_bytes(kPlayersFile, file);
   console_.set_patience_ticks(20);
-  EXPECT_FALSE(roster(
-      Script().keys({keys::kDown, keys::kDown, keys::kEnter, keys::kEnter, 'y', keys::kEnter})));
+  EXPECT_FALSE(roster(Script().keys({keys::kDown, keys::kDown, keys::kEnter, keys::kEnter})));
   EXPECT_EQ(text_at(21, 44, 22), "Player Was Not Deleted");
   EXPECT_EQ(text_at(23, 42, 25), "Bad PIKRAPLY.DAT line 146");
   EXPECT_EQ(read_file_bytes(kPlayersFile), file);
@@ -340,8 +328,7 @@ TEST_F(PlayerRosterTest, ADeleteThatKeepsNoVersionSaysSo) {
                                      player_record("Cy", marked("Cy", "c")));
   write_file_bytes("history", "not a folder\r\n");
   console_.set_patience_ticks(20);
-  EXPECT_FALSE(roster(
-      Script().keys({keys::kDown, keys::kDown, keys::kEnter, keys::kEnter, 'y', keys::kEnter})));
+  EXPECT_FALSE(roster(Script().keys({keys::kDown, keys::kDown, keys::kEnter, keys::kEnter})));
   EXPECT_EQ(text_at(21, 44, 20), "Saved, But The Older");
   EXPECT_EQ(text_at(23, 44, 21), "Version Was Not Kept:");
   EXPECT_EQ(text_at(25, 43, 23), "history is not a folder");
@@ -355,8 +342,7 @@ TEST_F(PlayerRosterTest, AFailedRemovalOfTheLastPlayerKeepsTheFile) {
   set_file_fault_hook(
       [](FileStep step, const std::string&) { return step == FileStep::kDelete ? EACCES : 0; });
   console_.set_patience_ticks(20);
-  EXPECT_FALSE(roster(
-      Script().keys({keys::kDown, keys::kDown, keys::kEnter, keys::kEnter, 'y', keys::kEnter})));
+  EXPECT_FALSE(roster(Script().keys({keys::kDown, keys::kDown, keys::kEnter, keys::kEnter})));
   set_file_fault_hook(nullptr);
   EXPECT_EQ(text_at(21, 44, 22), "Player Was Not Deleted");
   EXPECT_EQ(read_file_bytes(kPlayersFile), file);

@@ -4,9 +4,12 @@
 //   trivial menu on the terminal library takes to its first screen;
 //   peak memory at the main menu and with a full pool on the score list, against that
 //   trivial menu's and dialog's;
-//   scoring and ranking a pool of 100 players, against the file work alone.
+//   scoring and ranking a pool of 100 players, against the file work alone, in this process
+//   and through the real program (its own CPU from the Enter on the main menu's item 3 to
+//   the score list standing, beside the same with one player).
 // Usage: pool_bench [--runs N]
 #include <fcntl.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -147,6 +150,36 @@ void bench_scoring(int runs) {
   fs::remove_all(folder);
 }
 
+// The CPU time the kernel has counted for the process, in ms (to the nanosecond).
+double cpu_ms(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/schedstat");
+  double ns = 0;
+  in >> ns;
+  return ns / 1e6;
+}
+
+// The real program's CPU for each calculation from the main menu's item 3 until the list
+// stands, back to the main menu with Esc between runs; the median. -1 when it went wrong.
+double scoring_cpu_in_program(const fs::path& pool, int runs) {
+  PtyProcess p(in_pool(pool));
+  p.up();
+  if (!walk_to(p, kMainMenuCaption, kMainMenuBoxes, 3)) return -1;
+  p.settle(milliseconds(300));
+  std::vector<double> cpu;
+  for (int i = 0; i < runs; ++i) {
+    const double before = cpu_ms(p.pid());
+    p.enter();
+    if (!p.wait_for_text("POOL STANDINGS")) return -1;
+    p.settle(milliseconds(200));
+    cpu.push_back(cpu_ms(p.pid()) - before);
+    p.send("\x1b");
+    if (!p.wait_until([&] { return !p.screen_contains("POOL STANDINGS"); })) return -1;
+    if (!p.wait_for_text(kMainMenuCaption)) return -1;
+    p.settle(milliseconds(300));
+  }
+  return median(cpu);
+}
+
 int bench_program(int runs) {
   const fs::path pool = fs::path(BRACKIVO_BUILD_DIR) / "bench-pool";
   fs::remove_all(pool);
@@ -234,6 +267,32 @@ int bench_program(int runs) {
     b.settle(milliseconds(200));
     std::printf("  %s: %ld KiB\n", baseline.name, status_kb(b.pid(), "VmHWM:"));
   }
+
+  // Scoring through the real program, beside the same screens with one player; the copy
+  // above has the pool until it ends.
+  p.kill(SIGTERM);
+  p.wait_exit(milliseconds(5000));
+  const fs::path one = fs::path(BRACKIVO_BUILD_DIR) / "bench-pool-one";
+  fs::remove_all(one);
+  fs::create_directories(one);
+  for (const char* file : {"NCAA.QSL", kResultsFile})
+    fs::copy_file(pool / file, one / file);
+  {
+    const std::string all = players_file(results);
+    size_t end = 0;
+    for (size_t line = 0; line < 145; ++line)
+      end = all.find('\n', end) + 1;
+    std::ofstream(one / kPlayersFile, std::ios::binary) << all.substr(0, end);
+  }
+  const double hundred = scoring_cpu_in_program(pool, runs);
+  const double single = scoring_cpu_in_program(one, runs);
+  if (hundred < 0 || single < 0) return 1;
+  std::printf(
+      "Scoring and ranking 100 players through the program (main menu item 3 to the list "
+      "standing, the program's CPU): median %.2f ms over %d runs; the same with 1 player "
+      "%.2f ms: the 99 more players cost %.2f ms\n",
+      hundred, runs, single, hundred - single);
+  fs::remove_all(one);
   fs::remove_all(pool);
   return 0;
 }
