@@ -4,7 +4,8 @@
 #   run    building, running and installing the program (`make run`, `make install`)
 #   test   the tests of `make test`: GoogleTest, the terminal emulator library, the real
 #          terminals (xvfb, xterm, xdotool to type into it, GNU screen), clang for
-#          the fuzzers, chromium for the standings page, bash for the completion
+#          the fuzzers, chromium, nodejs and npm for the standings page, bash for the
+#          completion
 #   bench  `make bench`: the test build, and the peers the program is measured against
 #          (dialog, whiptail, /usr/bin/time)
 # Usage: tools/install-deps.sh [--list] GROUP...   (--list: print the packages, install none)
@@ -27,7 +28,12 @@ for group in "$@"; do
   [ "$group" = run ] || recommends=""
   case "$group" in
     run) need="$need $run" ;;
-    test) need="$need $run $build_tests clang libclang-rt-dev xvfb xterm xdotool screen chromium bash-completion groff-base" ;;
+    test)
+      need="$need $run $build_tests clang libclang-rt-dev xvfb xterm xdotool screen chromium bash-completion groff-base"
+      # nodejs and npm: the standings page's browser test (npm ci of its checkers into the
+      # build). Looked for as a command, since a Node.js from elsewhere may bring its own npm.
+      command -v npm >/dev/null 2>&1 || need="$need nodejs npm"
+      ;;
     bench) need="$need $run $build_tests dialog whiptail time" ;;
     *) echo "install-deps: unknown group $group (run, test, bench)" >&2; exit 2 ;;
   esac

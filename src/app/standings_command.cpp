@@ -137,7 +137,7 @@ int run_standings_command(int argc, char** argv) {
   if (html) {
     std::string page =
         render_standings_page(outlook, pool.results, pool.players,
-                              local_time_text(std::time(nullptr), "%Y-%m-%d"), pool.regions);
+                              local_time_text(std::time(nullptr), "%Y-%m-%d %H:%M"), pool.regions);
     if (output.empty()) {
       std::cout << page << std::flush;
     } else {

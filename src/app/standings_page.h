@@ -11,10 +11,10 @@
 
 namespace brackivo {
 
-// The page for the outlook of these results and players; `date` is shown as given. Regions
-// and games go by the regions' real names where the pool has them.
+// The page for the outlook of these results and players; `when` (the date and time of day)
+// is shown as given. Regions and games go by the regions' real names where the pool has them.
 std::string render_standings_page(const PoolOutlook& outlook, const BracketSlots& results,
-                                  const std::vector<PlayerRecord>& players, const std::string& date,
+                                  const std::vector<PlayerRecord>& players, const std::string& when,
                                   const RegionNames& names = RegionNames());
 
 }  // namespace brackivo

@@ -1,24 +1,16 @@
-// The standings page: its content from a hand-made outlook, and the page as a real browser
-// lays it out at desktop and phone widths (headless Chromium; skipped where it is missing).
+// The standings page: its content from a hand-made outlook. How a real browser shows it, at
+// three stages of a season, is tests/e2e/standings_e2e.cpp's.
 #include "app/standings_page.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
+#include <algorithm>
 #include <regex>
 
 #include "core/pick_import.h"
-#include "support/test_pc.h"
 
 namespace brackivo {
 namespace {
-
-namespace fs = std::filesystem;
-using testing::read_file_bytes;
-using testing::write_file_bytes;
 
 struct Pool {
   BracketSlots results;
@@ -95,20 +87,37 @@ TEST(StandingsPage, ShowsEverythingAsTextAndFetchesNothing) {
   EXPECT_EQ(html.find("<script"), std::string::npos);
   EXPECT_NE(html.find("&lt;script&gt;alert(1)&lt;/script&gt;"), std::string::npos);
   EXPECT_NE(html.find("Zoë &amp; &quot;Co&quot;"), std::string::npos);
-  for (const char* outside : {"src=", "href=", "url(", "@import", "http"})
+  for (const char* outside : {"src=", "url(", "@import", "http", "<img", "<link"})
     EXPECT_EQ(html.find(outside), std::string::npos) << outside;
-  EXPECT_NE(html.find("<tr><td>1</td><td>Ann</td><td>34</td><td>192</td><td>tied at best</td>"
-                      "<td>50.0%</td></tr>"),
+  // Every link goes to a place on the page itself.
+  const std::regex link("href=\"([^\"]*)\"");
+  int links = 0;
+  for (auto m = std::sregex_iterator(html.begin(), html.end(), link); m != std::sregex_iterator();
+       ++m, ++links) {
+    const std::string target = (*m)[1];
+    ASSERT_EQ(target.rfind('#', 0), 0u) << target;
+    EXPECT_NE(html.find("id=\"" + target.substr(1) + "\""), std::string::npos) << target;
+  }
+  EXPECT_EQ(links, 4 + 4) << "a link from each row to its bracket, and back to the top from each";
+  // A row: the rank, the name linked to the player's bracket, the champion picked (still in).
+  EXPECT_NE(html.find("<tr><td class=\"num\">1</td><th scope=\"row\"><a href=\"#p1\">Ann</a></th>"
+                      "<td class=\"champ\">Duke 1</td><td class=\"num\">34</td>"
+                      "<td class=\"num\">192</td><td>tied at best</td><td class=\"num\">50.0%</td>"
+                      "</tr>"),
             std::string::npos);
+  // The lower teams' pickers' champion lost in the first round: struck through, and said.
+  EXPECT_EQ(count(html, "<td class=\"champ\"><s>"), 2u);
+  EXPECT_EQ(count(html, "</s><span class=\"sr\"> (out)</span></td>"), 2u);
   // Marks carry a symbol and a word, not only a colour: the upper teams' pickers have 32
   // first-round picks and one second-round pick right; the lower teams' pickers 32 wrong,
   // one wrong in the second round and the rest of their teams out.
   EXPECT_EQ(count(html, "&#10003; Duke 1<span class=\"sr\"> (correct)"), 2u * 2);  // R1 G1, R2 G1
   EXPECT_EQ(count(html, "(correct)</span>"), 2u * 33);
   EXPECT_EQ(count(html, "(wrong)</span>"), 2u * 33);
-  EXPECT_EQ(count(html, "(out)</span>"), 2u * 30);
+  EXPECT_EQ(count(html, "(out)</span></div>"), 2u * 30);
   EXPECT_EQ(count(html, "(to play)</span>"), 2u * 30);
   EXPECT_NE(html.find("@media print"), std::string::npos);
+  EXPECT_EQ(html.find("won the final"), std::string::npos) << "no headline before the final";
 }
 
 // Who to root for: what each contender needs, and per next game the shares either way,
@@ -135,132 +144,99 @@ TEST(StandingsPage, SaysWhoToRootForAndWhatEachNeeds) {
   EXPECT_NE(html.find("<li>Zoë &amp; &quot;Co&quot; &lt; 0.1% \xE2\x86\x92 &lt; 0.1% if Duke 3, "
                       "60.0% if Duke 5</li>"),
             std::string::npos);
-  EXPECT_NE(html.find("<td>tied at best</td><td>&lt; 0.1%</td>"), std::string::npos);
+  EXPECT_NE(html.find("<td>tied at best</td><td class=\"num\">&lt; 0.1%</td>"), std::string::npos);
   // Both moved: none left to count.
   EXPECT_EQ(html.find("move less"), std::string::npos);
 }
 
-// Runs headless Chromium; its standard output, or nullopt when it failed.
-std::optional<std::string> chromium(const std::string& binary, const std::vector<std::string>& args,
-                                    const fs::path& profile) {
-  std::string command = "'" + binary +
-                        "' --headless --disable-gpu --no-first-run "
-                        "--disable-background-networking --disable-component-update --disable-sync "
-                        "--user-data-dir='" +
-                        profile.string() + "'";
-  if (::geteuid() == 0) command += " --no-sandbox";
-  for (const std::string& a : args)
-    command += " '" + a + "'";
-  command += " 2>/dev/null";
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return std::nullopt;
-  std::string out;
-  char buffer[4096];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-    out.append(buffer, n);
-  if (::pclose(pipe) != 0) return std::nullopt;
-  return out;
-}
-
-std::string find_chromium() {
-  const char* path = std::getenv("PATH");
-  std::string dirs = path ? path : "/usr/bin:/bin";
-  for (size_t start = 0; start <= dirs.size();) {
-    size_t end = dirs.find(':', start);
-    if (end == std::string::npos) end = dirs.size();
-    for (const char* name : {"chromium", "chromium-browser"}) {
-      fs::path candidate = fs::path(dirs.substr(start, end - start)) / name;
-      if (::access(candidate.c_str(), X_OK) == 0) return candidate.string();
-    }
-    start = end + 1;
-  }
-  return {};
-}
-
-// The test's own wrapper page: the standings page in a frame of the given width (a real
-// viewport for its media queries, narrower than a headless window may be), and a probe that
-// after layout writes the frame's viewport, its scroll width and the widest right edge of
-// any element into the wrapper, for --dump-dom. The standings page itself has no script.
-std::string wrapper(const std::string& page, int width, int height) {
-  std::string srcdoc;
-  for (char c : page) {
-    if (c == '&')
-      srcdoc += "&amp;";
-    else if (c == '"')
-      srcdoc += "&quot;";
-    else
-      srcdoc += c;
-  }
-  return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head><body style=\"margin:0\">"
-         "<iframe id=\"f\" style=\"border:0;width:" +
-         std::to_string(width) + "px;height:" + std::to_string(height) + "px\" srcdoc=\"" + srcdoc +
-         "\"></iframe>" + R"js(<script>
-window.addEventListener('load',function(){var d=document.getElementById('f').contentDocument;
-var w=d.documentElement.clientWidth,worst=0,who='';
-d.querySelectorAll('body *').forEach(function(e){var r=e.getBoundingClientRect();
-if(r.width>0&&r.right>worst){worst=r.right;who=e.tagName+'.'+e.className;}});
-var p=document.createElement('pre');p.textContent='PROBE '+w+' '+d.documentElement.scrollWidth+
-' '+Math.ceil(worst)+' '+who;document.body.appendChild(p);
-var t=document.createElement('div');t.id='text';t.innerHTML=d.body.innerHTML;t.hidden=true;
-document.body.appendChild(t);});
-</script></body></html>)js";
-}
-
-TEST(StandingsPage, ABrowserShowsItWholeAtDesktopAndPhoneWidths) {
-  const std::string binary = find_chromium();
-  if (binary.empty()) GTEST_SKIP() << "chromium is not installed (tools/install-deps.sh adds it)";
-  const fs::path out = fs::path(BRACKIVO_BUILD_DIR) / "standings-page";
-  fs::create_directories(out);
+TEST(StandingsPage, RankingThenResultsThenEachPlayerFolded) {
   const std::string html = page();
-  write_file_bytes(out / "standings.html", html);
-  const fs::path profile =
-      fs::temp_directory_path() / ("brackivo-chromium-" + std::to_string(::getpid()));
-
-  Pool pool = make_pool();
-  for (auto [label, width] : {std::pair<const char*, int>{"desktop", 1280}, {"phone", 390}}) {
-    const fs::path probe = out / (std::string(label) + "-probe.html");
-    write_file_bytes(probe, wrapper(html, width, 30000));
-    const std::string window = "--window-size=" + std::to_string(std::max(width, 500) + 20) + ",";
-    fs::remove_all(profile);
-    auto dom = chromium(
-        binary,
-        {window + "900", "--virtual-time-budget=5000", "--dump-dom", "file://" + probe.string()},
-        profile);
-    ASSERT_TRUE(dom) << label << ": chromium failed";
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(*dom, m, std::regex("PROBE (\\d+) (\\d+) (\\d+) (\\S*)")))
-        << *dom;
-    const int viewport = std::stoi(m[1]), scroll = std::stoi(m[2]), right = std::stoi(m[3]);
-    EXPECT_LE(viewport, width) << label;
-    EXPECT_GT(viewport, width - 30) << label;
-    EXPECT_LE(scroll, viewport) << label << ": the page scrolls sideways";
-    EXPECT_LE(right, viewport) << label << ": " << m[4] << " sticks out";
-    // Every player and every score, as the browser has them.
-    const std::string shown = dom->substr(dom->find("<div id=\"text\""));
-    for (const PlayerOutlook& p : pool.outlook.players) {
-      std::string name = std::regex_replace(p.name, std::regex("&"), "&amp;");
-      name = std::regex_replace(name, std::regex("<"), "&lt;");
-      name = std::regex_replace(name, std::regex(">"), "&gt;");
-      name = std::regex_replace(name, std::regex("\x89"), "ë");
-      EXPECT_NE(shown.find("<td>" + name + "</td><td>" + std::to_string(p.points) + "</td><td>" +
-                           std::to_string(p.max_possible) + "</td>"),
-                std::string::npos)
-          << label << ": " << name;
-    }
-    EXPECT_EQ(shown.find("<script>alert"), std::string::npos);
-    fs::remove_all(profile);
-    const fs::path shot = out / (std::string(label) + ".png");
-    fs::remove(shot);
-    write_file_bytes(probe, wrapper(html, width, 2400));
-    ASSERT_TRUE(chromium(binary,
-                         {window + "2400", "--hide-scrollbars", "--screenshot=" + shot.string(),
-                          "file://" + probe.string()},
-                         profile))
-        << label;
-    EXPECT_TRUE(fs::exists(shot)) << label;
+  const size_t main = html.find("<main>"), ranking = html.find("<h2 id=\"ranking\">"),
+               results = html.find("<h2 id=\"results\">"),
+               brackets = html.find("<h2 id=\"brackets\">");
+  EXPECT_EQ(count(html, "<main>"), 1u);
+  EXPECT_LT(html.find("<header id=\"top\"><h1>"), main);
+  EXPECT_LT(main, ranking);
+  EXPECT_LT(ranking, results);
+  EXPECT_LT(results, brackets);
+  // One folded bracket a player, in the ranking's order, each the target of its row's link.
+  EXPECT_EQ(count(html, "<details class=\"player\">"), 4u);
+  EXPECT_EQ(html.find("<details class=\"player\" open"), std::string::npos);
+  size_t at = brackets;
+  for (const char* player : {"Ann", "Zoë &amp; &quot;Co&quot;",
+                             "&lt;script&gt;alert(1)&lt;/script&gt;", "WWWWWWWWWWWWWWWWWWWWW"}) {
+    const size_t here = html.find(std::string("<summary><h3>") + player + "</h3>", at);
+    ASSERT_NE(here, std::string::npos) << player;
+    at = here;
   }
-  fs::remove_all(profile);
+  for (int p = 1; p <= 4; ++p)
+    EXPECT_NE(html.find("<div class=\"player-bracket\" id=\"p" + std::to_string(p) + "\">"),
+              std::string::npos);
+  // Drawn as brackets: every region and the final four, once for the results and once a
+  // player, each region's rounds as four columns.
+  EXPECT_EQ(count(html, "<div class=\"region region-"), 4u * 5);
+  EXPECT_EQ(count(html, "<div class=\"four\">"), 5u);
+  EXPECT_EQ(count(html, "<div class=\"round\">"), (4u * 4 + 3) * 5);
+}
+
+TEST(StandingsPage, ResultsSayHowManyPickedEachTeam) {
+  const std::string html = page();
+  // EAST R1 G1: Duke 1 won; the two upper teams' pickers picked it, the two others Duke 2.
+  EXPECT_NE(html.find("<div class=\"game\" title=\"EAST R1 G1\"><span class=\"sr\">EAST R1 G1: "
+                      "</span><span class=\"team won\"><span class=\"name\">Duke 1 &#10003;<span "
+                      "class=\"sr\"> won</span></span><span class=\"n\"><span class=\"sr\">, "
+                      "picked by </span>2</span></span><span class=\"sr\"> v </span><span "
+                      "class=\"team lost\"><span class=\"name\">Duke 2<span class=\"sr\"> "
+                      "lost</span></span><span class=\"n\"><span class=\"sr\">, picked by "
+                      "</span>2</span></span></div>"),
+            std::string::npos);
+  // EAST R2 G2, not played yet: Duke 5 has both upper pickers, Duke 7 nobody; the games
+  // after it have no teams yet.
+  EXPECT_NE(html.find("<span class=\"team\"><span class=\"name\">Duke 5</span><span class=\"n\">"
+                      "<span class=\"sr\">, picked by </span>2</span></span><span class=\"sr\"> v "
+                      "</span><span class=\"team\"><span class=\"name\">Duke 7</span><span "
+                      "class=\"n\"><span class=\"sr\">, picked by </span>0</span></span>"),
+            std::string::npos);
+  EXPECT_NE(html.find("<div class=\"game\" title=\"FINAL\"><span class=\"sr\">FINAL: </span><span "
+                      "class=\"team tbd\">"),
+            std::string::npos);
+  EXPECT_NE(html.find("how many of the 4 players picked it to win that game"), std::string::npos);
+}
+
+// After the final: a headline with the champion and the pool's winner or winners.
+TEST(StandingsPage, AfterTheFinalTheHeadlineNamesTheChampionAndThePoolsWinners) {
+  struct Case {
+    std::vector<int> ranks;  // of the four players, in the outlook's order
+    const char* headline;
+  } cases[] = {
+      {{1, 2, 3, 3},
+       "<p class=\"headline\"><strong>Duke 1</strong> won the final. <strong>Ann</strong> wins "
+       "the pool with 34 points.</p>"},
+      {{1, 1, 3, 3},
+       "<p class=\"headline\"><strong>Duke 1</strong> won the final. <strong>Ann and Zoë &amp; "
+       "&quot;Co&quot;</strong> share first place in the pool with 34 points.</p>"},
+      {{1, 1, 1, 4},
+       "<p class=\"headline\"><strong>Duke 1</strong> won the final. <strong>Ann, Zoë &amp; "
+       "&quot;Co&quot; and &lt;script&gt;alert(1)&lt;/script&gt;</strong> share first place in "
+       "the pool with 34 points.</p>"},
+  };
+  for (const Case& c : cases) {
+    Pool pool = make_pool();
+    for (const Game& g : games())
+      value_at(pool.results, g.place) = value_at(pool.players[0].bracket, g.place);
+    for (size_t i = 0; i < 4; ++i)
+      pool.outlook.players[i].rank = c.ranks[i];
+    pool.outlook.undecided_games = 0;
+    const std::string html =
+        render_standings_page(pool.outlook, pool.results, pool.players, "Monday, 7 April 2025");
+    EXPECT_NE(html.find(c.headline), std::string::npos) << c.headline;
+    EXPECT_NE(html.find("The tournament is over."), std::string::npos);
+    EXPECT_NE(html.find("<td class=\"champ\"><strong>Duke 1 &#10003;</strong><span class=\"sr\"> "
+                        "(champion)</span></td>"),
+              std::string::npos);
+    EXPECT_NE(html.find("<p class=\"champion\">Champion: <strong>Duke 1</strong></p>"),
+              std::string::npos);
+  }
 }
 
 }  // namespace

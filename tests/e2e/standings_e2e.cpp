@@ -1,6 +1,9 @@
 // `brackivo standings` run as a program in a pool folder of its own: what each format
 // prints against the outlook computed here from the same files, the exit statuses, and
-// that it writes nothing into the folder but the page it is asked for.
+// that it writes nothing into the folder but the page it is asked for; and the page at three
+// stages of a season in the system's chromium (tests/e2e/page_check/check_page.js): valid
+// HTML, no axe-core violation, readable at desktop and phone widths, one printed page a
+// player, with screenshots kept in build/standings-page.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,12 +13,16 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
 
 #include "core/data_files.h"
+#include "core/game_table.h"
 #include "core/outlook.h"
+#include "core/region_names.h"
+#include "core/team_catalogue.h"
 #include "e2e/stress_menus.h"
 
 namespace brackivo {
@@ -400,6 +407,158 @@ TEST_F(StandingsE2e, SaysHowFarItIsOnlyOnATerminal) {
   // The line is cleared at the end, and the data are the same as without a terminal.
   EXPECT_NE(shown.rfind("\r\x1b[K"), std::string::npos);
   EXPECT_EQ(file_bytes(root_ / "out"), quiet.out);
+}
+
+// A season's pool: 64 teams of the catalogue, twelve players (one name twice, names that need
+// escaping, one of the name field's full 21 letters, so that ranks reach two digits) who
+// mostly pick the upper team, and the results up to a stage.
+class StandingsPageE2e : public StandingsE2e {
+ protected:
+  // Results of the games for which `played` holds, the upper team winning seven times in ten.
+  void write_season(const std::function<bool(const Game&)>& played) {
+    const TeamCatalogue catalogue = make_team_catalogue();
+    BracketSlots field;
+    int next = 3;
+    for_each_place([&](int r, int s, int c) {
+      if (s <= 8) field.at(r, s, c) = catalogue[size_t(next)], next += 4;
+    });
+    auto play = [](BracketSlots& b, std::mt19937& random,
+                   const std::function<bool(const Game&)>& on) {
+      for (const Game& g : games())
+        if (on(g)) value_at(b, g.place) = value_at(b, g.feeders[random() % 10 < 7 ? 0 : 1]);
+    };
+    std::mt19937 random(21);
+    BracketSlots truth = field;
+    play(truth, random, played);
+    std::string results;
+    for_each_place([&](int r, int s, int c) { append_value(results, truth.at(r, s, c)); });
+    put_file(pool_ / kResultsFile, results);
+
+    std::string players;
+    const std::string names[] = {"Ann",
+                                 "M\x81ller, \"Bo\"",
+                                 "Cy",
+                                 "Ann",
+                                 "Dee <b>",
+                                 "Ed & Flo",
+                                 "WWWWWWWWWWWWWWWWWWWWW",
+                                 "Gus",
+                                 "Hal",
+                                 "Ivy",
+                                 "Jo",
+                                 "Kit"};
+    for (const std::string& name : names) {
+      BracketSlots picks = field;
+      play(picks, random, [](const Game&) { return true; });
+      picks.at(1, 18, 2) = name;
+      append_value(players, name);
+      for_each_place([&](int r, int s, int c) { append_value(players, picks.at(r, s, c)); });
+    }
+    put_file(pool_ / kPlayersFile, players);
+  }
+
+  // The page of the stage through `brackivo standings --html`, checked in the browser.
+  void check_stage(const std::string& stage) {
+    const fs::path out = fs::path(BRACKIVO_BUILD_DIR) / "standings-page";
+    fs::create_directories(out);
+    const fs::path html = out / (stage + ".html");
+    CommandRun made = run("--html -o '" + html.string() + "'");
+    ASSERT_EQ(made.status, 0) << made.err;
+    page_ = file_bytes(html);
+    EXPECT_TRUE(std::regex_search(
+        page_, std::regex("<p class=\"meta\">\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d\\. ")))
+        << "the date and the time of day";
+
+    const fs::path modules = fs::path(BRACKIVO_BUILD_DIR) / "page-check" / "node_modules";
+    if (std::system("command -v node >/dev/null 2>&1") != 0)
+      GTEST_SKIP() << "node is not installed (tools/install-deps.sh adds nodejs and npm)";
+    if (!fs::exists(modules / "playwright-core") || !fs::exists(modules / "axe-core") ||
+        !fs::exists(modules / "html-validate"))
+      GTEST_SKIP() << "the page checkers are not installed in " << modules
+                   << " (the build runs tools/install-page-checkers.sh; it needs npm and the "
+                      "npm registry)";
+    const std::string chromium = fs::exists("/usr/bin/chromium") ? "/usr/bin/chromium" : "";
+    if (chromium.empty())
+      GTEST_SKIP() << "chromium is not installed (tools/install-deps.sh adds it)";
+
+    // One browser at a time (flock on a file of the output folder): the stages' tests may run
+    // side by side, and three browsers at once weigh on the timed tests beside them.
+    const std::string command =
+        "flock '" + (out / ".browser.lock").string() +
+        "' node '" BRACKIVO_SOURCE_DIR "/tests/e2e/page_check/check_page.js' '" + modules.string() +
+        "' '" + chromium + "' '" + html.string() + "' '" + (out / stage).string() + "' 2>'" +
+        (root_ / "check-err").string() + "'";
+    std::string report_text;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+      char buffer[4096];
+      size_t n;
+      while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        report_text.append(buffer, n);
+      ASSERT_EQ(::pclose(pipe), 0) << file_bytes(root_ / "check-err");
+    }
+    const auto report = nlohmann::json::parse(report_text);
+
+    EXPECT_EQ(report["validation"].size(), 0u) << report["validation"].dump(1);
+    const PoolOutlook want = expected();
+    for (const char* width : {"1280", "390"}) {
+      SCOPED_TRACE(std::string(width) + " px");
+      const auto& seen = report["widths"][width];
+      EXPECT_EQ(seen["axe_folded"].size(), 0u) << seen["axe_folded"].dump(1);
+      EXPECT_EQ(seen["axe_unfolded"].size(), 0u) << seen["axe_unfolded"].dump(1);
+      for (const char* state : {"", "unfolded"}) {
+        const auto& l = *state ? seen[state] : seen;
+        EXPECT_LE(l["scroll_width"], l["viewport"]) << state << ": the page scrolls sideways";
+        EXPECT_LE(l["widest"], l["viewport"])
+            << state << ": " << l["widest_element"] << " sticks out";
+        EXPECT_EQ(l["wrapped_ranks"].size(), 0u) << l["wrapped_ranks"].dump();
+        EXPECT_EQ(l["clipped"].size(), 0u) << l["clipped"].dump();
+        EXPECT_GE(l["smallest_text"], 10) << state;
+      }
+      EXPECT_EQ(seen["link_unfolds"], true) << "a ranking link unfolds the player's bracket";
+      // The ranking as the browser shows it: rank, player, points and most possible of each.
+      ASSERT_EQ(seen["rows"].size(), want.players.size());
+      for (size_t i = 0; i < want.players.size(); ++i) {
+        const auto& row = seen["rows"][i];
+        const PlayerOutlook& w = want.players[i];
+        std::string name = utf8_name(w.name);
+        EXPECT_EQ(row[0], std::to_string(w.rank)) << name;
+        EXPECT_EQ(row[1], name);
+        EXPECT_EQ(row[3], std::to_string(w.points)) << name;
+        EXPECT_EQ(row[4], std::to_string(w.max_possible)) << name;
+      }
+      EXPECT_EQ(seen["players"], 12);
+      EXPECT_TRUE(fs::exists(out / (stage + "-" + width + ".png")));
+    }
+    EXPECT_EQ(report["print"]["brackets_shown"], 12) << "printed, the folded brackets show";
+    EXPECT_EQ(report["print"]["player_pages"], 12)
+        << "one printed page a player: " << report["print"].dump();
+  }
+
+  std::string page_;
+};
+
+TEST_F(StandingsPageE2e, BeforeAnyGame) {
+  write_season([](const Game&) { return false; });
+  check_stage("before-any-game");
+  EXPECT_NE(page_.find("Before the first game."), std::string::npos);
+}
+
+TEST_F(StandingsPageE2e, MidSecondRound) {
+  int second_round = 0;
+  write_season(
+      [&](const Game& g) { return g.round == 1 || (g.round == 2 && ++second_round <= 6); });
+  check_stage("mid-second-round");
+  EXPECT_NE(page_.find("During the second round (6 of 16 games played)."), std::string::npos);
+}
+
+// With the regions' real names, as a field from a file brings them.
+TEST_F(StandingsPageE2e, AfterTheFinal) {
+  write_season([](const Game&) { return true; });
+  put_file(pool_ / kRegionNamesFile, "South\r\nEast\r\nWest\r\nMidwest\r\n");
+  check_stage("after-the-final");
+  EXPECT_NE(page_.find("won the final."), std::string::npos);
+  EXPECT_NE(page_.find("<h3>Midwest</h3>"), std::string::npos);
+  EXPECT_NE(page_.find("Semi-final South v West"), std::string::npos);
 }
 
 }  // namespace
