@@ -141,7 +141,10 @@ int run_standings_command(int argc, char** argv) {
     if (output.empty()) {
       std::cout << page << std::flush;
     } else {
-      std::string temp = std::filesystem::path(output).filename().string() + ".tmp";
+      // A hidden name of this run's own beside the page, so that no file of the user's is
+      // taken for a leftover and replaced.
+      std::string temp = "." + std::filesystem::path(output).filename().string() + "." +
+                         std::to_string(getpid()) + ".tmp";
       if (SaveStatus saved = write_file_atomically(output, page, temp); !saved)
         return command_failure("standings", "cannot write " + output + ": " + saved.message);
     }

@@ -222,12 +222,17 @@ TEST_F(StandingsE2e, EveryFormatAgreesWithTheOutlook) {
   EXPECT_EQ(page.out.rfind("<!DOCTYPE html>", 0), 0u);
   EXPECT_EQ(files(), before) << "the command writes no file of its own";
 
+  // A file of the user's that looks like a temporary name is not the page's to replace.
+  std::ofstream(root_ / "page.html.tmp", std::ios::binary) << "mine";
   CommandRun saved = run("--html -o ../page.html");
   ASSERT_EQ(saved.status, 0) << saved.err;
   EXPECT_EQ(saved.out, "");
   EXPECT_EQ(file_bytes(root_ / "page.html"), page.out);
   EXPECT_EQ(files(), before);
-  EXPECT_FALSE(fs::exists(root_ / "page.html.tmp"));
+  EXPECT_EQ(file_bytes(root_ / "page.html.tmp"), "mine");
+  for (const auto& entry : fs::directory_iterator(root_))
+    EXPECT_NE(entry.path().filename().string().rfind(".page.html.", 0), 0u)
+        << "left behind: " << entry.path();
 
   CommandRun nowhere = run("--html -o ../missing/page.html");
   EXPECT_EQ(nowhere.status, 1);
