@@ -12,6 +12,7 @@
 #include "platform/cp437.h"
 #include "support/command_run.h"
 #include "support/test_pc.h"
+#include "support/utf16_text.h"
 #include "support/workbook_files.h"
 
 namespace brackivo {
@@ -21,6 +22,7 @@ using testing::CommandRun;
 using testing::read_file_bytes;
 using testing::SheetRows;
 using testing::TempFolder;
+using testing::utf16le;
 using testing::write_file_bytes;
 
 // A field whose teams have blanks in their names: "N Duke 1" to "N Duke 16" and so on.
@@ -87,17 +89,6 @@ std::string joined(const SheetRows& rows, char separator) {
       out += '"';
     }
     out += "\r\n";
-  }
-  return out;
-}
-
-std::string utf16le(const std::string& utf8) {
-  std::string out = "\xFF\xFE";
-  for (size_t i = 0; i < utf8.size();) {
-    auto [cp, length] = decode_utf8(utf8, i);
-    i += length;
-    out += char(cp & 0xFF);
-    out += char(cp >> 8);
   }
   return out;
 }

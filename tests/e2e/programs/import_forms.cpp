@@ -21,6 +21,7 @@
 #include "core/team_catalogue.h"
 #include "core/text_encoding.h"
 #include "platform/cp437.h"
+#include "support/utf16_text.h"
 #include "support/workbook_files.h"
 
 namespace {
@@ -89,17 +90,6 @@ std::string as_is(const std::string& utf8) {
   return utf8;
 }
 
-std::string utf16le(const std::string& utf8) {
-  std::string out = "\xFF\xFE";
-  for (size_t i = 0; i < utf8.size();) {
-    auto [cp, length] = decode_utf8(utf8, i);
-    i += length;
-    out += char(cp & 0xFF);
-    out += char((cp >> 8) & 0xFF);
-  }
-  return out;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -142,6 +132,6 @@ int main(int argc, char** argv) {
   if (!write_field(dir / "wide", wide)) return 1;
   const CsvTable table = parse_csv(players_csv(wide, players_on(wide, wide_names, 2)));
   write(dir / "widest.csv", filled_up(table, ',', as_is));
-  write(dir / "widest-utf16.txt", filled_up(table, '\t', utf16le));
+  write(dir / "widest-utf16.txt", filled_up(table, '\t', testing::utf16le));
   return 0;
 }
