@@ -21,6 +21,7 @@
 #include "core/team_catalogue.h"
 #include "core/text_encoding.h"
 #include "platform/cp437.h"
+#include "platform/file_layer.h"
 #include "support/utf16_text.h"
 #include "support/workbook_files.h"
 
@@ -45,7 +46,10 @@ std::vector<PlayerRecord> players_on(const BracketSlots& field,
   return players;
 }
 
+// Each folder is a pool of its own: what the file layer remembers of one pool's files (by
+// their names in the folder) is not the next one's.
 bool write_field(const fs::path& folder, const BracketSlots& field) {
+  file_layer().forget_all();
   fs::create_directories(folder);
   const fs::path back = fs::current_path();
   fs::current_path(folder);
