@@ -78,52 +78,70 @@ std::optional<std::string> field_team(const BracketSlots& results, const std::st
   return std::nullopt;
 }
 
-GameResult record_win(BracketSlots& results, const std::string& typed, const RegionNames& names) {
-  GameResult result;
-  auto team = field_team(results, typed);
+namespace {
+
+struct Located {
+  std::string team;  // as the field spells it
+  Run run;           // how far it has come
+};
+
+// The typed team in the field and how far it has come; nothing, with the refusal in the
+// result, where the field has no such team.
+std::optional<Located> locate(const BracketSlots& results, const std::string& typed,
+                              GameResult& result) {
+  std::optional<std::string> team = field_team(results, typed);
   if (!team) {
     result.refusal = not_in_field(results, typed);
-    return result;
+    return std::nullopt;
   }
-  const Run run = follow(results, *team);
+  Run run = follow(results, *team);
+  return Located{*team, run};
+}
+
+}  // namespace
+
+GameResult record_win(BracketSlots& results, const std::string& typed, const RegionNames& names) {
+  GameResult result;
+  const std::optional<Located> found = locate(results, typed, result);
+  if (!found) return result;
+  const std::string& team = found->team;
+  const Run& run = found->run;
   if (!run.game) {
-    result.refusal = *team + " has won the final already";
+    result.refusal = team + " has won the final already";
     return result;
   }
   const Game& g = *run.game;
   const std::string& winner = value_at(results, g.place);
   if (!is_missing(winner)) {
-    result.refusal = *team + " is out: " + winner + " won " + game_label(g, names) + " against it";
+    result.refusal = team + " is out: " + winner + " won " + game_label(g, names) + " against it";
     return result;
   }
   const std::string& opponent = value_at(results, g.feeders[size_t(1 - run.side)]);
   if (is_missing(opponent)) {
     const int feeding = g.feeder_game[size_t(1 - run.side)];
-    result.refusal = *team + "'s next opponent is not known yet (the winner of " +
+    result.refusal = team + "'s next opponent is not known yet (the winner of " +
                      game_label(games()[size_t(feeding)], names) + ")";
     return result;
   }
-  value_at(results, g.place) = *team;
-  result.recorded = RecordedGame{&g, *team, opponent, {}};
+  value_at(results, g.place) = team;
+  result.recorded = RecordedGame{&g, team, opponent, {}};
   return result;
 }
 
 GameResult correct_win(BracketSlots& results, const std::string& typed) {
   GameResult result;
-  auto team = field_team(results, typed);
-  if (!team) {
-    result.refusal = not_in_field(results, typed);
-    return result;
-  }
-  const Run run = follow(results, *team);
+  const std::optional<Located> found = locate(results, typed, result);
+  if (!found) return result;
+  const std::string& team = found->team;
+  const Run& run = found->run;
   if (!run.game || is_missing(value_at(results, run.game->place))) {
-    result.refusal = *team + " has lost no game on file: there is nothing to correct";
+    result.refusal = team + " has lost no game on file: there is nothing to correct";
     return result;
   }
   const Game& g = *run.game;
   const std::string opponent = value_at(results, g.place);
-  RecordedGame recorded{&g, *team, opponent, {}};
-  value_at(results, g.place) = *team;
+  RecordedGame recorded{&g, team, opponent, {}};
+  value_at(results, g.place) = team;
   for (int next = g.next_game; next >= 0;) {
     const Game& later = games()[size_t(next)];
     if (value_at(results, later.place) != opponent) break;

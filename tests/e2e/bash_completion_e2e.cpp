@@ -10,6 +10,8 @@
 #include <set>
 #include <string>
 
+#include "e2e/pty_harness.h"
+
 namespace brackivo::e2e {
 namespace {
 
@@ -32,23 +34,12 @@ std::string offers(const fs::path& folder, const std::string& words) {
   const std::string command = "cd '" + folder.string() + "' && PATH='" +
                               fs::path(BRACKIVO_BINARY).parent_path().string() +
                               "':\"$PATH\" bash --norc '" + script.string() + "' 2>&1";
-  std::string out;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  char buffer[4096];
-  for (size_t n; pipe && (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-    out.append(buffer, n);
-  if (pipe) ::pclose(pipe);
-  return out;
+  return e2e::run_shell(command).output;
 }
 
 // The commands the program's --help lists, sorted, each followed by a blank.
 std::string commands_in_help() {
-  std::string help;
-  FILE* pipe = ::popen("'" BRACKIVO_BINARY "' --help", "r");
-  char buffer[4096];
-  for (size_t n; pipe && (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-    help.append(buffer, n);
-  if (pipe) ::pclose(pipe);
+  const std::string help = e2e::run_shell("'" BRACKIVO_BINARY "' --help").output;
   std::set<std::string> commands;
   const size_t listed = help.find("\nCommands");
   for (size_t at = help.find('\n', listed + 1);

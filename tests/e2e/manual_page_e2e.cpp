@@ -11,20 +11,15 @@
 #include <sstream>
 #include <string>
 
+#include "e2e/pty_harness.h"
+
 namespace brackivo::e2e {
 namespace {
 
 using Options = std::map<std::string, std::set<std::string>>;  // "" is the program itself
 
 std::string output_of(const std::string& command) {
-  std::string out;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return out;
-  char buffer[4096];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-    out.append(buffer, n);
-  ::pclose(pipe);
-  return out;
+  return e2e::run_shell(command).output;
 }
 
 std::string help_of(const std::string& command) {

@@ -432,4 +432,15 @@ PlainRun run_without_terminal(const std::string& path, const std::vector<std::st
   return result;
 }
 
+PlainRun run_shell(const std::string& command) {
+  PlainRun run;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return run;
+  char buffer[4096];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+    run.output.append(buffer, n);
+  run.status = ::pclose(pipe);
+  return run;
+}
+
 }  // namespace brackivo::e2e

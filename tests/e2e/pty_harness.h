@@ -155,5 +155,8 @@ struct PlainRun {
   std::string output;
 };
 PlainRun run_without_terminal(const std::string& path, const std::vector<std::string>& args);
+// Runs a shell command line (through /bin/sh) and returns its wait status and its standard
+// output; -1 and nothing where the shell cannot be started.
+PlainRun run_shell(const std::string& command);
 
 }  // namespace brackivo::e2e

@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "e2e/dialog_tour.h"
+#include "e2e/pty_harness.h"
 #include "platform/cp437.h"
 
 namespace brackivo::e2e {
@@ -212,13 +213,7 @@ class XServer {
 };
 
 std::string command_output(const std::string& command) {
-  std::string out;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  char buffer[4096];
-  for (size_t n; pipe && (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-    out.append(buffer, n);
-  if (pipe) ::pclose(pipe);
-  return out;
+  return e2e::run_shell(command).output;
 }
 
 char32_t utf8_decode(const std::string& s) {

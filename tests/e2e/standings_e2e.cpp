@@ -23,6 +23,7 @@
 #include "core/outlook.h"
 #include "core/region_names.h"
 #include "core/team_catalogue.h"
+#include "e2e/pty_harness.h"
 #include "e2e/stress_menus.h"
 
 namespace brackivo {
@@ -493,15 +494,9 @@ class StandingsPageE2e : public StandingsE2e {
         "' node '" BRACKIVO_SOURCE_DIR "/tests/e2e/page_check/check_page.js' '" + modules.string() +
         "' '" + chromium + "' '" + html.string() + "' '" + (out / stage).string() + "' 2>'" +
         (root_ / "check-err").string() + "'";
-    std::string report_text;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-      char buffer[4096];
-      size_t n;
-      while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        report_text.append(buffer, n);
-      ASSERT_EQ(::pclose(pipe), 0) << file_bytes(root_ / "check-err");
-    }
-    const auto report = nlohmann::json::parse(report_text);
+    const e2e::PlainRun check = e2e::run_shell(command);
+    ASSERT_EQ(check.status, 0) << file_bytes(root_ / "check-err");
+    const auto report = nlohmann::json::parse(check.output);
 
     EXPECT_EQ(report["validation"].size(), 0u) << report["validation"].dump(1);
     const PoolOutlook want = expected();
