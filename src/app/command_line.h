@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "core/pool_lock.h"
 #include "platform/save_status.h"
+#include "store/pool_lock.h"
 
 namespace brackivo {
 

@@ -5,13 +5,13 @@
 
 #include "app/command_line.h"
 #include "app/command_list.h"
-#include "core/csv.h"
-#include "core/data_files.h"
-#include "core/pick_import.h"
-#include "core/pool.h"
 #include "platform/cp437.h"
 #include "platform/dos_files.h"
 #include "platform/text_helpers.h"
+#include "sheets/csv.h"
+#include "sheets/pick_import.h"
+#include "store/data_files.h"
+#include "store/pool.h"
 
 namespace brackivo {
 

@@ -6,14 +6,15 @@
 
 #include "app/command_line.h"
 #include "app/command_list.h"
-#include "core/field_file.h"
-#include "core/form_sheet.h"
-#include "core/own_teams.h"
-#include "core/pool.h"
 #include "platform/cp437.h"
 #include "platform/dos_files.h"
 #include "platform/input_file.h"
 #include "platform/text_helpers.h"
+#include "sheets/field_file.h"
+#include "sheets/form_sheet.h"
+#include "store/own_teams.h"
+#include "store/pool.h"
+#include "store/region_names_file.h"
 
 namespace brackivo {
 

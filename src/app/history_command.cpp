@@ -5,10 +5,10 @@
 
 #include "app/command_line.h"
 #include "app/command_list.h"
-#include "core/history.h"
-#include "core/history_description.h"
-#include "core/local_time.h"
+#include "model/local_time.h"
 #include "platform/cp437.h"
+#include "store/history.h"
+#include "store/history_description.h"
 
 namespace brackivo {
 

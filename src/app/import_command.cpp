@@ -4,13 +4,13 @@
 #include "app/command_line.h"
 #include "app/command_list.h"
 #include "app/pool_files.h"
-#include "core/form_sheet.h"
-#include "core/pick_import.h"
-#include "core/pool_lock.h"
-#include "core/region_names.h"
+#include "model/region_names.h"
 #include "platform/dos_files.h"
 #include "platform/input_file.h"
 #include "platform/text_helpers.h"
+#include "sheets/form_sheet.h"
+#include "sheets/pick_import.h"
+#include "store/pool_lock.h"
 
 namespace brackivo {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "bracket/screen_state.h"
-#include "core/pool.h"
+#include "store/pool.h"
 
 namespace brackivo {
 

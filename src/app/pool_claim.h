@@ -5,7 +5,7 @@
 #include <memory>
 #include <optional>
 
-#include "core/pool_lock.h"
+#include "store/pool_lock.h"
 
 namespace brackivo {
 

@@ -7,11 +7,11 @@
 #include <climits>
 #include <cstdlib>
 
-#include "core/history.h"
-#include "core/pick_import.h"
-#include "core/pool_lock.h"
 #include "platform/dos_files.h"
 #include "platform/job_printer.h"
+#include "sheets/pick_import.h"
+#include "store/history.h"
+#include "store/pool_lock.h"
 
 namespace brackivo {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/pool.h"
+#include "store/pool.h"
 
 namespace brackivo {
 

@@ -5,8 +5,8 @@
 
 #include "app/command_line.h"
 #include "app/command_list.h"
-#include "core/history.h"
-#include "core/pool_lock.h"
+#include "store/history.h"
+#include "store/pool_lock.h"
 
 namespace brackivo {
 

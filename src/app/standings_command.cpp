@@ -17,12 +17,12 @@
 #include "app/pool_files.h"
 #include "app/standings_formats.h"
 #include "app/standings_page.h"
-#include "core/data_files.h"
-#include "core/local_time.h"
-#include "core/pool.h"
-#include "core/results_damage.h"
+#include "model/local_time.h"
+#include "model/results_damage.h"
 #include "platform/cp437.h"
 #include "platform/dos_files.h"
+#include "store/data_files.h"
+#include "store/pool.h"
 
 namespace brackivo {
 

@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
-#include "core/csv.h"
-#include "core/outlook_share.h"
-#include "core/tournament.h"
+#include "model/tournament.h"
+#include "outlook/outlook_share.h"
 #include "platform/cp437.h"
+#include "sheets/csv.h"
 
 namespace brackivo {
 

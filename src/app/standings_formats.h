@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/outlook.h"
-#include "core/region_names.h"
+#include "model/region_names.h"
+#include "outlook/outlook.h"
 
 namespace brackivo {
 

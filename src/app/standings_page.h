@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "core/data_files.h"
-#include "core/outlook.h"
-#include "core/region_names.h"
-#include "core/tournament.h"
+#include "model/region_names.h"
+#include "model/tournament.h"
+#include "outlook/outlook.h"
+#include "store/data_files.h"
 
 namespace brackivo {
 

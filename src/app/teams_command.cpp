@@ -4,12 +4,13 @@
 
 #include "app/command_line.h"
 #include "app/command_list.h"
-#include "core/csv.h"
-#include "core/game_table.h"
-#include "core/own_teams.h"
-#include "core/pool.h"
+#include "model/game_table.h"
+#include "model/team_names.h"
 #include "platform/cp437.h"
 #include "platform/text_helpers.h"
+#include "sheets/csv.h"
+#include "store/own_teams.h"
+#include "store/pool.h"
 
 namespace brackivo {
 

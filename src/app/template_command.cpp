@@ -4,7 +4,7 @@
 #include "app/command_line.h"
 #include "app/command_list.h"
 #include "app/pool_files.h"
-#include "core/pick_import.h"
+#include "sheets/pick_import.h"
 
 namespace brackivo {
 

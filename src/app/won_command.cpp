@@ -5,12 +5,12 @@
 #include "app/command_line.h"
 #include "app/command_list.h"
 #include "app/pool_files.h"
-#include "core/csv.h"
-#include "core/game_results.h"
-#include "core/pool.h"
-#include "core/scoring.h"
+#include "model/game_results.h"
+#include "model/scoring.h"
 #include "platform/cp437.h"
 #include "platform/text_helpers.h"
+#include "sheets/csv.h"
+#include "store/pool.h"
 
 namespace brackivo {
 

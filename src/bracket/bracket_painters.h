@@ -1,7 +1,7 @@
 #pragma once
 // The bracket painters shared by every bracket screen, and the selection click.
 
-#include "core/tournament.h"
+#include "model/tournament.h"
 
 namespace brackivo {
 

@@ -3,7 +3,7 @@
 // region's label on the bracket forms and the master sheet, and under each region's label in
 // the region menu. A pool without real names gets nothing written.
 
-#include "core/region_names.h"
+#include "model/region_names.h"
 
 namespace brackivo {
 

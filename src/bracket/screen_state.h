@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "core/tournament.h"
+#include "model/tournament.h"
 #include "ui/colour_scheme.h"
 
 namespace brackivo {

@@ -1,6 +1,6 @@
 #pragma once
 #include "bracket/screen_state.h"
-#include "core/pool.h"
+#include "store/pool.h"
 
 namespace brackivo {
 // Main-menu item 4: the four printed sheets.

@@ -1,6 +1,6 @@
 #include "results/sheet_owner.h"
 
-#include "core/scoring.h"
+#include "model/scoring.h"
 #include "rounds/bracket_owner.h"
 #include "rounds/round_mode.h"
 

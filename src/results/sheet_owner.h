@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "core/tournament.h"
+#include "model/tournament.h"
 #include "ui/text_screen.h"
 
 namespace brackivo {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/tournament.h"
+#include "model/tournament.h"
 
 namespace brackivo {
 

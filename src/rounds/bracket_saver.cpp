@@ -4,9 +4,9 @@
 
 #include "bracket/screen_places.h"
 #include "bracket/version_notice.h"
-#include "core/data_files.h"
 #include "platform/text_helpers.h"
 #include "rounds/round_mode.h"
+#include "store/data_files.h"
 #include "ui/message_box.h"
 
 namespace brackivo {

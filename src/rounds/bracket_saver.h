@@ -3,7 +3,7 @@
 // mode, the player's record to PIKRAPLY.DAT in player mode. A save that cannot be made is
 // reported in a message box; the bracket stays in memory and the older file as it was.
 
-#include "core/tournament.h"
+#include "model/tournament.h"
 
 namespace brackivo {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "bracket/screen_state.h"
-#include "core/pool.h"
+#include "store/pool.h"
 
 namespace brackivo {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "bracket/screen_state.h"
-#include "core/pool.h"
+#include "store/pool.h"
 #include "ui/box_menu.h"
 
 namespace brackivo {

@@ -3,7 +3,7 @@
 // results mode, the player's bracket in player mode.
 
 #include "bracket/screen_state.h"
-#include "core/pool.h"
+#include "store/pool.h"
 
 namespace brackivo {
 

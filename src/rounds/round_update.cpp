@@ -9,7 +9,7 @@
 
 #include "bracket/bracket_painters.h"
 #include "bracket/region_labels.h"
-#include "core/round_rules.h"
+#include "model/round_rules.h"
 #include "rounds/bracket_owner.h"
 #include "rounds/final_four.h"
 #include "rounds/region_chooser.h"

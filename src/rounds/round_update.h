@@ -1,7 +1,7 @@
 #pragma once
 #include "bracket/screen_state.h"
-#include "core/pool.h"
 #include "rounds/round_mode.h"
+#include "store/pool.h"
 
 namespace brackivo {
 // The round menu over the bracket of the mode.

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "bracket/screen_state.h"
-#include "core/pool.h"
+#include "store/pool.h"
 
 namespace brackivo {
 // Set-up item 1: edit the 64-team field region by region and save it. Sets the set-up

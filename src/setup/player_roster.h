@@ -2,7 +2,7 @@
 #include <string>
 
 #include "bracket/screen_state.h"
-#include "core/pool.h"
+#include "store/pool.h"
 #include "ui/text_screen.h"
 
 namespace brackivo {

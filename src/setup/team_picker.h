@@ -2,7 +2,7 @@
 #include <string>
 
 #include "bracket/screen_state.h"
-#include "core/pool.h"
+#include "store/pool.h"
 
 namespace brackivo {
 // Fills one region's 16 places of the field from the catalogue; returns on Esc at a place.

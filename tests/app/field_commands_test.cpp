@@ -6,14 +6,15 @@
 #include <filesystem>
 
 #include "app/command_list.h"
-#include "core/csv.h"
-#include "core/data_files.h"
-#include "core/field_file.h"
-#include "core/own_teams.h"
-#include "core/pool_lock.h"
-#include "core/region_names.h"
+#include "model/region_names.h"
 #include "rounds/round_fixture.h"
 #include "rounds/round_update.h"
+#include "sheets/csv.h"
+#include "sheets/field_file.h"
+#include "store/data_files.h"
+#include "store/own_teams.h"
+#include "store/pool_lock.h"
+#include "store/region_names_file.h"
 #include "support/command_run.h"
 
 namespace brackivo::testing {

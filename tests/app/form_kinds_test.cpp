@@ -5,11 +5,11 @@
 #include <algorithm>
 
 #include "app/command_list.h"
-#include "core/csv.h"
-#include "core/data_files.h"
-#include "core/game_table.h"
-#include "core/text_encoding.h"
+#include "model/game_table.h"
 #include "platform/cp437.h"
+#include "sheets/csv.h"
+#include "sheets/text_encoding.h"
+#include "store/data_files.h"
 #include "support/command_run.h"
 #include "support/test_pc.h"
 #include "support/utf16_text.h"

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "app/command_list.h"
-#include "core/data_files.h"
-#include "core/history.h"
-#include "core/pool_lock.h"
+#include "store/data_files.h"
+#include "store/history.h"
+#include "store/pool_lock.h"
 #include "support/command_run.h"
 #include "support/test_pc.h"
 

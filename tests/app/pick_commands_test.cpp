@@ -12,11 +12,11 @@
 #include <set>
 
 #include "app/command_list.h"
-#include "core/csv.h"
-#include "core/data_files.h"
-#include "core/pick_import.h"
-#include "core/pool_lock.h"
 #include "platform/dos_files.h"
+#include "sheets/csv.h"
+#include "sheets/pick_import.h"
+#include "store/data_files.h"
+#include "store/pool_lock.h"
 #include "support/command_run.h"
 #include "support/test_pc.h"
 

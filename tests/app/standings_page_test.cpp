@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <regex>
 
-#include "core/pick_import.h"
+#include "sheets/pick_import.h"
 
 namespace brackivo {
 namespace {

@@ -4,10 +4,10 @@
 
 #include <set>
 
-#include "core/bracket_layout.h"
-#include "core/data_files.h"
-#include "core/team_catalogue.h"
+#include "model/bracket_layout.h"
+#include "model/team_catalogue.h"
 #include "platform/printer.h"
+#include "store/data_files.h"
 #include "support/test_pc.h"
 
 namespace brackivo {

@@ -16,8 +16,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "core/data_files.h"
 #include "e2e/stress_menus.h"
+#include "store/data_files.h"
 
 namespace brackivo::e2e {
 namespace {

@@ -9,11 +9,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/bracket_layout.h"
-#include "core/csv.h"
-#include "core/pick_import.h"
 #include "e2e/pty_harness.h"
 #include "e2e/stress_menus.h"
+#include "model/bracket_layout.h"
+#include "sheets/csv.h"
+#include "sheets/pick_import.h"
 
 namespace brackivo::e2e {
 namespace {

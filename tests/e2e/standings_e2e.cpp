@@ -18,13 +18,14 @@
 #include <sstream>
 #include <string>
 
-#include "core/data_files.h"
-#include "core/game_table.h"
-#include "core/outlook.h"
-#include "core/region_names.h"
-#include "core/team_catalogue.h"
 #include "e2e/pty_harness.h"
 #include "e2e/stress_menus.h"
+#include "model/game_table.h"
+#include "model/region_names.h"
+#include "model/team_catalogue.h"
+#include "outlook/outlook.h"
+#include "store/data_files.h"
+#include "store/region_names_file.h"
 
 namespace brackivo {
 namespace {

@@ -17,11 +17,12 @@
 #include <filesystem>
 #include <string>
 
-#include "core/data_files.h"
-#include "core/history.h"
-#include "core/pool_lock.h"
-#include "core/scoring.h"
+#include "model/scoring.h"
 #include "platform/text_helpers.h"
+#include "store/data_files.h"
+#include "store/history.h"
+#include "store/pool_lock.h"
+#include "store/score_file.h"
 
 namespace {
 

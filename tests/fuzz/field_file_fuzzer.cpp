@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/field_file.h"
-#include "core/team_catalogue.h"
+#include "model/team_catalogue.h"
+#include "sheets/field_file.h"
 
 namespace {
 

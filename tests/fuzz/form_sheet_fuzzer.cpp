@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/pick_import.h"
-#include "core/tournament.h"
+#include "model/tournament.h"
+#include "sheets/pick_import.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "bracket/screen_state.h"
-#include "core/data_files.h"
-#include "core/pool.h"
 #include "platform/printer.h"
+#include "store/data_files.h"
+#include "store/pool.h"
 #include "support/test_pc.h"
 #include "ui/box_menu.h"
 

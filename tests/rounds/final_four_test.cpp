@@ -1,9 +1,9 @@
 #include "rounds/final_four.h"
 
-#include "core/data_files.h"
 #include "platform/machine.h"
 #include "rounds/round_fixture.h"
 #include "rounds/round_update.h"
+#include "store/data_files.h"
 
 namespace brackivo::testing {
 namespace {

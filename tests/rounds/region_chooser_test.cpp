@@ -3,10 +3,10 @@
 #include <cerrno>
 
 #include "bracket/bracket_painters.h"
-#include "core/data_files.h"
 #include "platform/dos_files.h"
 #include "rounds/round_fixture.h"
 #include "rounds/round_update.h"
+#include "store/data_files.h"
 #include "ui/system_services.h"
 
 namespace brackivo::testing {

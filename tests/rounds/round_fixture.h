@@ -5,8 +5,8 @@
 #include <string>
 
 #include "bracket/screen_state.h"
-#include "core/pool.h"
 #include "rounds/round_mode.h"
+#include "store/pool.h"
 #include "support/test_pc.h"
 
 namespace brackivo::testing {

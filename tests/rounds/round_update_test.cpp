@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
-#include "core/data_files.h"
 #include "platform/machine.h"
 #include "rounds/round_fixture.h"
+#include "store/data_files.h"
 #include "ui/system_services.h"
 
 namespace brackivo::testing {

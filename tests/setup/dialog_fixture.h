@@ -5,7 +5,7 @@
 #include <string>
 
 #include "bracket/screen_state.h"
-#include "core/pool.h"
+#include "store/pool.h"
 #include "support/test_pc.h"
 #include "ui/box_menu.h"
 #include "ui/system_services.h"

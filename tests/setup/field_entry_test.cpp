@@ -8,10 +8,10 @@
 #include <cstring>
 #include <filesystem>
 
-#include "core/data_files.h"
-#include "core/team_catalogue.h"
+#include "model/team_catalogue.h"
 #include "platform/dos_files.h"
 #include "setup/dialog_fixture.h"
+#include "store/data_files.h"
 #include "ui/text_screen.h"
 
 namespace brackivo {

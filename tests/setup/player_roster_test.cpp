@@ -3,10 +3,10 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "core/data_files.h"
 #include "platform/dos_files.h"
 #include "platform/machine.h"
 #include "rounds/round_fixture.h"
+#include "store/data_files.h"
 #include "ui/screen_library.h"
 #include "ui/text_screen.h"
 

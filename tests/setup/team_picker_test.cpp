@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/team_catalogue.h"
+#include "model/team_catalogue.h"
 #include "setup/dialog_fixture.h"
 #include "setup/field_places.h"
 #include "ui/text_screen.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "core/text_encoding.h"
+#include "sheets/text_encoding.h"
 
 namespace brackivo::testing {
 

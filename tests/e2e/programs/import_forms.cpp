@@ -14,14 +14,14 @@
 #include <string>
 #include <vector>
 
-#include "core/csv.h"
-#include "core/data_files.h"
-#include "core/form_sheet.h"
-#include "core/pick_import.h"
-#include "core/team_catalogue.h"
-#include "core/text_encoding.h"
+#include "model/team_catalogue.h"
 #include "platform/cp437.h"
 #include "platform/file_layer.h"
+#include "sheets/csv.h"
+#include "sheets/form_sheet.h"
+#include "sheets/pick_import.h"
+#include "sheets/text_encoding.h"
+#include "store/data_files.h"
 #include "support/utf16_text.h"
 #include "support/workbook_files.h"
 

@@ -21,13 +21,13 @@
 #include <string>
 #include <vector>
 
-#include "core/data_files.h"
-#include "core/outlook_share.h"
-#include "core/outlook_tree.h"
-#include "core/scoring.h"
-#include "core/team_catalogue.h"
+#include "model/scoring.h"
+#include "model/team_catalogue.h"
+#include "outlook/outlook_share.h"
+#include "outlook/outlook_tree.h"
 #include "platform/dos_files.h"
 #include "platform/text_helpers.h"
+#include "store/data_files.h"
 
 namespace {
 

@@ -3,8 +3,9 @@
 // look-up of a player, a player's save (which copies every record) and a score calculation.
 #include <cstdio>
 
-#include "core/data_files.h"
-#include "core/scoring.h"
+#include "model/scoring.h"
+#include "store/data_files.h"
+#include "store/score_file.h"
 
 int main() {
   using namespace brackivo;

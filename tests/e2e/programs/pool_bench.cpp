@@ -25,10 +25,11 @@
 #include <string>
 #include <vector>
 
-#include "core/data_files.h"
-#include "core/scoring.h"
 #include "e2e/stress_menus.h"
+#include "model/scoring.h"
 #include "platform/dos_files.h"
+#include "store/data_files.h"
+#include "store/score_file.h"
 
 namespace {
 

@@ -1,0 +1,156 @@
+#include "model/game_results.h"
+
+#include "model/edit_distance.h"
+#include "platform/text_helpers.h"
+
+namespace brackivo {
+
+namespace {
+
+// The first-round game a starting place plays in.
+const Game* first_game_of(const GamePlace& start) {
+  for (const Game& g : games())
+    if (g.round == 1 && (g.feeders[0] == start || g.feeders[1] == start)) return &g;
+  return nullptr;
+}
+
+std::optional<GamePlace> starting_place(const BracketSlots& results, const std::string& team) {
+  for (const Game& g : games())
+    if (g.round == 1)
+      for (const GamePlace& p : g.feeders)
+        if (value_at(results, p) == team) return p;
+  return std::nullopt;
+}
+
+// Where the team's run stops: the first game on its way that it has not won.
+struct Run {
+  const Game* game = nullptr;  // nullptr after the final won
+  int side = 0;                // which of the game's two teams it is
+};
+
+Run follow(const BracketSlots& results, const std::string& team) {
+  Run run;
+  auto start = starting_place(results, team);
+  if (!start) return run;
+  GamePlace at = *start;
+  const Game* g = first_game_of(at);
+  while (g) {
+    run.game = g;
+    run.side = g->feeders[0] == at ? 0 : 1;
+    if (value_at(results, g->place) != team) return run;
+    at = g->place;
+    g = g->next_game >= 0 ? &games()[size_t(g->next_game)] : nullptr;
+  }
+  run.game = nullptr;
+  return run;
+}
+
+std::string not_in_field(const BracketSlots& results, const std::string& typed) {
+  std::string nearest;
+  size_t best = std::string::npos;
+  const std::string key = upper_case(trim_blanks(typed));
+  for (const Game& g : games())
+    if (g.round == 1)
+      for (const GamePlace& p : g.feeders) {
+        const std::string& team = value_at(results, p);
+        if (is_missing(team)) continue;
+        size_t d = edit_distance(key, upper_case(team));
+        if (d < best) {
+          best = d;
+          nearest = team;
+        }
+      }
+  std::string why = "no team \"" + trim_blanks(typed) + "\" in the field";
+  if (!nearest.empty()) why += " (the nearest is \"" + nearest + "\")";
+  return why;
+}
+
+}  // namespace
+
+std::optional<std::string> field_team(const BracketSlots& results, const std::string& typed) {
+  const std::string key = upper_case(trim_blanks(typed));
+  if (key.empty()) return std::nullopt;
+  for (const Game& g : games())
+    if (g.round == 1)
+      for (const GamePlace& p : g.feeders)
+        if (!is_missing(value_at(results, p)) && upper_case(value_at(results, p)) == key)
+          return value_at(results, p);
+  return std::nullopt;
+}
+
+namespace {
+
+struct Located {
+  std::string team;  // as the field spells it
+  Run run;           // how far it has come
+};
+
+// The typed team in the field and how far it has come; nothing, with the refusal in the
+// result, where the field has no such team.
+std::optional<Located> locate(const BracketSlots& results, const std::string& typed,
+                              GameResult& result) {
+  std::optional<std::string> team = field_team(results, typed);
+  if (!team) {
+    result.refusal = not_in_field(results, typed);
+    return std::nullopt;
+  }
+  Run run = follow(results, *team);
+  return Located{*team, run};
+}
+
+}  // namespace
+
+GameResult record_win(BracketSlots& results, const std::string& typed, const RegionNames& names) {
+  GameResult result;
+  const std::optional<Located> found = locate(results, typed, result);
+  if (!found) return result;
+  const std::string& team = found->team;
+  const Run& run = found->run;
+  if (!run.game) {
+    result.refusal = team + " has won the final already";
+    return result;
+  }
+  const Game& g = *run.game;
+  const std::string& winner = value_at(results, g.place);
+  if (!is_missing(winner)) {
+    result.refusal = team + " is out: " + winner + " won " + game_label(g, names) + " against it";
+    return result;
+  }
+  const std::string& opponent = value_at(results, g.feeders[size_t(1 - run.side)]);
+  if (is_missing(opponent)) {
+    const int feeding = g.feeder_game[size_t(1 - run.side)];
+    result.refusal = team + "'s next opponent is not known yet (the winner of " +
+                     game_label(games()[size_t(feeding)], names) + ")";
+    return result;
+  }
+  value_at(results, g.place) = team;
+  result.recorded = RecordedGame{&g, team, opponent, {}};
+  return result;
+}
+
+GameResult correct_win(BracketSlots& results, const std::string& typed) {
+  GameResult result;
+  const std::optional<Located> found = locate(results, typed, result);
+  if (!found) return result;
+  const std::string& team = found->team;
+  const Run& run = found->run;
+  if (!run.game || is_missing(value_at(results, run.game->place))) {
+    result.refusal = team + " has lost no game on file: there is nothing to correct";
+    return result;
+  }
+  const Game& g = *run.game;
+  const std::string opponent = value_at(results, g.place);
+  RecordedGame recorded{&g, team, opponent, {}};
+  value_at(results, g.place) = team;
+  for (int next = g.next_game; next >= 0;) {
+    const Game& later = games()[size_t(next)];
+    if (value_at(results, later.place) != opponent) break;
+    value_at(results, later.place) = " ";
+    recorded.cleared.push_back(&later);
+    next = later.next_game;
+  }
+  result.recorded = recorded;
+  return result;
+}
+
+}  // namespace brackivo

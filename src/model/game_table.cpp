@@ -1,0 +1,112 @@
+// The shape of the bracket: which places meet in which game, and where its winner goes.
+#include "model/game_table.h"
+
+#include <algorithm>
+
+namespace brackivo {
+
+namespace {
+
+// Per regional round: the slot its first winner fills, the slot its first two teams stand
+// in, and how many games the round has in a region.
+struct RegionalRound {
+  int first_target, first_source, games;
+};
+constexpr RegionalRound kRegionalRounds[5] = {{}, {9, 1, 8}, {13, 9, 4}, {15, 13, 2}, {16, 15, 1}};
+
+int points_of_round(int round) {
+  return 1 << (round - 1);
+}
+
+std::vector<Game> build_games() {
+  std::vector<Game> table;
+  auto add = [&](Game g) {
+    g.index = int(table.size());
+    g.points = points_of_round(g.round);
+    g.file_position = file_position(g.place);
+    table.push_back(std::move(g));
+  };
+  for (int region = 1; region <= kRegions; ++region)
+    for (int round = 1; round <= 4; ++round) {
+      const RegionalRound& r = kRegionalRounds[round];
+      for (int i = 0; i < r.games; ++i) {
+        Game g;
+        g.place = {region, r.first_target + i / 2, 1 + i % 2};
+        g.round = round;
+        g.region = region;
+        g.number = i + 1;
+        g.label = std::string(kRegionNames[region]) + " R" + std::to_string(round);
+        if (r.games > 1) g.label += " G" + std::to_string(i + 1);
+        g.feeders = {GamePlace{region, r.first_source + i, 1},
+                     GamePlace{region, r.first_source + i, 2}};
+        add(std::move(g));
+      }
+    }
+  // The national semi-finals pair EAST with SOUTH and WEST with MID.
+  for (int semi = 1; semi <= 2; ++semi) {
+    Game g;
+    g.place = {1, 17, semi};
+    g.round = 5;
+    g.number = semi;
+    const int a = semi, b = semi + 2;
+    g.label = std::string("SEMI ") + kRegionNames[a] + "-" + kRegionNames[b];
+    g.feeders = {GamePlace{a, 16, 1}, GamePlace{b, 16, 1}};
+    add(std::move(g));
+  }
+  Game final_game;
+  final_game.place = {1, 18, 1};
+  final_game.round = 6;
+  final_game.number = 1;
+  final_game.label = "FINAL";
+  final_game.feeders = {GamePlace{1, 17, 1}, GamePlace{1, 17, 2}};
+  add(std::move(final_game));
+
+  for (Game& g : table)
+    for (size_t k = 0; k < 2; ++k)
+      for (Game& feeding : table)
+        if (feeding.place == g.feeders[k]) {
+          g.feeder_game[k] = feeding.index;
+          feeding.next_game = g.index;
+        }
+  return table;
+}
+
+}  // namespace
+
+int file_position(const GamePlace& p) {
+  return ((p.region - 1) * kSlots + (p.slot - 1)) * 2 + (p.column - 1);
+}
+
+const std::vector<Game>& games() {
+  static const std::vector<Game> table = build_games();
+  return table;
+}
+
+const std::vector<int>& games_in_file_order() {
+  static const std::vector<int> order = [] {
+    std::vector<int> o;
+    for (const Game& g : games())
+      o.push_back(g.index);
+    std::sort(o.begin(), o.end(), [](int a, int b) {
+      return games()[size_t(a)].file_position < games()[size_t(b)].file_position;
+    });
+    return o;
+  }();
+  return order;
+}
+
+const Game* game_at(const GamePlace& place) {
+  static const std::vector<int> by_position = [] {
+    std::vector<int> v(size_t(kBracketValues), -1);
+    for (const Game& g : games())
+      v[size_t(g.file_position)] = g.index;
+    return v;
+  }();
+  if (place.region < 1 || place.region > kRegions || place.slot < 1 || place.slot > kSlots ||
+      place.column < 1 || place.column > 2)
+    return nullptr;
+  const int i = by_position[size_t(file_position(place))];
+  return i < 0 ? nullptr : &games()[size_t(i)];
+}
+
+}  // namespace brackivo

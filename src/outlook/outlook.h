@@ -1,0 +1,90 @@
+#pragma once
+// The pool's outlook: for every player, the points now, the most points still possible,
+// whether the player can still finish first, and the share of the remaining outcomes
+// (every undecided game a coin toss) in which the player does; and for the games that can
+// be played next, what each result means for each contender.
+//
+// A game is named by the place its winner fills in the results table: region 1..4,
+// slot 9..18, column 1..2 (slots 9-12 round 1, 13-14 round 2, 15 round 3, 16 column 1
+// round 4; region 1 slot 17 columns 1 and 2 the national semi-finals; region 1 slot 18
+// column 1 the final). A game is decided when its place holds a name.
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "model/game_table.h"
+#include "model/tournament.h"
+
+namespace brackivo {
+
+enum class FirstPlace { kNo, kShared, kAlone };
+// "no", "shared" or "alone".
+const char* first_place_text(FirstPlace f);
+
+// One undecided game's winner in an outcome.
+struct ScenarioPick {
+  GamePlace place;
+  int round = 0;       // 1..6
+  std::string winner;  // as in the results table (code page 437), trimmed
+};
+
+struct PlayerOutlook {
+  int rank = 0;      // 1-based; players with equal points share a rank (1, 1, 3)
+  std::string name;  // as on file (code page 437), trimmed
+  int points = 0;
+  int max_possible = 0;
+  FirstPlace first_place = FirstPlace::kNo;
+  double win_share = 0;  // 0..1
+  // Every undecided game's winner in an outcome where the player finishes first (alone
+  // when first_place is kAlone); empty when first_place is kNo.
+  std::vector<ScenarioPick> scenario;
+  // The results that every outcome in which the player finishes first (alone or shared)
+  // holds, in file order; empty when first_place is kNo.
+  std::vector<ScenarioPick> needs;
+};
+
+// For one contender: what first_place and the win share become if each of the game's two
+// teams wins.
+struct RootingInterest {
+  std::string name;
+  std::array<FirstPlace, 2> if_wins{};  // indexed as NextGame::teams
+  std::array<double, 2> win_share_if{};
+  double win_share = 0;  // now
+};
+
+// An undecided game whose two teams are both known now.
+struct NextGame {
+  GamePlace place;
+  int round = 0;
+  std::array<std::string, 2> teams;      // the values at its two feeder places, trimmed
+  std::vector<RootingInterest> players;  // the contenders (first_place not kNo), rank order
+};
+
+struct PoolOutlook {
+  int undecided_games = 0;
+  uint64_t outcomes = 0;  // 2 to the power undecided_games (at most 2^63)
+  bool win_share_exact = true;
+  std::vector<PlayerOutlook> players;  // the score list's order: points, then file order
+  std::vector<NextGame> next_games;    // in the file order of their places
+};
+
+// How far a computation has come, for a caller that shows it while it works: read from
+// any thread.
+struct OutlookProgress {
+  enum Stage { kStarting, kSearching, kCounting, kDone };
+  std::atomic<int> stage{kStarting};
+  std::atomic<uint64_t> done{0};   // players searched, or parts of the outcomes counted
+  std::atomic<uint64_t> total{0};  // of so many
+};
+
+// Everything above for the results table and the players as they stand on file (two
+// records of one name are two players). A damaged table is taken as it stands: a decided
+// game stays decided whatever its winner, and an undecided game below it stays open (its
+// result counts for the picks at its place and goes no further).
+PoolOutlook compute_outlook(const BracketSlots& results, const std::vector<PlayerRecord>& players,
+                            OutlookProgress* progress = nullptr);
+
+}  // namespace brackivo

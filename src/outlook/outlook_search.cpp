@@ -1,0 +1,416 @@
+// Branch and bound from the top of the bracket down. An outcome is built by naming the
+// winner of an open subtree (its champion first), which settles every game on that team's
+// way up and leaves the games hanging off that way open. A subtree meets the rest of the
+// bracket only through its winner, so for every rival the best and the worst margin a
+// still-open subtree can add are known in advance (one pass over the tree); the sum of the
+// best over the open subtrees bounds each rival's final margin, and a branch stops as soon
+// as one rival's bound says the player cannot stay ahead of that rival.
+//
+// Where most players copy one bracket, the rivals that still matter differ from the player
+// in a few small games only, and the same dead end would be met again under every way the
+// big games can go. So each branch first drops the rivals already beaten whatever happens,
+// then splits the open subtrees into groups that no remaining rival spans: each group is
+// searched on its own, and a group that fails is remembered by its subtrees and what its
+// rivals still need, so that it fails at once when it comes back. Of the open subtrees the
+// one with the fewest candidate winners is named first: a forced result, or a dead end, is
+// met at once. A search that still branches past a budget is handed to the integer
+// programme (outlook_model), which settles those in a millisecond or two: its linear
+// bounds see the rivals together, where each rival's bound here sees one.
+#include "outlook/outlook_search.h"
+
+#include <algorithm>
+#include <climits>
+#include <mutex>
+#include <numeric>
+#include <unordered_set>
+
+#include "outlook/outlook_model.h"
+
+namespace brackivo {
+
+namespace {
+
+// A margin no rival can reach, for the player's own column.
+constexpr int kUnbounded = 1 << 20;
+// In the tables: a leaf that cannot win the node (a result ruled out below).
+constexpr int kNever = INT_MIN / 4;
+// Failed groups remembered per search at most.
+constexpr size_t kMemoLimit = size_t(1) << 20;
+// Branches a search may take before the integer programme is asked instead (the first
+// round; the budget grows each round).
+constexpr long kSearchBudget = 300;
+
+// The solver's library is asked by one thread at a time.
+std::mutex& model_lock() {
+  static std::mutex lock;
+  return lock;
+}
+
+struct KeyHash {
+  size_t operator()(const std::vector<int>& key) const {
+    uint64_t h = 0x9e3779b97f4a7c15ULL;
+    for (int v : key)
+      h = (h ^ uint64_t(uint32_t(v))) * 0x100000001b3ULL + (h >> 29);
+    return size_t(h);
+  }
+};
+
+}  // namespace
+
+class FirstPlaceSearch {
+ public:
+  FirstPlaceSearch(const OutlookTree& tree, int p)
+      : tree_(tree), p_(p), rivals_(size_t(tree.players)), parent_(tree.nodes.size(), -1) {
+    for (size_t n = 0; n < tree.nodes.size(); ++n)
+      for (int c : tree.nodes[n].child)
+        if (c >= 0) parent_[size_t(c)] = int(n);
+    best_with_.assign(tree.entries * rivals_, 0);
+    worst_with_.assign(tree.entries * rivals_, 0);
+    best_.assign(tree.nodes.size() * rivals_, 0);
+    worst_.assign(tree.nodes.size() * rivals_, 0);
+    for (size_t n = 0; n < tree.nodes.size(); ++n)
+      fill(int(n));
+  }
+
+  // Rules out (node, leaf) until the next call; {-1, -1} rules out nothing.
+  void rule_out(RuledOut without) {
+    for (auto& [n, rows] : saved_)
+      restore(n, rows);
+    saved_.clear();
+    without_ = without;
+    if (without.node < 0) return;
+    for (int n = without.node; n >= 0; n = parent_[size_t(n)]) {
+      saved_.emplace_back(n, save(n));
+      fill(n);
+    }
+  }
+
+  // Whether an outcome leaves p at least `needed` points ahead of every rival.
+  bool run(int needed, std::vector<int>& winner) {
+    needed_ = needed;
+    failed_.clear();
+    winner_.assign(tree_.nodes.size(), -1);
+    std::vector<int> bound(rivals_);
+    for (size_t q = 0; q < rivals_; ++q) {
+      bound[q] = tree_.now[size_t(p_)] - tree_.now[q];
+      for (int r : tree_.roots)
+        bound[q] += best(r)[q];
+    }
+    bound[size_t(p_)] = kUnbounded;
+    if (*std::min_element(bound.begin(), bound.end()) < needed_) return false;
+    // The search and the integer programme (branching both ways) in turn, each with a
+    // budget that grows each round, until one of them settles it: each kind of pool has
+    // its own fastest way, and none of them takes much longer than that.
+    for (long budget = kSearchBudget, milliseconds = 20;; budget *= 8, milliseconds *= 4) {
+      budget_ = budget;
+      calls_ = 0;
+      if (solve(tree_.roots, bound)) {
+        winner = winner_;
+        return true;
+      }
+      if (calls_ <= budget_) return false;
+      std::lock_guard<std::mutex> one_at_a_time(model_lock());
+      for (ModelBranching branching :
+           {ModelBranching::kSmallGamesFirst, ModelBranching::kEstimated}) {
+        switch (solve_first_place_model(tree_, p_, needed_, without_, winner, branching,
+                                        int(milliseconds))) {
+          case ModelAnswer::kFound:
+            return true;
+          case ModelAnswer::kNone:
+            return false;
+          case ModelAnswer::kUnsettled:
+            break;
+        }
+      }
+    }
+  }
+
+ private:
+  int* with(int n, int leaf) { return &best_with_[tree_.entry(n, leaf) * rivals_]; }
+  int* worst_with(int n, int leaf) { return &worst_with_[tree_.entry(n, leaf) * rivals_]; }
+  int* best(int n) { return &best_[size_t(n) * rivals_]; }
+  int* worst(int n) { return &worst_[size_t(n) * rivals_]; }
+  bool allowed(int n, int leaf) { return with(n, leaf)[0] != kNever; }
+
+  // best_with_(n, leaf, q): the largest margin of p over q that the games of subtree n can
+  // add when leaf wins it (kNever when leaf cannot); best_(n, q) the largest over its
+  // leaves; worst_with_ and worst_ the smallest.
+  void fill(int n) {
+    const OutlookNode& node = tree_.nodes[size_t(n)];
+    int* hi = best(n);
+    int* lo = worst(n);
+    std::fill(hi, hi + rivals_, INT_MIN);
+    std::fill(lo, lo + rivals_, INT_MAX);
+    for (int leaf = node.lo; leaf < node.hi; ++leaf) {
+      int k = tree_.side(n, leaf);
+      int down = node.child[size_t(k)], other = node.child[size_t(1 - k)];
+      int* row = with(n, leaf);
+      int* low = worst_with(n, leaf);
+      if ((n == without_.node && leaf == without_.leaf) || (down >= 0 && !allowed(down, leaf))) {
+        std::fill(row, row + rivals_, kNever);
+        std::fill(low, low + rivals_, kNever);
+        continue;
+      }
+      int mine = tree_.hit(p_, n, leaf);
+      for (size_t q = 0; q < rivals_; ++q) {
+        int v = mine - tree_.hit(int(q), n, leaf);
+        int w = v;
+        if (down >= 0) v += with(down, leaf)[q], w += worst_with(down, leaf)[q];
+        if (other >= 0) v += best(other)[q], w += worst(other)[q];
+        row[q] = v;
+        low[q] = w;
+        hi[q] = std::max(hi[q], v);
+        lo[q] = std::min(lo[q], w);
+      }
+    }
+  }
+
+  std::vector<int> save(int n) {
+    const OutlookNode& node = tree_.nodes[size_t(n)];
+    const size_t leaves = size_t(node.hi - node.lo);
+    std::vector<int> rows;
+    auto keep = [&](const int* from, size_t count) { rows.insert(rows.end(), from, from + count); };
+    keep(with(n, node.lo), leaves * rivals_);
+    keep(worst_with(n, node.lo), leaves * rivals_);
+    keep(best(n), rivals_);
+    keep(worst(n), rivals_);
+    return rows;
+  }
+
+  void restore(int n, const std::vector<int>& rows) {
+    const OutlookNode& node = tree_.nodes[size_t(n)];
+    const size_t leaves = size_t(node.hi - node.lo);
+    const int* from = rows.data();
+    auto put = [&](int* to, size_t count) {
+      std::copy(from, from + count, to);
+      from += count;
+    };
+    put(with(n, node.lo), leaves * rivals_);
+    put(worst_with(n, node.lo), leaves * rivals_);
+    put(best(n), rivals_);
+    put(worst(n), rivals_);
+  }
+
+  // p's own points on leaf's way up from the bottom of subtree n.
+  int mine(int n, int leaf) const {
+    int points = 0;
+    for (int x = n; x >= 0; x = tree_.nodes[size_t(x)].child[size_t(tree_.side(x, leaf))])
+      points += tree_.hit(p_, x, leaf);
+    return points;
+  }
+
+  // Names leaf the winner of subtree n: the games on its way up, and returns the subtrees
+  // left hanging off that way.
+  void settle_way(int n, int leaf, std::vector<int>& hanging) {
+    for (int x = n; x >= 0;) {
+      winner_[size_t(x)] = leaf;
+      int k = tree_.side(x, leaf);
+      int other = tree_.nodes[size_t(x)].child[size_t(1 - k)];
+      if (other >= 0) hanging.push_back(other);
+      x = tree_.nodes[size_t(x)].child[size_t(k)];
+    }
+  }
+
+  // Any outcome of subtree n: the rivals' margins no longer matter there. p's own picks
+  // first, so that the outcome shown reads like the player's bracket.
+  void settle_freely(int n) {
+    const OutlookNode& node = tree_.nodes[size_t(n)];
+    int pick = -1, points = -1;
+    for (int leaf = node.lo; leaf < node.hi; ++leaf)
+      if (allowed(n, leaf) && mine(n, leaf) > points) pick = leaf, points = mine(n, leaf);
+    std::vector<int> hanging;
+    settle_way(n, pick, hanging);
+    for (int h : hanging)
+      settle_freely(h);
+  }
+
+  // The open subtrees, searched in groups that no rival still in the race spans.
+  bool solve(const std::vector<int>& open, const std::vector<int>& bound) {
+    if (open.empty()) return true;
+    if (++calls_ > budget_) return false;
+    // A rival is out of the race when even the worst of every open subtree keeps p ahead.
+    std::vector<int> racing;
+    for (size_t q = 0; q < rivals_; ++q) {
+      if (q == size_t(p_)) continue;
+      int lowest = bound[q];
+      for (int h : open)
+        lowest -= best(h)[q] - worst(h)[q];
+      if (lowest < needed_) racing.push_back(int(q));
+    }
+    // Groups: subtrees joined by a racing rival whose margin can change in both.
+    std::vector<int> group(open.size());
+    std::iota(group.begin(), group.end(), 0);
+    auto root = [&](int i) {
+      while (group[size_t(i)] != i)
+        i = group[size_t(i)] = group[size_t(group[size_t(i)])];
+      return i;
+    };
+    std::vector<int> first_of(racing.size(), -1);  // per racing rival, a subtree it spans
+    for (size_t r = 0; r < racing.size(); ++r) {
+      const size_t q = size_t(racing[r]);
+      for (size_t i = 0; i < open.size(); ++i) {
+        if (best(open[i])[q] == worst(open[i])[q]) continue;
+        if (first_of[r] < 0)
+          first_of[r] = int(i);
+        else
+          group[size_t(root(int(i)))] = root(first_of[r]);
+      }
+    }
+    std::vector<std::vector<int>> members(open.size()), rivals_of(open.size());
+    std::vector<bool> contested(open.size(), false);
+    for (size_t r = 0; r < racing.size(); ++r)
+      if (first_of[r] >= 0) {
+        int g = root(first_of[r]);
+        contested[size_t(g)] = true;
+        rivals_of[size_t(g)].push_back(racing[r]);
+      }
+    for (size_t i = 0; i < open.size(); ++i)
+      members[size_t(root(int(i)))].push_back(open[i]);
+    for (size_t g = 0; g < open.size(); ++g) {
+      if (members[g].empty()) continue;
+      if (!contested[g]) {
+        for (int h : members[g])
+          settle_freely(h);
+        continue;
+      }
+      // A group is known by its subtrees and by what each of its rivals can still reach.
+      std::vector<int> key = members[g];
+      std::sort(key.begin(), key.end());
+      key.push_back(-1);
+      for (int q : rivals_of[g]) {
+        key.push_back(q);
+        key.push_back(bound[size_t(q)]);
+      }
+      if (failed_.count(key)) return false;
+      if (!branch(members[g], bound)) {
+        if (calls_ <= budget_ && failed_.size() < kMemoLimit) failed_.insert(std::move(key));
+        return false;
+      }
+    }
+    return true;
+  }
+
+  // The candidates for the winner of open subtree n: the leaves that keep every rival's
+  // bound, most room first.
+  struct Candidate {
+    int leaf;
+    int worst;  // the smallest bound over the rivals once leaf wins n
+    int mine;   // p's own points on leaf's way up
+  };
+  void candidates_of(int n, const std::vector<int>& bound, std::vector<Candidate>& out) {
+    out.clear();
+    const OutlookNode& node = tree_.nodes[size_t(n)];
+    const int* drop = best(n);
+    for (int leaf = node.lo; leaf < node.hi; ++leaf) {
+      if (!allowed(n, leaf)) continue;
+      const int* add = with(n, leaf);
+      int worst = INT_MAX;
+      for (size_t q = 0; q < rivals_; ++q)
+        if (q != size_t(p_)) worst = std::min(worst, bound[q] - drop[q] + add[q]);
+      if (worst < needed_) continue;
+      out.push_back({leaf, worst, mine(n, leaf)});
+    }
+  }
+
+  // Names the winner of one of the group's subtrees, each candidate in turn: the subtree
+  // with the fewest candidates (a forced result, or a dead end, is found at once), of those
+  // the one worth the most points.
+  bool branch(const std::vector<int>& open, const std::vector<int>& bound) {
+    size_t pick = 0;
+    std::vector<Candidate> candidates, trial;
+    for (size_t i = 0; i < open.size(); ++i) {
+      candidates_of(open[i], bound, trial);
+      if (trial.empty()) return false;
+      const bool fewer =
+          i == 0 || trial.size() < candidates.size() ||
+          (trial.size() == candidates.size() &&
+           tree_.nodes[size_t(open[i])].points > tree_.nodes[size_t(open[pick])].points);
+      if (fewer) {
+        pick = i;
+        candidates.swap(trial);
+      }
+    }
+    const int n = open[pick];
+    const int* drop = best(n);
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const Candidate& a, const Candidate& b) {
+                       return a.worst != b.worst ? a.worst > b.worst : a.mine > b.mine;
+                     });
+
+    std::vector<int> next_bound(rivals_);
+    for (const Candidate& c : candidates) {
+      const int* add = with(n, c.leaf);
+      for (size_t q = 0; q < rivals_; ++q)
+        next_bound[q] = bound[q] - drop[q] + add[q];
+      next_bound[size_t(p_)] = kUnbounded;
+      std::vector<int> next_open;
+      next_open.reserve(open.size() + 6);
+      for (size_t i = 0; i < open.size(); ++i)
+        if (i != pick) next_open.push_back(open[i]);
+      settle_way(n, c.leaf, next_open);
+      if (solve(next_open, next_bound)) return true;
+    }
+    return false;
+  }
+
+  const OutlookTree& tree_;
+  const int p_;
+  const size_t rivals_;
+  std::vector<int> parent_;
+  std::vector<int> best_with_, worst_with_;
+  std::vector<int> best_, worst_;
+  RuledOut without_;
+  std::vector<std::pair<int, std::vector<int>>> saved_;  // the rows rule_out changed
+  std::vector<int> winner_;
+  int needed_ = 0;
+  long calls_ = 0;
+  long budget_ = kSearchBudget;
+  std::unordered_set<std::vector<int>, KeyHash> failed_;
+};
+
+int max_possible_points(const OutlookTree& tree, int p) {
+  // best[entry(n, leaf)]: the most points the games of subtree n give p when leaf wins it.
+  std::vector<int> best(tree.entries), top(tree.nodes.size(), 0);
+  for (size_t n = 0; n < tree.nodes.size(); ++n) {
+    const OutlookNode& node = tree.nodes[n];
+    for (int leaf = node.lo; leaf < node.hi; ++leaf) {
+      int k = tree.side(int(n), leaf);
+      int down = node.child[size_t(k)], other = node.child[size_t(1 - k)];
+      int v = tree.hit(p, int(n), leaf);
+      if (down >= 0) v += best[tree.entry(down, leaf)];
+      if (other >= 0) v += top[size_t(other)];
+      best[tree.entry(int(n), leaf)] = v;
+      top[n] = std::max(top[n], v);
+    }
+  }
+  int total = tree.now[size_t(p)];
+  for (int r : tree.roots)
+    total += top[size_t(r)];
+  return total;
+}
+
+FirstPlaceFinder::FirstPlaceFinder(const OutlookTree& tree, int p)
+    : search_(std::make_unique<FirstPlaceSearch>(tree, p)) {}
+
+FirstPlaceFinder::~FirstPlaceFinder() = default;
+
+FirstPlaceFinding FirstPlaceFinder::find(RuledOut without) {
+  search_->rule_out(without);
+  FirstPlaceFinding found;
+  if (search_->run(1, found.winner))
+    found.first_place = FirstPlace::kAlone;
+  else if (search_->run(0, found.winner))
+    found.first_place = FirstPlace::kShared;
+  return found;
+}
+
+bool FirstPlaceFinder::can_share_first(RuledOut without, std::vector<int>& winner) {
+  search_->rule_out(without);
+  return search_->run(0, winner);
+}
+
+FirstPlaceFinding find_first_place(const OutlookTree& tree, int p) {
+  return FirstPlaceFinder(tree, p).find();
+}
+
+}  // namespace brackivo

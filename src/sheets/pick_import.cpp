@@ -1,0 +1,490 @@
+#include "sheets/pick_import.h"
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <set>
+
+#include "model/edit_distance.h"
+#include "platform/cp437.h"
+#include "platform/text_helpers.h"
+#include "sheets/csv.h"
+#include "sheets/form_sheet.h"
+#include "sheets/text_encoding.h"
+
+namespace brackivo {
+
+namespace {
+
+std::string quoted(const std::string& cp437) {
+  return quoted_cell(cp437_to_utf8(cp437));
+}
+
+// A sheet's name of a 0-based column: A to Z, AA to ZZ, ...
+std::string column_letters(size_t index) {
+  std::string letters;
+  for (size_t n = index + 1; n > 0; n = (n - 1) / 26)
+    letters.insert(letters.begin(), char('A' + (n - 1) % 26));
+  return letters;
+}
+
+bool blank_cell(const std::string& cell) {
+  return trim_blanks(cell).empty();
+}
+
+// Checks one player's row; what it finds goes into the problems.
+class RowChecker {
+ public:
+  RowChecker(const BracketSlots& field, const std::vector<std::string>& labels, int row,
+             std::vector<ImportProblem>& problems)
+      : field_(field), labels_(labels), row_(row), problems_(problems) {
+    for_each_place([&](int r, int s, int c) {
+      if (s <= 8) teams_.push_back(field.at(r, s, c));
+    });
+  }
+
+  // The code page 437 text of a cell, outer blanks removed; nullopt after a problem.
+  std::optional<std::string> text(const std::string& cell, const std::string& column) {
+    Cp437Text converted = utf8_to_cp437(cell);
+    if (!converted.error.empty()) {
+      problem(column, converted.error);
+      return std::nullopt;
+    }
+    return undefused(trim_blanks(converted.bytes));
+  }
+
+  // Every game's pick, "" for none; `known[g]` false where the pick was wrong, so that the
+  // games it feeds are not blamed for it.
+  // `cells` holds each game's cell, in the table's order.
+  std::vector<std::string> picks(const std::vector<std::string>& cells) {
+    std::vector<std::string> picks(kGames);
+    std::vector<bool> known(kGames, true);
+    PlayerBracket chosen;
+    const auto& columns = games();
+    for (int g = 0; g < kGames; ++g) {
+      const Game& game = columns[size_t(g)];
+      std::optional<std::string> wanted = text(cells[size_t(g)], label(game));
+      if (!wanted) {
+        known[size_t(g)] = false;
+        continue;
+      }
+      if (wanted->empty()) continue;
+      std::optional<std::string> team = check_pick(game, *wanted, chosen, known);
+      if (!team) {
+        known[size_t(g)] = false;
+        continue;
+      }
+      picks[size_t(g)] = *team;
+      chosen.at(game.place.region, game.place.slot, game.place.column) = *team;
+    }
+    return picks;
+  }
+
+  void problem(const std::string& column, std::string message) {
+    problems_.push_back({row_, column, std::move(message)});
+  }
+
+ private:
+  // A game's column as the file's header names it.
+  const std::string& label(const Game& game) const { return labels_[size_t(game.index) + 1]; }
+
+  bool feeder_known(const GamePlace& place, const std::vector<bool>& known) const {
+    const auto& columns = games();
+    for (size_t g = 0; g < columns.size(); ++g)
+      if (columns[g].place == place) return known[g];
+    return true;
+  }
+
+  std::optional<std::string> check_pick(const Game& game, const std::string& wanted,
+                                        const PlayerBracket& chosen,
+                                        const std::vector<bool>& known) {
+    std::array<std::string, 2> playing;
+    for (int k = 0; k < 2; ++k)
+      playing[size_t(k)] = value_at(game.round == 1 ? field_ : chosen, game.feeders[size_t(k)]);
+    auto team = find_team(wanted);
+    if (!team) {
+      // No team's name is near a long text; nor is it worth the time to measure.
+      std::string message = "no team " + quoted(wanted) + " in the field";
+      if (wanted.size() <= size_t(2 * kTeamNameWidth))
+        message += "; the nearest is " + quoted(nearest_team(wanted, playing));
+      problem(label(game), message);
+      return std::nullopt;
+    }
+    if (game.round == 1) {
+      if (*team == playing[0] || *team == playing[1]) return team;
+      problem(label(game), quoted(*team) + " does not play in this game (" +
+                               cp437_to_utf8(playing[0]) + " v " + cp437_to_utf8(playing[1]) + ")");
+      return std::nullopt;
+    }
+    std::vector<std::string> unpicked;
+    bool unknown = false;
+    for (int k = 0; k < 2; ++k) {
+      const GamePlace& feeder = game.feeders[size_t(k)];
+      if (!feeder_known(feeder, known))
+        unknown = true;
+      else if (playing[size_t(k)].empty())
+        unpicked.push_back(label(*game_at(feeder)));
+    }
+    // A feeding pick that was wrong has been reported; its games are not judged twice.
+    if (unknown) return std::nullopt;
+    if (!unpicked.empty()) {
+      std::string which = unpicked[0];
+      if (unpicked.size() == 2) which += " and " + unpicked[1];
+      problem(label(game), "needs a pick for " + which + " first");
+      return std::nullopt;
+    }
+    if (*team == playing[0] || *team == playing[1]) return team;
+    problem(label(game), quoted(*team) + " is not this player's pick for " +
+                             label(*game_at(game.feeders[0])) + " (" + cp437_to_utf8(playing[0]) +
+                             ") or " + label(*game_at(game.feeders[1])) + " (" +
+                             cp437_to_utf8(playing[1]) + ")");
+    return std::nullopt;
+  }
+
+  // The field's spelling of a team written with any letter case.
+  std::optional<std::string> find_team(const std::string& wanted) const {
+    const std::string key = upper_case(wanted);
+    for (const std::string& team : teams_)
+      if (upper_case(team) == key) return team;
+    return std::nullopt;
+  }
+
+  // The team of the field nearest the text; on a tie the game's own teams come first.
+  std::string nearest_team(const std::string& wanted,
+                           const std::array<std::string, 2>& playing) const {
+    const std::string key = upper_case(wanted);
+    std::string best;
+    size_t best_distance = std::string::npos;
+    auto consider = [&](const std::string& team) {
+      if (team.empty()) return;
+      size_t d = edit_distance(key, upper_case(team));
+      if (d < best_distance) {
+        best_distance = d;
+        best = team;
+      }
+    };
+    consider(playing[0]);
+    consider(playing[1]);
+    for (const std::string& team : teams_)
+      consider(team);
+    return best;
+  }
+
+  const BracketSlots& field_;
+  const std::vector<std::string>& labels_;
+  int row_;
+  std::vector<ImportProblem>& problems_;
+  std::vector<std::string> teams_;
+};
+
+// The form's labels, the games' in the regions' names.
+CsvRow header_row(const RegionNames& names = RegionNames()) {
+  CsvRow header{"Name"};
+  for (const Game& g : games())
+    header.push_back(game_label(g, names));
+  return header;
+}
+
+// A row of the form, each cell defused.
+void append_form_row(std::string& out, const CsvRow& cells) {
+  CsvRow safe;
+  for (const std::string& cell : cells)
+    safe.push_back(defused(cell));
+  append_csv_row(out, safe);
+}
+
+// A header cell as it is compared: look-alikes plain, outer blanks off, in capitals.
+std::string label_key(const std::string& utf8) {
+  Cp437Text text = utf8_to_cp437(utf8);
+  return upper_case(trim_blanks(text.error.empty() ? text.bytes : utf8));
+}
+
+// Where the form's columns stand in the file. Column 0 of the form is the name, 1 to 63
+// the games in the table's order.
+struct FormColumns {
+  std::vector<int> at = std::vector<int>(size_t(kGames) + 1, -1);  // the file's column, or -1
+  std::vector<std::string> labels;  // each form column's label as the header has it
+  std::vector<bool> used;           // per file column: read as a column of the form
+};
+
+FormColumns map_columns(const CsvRow& header, const RegionNames& names,
+                        std::vector<ImportProblem>& problems, std::vector<std::string>& notes) {
+  FormColumns form;
+  form.labels = header_row();
+  // The labels in the bracket's own region names, and in the pool's real ones. A header
+  // speaks one of the two throughout (a real name may be another region's own name: "EAST"
+  // for the bracket's SOUTH): the one more of its cells speak.
+  std::map<std::string, size_t> own{{label_key("Name"), 0}}, real = own;
+  for (const Game& g : games()) {
+    own.emplace(label_key(g.label), size_t(g.index) + 1);
+    real.emplace(label_key(cp437_to_utf8(game_label(g, names))), size_t(g.index) + 1);
+  }
+  auto speakers = [&](const std::map<std::string, size_t>& labels) {
+    return std::count_if(header.begin(), header.end(),
+                         [&](const std::string& cell) { return labels.count(label_key(cell)); });
+  };
+  const auto& wanted = names.on_file() && speakers(real) > speakers(own) ? real : own;
+  form.used.assign(header.size(), false);
+  std::map<size_t, std::vector<size_t>> doubled;
+  std::vector<std::string> ignored;
+  for (size_t i = 0; i < header.size(); ++i) {
+    if (label_key(header[i]).empty()) continue;
+    auto found = wanted.find(label_key(header[i]));
+    if (found == wanted.end()) {
+      ignored.push_back(quoted_cell(trim_blanks(header[i])) + " (" + column_letters(i) + ")");
+      continue;
+    }
+    int& at = form.at[found->second];
+    if (at >= 0) {
+      if (doubled[found->second].empty()) doubled[found->second].push_back(size_t(at));
+      doubled[found->second].push_back(i);
+      continue;
+    }
+    at = int(i);
+    form.used[i] = true;
+    form.labels[found->second] = cp437_to_utf8(utf8_to_cp437(trim_blanks(header[i])).bytes);
+    if (form.labels[found->second].empty()) form.labels[found->second] = trim_blanks(header[i]);
+  }
+  if (std::none_of(form.at.begin(), form.at.end(), [](int at) { return at >= 0; })) {
+    problems.push_back({1, "Name",
+                        "the header row has none of the form's labels (Name, EAST R1 G1 ... "
+                        "FINAL); it starts " +
+                            quoted_cell(header.empty() ? "" : header[0])});
+    return form;
+  }
+  for (size_t f = 0; f < form.at.size(); ++f) {
+    if (form.at[f] < 0) {
+      problems.push_back({1, header_row()[f], "missing from the header row"});
+    } else if (auto d = doubled.find(f); d != doubled.end()) {
+      std::string where;
+      for (size_t k = 0; k < d->second.size(); ++k)
+        where += (k == 0                      ? ""
+                  : k + 1 == d->second.size() ? " and "
+                                              : ", ") +
+                 column_letters(d->second[k]);
+      problems.push_back({1, form.labels[f], "stands in columns " + where + "; keep one of them"});
+    }
+  }
+  if (!ignored.empty()) {
+    std::string list;
+    for (size_t k = 0; k < ignored.size() && k < 8; ++k)
+      list += (k ? ", " : "") + ignored[k];
+    if (ignored.size() > 8) list += " and " + std::to_string(ignored.size() - 8) + " more";
+    notes.push_back("left out " + std::string(ignored.size() == 1 ? "a column" : "columns") +
+                    " the form does not have: " + list);
+  }
+  return form;
+}
+
+}  // namespace
+
+std::string field_gap(const BracketSlots& field) {
+  for (const Game& g : games()) {
+    if (g.round != 1) continue;
+    for (const GamePlace& p : g.feeders)
+      if (is_missing(value_at(field, p))) return g.label + " has no team in PIKRATMS.DAT";
+  }
+  return {};
+}
+
+std::string template_csv(const BracketSlots& field, const RegionNames& names) {
+  std::string out;
+  append_form_row(out, header_row(names));
+  CsvRow hint{kHintRowName};
+  for (const Game& g : games()) {
+    auto feeder_text = [&](const GamePlace& p) {
+      if (g.round == 1) return cp437_to_utf8(trim_blanks(value_at(field, p)));
+      std::string label = game_label(*game_at(p), names);
+      // Within a region the feeding games' labels lose the region's name.
+      if (g.round <= 4) label = label.substr(label.find(' ') + 1);
+      return label;
+    };
+    const std::string upper = feeder_text(g.feeders[0]), lower = feeder_text(g.feeders[1]);
+    std::string cell = upper.empty() && lower.empty() ? "" : upper + " v " + lower;
+    if (g.round == 5) cell = game_label(g, names).substr(5);
+    if (g.round == 5) cell = cell.replace(cell.find('-'), 1, " v ");
+    hint.push_back(cell);
+  }
+  append_form_row(out, hint);
+  return out;
+}
+
+std::string players_csv(const BracketSlots& field, const std::vector<PlayerRecord>& players,
+                        const RegionNames& names) {
+  std::string out = template_csv(field, names);
+  for (const PlayerRecord& player : players) {
+    CsvRow row{cp437_to_utf8(trim_blanks(player.name))};
+    for (const Game& g : games())
+      row.push_back(cp437_to_utf8(trim_blanks(value_at(player.bracket, g.place))));
+    append_form_row(out, row);
+  }
+  return out;
+}
+
+PlayerBracket bracket_for(const std::string& name, const BracketSlots& field,
+                          const std::vector<std::string>& picks) {
+  PlayerBracket b;
+  std::string padded = name;
+  if (padded.size() < size_t(kNameWidth)) padded.resize(size_t(kNameWidth), ' ');
+  b.player_name() = padded;
+  for_each_place([&](int r, int s, int c) {
+    if (s <= 8) b.at(r, s, c) = field.at(r, s, c);
+  });
+  int last_round = 1;  // a player's bracket is saved from a round's screens at the earliest
+  const auto& columns = games();
+  for (size_t g = 0; g < columns.size() && g < picks.size(); ++g) {
+    if (picks[g].empty()) continue;
+    const GamePlace& p = columns[g].place;
+    b.at(p.region, p.slot, p.column) = picks[g];
+    last_round = std::max(last_round, columns[g].round);
+  }
+  // Making these picks means entering rounds 1 to last_round in turn: each round's form
+  // paints the slots up to its last, and the final-four screens stop on both finalists.
+  static constexpr int kLastPainted[7] = {0, 12, 14, 15, 16, 16, 16};
+  for_each_place([&](int r, int s, int c) {
+    if (s <= kLastPainted[last_round] && (s <= 15 || c == 1) && b.at(r, s, c).empty())
+      b.at(r, s, c) = " ";
+  });
+  if (last_round >= 5)
+    for (int c = 1; c <= 2; ++c)
+      if (b.at(1, 17, c).empty()) b.at(1, 17, c) = " ";
+  return b;
+}
+
+ImportPlan plan_import(const std::string& file_bytes, const BracketSlots& field,
+                       const RegionNames& names, const std::vector<PlayerRecord>& on_file,
+                       bool replace) {
+  std::vector<std::string> names_on_file;
+  for (const PlayerRecord& record : on_file)
+    names_on_file.push_back(trim_blanks(record.name));
+  return plan_import_on_names(file_bytes, field, names, names_on_file, replace);
+}
+
+ImportPlan plan_import_on_names(const std::string& file_bytes, const BracketSlots& field,
+                                const RegionNames& names, const std::vector<std::string>& on_file,
+                                bool replace) {
+  const std::set<std::string> known(on_file.begin(), on_file.end());
+  ImportPlan plan;
+  auto& problems = plan.problems;
+  FormSheet sheet = read_form_sheet(file_bytes);
+  plan.notes = std::move(sheet.notes);
+  if (!sheet.refusal.empty()) {
+    plan.refusal = std::move(sheet.refusal);
+    return plan;
+  }
+  const CsvTable& table = sheet.table;
+  if (table.rows.empty() && !table.error) {
+    problems.push_back({1, "Name", "the file is empty; its first row is the form's header"});
+    return plan;
+  }
+  const FormColumns form =
+      table.rows.empty() ? FormColumns{} : map_columns(table.rows[0], names, problems, plan.notes);
+  if (table.error) {
+    const size_t column = size_t(table.error_column);
+    auto mapped = std::find(form.at.begin(), form.at.end(), int(column));
+    problems.push_back({table.error_row,
+                        mapped != form.at.end() ? form.labels[size_t(mapped - form.at.begin())]
+                                                : column_letters(column),
+                        *table.error});
+    return plan;
+  }
+  // Without all of its columns the header cannot say where the games are.
+  if (!problems.empty()) return plan;
+
+  // What stands in a column without a header is left out, and said once.
+  std::set<size_t> unlabelled;
+  std::map<std::string, int> rows_of_names;
+  int records = int(on_file.size());
+  int first_beyond = 0;
+  for (size_t i = 1; i < table.rows.size(); ++i) {
+    const CsvRow& cells = table.rows[i];
+    const int row = int(i) + 1;
+    auto cell_of = [&](size_t f) -> const std::string& {
+      static const std::string kNone;
+      const size_t at = size_t(form.at[f]);
+      return at < cells.size() ? cells[at] : kNone;
+    };
+    for (size_t k = 0; k < cells.size(); ++k)
+      if ((k >= form.used.size() || !form.used[k]) && !blank_cell(cells[k]) &&
+          (k >= table.rows[0].size() || blank_cell(table.rows[0][k])))
+        unlabelled.insert(k);
+    std::vector<std::string> game_cells;
+    bool all_blank = blank_cell(cell_of(0));
+    for (size_t f = 1; f < form.at.size(); ++f) {
+      game_cells.push_back(cell_of(f));
+      all_blank = all_blank && blank_cell(game_cells.back());
+    }
+    if (all_blank || upper_case(trim_blanks(cell_of(0))) == upper_case(kHintRowName)) continue;
+    RowChecker check(field, form.labels, row, problems);
+    std::optional<std::string> name = check.text(cell_of(0), form.labels[0]);
+    std::vector<std::string> picks = check.picks(game_cells);
+    if (!name) continue;
+    if (name->empty()) {
+      check.problem(form.labels[0], "no name");
+      continue;
+    }
+    if (name->size() > size_t(kNameWidth)) {
+      check.problem(form.labels[0], quoted(*name) + " has " + std::to_string(name->size()) +
+                                        " characters; a name has at most " +
+                                        std::to_string(kNameWidth));
+      continue;
+    }
+    auto [seen, fresh] = rows_of_names.emplace(*name, row);
+    if (!fresh) {
+      check.problem(form.labels[0],
+                    quoted(*name) + " is on row " + std::to_string(seen->second) + " too");
+      continue;
+    }
+    const bool on_file_already = known.count(*name) > 0;
+    if (on_file_already && !replace) {
+      check.problem(form.labels[0],
+                    quoted(*name) + " is on file already (import --replace replaces the record)");
+      continue;
+    }
+    if (on_file_already) {
+      ++plan.replaced;
+    } else {
+      ++plan.added;
+      if (++records > kMaxPlayers && first_beyond == 0) first_beyond = row;
+    }
+    plan.brackets.push_back(bracket_for(*name, field, picks));
+  }
+  if (!unlabelled.empty()) {
+    std::string list;
+    size_t k = 0;
+    for (auto at = unlabelled.begin(); at != unlabelled.end() && k < 8; ++at, ++k)
+      list += (k ? ", " : "") + column_letters(*at);
+    if (unlabelled.size() > 8) list += " and " + std::to_string(unlabelled.size() - 8) + " more";
+    plan.notes.push_back("left out what stands in " +
+                         std::string(unlabelled.size() == 1 ? "column " : "columns ") + list +
+                         ", which the header does not name");
+  }
+  if (first_beyond)
+    problems.push_back({first_beyond, form.labels[0],
+                        "the pool would hold " + std::to_string(records) + " players (" +
+                            std::to_string(on_file.size()) + " on file, " +
+                            std::to_string(plan.added) + " added); it holds at most " +
+                            std::to_string(kMaxPlayers)});
+  std::stable_sort(problems.begin(), problems.end(),
+                   [](const ImportProblem& a, const ImportProblem& b) { return a.row < b.row; });
+  return plan;
+}
+
+std::string quoted_cell(const std::string& utf8) {
+  constexpr size_t kShown = 40;
+  size_t characters = 0, cut = 0;
+  for (size_t i = 0; i < utf8.size();) {
+    size_t length = std::max<size_t>(decode_utf8(utf8, i).second, 1);
+    if (++characters == kShown - 2) cut = i + length;
+    i += length;
+  }
+  if (characters <= kShown) return "\"" + utf8 + "\"";
+  return "\"" + utf8.substr(0, cut) + "\"... (" + std::to_string(characters) + " characters)";
+}
+
+std::string format_problem(const std::string& file, const ImportProblem& problem) {
+  return file + ":" + std::to_string(problem.row) + ": column " + problem.column + ": " +
+         problem.message;
+}
+
+}  // namespace brackivo

@@ -1,0 +1,685 @@
+// The data files of the pool folder. Readers never trust a file: a short file, a record cut
+// short, NUL bytes, long lines and more records than the system shows all have a defined
+// outcome, and none takes more memory than the program can use: files are read as a stream,
+// lines are cut at a bound, lists stop at 100 players, and a rewrite that copies records
+// copies them as it reads them. Every write goes through write_data_file.
+#include "store/data_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/dos_files.h"
+#include "platform/text_helpers.h"
+#include "store/history.h"
+#include "store/pool_lock.h"
+
+namespace brackivo {
+
+namespace {
+
+// A line longer than this keeps its first characters only, so that a damaged file cannot
+// make a single value take unbounded memory. No value the system writes comes near it.
+constexpr size_t kMaxValueLength = 1024;
+// What a rewrite gathers before it hands the bytes on.
+constexpr size_t kWriteChunk = 256 * 1024;
+
+enum class ReadOutcome { kMissing, kRead, kUnreadable };
+
+}  // namespace
+
+// Splits bytes into lines as they come: a line ends at CR LF, a bare LF or a bare CR, and a
+// last line without an ending counts too. Each line is handed on as it stands (at most
+// kMaxValueLength characters) with what the reader noticed about it.
+class LineSplitter {
+ public:
+  using OnLine = std::function<bool(const std::string&, const LineFacts&)>;
+  explicit LineSplitter(OnLine on_line) : on_line_(std::move(on_line)) {}
+  // False once on_line has asked to stop.
+  bool feed(std::string_view bytes) {
+    for (size_t i = 0; i < bytes.size() && !stopped_; ++i) {
+      char c = bytes[i];
+      if (after_cr_) {
+        after_cr_ = false;
+        // The line before ended at the CR; only now is it known whether a LF completed it.
+        facts_.bare_cr = (c != '\n');
+        emit();
+        if (c == '\n' || stopped_) continue;
+      }
+      if (c == '\r') {
+        after_cr_ = true;
+      } else if (c == '\n') {
+        emit();
+      } else {
+        pending_ = true;
+        if (c == '\0') facts_.nul = true;
+        if (line_.size() < kMaxValueLength)
+          line_.push_back(c);
+        else
+          facts_.cut = true;
+      }
+    }
+    return !stopped_;
+  }
+  void finish() {
+    if (stopped_) return;
+    if (after_cr_) {
+      after_cr_ = false;
+      facts_.bare_cr = true;
+      emit();
+    } else if (pending_) {
+      facts_.unended = true;
+      emit();
+    }
+  }
+
+ private:
+  void emit() {
+    stopped_ = !on_line_(line_, facts_);
+    line_.clear();
+    facts_ = {};
+    pending_ = false;
+  }
+  OnLine on_line_;
+  std::string line_;
+  LineFacts facts_;
+  bool pending_ = false, after_cr_ = false, stopped_ = false;
+};
+
+namespace {
+
+// Calls on_line with each line (see LineSplitter); on_line returns false to stop. A name
+// that is there but is no readable file (a folder, no permission) is kUnreadable, so that
+// no save takes it for a missing file; `error` then says why. `identity` gets the file read.
+ReadOutcome scan_lines(const std::string& path,
+                       const std::function<bool(const std::string&, const LineFacts&)>& on_line,
+                       FileIdentity* identity = nullptr, int* error = nullptr) {
+  if (identity) *identity = {};
+  if (error) *error = 0;
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) {
+    if (error) *error = errno;
+    return errno == ENOENT || errno == ENOTDIR ? ReadOutcome::kMissing : ReadOutcome::kUnreadable;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    if (error) *error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    return ReadOutcome::kUnreadable;
+  }
+  int fd = open_file(path);
+  if (fd < 0) {
+    if (error) *error = errno ? errno : EINVAL;
+    return ReadOutcome::kUnreadable;
+  }
+  if (identity) *identity = identify_handle(fd);
+  LineSplitter lines(on_line);
+  bool failed = false;
+  char buffer[16384];
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      failed = true;
+      if (error) *error = errno;
+    }
+    if (n <= 0) break;
+    if (!lines.feed(std::string_view(buffer, size_t(n)))) break;
+  }
+  close_file(fd);
+  if (!failed) lines.finish();
+  return failed ? ReadOutcome::kUnreadable : ReadOutcome::kRead;
+}
+
+ReadOutcome scan_lines(const std::string& path,
+                       const std::function<bool(const std::string&)>& on_line,
+                       FileIdentity* identity = nullptr) {
+  return scan_lines(
+      path, [&](const std::string& line, const LineFacts&) { return on_line(line); }, identity);
+}
+
+// A record of the players file, with its 145 lines as they stand in the file.
+struct StoredRecord {
+  PlayerRecord record;
+  std::vector<std::string> lines;
+};
+constexpr size_t kRecordLines = 1 + kBracketValues;
+
+// The places of a record in file order, for the line-by-line scan.
+struct Place {
+  int r, s, c;
+};
+const std::vector<Place>& record_places() {
+  static const std::vector<Place> places = [] {
+    std::vector<Place> p;
+    for_each_place([&](int r, int s, int c) { p.push_back({r, s, c}); });
+    return p;
+  }();
+  return places;
+}
+
+// The record scan: a name line, then 144 values; a record cut short keeps "" for the rest.
+// on_record returns false to stop. kMissing also for a file that holds no line (no record).
+// With `shape`, every line is checked too and the scan stops at the first that is wrong.
+ReadOutcome scan_records(const std::function<bool(StoredRecord&)>& on_record,
+                         FileIdentity* identity = nullptr, const std::string& path = kPlayersFile,
+                         ShapeCheck* shape = nullptr, int* error = nullptr) {
+  StoredRecord current;
+  bool any = false, stopped = false;
+  const auto& places = record_places();
+  auto emit = [&] {
+    any = true;
+    stopped = !on_record(current);
+    current = StoredRecord();
+    return !stopped;
+  };
+  ReadOutcome outcome = scan_lines(
+      path,
+      [&](const std::string& raw, const LineFacts& facts) {
+        if (shape && !shape->take(raw, facts)) {
+          stopped = true;
+          return false;
+        }
+        size_t at = current.lines.size();
+        if (at == 0)
+          current.record.name = trim_blanks(raw);
+        else
+          current.record.bracket.at(places[at - 1].r, places[at - 1].s, places[at - 1].c) =
+              trim_blanks(raw);
+        current.lines.push_back(raw);
+        return current.lines.size() < kRecordLines || emit();
+      },
+      identity, error);
+  if (outcome == ReadOutcome::kRead && !stopped && !current.lines.empty()) emit();
+  if (outcome == ReadOutcome::kRead && !any && !stopped) return ReadOutcome::kMissing;
+  return outcome;
+}
+
+// The first `limit` records.
+ReadOutcome read_player_records(std::vector<PlayerRecord>& records, int limit = kMaxPlayers,
+                                FileIdentity* identity = nullptr) {
+  records.clear();
+  return scan_records(
+      [&](StoredRecord& stored) {
+        records.push_back(std::move(stored.record));
+        return int(records.size()) < limit;
+      },
+      identity);
+}
+
+void append_record(std::string& out, const std::string& name, const PlayerBracket& bracket) {
+  append_value(out, name);
+  for_each_place([&](int r, int s, int c) { append_value(out, bracket.at(r, s, c)); });
+}
+
+// A record that the rewrite keeps goes back line for line; one cut short is completed with
+// empty lines so that the records after it stay aligned.
+void append_stored_record(std::string& out, const StoredRecord& stored) {
+  for (const std::string& line : stored.lines)
+    append_value(out, line);
+  for (size_t n = stored.lines.size(); n < kRecordLines; ++n)
+    append_value(out, "");
+}
+
+bool same_player(const std::string& a, const std::string& b) {
+  return trim_blanks(a) == trim_blanks(b);
+}
+
+// The record read back holds the bracket's values: the same name and the same value at
+// every place, outer blanks aside.
+bool same_values(const PlayerRecord& record, const PlayerBracket& bracket) {
+  if (!same_player(record.name, bracket.player_name())) return false;
+  bool same = true;
+  for_each_place([&](int r, int s, int c) {
+    if (record.bracket.at(r, s, c) != trim_blanks(bracket.at(r, s, c))) same = false;
+  });
+  return same;
+}
+
+std::string temp_name_of(const std::string& name) {
+  return name.substr(0, name.rfind('.') + 1) + "TMP";
+}
+
+// What every change to a data file checks first: the pool opened for writing, and its lock
+// held (by this process for its run, or taken here for this change alone).
+SaveStatus check_pool_writable(std::optional<PoolLock>& own_lock) {
+  if (pool_read_only()) return SaveStatus::failure(kReadOnlyPoolMessage);
+  if (pool_lock_held()) return {};
+  LockRefusal refusal;
+  if (auto taken = PoolLock::try_take(&refusal)) {
+    own_lock.emplace(std::move(*taken));
+    return {};
+  }
+  if (refusal.held_elsewhere) return SaveStatus::failure(kPoolInUseMessage);
+  // The box has room for the error; the commands say which file it was about.
+  return SaveStatus::failure(refusal.error ? describe_file_error(refusal.error) : "Bad lock file",
+                             refusal.why);
+}
+
+// The players file rewritten record by record: keep(stored, out) appends what becomes of
+// each record on file, and `finish` what comes after them. Fails without writing when the
+// file is there but cannot be read, does not read as whole records (writing back what such
+// a file seems to hold would tear a record and lose a player), or is no longer the file the
+// caller decided on (`read_before`, when given).
+SaveStatus rewrite_players(const std::function<void(const StoredRecord&, std::string&)>& keep,
+                           const std::function<void(std::string&)>& finish,
+                           const std::optional<FileIdentity>& read_before = std::nullopt) {
+  return write_data_file(kPlayersFile,
+                         [&](const DataFileSink& put, std::optional<FileIdentity>& read_as) {
+                           std::string out;
+                           SaveStatus status;
+                           FileIdentity identity;
+                           ShapeCheck shape(DataKind::kPlayers, kPlayersFile, ShapeUse::kRewrite);
+                           ReadOutcome outcome = scan_records(
+                               [&](StoredRecord& stored) {
+                                 keep(stored, out);
+                                 if (out.size() >= kWriteChunk) {
+                                   status = put(out);
+                                   out.clear();
+                                 }
+                                 return bool(status);
+                               },
+                               &identity, kPlayersFile, &shape);
+                           // A players file that is there but cannot be read must not be replaced.
+                           if (outcome == ReadOutcome::kUnreadable)
+                             return SaveStatus::failure("Cannot read " + std::string(kPlayersFile));
+                           if (!status) return status;
+                           if (std::string verdict = shape.finish(); !verdict.empty())
+                             return shape.refusal(verdict);
+                           if (read_before && identity != *read_before)
+                             return SaveStatus::failure(kFileChangedMessage);
+                           read_as = identity;
+                           finish(out);
+                           return put(out);
+                         });
+}
+
+}  // namespace
+
+SaveStatus write_data_file(const std::string& name, const DataFileProducer& produce) {
+  std::optional<PoolLock> own_lock;
+  if (SaveStatus status = check_pool_writable(own_lock); !status) return status;
+  AtomicRewrite rewrite(name, temp_name_of(name));
+  if (SaveStatus status = rewrite.begin(); !status) return status;
+  ReplaceOptions options;
+  SaveStatus status =
+      produce([&](std::string_view bytes) { return rewrite.write(bytes); }, options.expected);
+  if (!status) return status;
+  int unkept = 0;
+  if (identify_file(rewrite.target()).exists) options.keep_old_as = new_history_path(name, &unkept);
+  status = rewrite.commit(options);
+  if (!status) return status;
+  remember_file(name, identify_file(rewrite.target()));
+  prune_history(name);
+  if (!unkept) unkept = rewrite.keep_error();
+  if (unkept) status.version_not_kept = unkept_version_reason(unkept);
+  return status;
+}
+
+SaveStatus write_data_file(const std::string& name, const std::string& bytes,
+                           std::optional<FileIdentity> read_as) {
+  return write_data_file(name, [&](const DataFileSink& put, std::optional<FileIdentity>& expected) {
+    expected = read_as;
+    return put(bytes);
+  });
+}
+
+SaveStatus remove_data_file(const std::string& name, std::optional<FileIdentity> read_as) {
+  std::optional<PoolLock> own_lock;
+  if (SaveStatus status = check_pool_writable(own_lock); !status) return status;
+  const std::string target = link_target(name);
+  struct stat st;
+  if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0)
+    return SaveStatus::failure(kReadOnlyFileMessage);
+  if (read_as && identify_file(target) != *read_as) return SaveStatus::failure(kFileChangedMessage);
+  int unkept = 0;
+  std::string kept = new_history_path(name, &unkept);
+  bool linked = !kept.empty() && ::link(target.c_str(), kept.c_str()) == 0;
+  if (!kept.empty() && !linked && errno != ENOENT) unkept = errno;
+  if (!delete_file(target) && errno != ENOENT) {
+    int error = errno;
+    if (linked) ::unlink(kept.c_str());
+    return SaveStatus::failure(describe_file_error(error));
+  }
+  remember_file(name, {});
+  prune_history(name);
+  SaveStatus removed;
+  if (unkept) removed.version_not_kept = unkept_version_reason(unkept);
+  return removed;
+}
+
+std::optional<std::vector<std::string>> read_values(const std::string& path, size_t limit) {
+  std::vector<std::string> values;
+  auto outcome = scan_lines(path, [&](const std::string& line) {
+    values.push_back(trim_blanks(line));
+    return values.size() < limit;
+  });
+  if (outcome != ReadOutcome::kRead) return std::nullopt;
+  return values;
+}
+
+void append_value(std::string& out, const std::string& value) {
+  out += value;
+  out += "\r\n";
+}
+
+std::string load_configuration() {
+  auto values = read_values(kConfigFile, 1);
+  if (values && !values->empty() && upper_case((*values)[0]) == "LASERJET") return "\r\n";
+  return "";
+}
+
+void load_results(BracketSlots& table) {
+  std::vector<std::string> values;
+  FileIdentity identity;
+  ReadOutcome outcome = scan_lines(
+      kResultsFile,
+      [&](const std::string& line) {
+        values.push_back(trim_blanks(line));
+        return values.size() < size_t(kBracketValues);
+      },
+      &identity);
+  if (outcome == ReadOutcome::kUnreadable) return;
+  remember_file(kResultsFile, identity);
+  if (outcome != ReadOutcome::kRead) return;
+  size_t i = 0;
+  for_each_place([&](int r, int s, int c) {
+    table.at(r, s, c) = i < values.size() ? values[i] : std::string();
+    ++i;
+  });
+}
+
+SaveStatus save_results(BracketSlots& table) {
+  // A results file that is there but cannot be read was never loaded: replacing it would
+  // lose whatever it holds.
+  if (scan_lines(kResultsFile, [](const std::string&) { return false; }) ==
+      ReadOutcome::kUnreadable)
+    return SaveStatus::failure("Cannot read " + std::string(kResultsFile));
+  std::string bytes;
+  bytes.reserve(kBracketValues * 12);
+  for_each_place([&](int r, int s, int c) {
+    std::string& value = table.at(r, s, c);
+    if (value.empty()) value = " ";
+    append_value(bytes, value);
+  });
+  return write_data_file(kResultsFile, bytes, remembered_file(kResultsFile));
+}
+
+std::optional<std::vector<PlayerRecord>> read_players() {
+  std::vector<PlayerRecord> records;
+  FileIdentity identity;
+  ReadOutcome outcome = read_player_records(records, kMaxPlayers, &identity);
+  if (outcome != ReadOutcome::kUnreadable) remember_file(kPlayersFile, identity);
+  if (outcome != ReadOutcome::kRead) return std::nullopt;
+  return records;
+}
+
+ReadResult scan_players(const std::function<bool(PlayerRecord&)>& visit, const std::string& path) {
+  switch (scan_records([&](StoredRecord& stored) { return visit(stored.record); }, nullptr, path)) {
+    case ReadOutcome::kMissing:
+      return ReadResult::kMissing;
+    case ReadOutcome::kRead:
+      return ReadResult::kRead;
+    case ReadOutcome::kUnreadable:
+      break;
+  }
+  return ReadResult::kUnreadable;
+}
+
+std::vector<std::string> read_player_names(int limit) {
+  std::vector<std::string> names;
+  std::vector<PlayerRecord> records;
+  if (read_player_records(records, limit) != ReadOutcome::kRead) return names;
+  for (const PlayerRecord& record : records)
+    names.push_back(trim_blanks(record.name));
+  return names;
+}
+
+bool load_player(const std::string& name, PlayerBracket& bracket) {
+  bool found = false;
+  scan_records([&](StoredRecord& stored) {
+    if (!same_player(stored.record.name, name)) return true;
+    bracket = std::move(stored.record.bracket);
+    found = true;
+    return false;
+  });
+  return found;
+}
+
+SaveStatus save_player_bracket(const PlayerBracket& bracket) {
+  const std::string& name = bracket.player_name();
+  bool replaced = false;
+  return rewrite_players(
+      [&](const StoredRecord& stored, std::string& out) {
+        if (same_player(stored.record.name, name)) {
+          append_record(out, name, bracket);
+          replaced = true;
+        } else {
+          append_stored_record(out, stored);
+        }
+      },
+      [&](std::string& out) {
+        if (!replaced) append_record(out, name, bracket);
+      });
+}
+
+SaveStatus save_player_brackets(const std::vector<PlayerBracket>& brackets,
+                                const std::optional<FileIdentity>& read_as) {
+  std::vector<bool> placed(brackets.size(), false);
+  return rewrite_players(
+      [&](const StoredRecord& stored, std::string& out) {
+        const PlayerBracket* replacement = nullptr;
+        for (size_t i = 0; i < brackets.size() && !replacement; ++i) {
+          if (same_player(stored.record.name, brackets[i].player_name())) {
+            replacement = &brackets[i];
+            placed[i] = true;
+          }
+        }
+        if (!replacement || same_values(stored.record, *replacement))
+          append_stored_record(out, stored);
+        else
+          append_record(out, replacement->player_name(), *replacement);
+      },
+      [&](std::string& out) {
+        for (size_t i = 0; i < brackets.size(); ++i)
+          if (!placed[i]) append_record(out, brackets[i].player_name(), brackets[i]);
+      },
+      read_as);
+}
+
+SaveStatus delete_player(const std::string& name) {
+  // A first look finds whether there is anything to do and whether a record stays.
+  bool dropped = false, kept = false;
+  FileIdentity identity;
+  ShapeCheck shape(DataKind::kPlayers, kPlayersFile, ShapeUse::kRewrite);
+  switch (scan_records(
+      [&](StoredRecord& stored) {
+        (same_player(stored.record.name, name) ? dropped : kept) = true;
+        return true;
+      },
+      &identity, kPlayersFile, &shape)) {
+    case ReadOutcome::kUnreadable:
+      return SaveStatus::failure("Cannot read " + std::string(kPlayersFile));
+    case ReadOutcome::kMissing:
+      return {};
+    case ReadOutcome::kRead:
+      break;
+  }
+  if (std::string verdict = shape.finish(); !verdict.empty()) return shape.refusal(verdict);
+  if (!dropped) return {};
+  // The last player gone: no players file at all, so that every reader says so.
+  if (!kept) return remove_data_file(kPlayersFile, identity);
+  return rewrite_players(
+      [&](const StoredRecord& stored, std::string& out) {
+        if (!same_player(stored.record.name, name)) append_stored_record(out, stored);
+      },
+      [](std::string&) {});
+}
+
+bool players_exist() {
+  return file_size(kPlayersFile) > 0;
+}
+
+namespace {
+
+// A line of SCORES.DAT as the calculation writes it: the name padded to at least 21
+// characters, a blank, then the total with its sign place (a blank or "-") before the digits.
+bool is_score_line(const std::string& line) {
+  size_t digits = 0;
+  while (digits < line.size() &&
+         std::isdigit(static_cast<unsigned char>(line[line.size() - 1 - digits])))
+    ++digits;
+  if (digits == 0 || digits > 4 || line.size() < size_t(kNameWidth) + 2 + digits) return false;
+  const size_t sign = line.size() - 1 - digits;
+  return (line[sign] == ' ' || line[sign] == '-') && line[sign - 1] == ' ';
+}
+
+std::string lines_text(int64_t n) {
+  return std::to_string(n) + (n == 1 ? " line" : " lines");
+}
+
+}  // namespace
+
+ShapeCheck::ShapeCheck(DataKind kind, std::string file, ShapeUse use)
+    : kind_(kind), file_(std::move(file)), use_(use) {}
+
+ShapeCheck::~ShapeCheck() = default;
+
+bool ShapeCheck::wrong(int64_t line, const std::string& what) {
+  if (problem_.empty()) {
+    problem_line_ = line;
+    problem_ = file_ + " line " + std::to_string(line) + ": " + what;
+  }
+  return false;
+}
+
+void ShapeCheck::feed(std::string_view bytes) {
+  if (!splitter_)
+    splitter_ = std::make_unique<LineSplitter>(
+        [this](const std::string& line, const LineFacts& facts) { return take(line, facts); });
+  splitter_->feed(bytes);
+}
+
+bool ShapeCheck::take(const std::string& line, const LineFacts& facts) {
+  if (!problem_.empty()) return false;
+  const int64_t n = ++lines_;
+  if (facts.bare_cr)
+    return wrong(n,
+                 "a carriage return with no line feed after it ends this line in the middle "
+                 "of a value");
+  if (facts.cut) return wrong(n, "longer than " + std::to_string(kMaxValueLength) + " characters");
+  if (facts.nul && use_ == ShapeUse::kReading) return wrong(n, "a NUL byte: this is no text file");
+  switch (kind_) {
+    case DataKind::kResults:
+      if (n > kBracketValues)
+        return wrong(n, "a results file has " + lines_text(kBracketValues) + ", this one more");
+      break;
+    case DataKind::kScores:
+      if (!is_score_line(line))
+        return wrong(n, "not a score line (a name, a blank, then the points)");
+      break;
+    case DataKind::kPlayers:
+      break;
+  }
+  return true;
+}
+
+std::string ShapeCheck::finish() {
+  if (!finished_) {
+    finished_ = true;
+    if (splitter_) splitter_->finish();
+  }
+  if (!problem_.empty()) return problem_;
+  switch (kind_) {
+    case DataKind::kResults:
+      if (lines_ < kBracketValues) {
+        if (lines_ == 0)
+          return file_ + " is empty; a results file has " + lines_text(kBracketValues);
+        wrong(lines_, "the file ends here, after " + lines_text(lines_) + "; a results file has " +
+                          lines_text(kBracketValues));
+      }
+      break;
+    case DataKind::kPlayers:
+      if (int64_t part = lines_ % int64_t(kRecordLines); part != 0)
+        wrong(lines_ - part + 1, "the record that starts here is cut short: the file ends " +
+                                     lines_text(part) + " into it, and a record has " +
+                                     lines_text(int64_t(kRecordLines)));
+      break;
+    case DataKind::kScores:
+      break;
+  }
+  return problem_;
+}
+
+SaveStatus ShapeCheck::refusal(const std::string& verdict) const {
+  std::string where = problem_line_ > 0 ? file_ + " line " + std::to_string(problem_line_) : file_;
+  return SaveStatus::failure("Bad " + where, verdict);
+}
+
+namespace {
+
+std::string unreadable_text(const std::string& file, int error) {
+  if (error == EISDIR) return file + " is a folder, not a file";
+  if (error == EACCES || error == EPERM) return "cannot read " + file + ": permission denied";
+  if (error == EINVAL || error == 0) return file + " is not a plain file";
+  return "cannot read " + file + ": " + std::strerror(error);
+}
+
+}  // namespace
+
+CheckedRead read_results_checked(BracketSlots& table, const std::string& path) {
+  CheckedRead read;
+  ShapeCheck shape(DataKind::kResults, path);
+  std::vector<std::string> values;
+  int error = 0;
+  ReadOutcome outcome = scan_lines(
+      path,
+      [&](const std::string& line, const LineFacts& facts) {
+        if (!shape.take(line, facts)) return false;
+        values.push_back(trim_blanks(line));
+        return true;
+      },
+      &read.identity, &error);
+  if (outcome == ReadOutcome::kMissing ||
+      (outcome == ReadOutcome::kRead && read.identity.size == 0))
+    return read;
+  if (outcome == ReadOutcome::kUnreadable) {
+    read.result = ReadResult::kUnreadable;
+    read.problem = unreadable_text(path, error);
+    return read;
+  }
+  read.result = ReadResult::kRead;
+  read.problem = shape.finish();
+  if (!read.problem.empty()) return read;
+  size_t i = 0;
+  for_each_place([&](int r, int s, int c) { table.at(r, s, c) = values[i++]; });
+  return read;
+}
+
+CheckedRead scan_players_checked(const std::function<bool(PlayerRecord&)>& visit,
+                                 const std::string& path) {
+  CheckedRead read;
+  ShapeCheck shape(DataKind::kPlayers, path);
+  bool stopped = false;
+  int error = 0;
+  ReadOutcome outcome = scan_records(
+      [&](StoredRecord& stored) {
+        stopped = !visit(stored.record);
+        return !stopped;
+      },
+      &read.identity, path, &shape, &error);
+  if (outcome == ReadOutcome::kUnreadable) {
+    read.result = ReadResult::kUnreadable;
+    read.problem = unreadable_text(path, error);
+    return read;
+  }
+  std::string verdict = stopped ? std::string() : shape.finish();
+  if (outcome == ReadOutcome::kMissing && verdict.empty()) return read;
+  read.result = ReadResult::kRead;
+  read.problem = verdict;
+  return read;
+}
+
+}  // namespace brackivo

@@ -1,0 +1,276 @@
+#include "store/history_description.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <memory>
+#include <string_view>
+#include <unordered_map>
+
+#include "model/region_names.h"
+#include "model/tournament.h"
+#include "store/data_files.h"
+#include "store/own_teams.h"
+#include "store/region_names_file.h"
+
+namespace brackivo {
+
+namespace {
+
+// No value the system writes comes near it; the readers keep the first characters only.
+constexpr size_t kMaxValueLength = 1024;
+constexpr size_t kRecordValues = size_t(kBracketValues);
+
+// A data file's bytes and its values as the readers take them: a line ends at CR LF, a bare
+// LF or a bare CR, a last line without an ending counts too, and a value is the line's
+// first characters without their outer blanks.
+struct FileValues {
+  bool exists = false;
+  bool readable = true;
+  std::string bytes;
+  std::vector<std::string_view> values;
+
+  std::string_view at(size_t i) const { return i < values.size() ? values[i] : std::string_view(); }
+};
+
+std::string_view value_of(std::string_view line) {
+  line = line.substr(0, kMaxValueLength);
+  const size_t first = line.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return line.substr(first, line.find_last_not_of(' ') - first + 1);
+}
+
+// Read in place: the values point into the bytes, which a move of a short string would
+// leave behind.
+std::unique_ptr<FileValues> read_values_once(const std::string& path) {
+  auto read = std::make_unique<FileValues>();
+  FileValues& f = *read;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    f.readable = errno == ENOENT || errno == ENOTDIR;
+    f.exists = !f.readable;
+    return read;
+  }
+  f.exists = true;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) f.bytes.reserve(size_t(st.st_size) + 1);
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) f.readable = false;
+    if (n <= 0) break;
+    f.bytes.append(buffer, size_t(n));
+  }
+  ::close(fd);
+  if (!f.readable) return read;
+
+  const std::string_view all = f.bytes;
+  f.values.reserve(all.size() / 8);
+  size_t start = 0;
+  for (size_t i = 0; i < all.size(); ++i) {
+    const char c = all[i];
+    if (c != '\r' && c != '\n') continue;
+    f.values.push_back(value_of(all.substr(start, i - start)));
+    if (c == '\r' && i + 1 < all.size() && all[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  if (start < all.size()) f.values.push_back(value_of(all.substr(start)));
+  return read;
+}
+
+std::string counted(size_t n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// "Ann", "Ann and Bob", "Ann, Bob and Cy"; a long list names five and counts the rest.
+std::string names_text(const std::vector<std::string_view>& names) {
+  constexpr size_t kNamed = 5;
+  std::vector<std::string> shown(names.begin(),
+                                 names.begin() + long(std::min(names.size(), kNamed)));
+  if (names.size() > kNamed) shown.push_back(std::to_string(names.size() - kNamed) + " more");
+  std::string text;
+  for (size_t i = 0; i < shown.size(); ++i)
+    text += (i == 0 ? "" : i + 1 == shown.size() ? " and " : ", ") + shown[i];
+  return text;
+}
+
+std::string joined(const std::vector<std::string>& parts) {
+  std::string text;
+  for (size_t i = 0; i < parts.size(); ++i)
+    text += (i == 0 ? "" : i + 1 == parts.size() ? " and " : ", ") + parts[i];
+  return text;
+}
+
+// ---- the players file: records of a name and 144 values ----
+
+struct Record {
+  std::string_view name;
+  size_t first;  // the place of its first value in FileValues::values
+};
+
+std::vector<Record> records_of(const FileValues& f) {
+  std::vector<Record> records;
+  for (size_t at = 0; at < f.values.size(); at += 1 + kRecordValues)
+    records.push_back({f.values[at], at + 1});
+  return records;
+}
+
+bool same_picks(const FileValues& a, const Record& ra, const FileValues& b, const Record& rb) {
+  for (size_t i = 0; i < kRecordValues; ++i)
+    if (a.at(ra.first + i) != b.at(rb.first + i)) return false;
+  return true;
+}
+
+// Each name once, at its first record (the one the program loads).
+std::unordered_map<std::string_view, const Record*> first_records(const std::vector<Record>& rs) {
+  std::unordered_map<std::string_view, const Record*> first;
+  for (const Record& r : rs)
+    first.emplace(r.name, &r);
+  return first;
+}
+
+std::string players_held(const std::vector<Record>& records) {
+  return records.empty() ? "holds no players"
+                         : "holds " + counted(records.size(), "player", "players");
+}
+
+std::vector<std::string> players_undone(const FileValues& older, const std::vector<Record>& before,
+                                        const FileValues& newer, const std::vector<Record>& after) {
+  const auto first_before = first_records(before), first_after = first_records(after);
+  std::vector<std::string_view> added, removed, changed;
+  for (const Record& r : before) {
+    if (first_before.at(r.name) != &r) continue;
+    auto it = first_after.find(r.name);
+    if (it == first_after.end())
+      removed.push_back(r.name);
+    else if (!same_picks(older, r, newer, *it->second))
+      changed.push_back(r.name);
+  }
+  for (const Record& r : after)
+    if (first_after.at(r.name) == &r && !first_before.count(r.name)) added.push_back(r.name);
+  std::vector<std::string> parts;
+  if (!removed.empty()) parts.push_back("the removal of " + names_text(removed));
+  if (!added.empty()) parts.push_back("the addition of " + names_text(added));
+  if (changed.size() == 1)
+    parts.push_back("the change to " + std::string(changed[0]) + "'s bracket");
+  if (changed.size() > 1) parts.push_back("the changes to the brackets of " + names_text(changed));
+  return parts;
+}
+
+// ---- the results file: 144 places, the field in slots 1 to 8 ----
+
+bool field_place(size_t i) {
+  return (i / 2) % size_t(kSlots) < 8;
+}
+
+std::string results_held(const FileValues& f) {
+  size_t teams = 0, winners = 0;
+  for (size_t i = 0; i < kRecordValues; ++i)
+    if (!f.at(i).empty()) ++(field_place(i) ? teams : winners);
+  const std::string field = teams == 64  ? "the field"
+                            : teams == 0 ? "no teams"
+                                         : std::to_string(teams) + " of the 64 teams";
+  return "holds " + field + " and " +
+         (winners ? counted(winners, "winner", "winners") : "no winners");
+}
+
+std::vector<std::string> results_undone(const FileValues& older, const FileValues& newer) {
+  size_t filled = 0, cleared = 0, changed = 0;
+  for (size_t i = 0; i < kRecordValues; ++i) {
+    const std::string_view a = older.at(i), b = newer.at(i);
+    if (a == b) continue;
+    ++(a.empty() ? filled : b.empty() ? cleared : changed);
+  }
+  std::vector<std::string> parts;
+  if (filled) parts.push_back("the filling of " + counted(filled, "place", "places"));
+  if (cleared) parts.push_back("the clearing of " + counted(cleared, "place", "places"));
+  if (changed) parts.push_back("the change to " + counted(changed, "place", "places"));
+  return parts;
+}
+
+// ---- the scores file: a line a player ----
+
+std::string scores_held(const FileValues& f) {
+  const size_t lines = size_t(std::count_if(f.values.begin(), f.values.end(),
+                                            [](std::string_view v) { return !v.empty(); }));
+  return "holds the scores of " + counted(lines, "player", "players");
+}
+
+// ---- the pool's own teams and the regions' names: a name a line ----
+
+size_t names_in(const FileValues& f) {
+  return size_t(std::count_if(f.values.begin(), f.values.end(),
+                              [](std::string_view v) { return !v.empty(); }));
+}
+
+std::string own_teams_held(const FileValues& f) {
+  return "holds " + counted(names_in(f), "of the pool's own teams", "of the pool's own teams");
+}
+
+std::string region_names_held(const FileValues& f) {
+  std::vector<std::string_view> names;
+  for (std::string_view v : f.values)
+    if (!v.empty()) names.push_back(v);
+  return names.empty() ? "holds no region names" : "holds the regions " + names_text(names);
+}
+
+std::vector<std::string> names_undone(const FileValues& older, const FileValues& newer,
+                                      const char* change) {
+  if (older.values == newer.values) return {};
+  return {change};
+}
+
+}  // namespace
+
+std::vector<std::string> describe_versions(const std::string& file,
+                                           const std::vector<HistoryVersion>& versions) {
+  std::vector<std::string> texts;
+  if (versions.empty()) return texts;
+  const bool players = file == kPlayersFile, results = file == kResultsFile;
+  const bool own_teams = file == kOwnTeamsFile, regions = file == kRegionNamesFile;
+  // The records point into the bytes of their file, so each file stays where it was read.
+  std::unique_ptr<FileValues> older = read_values_once(history_path(versions[0].name));
+  std::vector<Record> before = players ? records_of(*older) : std::vector<Record>();
+  for (size_t i = 0; i < versions.size(); ++i) {
+    const bool newest = i + 1 == versions.size();
+    std::unique_ptr<FileValues> newer =
+        read_values_once(newest ? file : history_path(versions[i + 1].name));
+    std::vector<Record> after = players ? records_of(*newer) : std::vector<Record>();
+
+    std::string text;
+    if (!older->readable) {
+      text = "cannot be read";
+    } else {
+      text = players     ? players_held(before)
+             : results   ? results_held(*older)
+             : own_teams ? own_teams_held(*older)
+             : regions   ? region_names_held(*older)
+                         : scores_held(*older);
+      if (!newer->readable) {
+        text += "; the version after it cannot be read";
+      } else {
+        std::vector<std::string> undone =
+            players     ? players_undone(*older, before, *newer, after)
+            : results   ? results_undone(*older, *newer)
+            : own_teams ? names_undone(*older, *newer, "the change to the pool's own teams")
+            : regions   ? names_undone(*older, *newer, "the renaming of the regions")
+                        : std::vector<std::string>{"the score calculation after it"};
+        if (undone.empty()) undone.push_back("a save that changed nothing");
+        const size_t later = versions.size() - 1 - i;
+        if (later == 1) undone.push_back("the save after it");
+        if (later > 1) undone.push_back("the " + std::to_string(later) + " saves after it");
+        text += "; restore to undo " + joined(undone);
+      }
+    }
+    texts.push_back(std::move(text));
+    older = std::move(newer);
+    before = std::move(after);
+  }
+  return texts;
+}
+
+}  // namespace brackivo

@@ -1,0 +1,50 @@
+#include "store/pool.h"
+
+#include "model/bracket_layout.h"
+#include "model/team_catalogue.h"
+#include "platform/dos_files.h"
+#include "store/own_teams.h"
+#include "store/region_names_file.h"
+
+namespace brackivo {
+
+Pool make_pool(const std::string& library) {
+  Pool pool;
+  pool.library = library;
+  pool.catalogue = make_team_catalogue();
+  pool.layout = make_bracket_layout();
+  return pool;
+}
+
+void load_settings_and_results(Pool& pool) {
+  pool.printer_line_suffix = load_configuration();
+  load_results(pool.results);
+  pool.regions = load_region_names();
+  pool.own_teams = load_own_teams();
+}
+
+PoolReading load_pool(Pool& pool, bool with_players) {
+  pool = make_pool("");
+  pool.printer_line_suffix = load_configuration();
+  pool.regions = load_region_names();
+  pool.own_teams = load_own_teams();
+  PoolReading reading;
+  CheckedRead results = read_results_checked(pool.results);
+  reading.results_found = results.result != ReadResult::kMissing;
+  reading.problem = results.problem;
+  // A command that rewrites the results checks that it replaces the file read here.
+  if (results.result != ReadResult::kUnreadable) remember_file(kResultsFile, results.identity);
+  if (!reading.problem.empty() || !reading.results_found || !with_players) return reading;
+  CheckedRead players = scan_players_checked([&](PlayerRecord& record) {
+    pool.players.push_back(std::move(record));
+    return true;
+  });
+  // A command that writes checks that the file it replaces is still the one read here.
+  if (players.result != ReadResult::kUnreadable) remember_file(kPlayersFile, players.identity);
+  reading.players_found = players.result != ReadResult::kMissing;
+  reading.problem = players.problem;
+  if (!reading.problem.empty()) pool.players.clear();
+  return reading;
+}
+
+}  // namespace brackivo

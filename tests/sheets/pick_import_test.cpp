@@ -1,0 +1,406 @@
+#include "sheets/pick_import.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <random>
+#include <thread>
+#include <tuple>
+
+#include "platform/dos_files.h"
+#include "sheets/csv.h"
+#include "store/data_files.h"
+#include "support/test_pc.h"
+
+namespace brackivo {
+namespace {
+
+using testing::read_file_bytes;
+using testing::TempFolder;
+using testing::write_file_bytes;
+
+const char* const kPrefix[5] = {"", "East", "West", "South", "Mid"};
+
+BracketSlots make_field() {
+  BracketSlots field;
+  for_each_place([&](int r, int s, int c) {
+    char name[16];
+    std::snprintf(name, sizeof name, "%s %02d", kPrefix[r], (s - 1) * 2 + c);
+    if (s <= 8) field.at(r, s, c) = name;
+  });
+  return field;
+}
+
+// A whole bracket: in game g the winner is the upper team when (g + taste) is even.
+std::vector<std::string> full_picks(const BracketSlots& field, int taste) {
+  Bracket chosen = field;
+  std::vector<std::string> picks;
+  int g = 0;
+  for (const Game& game : games()) {
+    const GamePlace& f = game.feeders[(g++ + taste) % 2];
+    std::string team = chosen.at(f.region, f.slot, f.column);
+    chosen.at(game.place.region, game.place.slot, game.place.column) = team;
+    picks.push_back(team);
+  }
+  return picks;
+}
+
+std::string header_line(const BracketSlots& field) {
+  std::string t = template_csv(field);
+  return t.substr(0, t.find("\r\n") + 2);
+}
+
+std::string row(const std::string& name, const std::vector<std::string>& picks) {
+  CsvRow cells{name};
+  cells.insert(cells.end(), picks.begin(), picks.end());
+  std::string out;
+  append_csv_row(out, cells);
+  return out;
+}
+
+// The picks with some games set: (label, cell).
+std::vector<std::string> picks_with(std::vector<std::pair<std::string, std::string>> set) {
+  std::vector<std::string> picks(kGames);
+  for (auto& [label, cell] : set)
+    for (int g = 0; g < kGames; ++g)
+      if (games()[size_t(g)].label == label) picks[size_t(g)] = cell;
+  return picks;
+}
+
+TEST(PickImport, TheFormHasItsGamesInTheFilesOrder) {
+  const auto& columns = games();
+  ASSERT_EQ(columns.size(), 63u);
+  std::vector<std::tuple<size_t, std::string, int, int, int>> expected = {
+      {0, "EAST R1 G1", 1, 9, 1},      {1, "EAST R1 G2", 1, 9, 2},
+      {7, "EAST R1 G8", 1, 12, 2},     {8, "EAST R2 G1", 1, 13, 1},
+      {14, "EAST R4", 1, 16, 1},       {15, "WEST R1 G1", 2, 9, 1},
+      {59, "MID R4", 4, 16, 1},        {60, "SEMI EAST-SOUTH", 1, 17, 1},
+      {61, "SEMI WEST-MID", 1, 17, 2}, {62, "FINAL", 1, 18, 1}};
+  for (auto [i, label, r, s, c] : expected) {
+    EXPECT_EQ(columns[i].label, label);
+    EXPECT_EQ(columns[i].place, (GamePlace{r, s, c})) << label;
+  }
+  EXPECT_EQ(columns[9].feeders[1], (GamePlace{1, 10, 2}));  // EAST R2 G2: R1 G3 v R1 G4
+  EXPECT_EQ(columns[60].feeders[1], (GamePlace{3, 16, 1}));
+
+  const std::string t = template_csv(make_field());
+  CsvTable table = parse_csv(t);
+  ASSERT_EQ(table.rows.size(), 2u);
+  EXPECT_EQ(table.rows[0][0], "Name");
+  EXPECT_EQ(table.rows[1][0], kHintRowName);
+  EXPECT_EQ(table.rows[1][1], "East 01 v East 02");
+  EXPECT_EQ(table.rows[1][9], "R1 G1 v R1 G2");
+  EXPECT_EQ(table.rows[1][61], "EAST v SOUTH");
+}
+
+// The bracket the program saves: the name padded to the 21-cell field, the field, the
+// picks, and a blank in every place the screens on the way painted.
+TEST(PickImport, BracketsAreWhatTheRoundScreensLeave) {
+  const BracketSlots field = make_field();
+  PlayerBracket full = bracket_for("Ann", field, full_picks(field, 0));
+  EXPECT_EQ(full.at(1, 18, 2), "Ann" + std::string(18, ' '));
+  EXPECT_EQ(full.at(2, 3, 1), "West 05");
+  EXPECT_EQ(full.at(1, 9, 1), "East 01");
+  EXPECT_EQ(full.at(1, 16, 2), "");  // never painted, never picked
+  EXPECT_EQ(full.at(2, 17, 1), "");
+
+  // First round only, EAST's first game left open: the first round's form paints slots
+  // 9 to 12; the later slots stay empty.
+  auto some = picks_with({{"EAST R1 G2", "East 03"}});
+  PlayerBracket first = bracket_for("Bo", field, some);
+  EXPECT_EQ(first.at(1, 9, 1), " ");
+  EXPECT_EQ(first.at(1, 9, 2), "East 03");
+  EXPECT_EQ(first.at(4, 12, 2), " ");
+  EXPECT_EQ(first.at(1, 13, 1), "");
+  // No pick at all is saved from the first round's screens too.
+  EXPECT_EQ(bracket_for("Cy", field, {}), bracket_for("Cy", field, picks_with({})));
+  EXPECT_EQ(bracket_for("Cy", field, {}).at(3, 11, 2), " ");
+
+  // A semi-final picked: slot 16 and both finalists' places were painted.
+  std::vector<std::string> semi = full_picks(field, 1);
+  semi[61] = semi[62] = "";
+  PlayerBracket s = bracket_for("Di", field, semi);
+  EXPECT_EQ(s.at(1, 17, 2), " ");
+  EXPECT_EQ(s.at(1, 18, 1), "");
+  EXPECT_EQ(s.at(3, 16, 2), "");
+}
+
+TEST(PickImport, EveryProblemOfTheFileIsListedWithItsRowAndColumn) {
+  const BracketSlots field = make_field();
+  std::vector<PlayerRecord> on_file = {{"Gus", bracket_for("Gus", field, {})}};
+  std::vector<std::string> beyond(kGames + 1);
+  beyond.back() = "x";
+  const std::string text =
+      header_line(field) + "(Teams),anything\r\n" +                                      // 2
+      row("Ann", full_picks(field, 0)) +                                                 // 3
+      row(" Ann ", {}) +                                                                 // 4
+      row("Twenty-two characters", {}) + row("Twenty-two characters!", {}) +             // 5, 6
+      row("", picks_with({{"EAST R1 G1", "East 01"}})) +                                 // 7
+      row("Zo€", {}) +                                                                   // 8
+      row("Bo", picks_with({{"EAST R1 G1", " east 01 "}, {"EAST R1 G2", "East 01"}})) +  // 9
+      row("Cy", picks_with({{"WEST R1 G8", "Wst 16"}})) +                                // 10
+      row("Di", picks_with({{"EAST R1 G1", "East 01"}, {"EAST R2 G1", "East 01"}})) +    // 11
+      row("Ed", picks_with({{"EAST R1 G1", "East 01"},
+                            {"EAST R1 G2", "East 03"},
+                            {"EAST R2 G1", "East 05"}})) +  // 12
+      row("Fay", picks_with({{"EAST R1 G1", "Nowhere"},
+                             {"EAST R1 G2", "East 03"},
+                             {"EAST R2 G1", "East 01"}})) +  // 13
+      row("Gus", {}) +
+      row("Hal", beyond) +                                          // 14, 15
+      row("Ida", picks_with({{"FINAL", "East 01"}})) + ",,,\r\n" +  // 16, 17
+      row("Jo", picks_with({{"MID R1 G1", "Mid 0\xE2\x99\xAA"}}));  // 18
+  ImportPlan plan = plan_import(text, field, {}, on_file, false);
+
+  struct Expected {
+    int row;
+    std::string column, says;
+  };
+  const std::vector<Expected> expected = {
+      {4, "Name", "\"Ann\" is on row 3 too"},
+      {6, "Name", "\"Twenty-two characters!\" has 22 characters; a name has at most 21"},
+      {7, "Name", "no name"},
+      {8, "Name", "(U+20AC) is not in code page 437"},
+      {9, "EAST R1 G2", "\"East 01\" does not play in this game (East 03 v East 04)"},
+      {10, "WEST R1 G8", "no team \"Wst 16\" in the field; the nearest is \"West 16\""},
+      {11, "EAST R2 G1", "needs a pick for EAST R1 G2 first"},
+      {12, "EAST R2 G1",
+       "\"East 05\" is not this player's pick for EAST R1 G1 (East 01) or EAST R1 G2 (East 03)"},
+      {13, "EAST R1 G1", "no team \"Nowhere\" in the field"},
+      {14, "Name", "\"Gus\" is on file already (import --replace replaces the record)"},
+      {16, "FINAL", "needs a pick for SEMI EAST-SOUTH and SEMI WEST-MID first"},
+      {18, "MID R1 G1", "would end a line in the data files"},
+  };
+  ASSERT_EQ(plan.problems.size(), expected.size()) << [&] {
+    std::string all;
+    for (const auto& p : plan.problems)
+      all += format_problem("f.csv", p) + "\n";
+    return all;
+  }();
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(plan.problems[i].row, expected[i].row) << i;
+    EXPECT_EQ(plan.problems[i].column, expected[i].column) << i;
+    EXPECT_NE(plan.problems[i].message.find(expected[i].says), std::string::npos)
+        << plan.problems[i].message;
+  }
+  EXPECT_EQ(format_problem("picks.csv", plan.problems[0]),
+            "picks.csv:4: column Name: \"Ann\" is on row 3 too");
+  // Hal's cell beyond FINAL has no header: left out, and said once.
+  EXPECT_EQ(plan.notes, std::vector<std::string>{
+                            "left out what stands in column BM, which the header does not name"});
+
+  // The same rows less the faults: the names on file are taken with --replace.
+  ImportPlan good = plan_import(header_line(field) + row("Ann", full_picks(field, 0)) +
+                                    row(" Bo", picks_with({{"EAST R1 G1", " east 01 "}})) +
+                                    row("Gus", full_picks(field, 1)),
+                                field, {}, on_file, true);
+  EXPECT_TRUE(good.problems.empty());
+  EXPECT_EQ(good.added, 2);
+  EXPECT_EQ(good.replaced, 1);
+  ASSERT_EQ(good.brackets.size(), 3u);
+  EXPECT_EQ(good.brackets[1].at(1, 9, 1), "East 01");  // the field's spelling
+}
+
+TEST(PickImport, AFileThatIsNoFormSaysWhy) {
+  const BracketSlots field = make_field();
+  struct Case {
+    std::string text;
+    int row;
+    std::string column, says;
+  } cases[] = {
+      {"", 1, "Name", "the file is empty"},
+      {"Name,EAST R1 G1\r\nAnn,East 01\r\n", 1, "EAST R1 G2", "missing from the header row"},
+      {header_line(field) + "Ann,\"East 01\r\n", 2, "EAST R1 G1", "never closed"},
+      {"Player" + header_line(field).substr(4), 1, "Name", "missing from the header row"},
+      {"Player,Score\r\nAnn,3\r\n", 1, "Name",
+       "none of the form's labels (Name, EAST R1 G1 ... FINAL); it starts \"Player\""},
+      {header_line(field).substr(0, header_line(field).size() - 2) + ",east r1 g1 ,x\r\n", 1,
+       "EAST R1 G1", "stands in columns B and BM; keep one of them"},
+  };
+  for (const Case& c : cases) {
+    ImportPlan plan = plan_import(c.text, field, {}, {}, false);
+    ASSERT_FALSE(plan.problems.empty()) << c.says;
+    EXPECT_EQ(plan.problems[0].row, c.row) << c.says;
+    EXPECT_EQ(plan.problems[0].column, c.column) << c.says;
+    EXPECT_NE(plan.problems[0].message.find(c.says), std::string::npos) << plan.problems[0].message;
+    EXPECT_TRUE(plan.brackets.empty() || !plan.problems.empty());
+  }
+}
+
+TEST(PickImport, ThePoolHoldsAHundredPlayersAtTheMost) {
+  const BracketSlots field = make_field();
+  std::vector<PlayerRecord> on_file;
+  for (int i = 0; i < 98; ++i)
+    on_file.push_back({"P" + std::to_string(i), bracket_for("P" + std::to_string(i), field, {})});
+  const std::string two = header_line(field) + row("New 1", {}) + row("New 2", {});
+  EXPECT_TRUE(plan_import(two, field, {}, on_file, false).problems.empty());
+  // Replacing does not count; a third new player does.
+  EXPECT_TRUE(plan_import(two + row("P5", {}), field, {}, on_file, true).problems.empty());
+  ImportPlan over = plan_import(two + row("P5", {}) + row("New 3", {}), field, {}, on_file, true);
+  ASSERT_EQ(over.problems.size(), 1u);
+  EXPECT_EQ(over.problems[0].row, 5);
+  EXPECT_EQ(over.problems[0].message,
+            "the pool would hold 101 players (98 on file, 3 added); it holds at most 100");
+}
+
+// The filled form read in and written out again gives the same form; reading that in
+// again with --replace changes no byte of the players file.
+TEST(PickImport, FormsGoInAndComeOutUnchanged) {
+  TempFolder folder;
+  const BracketSlots field = make_field();
+  auto partial = picks_with({{"SOUTH R1 G4", "South 08"}, {"MID R1 G1", "mid 02"}});
+  const std::string filled = header_line(field) + row("Ann", full_picks(field, 0)) +
+                             row("Bob \"Ace\", Jr", full_picks(field, 1)) + row("René", partial);
+  ImportPlan plan = plan_import(template_csv(field) + filled.substr(header_line(field).size()),
+                                field, {}, {}, false);
+  ASSERT_TRUE(plan.problems.empty()) << format_problem("f", plan.problems[0]);
+  ASSERT_TRUE(save_player_brackets(plan.brackets));
+  const std::string players = read_file_bytes(kPlayersFile);
+  EXPECT_NE(players.find("Ren\x82"), std::string::npos);
+
+  auto records = read_players();
+  ASSERT_TRUE(records);
+  std::string expected = template_csv(field) + filled.substr(header_line(field).size());
+  expected.replace(expected.find("mid 02"), 6, "Mid 02");
+  EXPECT_EQ(players_csv(field, *records), expected);
+
+  ImportPlan again = plan_import(players_csv(field, *records), field, {}, *records, true);
+  ASSERT_TRUE(again.problems.empty());
+  EXPECT_EQ(again.replaced, 3);
+  ASSERT_TRUE(save_player_brackets(again.brackets));
+  EXPECT_EQ(read_file_bytes(kPlayersFile), players);
+
+  // A record the program saved after showing a later round's form holds blanks where the
+  // form painted; its picks come back unchanged, so the record stays as it stands.
+  PlayerBracket painted = again.brackets[2];
+  painted.at(2, 13, 1) = painted.at(4, 14, 2) = " ";
+  ASSERT_TRUE(save_player_bracket(painted));
+  const std::string saved = read_file_bytes(kPlayersFile);
+  ASSERT_NE(saved, players);
+  ImportPlan same =
+      plan_import(players_csv(field, *read_players()), field, {}, *read_players(), true);
+  ASSERT_TRUE(save_player_brackets(same.brackets));
+  EXPECT_EQ(read_file_bytes(kPlayersFile), saved);
+}
+
+// For one player the many-player rewrite writes what the program's own save writes, adding
+// at the end or replacing in place (every record of the name).
+TEST(PickImport, OneBracketIsSavedAsThePickScreensSaveIt) {
+  TempFolder folder;
+  const BracketSlots field = make_field();
+  auto save_both = [&](auto&& save) {
+    std::filesystem::remove(kPlayersFile);
+    for (const char* name : {"Ann", "Bob"})
+      EXPECT_TRUE(save_player_bracket(bracket_for(name, field, full_picks(field, 0))));
+    // A second record of Ann, as an older program may have left it.
+    const std::string bytes = read_file_bytes(kPlayersFile);
+    write_file_bytes(kPlayersFile, bytes + bytes.substr(0, bytes.size() / 2));
+    save(bracket_for("Bob", field, full_picks(field, 1)));
+    save(bracket_for("Ann", field, full_picks(field, 1)));
+    save(bracket_for("Cy", field, {}));
+    return read_file_bytes(kPlayersFile);
+  };
+  const std::string one_by_one = save_both([](const PlayerBracket& b) { save_player_bracket(b); });
+  const std::string together = save_both([](const PlayerBracket& b) { save_player_brackets({b}); });
+  EXPECT_EQ(together, one_by_one);
+  EXPECT_EQ(read_players()->size(), 4u);
+}
+
+}  // namespace
+}  // namespace brackivo
+
+namespace brackivo {
+namespace {
+
+// A process that keeps importing is killed at random moments: the players file is then
+// the one before an import or the one after it, never a mixture.
+TEST(PickImport, AKillDuringAnImportLeavesTheOldPlayersOrTheNew) {
+  TempFolder folder;
+  const BracketSlots field = make_field();
+  std::vector<PlayerBracket> first, second;
+  for (int i = 0; i < 60; ++i) {
+    const std::string name = "Player " + std::to_string(i);
+    first.push_back(bracket_for(name, field, full_picks(field, 0)));
+    second.push_back(bracket_for(name, field, full_picks(field, i % 2)));
+  }
+  second.push_back(bracket_for("Newcomer", field, {}));
+  ASSERT_TRUE(save_player_brackets(first));
+  const std::string before = read_file_bytes(kPlayersFile);
+  ASSERT_TRUE(save_player_brackets(second));
+  const std::string after = read_file_bytes(kPlayersFile);
+  ASSERT_NE(before, after);
+  // A newcomer stays once added, so that the two images alternate from here on.
+  first.push_back(second.back());
+  ASSERT_TRUE(save_player_brackets(first));
+  const std::string old_image = read_file_bytes(kPlayersFile);
+
+  std::mt19937 random(20260323);
+  std::uniform_int_distribution<int> delay_us(0, 20000);
+  int kills = 0, saw_new = 0, saw_old = 0;
+  for (int i = 0; i < 60; ++i) {
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::alarm(30);  // never outlive a lost parent
+      for (bool new_one = true;; new_one = !new_one)
+        save_player_brackets(new_one ? second : first);
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(delay_us(random)));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ++kills;
+    const std::string now = read_file_bytes(kPlayersFile);
+    ASSERT_TRUE(now == old_image || now == after) << "kill " << i << ": " << now.size() << " bytes";
+    (now == after ? saw_new : saw_old)++;
+  }
+  RecordProperty("kills", kills);
+  RecordProperty("new", saw_new);
+  RecordProperty("old", saw_old);
+}
+
+}  // namespace
+}  // namespace brackivo
+
+namespace brackivo {
+namespace {
+
+// A header in the pool's real region names is read as well as one in the bracket's own, also
+// where a real name is another region's own name.
+TEST(PickImport, TheHeaderMaySpeakThePoolsRealRegionNames) {
+  const BracketSlots field = make_field();
+  RegionNames names;
+  names.real = {"", "South", "Midwest", "East", "West"};
+  const std::vector<std::string> picks = full_picks(field, 1);
+  auto header_in = [&](const RegionNames& in) {
+    CsvRow header{"name"};
+    for (const Game& g : games())
+      header.push_back(" " + game_label(g, in) + " ");
+    std::string out;
+    append_csv_row(out, header);
+    return out;
+  };
+  const PlayerBracket expected = bracket_for("Ann", field, picks);
+  for (const RegionNames& in : {names, RegionNames{}}) {
+    ImportPlan plan = plan_import(header_in(in) + row("Ann", picks), field, names, {}, false);
+    ASSERT_TRUE(plan.problems.empty()) << format_problem("f", plan.problems[0]);
+    ASSERT_EQ(plan.brackets.size(), 1u);
+    EXPECT_EQ(plan.brackets[0], expected);
+  }
+  // The problems name the columns as the header does.
+  std::vector<std::string> wrong = picks;
+  wrong[0] = "Nobody";
+  ImportPlan bad = plan_import(header_in(names) + row("Ann", wrong), field, names, {}, false);
+  ASSERT_FALSE(bad.problems.empty());
+  EXPECT_EQ(bad.problems[0].column, "South R1 G1");
+  // Without the pool's names a header in them is no form.
+  ImportPlan unknown = plan_import(header_in(names) + row("Ann", picks), field, {}, {}, false);
+  ASSERT_FALSE(unknown.problems.empty());
+  EXPECT_EQ(unknown.problems[0].message, "missing from the header row");
+}
+
+}  // namespace
+}  // namespace brackivo

@@ -1,0 +1,537 @@
+#include "store/data_files.h"
+
+#include <gtest/gtest.h>
+#include <sys/fsuid.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+
+#include "model/scoring.h"
+#include "platform/dos_files.h"
+#include "store/history.h"
+#include "store/pool.h"
+#include "store/pool_lock.h"
+#include "store/score_file.h"
+#include "support/test_pc.h"
+
+namespace brackivo {
+namespace {
+
+using testing::FaultHookGuard;
+using testing::read_file_bytes;
+using testing::TempFolder;
+using testing::write_file_bytes;
+namespace fs = std::filesystem;
+
+std::string lines(const std::vector<std::string>& values) {
+  std::string s;
+  for (const auto& v : values)
+    s += v + "\r\n";
+  return s;
+}
+
+// A bracket whose every place has its own name, with the player's name in (1,18,2).
+PlayerBracket sample_bracket(const std::string& player, const std::string& tag = "") {
+  PlayerBracket b;
+  for_each_place([&](int r, int s, int c) {
+    b.at(r, s, c) =
+        tag + "T" + std::to_string(r) + "-" + std::to_string(s) + "-" + std::to_string(c);
+  });
+  b.at(1, 18, 2) = player;
+  return b;
+}
+
+std::vector<std::string> bracket_lines(const PlayerBracket& b) {
+  std::vector<std::string> out;
+  for_each_place([&](int r, int s, int c) { out.push_back(b.at(r, s, c)); });
+  return out;
+}
+
+std::string record_bytes(const std::string& name, const PlayerBracket& b) {
+  return lines({name}) + lines(bracket_lines(b));
+}
+
+TEST(ValueReader, ReadsEveryLineLessItsOuterBlanks) {
+  TempFolder folder;
+  struct Case {
+    std::string bytes;
+    std::vector<std::string> values;
+  } cases[] = {
+      {"", {}},
+      {"A\r\nB\r\n", {"A", "B"}},
+      {"A\nB\n", {"A", "B"}},                              // bare LF, as a Linux editor writes
+      {"A\r\nB", {"A", "B"}},                              // a last line without its end
+      {"A\rB\r\n", {"A", "B"}},                            // a bare CR ends a line too
+      {"  Duke  \r\n", {"Duke"}},                          // outer blanks go, inner stay
+      {"\r\n \r\n   \r\n", {"", "", ""}},                  // empty and blank lines read as ""
+      {"Smith, Jo\r\n\"Ace\r\n", {"Smith, Jo", "\"Ace"}},  // no separators, no quoting
+      {std::string("A\0B\r\n", 5), {std::string("A\0B", 3)}},
+      {"\r\n\n", {"", ""}},
+  };
+  for (const Case& c : cases) {
+    write_file_bytes("V.DAT", c.bytes);
+    auto values = read_values("V.DAT");
+    ASSERT_TRUE(values.has_value());
+    EXPECT_EQ(*values, c.values) << ::testing::PrintToString(c.bytes);
+  }
+  EXPECT_FALSE(read_values("MISSING.DAT").has_value());
+
+  // A huge line is cut, not held whole, and the lines after it still read.
+  write_file_bytes("V.DAT", std::string(1 << 20, 'x') + "\r\nnext\r\n");
+  auto values = read_values("V.DAT");
+  ASSERT_EQ(values->size(), 2u);
+  EXPECT_GE((*values)[0].size(), 1000u);
+  EXPECT_LT((*values)[0].size(), size_t(1 << 20));
+  EXPECT_EQ((*values)[1], "next");
+}
+
+TEST(Configuration, LaserjetInAnyCaseGivesAnExtraLineEnd) {
+  TempFolder folder;
+  struct Case {
+    const char* bytes;  // nullptr: no file
+    const char* suffix;
+  } cases[] = {
+      {nullptr, ""},
+      {"", ""},  // a file with no line
+      {"LASERJET\r\n", "\r\n"},
+      {"laserjet", "\r\n"},
+      {"   LaserJet  \n", "\r\n"},
+      {"LASERJET 4\r\n", ""},
+      {"EPSON\r\nLASERJET\r\n", ""},
+      {"\r\nLASERJET\r\n", ""},  // only the first value counts
+  };
+  for (const Case& c : cases) {
+    fs::remove(kConfigFile);
+    if (c.bytes) write_file_bytes(kConfigFile, c.bytes);
+    EXPECT_EQ(load_configuration(), c.suffix) << (c.bytes ? c.bytes : "(none)");
+    // A pool read again takes the folder's setting, whatever it held.
+    Pool pool;
+    pool.printer_line_suffix = "stale";
+    load_settings_and_results(pool);
+    EXPECT_EQ(pool.printer_line_suffix, c.suffix);
+  }
+}
+
+TEST(ResultsFile, RoundTripsByteForByteWithABlankForEveryEmptyPlace) {
+  TempFolder folder;
+  BracketSlots table;
+  table.at(1, 1, 1) = "Duke";
+  table.at(1, 1, 2) = "Smith, Jo's";
+  table.at(4, 16, 1) = "\"Quoted";
+  table.at(2, 9, 2) = " ";
+  ASSERT_TRUE(save_results(table));
+
+  std::vector<std::string> expected(144, " ");
+  expected[0] = "Duke";
+  expected[1] = "Smith, Jo's";
+  expected[3 * 36 + 15 * 2] = "\"Quoted";
+  EXPECT_EQ(read_file_bytes(kResultsFile), lines(expected));
+  // The table in memory holds the blanks too.
+  EXPECT_EQ(table.at(3, 5, 2), " ");
+  EXPECT_EQ(table.at(1, 1, 1), "Duke");
+  EXPECT_FALSE(fs::exists(kResultsTempFile));
+
+  BracketSlots read_back;
+  read_back.at(2, 2, 2) = "stale";
+  load_results(read_back);
+  EXPECT_EQ(read_back.at(1, 1, 2), "Smith, Jo's");
+  EXPECT_EQ(read_back.at(4, 16, 1), "\"Quoted");
+  EXPECT_EQ(read_back.at(2, 2, 2), "");
+  EXPECT_EQ(read_back.at(2, 9, 2), "");
+
+  // Saving what was read gives the same bytes again.
+  std::string before = read_file_bytes(kResultsFile);
+  ASSERT_TRUE(save_results(read_back));
+  EXPECT_EQ(read_file_bytes(kResultsFile), before);
+}
+
+TEST(ResultsFile, ShortOrMissingFiles) {
+  TempFolder folder;
+  BracketSlots table;
+  table.at(1, 1, 1) = "kept";
+  load_results(table);  // no file: the table stays as it is
+  EXPECT_EQ(table.at(1, 1, 1), "kept");
+
+  table.at(4, 18, 2) = "stale";
+  write_file_bytes(kResultsFile, "Duke\nKansas\n\n  UCLA");
+  load_results(table);
+  EXPECT_EQ(table.at(1, 1, 1), "Duke");
+  EXPECT_EQ(table.at(1, 1, 2), "Kansas");
+  EXPECT_EQ(table.at(1, 2, 1), "");
+  EXPECT_EQ(table.at(1, 2, 2), "UCLA");
+  EXPECT_EQ(table.at(4, 18, 2), "");  // past the end of the file: ""
+
+  // Lines beyond the 144th are ignored.
+  std::vector<std::string> many(200, "X");
+  many[144] = "Y";
+  write_file_bytes(kResultsFile, lines(many));
+  load_results(table);
+  EXPECT_EQ(table.at(4, 18, 2), "X");
+}
+
+TEST(PlayersFile, SaveCreatesReplacesAndAppendsRecords) {
+  TempFolder folder;
+  PlayerBracket ann = sample_bracket("Ann");
+  ann.at(2, 9, 1) = "";  // an unpicked place is an empty line
+  ann.at(3, 10, 2) = " ";
+  ASSERT_TRUE(save_player_bracket(ann));
+  EXPECT_EQ(read_file_bytes(kPlayersFile), record_bytes("Ann", ann));
+
+  PlayerBracket bob = sample_bracket("Smith, \"Bob\"", "b");
+  PlayerBracket bob_lower = sample_bracket("smith, \"bob\"", "l");  // another player
+  ASSERT_TRUE(save_player_bracket(bob));
+  // The records a rewrite keeps are copied line for line, blanks included.
+  EXPECT_EQ(read_file_bytes(kPlayersFile),
+            record_bytes("Ann", ann) + record_bytes("Smith, \"Bob\"", bob));
+  ASSERT_TRUE(save_player_bracket(bob_lower));
+
+  // Ann again, typed with blanks around her name: her record is replaced in place.
+  PlayerBracket ann2 = sample_bracket("  Ann           ", "new");
+  ASSERT_TRUE(save_player_bracket(ann2));
+  EXPECT_EQ(read_file_bytes(kPlayersFile), record_bytes("  Ann           ", ann2) +
+                                               record_bytes("Smith, \"Bob\"", bob) +
+                                               record_bytes("smith, \"bob\"", bob_lower));
+  EXPECT_FALSE(fs::exists(kPlayersTempFile));
+
+  auto records = read_players();
+  ASSERT_TRUE(records.has_value());
+  ASSERT_EQ(records->size(), 3u);
+  EXPECT_EQ((*records)[0].name, "Ann");
+  EXPECT_EQ((*records)[0].bracket.at(1, 18, 2), "Ann");  // without its outer blanks
+  EXPECT_EQ((*records)[1].bracket, bob);
+  EXPECT_EQ(read_player_names(),
+            (std::vector<std::string>{"Ann", "Smith, \"Bob\"", "smith, \"bob\""}));
+
+  PlayerBracket found;
+  EXPECT_TRUE(load_player(" smith, \"bob\" ", found));
+  EXPECT_EQ(found, bob_lower);
+  PlayerBracket untouched = sample_bracket("Zed");
+  EXPECT_FALSE(load_player("Nobody", untouched));
+  EXPECT_EQ(untouched, sample_bracket("Zed"));
+  EXPECT_TRUE(players_exist());
+}
+
+TEST(PlayersFile, EmptyPlacesReadBackPlaceForPlace) {
+  TempFolder folder;
+  PlayerBracket sparse;  // nothing picked yet
+  sparse.at(1, 1, 1) = "Duke";
+  sparse.at(1, 18, 2) = "Cy";
+  PlayerBracket next = sample_bracket("Dee");
+  ASSERT_TRUE(save_player_bracket(sparse));
+  ASSERT_TRUE(save_player_bracket(next));
+  auto records = read_players();
+  ASSERT_EQ(records->size(), 2u);
+  EXPECT_EQ((*records)[0].bracket, sparse);
+  EXPECT_EQ((*records)[1].name, "Dee");  // the next record's name is not taken for a value
+  EXPECT_EQ((*records)[1].bracket, next);
+}
+
+TEST(PlayersFile, DamagedFilesReadWithoutHarm) {
+  TempFolder folder;
+  // 0 bytes: no players file.
+  write_file_bytes(kPlayersFile, "");
+  EXPECT_FALSE(read_players().has_value());
+  EXPECT_FALSE(players_exist());
+  EXPECT_TRUE(read_player_names().empty());
+
+  // A record cut short keeps what it has and "" for the rest; bare LF; a NUL; a long name.
+  std::string long_name = "A name much longer than twenty-one";
+  write_file_bytes(kPlayersFile, record_bytes("Ann", sample_bracket("Ann")) + long_name +
+                                     "\nDuke\n" + std::string("K\0U", 3) + "\n");
+  auto records = read_players();
+  ASSERT_EQ(records->size(), 2u);
+  EXPECT_EQ((*records)[1].name, long_name);
+  EXPECT_EQ((*records)[1].bracket.at(1, 1, 1), "Duke");
+  EXPECT_EQ((*records)[1].bracket.at(1, 1, 2), std::string("K\0U", 3));
+  EXPECT_EQ((*records)[1].bracket.at(1, 2, 1), "");
+  EXPECT_EQ((*records)[1].bracket.at(4, 18, 2), "");
+
+  // A file that is no whole records is never rewritten: what it seems to hold is not what
+  // was saved, and writing that back would lose a player. The save and the delete say which
+  // line, and the file stays as it is.
+  const std::string damaged = read_file_bytes(kPlayersFile);
+  for (SaveStatus status : {save_player_bracket(sample_bracket("Bo")), delete_player("Ann")}) {
+    EXPECT_FALSE(status.ok);
+    EXPECT_EQ(status.message, "Bad PIKRAPLY.DAT line 146");
+    EXPECT_EQ(status.detail,
+              "PIKRAPLY.DAT line 146: the record that starts here is cut short: the file ends 3 "
+              "lines into it, and a record has 145 lines");
+  }
+  EXPECT_EQ(read_file_bytes(kPlayersFile), damaged);
+  EXPECT_FALSE(fs::exists(kPlayersTempFile));
+}
+
+// A carriage return typed into a name by hand ends a line where the record has none: the
+// record reads as two, and every record after it is out of step.
+TEST(PlayersFile, ACarriageReturnInsideANameStopsEveryRewrite) {
+  TempFolder folder;
+  const std::string torn = record_bytes("Ann", sample_bracket("Ann")) +
+                           record_bytes("Play\rer01", sample_bracket("Play\rer01")) +
+                           record_bytes("Cy", sample_bracket("Cy"));
+  write_file_bytes(kPlayersFile, torn);
+  PlayerBracket cy = sample_bracket("Cy", "x");
+  for (SaveStatus status : {save_player_bracket(cy), save_player_brackets({cy}),
+                            delete_player("Cy"), delete_player("Ann")}) {
+    EXPECT_FALSE(status.ok);
+    EXPECT_EQ(status.message, "Bad PIKRAPLY.DAT line 146");
+    EXPECT_NE(status.detail.find("carriage return"), std::string::npos) << status.detail;
+  }
+  EXPECT_EQ(read_file_bytes(kPlayersFile), torn);
+  EXPECT_FALSE(fs::exists("history"));
+}
+
+TEST(PlayersFile, MoreThanAHundredRecords) {
+  TempFolder folder;
+  std::string bytes;
+  for (int i = 1; i <= 120; ++i)
+    bytes += record_bytes("P" + std::to_string(i), sample_bracket("P" + std::to_string(i)));
+  write_file_bytes(kPlayersFile, bytes);
+
+  auto names = read_player_names();
+  ASSERT_EQ(names.size(), 100u);  // a list of players shows the first 100
+  EXPECT_EQ(names.back(), "P100");
+
+  EXPECT_EQ(read_players()->size(), 100u);  // no list holds more
+
+  // A rewrite copies every record, and a scan sees them all.
+  ASSERT_TRUE(save_player_bracket(sample_bracket("P110", "x")));
+  std::vector<PlayerRecord> all;
+  ASSERT_EQ(scan_players([&](PlayerRecord& r) {
+              all.push_back(r);
+              return true;
+            }),
+            ReadResult::kRead);
+  ASSERT_EQ(all.size(), 120u);
+  EXPECT_EQ(all[109].bracket, sample_bracket("P110", "x"));
+  PlayerBracket found;
+  EXPECT_TRUE(load_player("P120", found));  // a look-up searches past the first 100
+  EXPECT_EQ(found, sample_bracket("P120"));
+  ASSERT_TRUE(delete_player("P5"));
+  int count = 0;
+  scan_players([&](PlayerRecord&) { return ++count > 0; });
+  EXPECT_EQ(count, 119);
+}
+
+TEST(PlayersFile, DeleteDropsEveryRecordOfTheNameAndTheFileWithTheLast) {
+  TempFolder folder;
+  write_file_bytes(kPlayersFile, record_bytes("Ann", sample_bracket("Ann")) +
+                                     record_bytes("Bob", sample_bracket("Bob")) +
+                                     record_bytes(" Ann ", sample_bracket("Ann", "2")));
+  ASSERT_TRUE(delete_player("Nobody"));
+  ASSERT_TRUE(delete_player("Ann  "));
+  EXPECT_EQ(read_file_bytes(kPlayersFile), record_bytes("Bob", sample_bracket("Bob")));
+  ASSERT_TRUE(delete_player("Bob"));
+  EXPECT_FALSE(fs::exists(kPlayersFile));
+  EXPECT_FALSE(fs::exists(kPlayersTempFile));
+  EXPECT_FALSE(players_exist());
+  EXPECT_TRUE(delete_player("Bob"));  // no file: nothing to do
+}
+
+TEST(DataFileFaults, AFailedWriteIsReportedAndLeavesTheOldFile) {
+  TempFolder folder;
+  const std::string old_results = lines(std::vector<std::string>(144, "Old"));
+  const std::string old_players =
+      record_bytes("Ann", sample_bracket("Ann")) + record_bytes("Bob", sample_bracket("Bob"));
+  struct Fault {
+    FileStep step;
+    int error;
+  } faults[] = {{FileStep::kOpen, EACCES},
+                {FileStep::kWrite, ENOSPC},
+                {FileStep::kFlush, EIO},
+                {FileStep::kRename, EROFS}};
+  for (const Fault& f : faults) {
+    write_file_bytes(kResultsFile, old_results);
+    write_file_bytes(kPlayersFile, old_players);
+    write_file_bytes(kScoresFile, "Old 1\r\n");
+    FaultHookGuard guard(
+        [&](FileStep step, const std::string&) { return step == f.step ? f.error : 0; });
+    SCOPED_TRACE(describe_file_error(f.error));
+
+    BracketSlots table;
+    SaveStatus status = save_results(table);
+    EXPECT_FALSE(status.ok);
+    EXPECT_EQ(status.message, describe_file_error(f.error));
+    EXPECT_FALSE(save_player_bracket(sample_bracket("Cy")).ok);
+    EXPECT_FALSE(save_player_bracket(sample_bracket("Ann", "new")).ok);
+    EXPECT_FALSE(delete_player("Ann").ok);
+    PlayerBracket buffer;
+    EXPECT_FALSE(score_players(table, buffer).ok);
+
+    EXPECT_EQ(read_file_bytes(kResultsFile), old_results);
+    EXPECT_EQ(read_file_bytes(kPlayersFile), old_players);
+    EXPECT_FALSE(fs::exists(kResultsTempFile));
+    EXPECT_FALSE(fs::exists(kPlayersTempFile));
+    EXPECT_EQ(read_file_bytes(kScoresFile), "Old 1\r\n");
+    EXPECT_FALSE(fs::exists(kScoresTempFile));
+  }
+
+  // Removing the file after the last delete can fail too.
+  write_file_bytes(kPlayersFile, record_bytes("Ann", sample_bracket("Ann")));
+  FaultHookGuard guard(
+      [](FileStep step, const std::string&) { return step == FileStep::kDelete ? EROFS : 0; });
+  SaveStatus status = delete_player("Ann");
+  EXPECT_FALSE(status.ok);
+  EXPECT_EQ(status.message, "Folder is read-only");
+  EXPECT_EQ(read_file_bytes(kPlayersFile), record_bytes("Ann", sample_bracket("Ann")));
+}
+
+// Permission checks as an ordinary user sees them, also when the tests run as root: the file
+// system user of this thread becomes nobody (which drops root's right to read anything) and
+// the test's folder is opened to everyone.
+class AsOrdinaryUser {
+ public:
+  explicit AsOrdinaryUser(const fs::path& folder) {
+    if (::geteuid() != 0) return;
+    fs::permissions(folder, fs::perms::all);
+    ::setfsuid(65534);
+    switched_ = ::setfsuid(65534) == 65534;
+  }
+  ~AsOrdinaryUser() {
+    if (switched_) ::setfsuid(0);
+  }
+  bool works() const { return switched_ || ::geteuid() != 0; }
+
+ private:
+  bool switched_ = false;
+};
+
+TEST(DataFileFaults, AnUnreadablePlayersFileIsNeverReplaced) {
+  TempFolder folder;
+  const std::string old_players = record_bytes("Ann", sample_bracket("Ann"));
+  write_file_bytes(kPlayersFile, old_players);
+  fs::permissions(kPlayersFile, fs::perms::none);
+  {
+    AsOrdinaryUser user(folder.path());
+    if (!user.works()) GTEST_SKIP() << "cannot drop root's rights to read";
+    EXPECT_FALSE(save_player_bracket(sample_bracket("Bob")).ok);
+    EXPECT_FALSE(delete_player("Ann").ok);
+  }
+  fs::permissions(kPlayersFile, fs::perms::owner_read);
+  EXPECT_EQ(read_file_bytes(kPlayersFile), old_players);
+}
+
+TEST(DataFileFaults, AnUnreadableResultsFileIsNeverReplaced) {
+  TempFolder folder;
+  const std::string old_results = lines(std::vector<std::string>(144, "Old"));
+  write_file_bytes(kResultsFile, old_results);
+  fs::permissions(kResultsFile, fs::perms::none);
+  {
+    AsOrdinaryUser user(folder.path());
+    if (!user.works()) GTEST_SKIP() << "cannot drop root's rights to read";
+    BracketSlots table;
+    table.at(1, 1, 1) = "Loaded?";
+    load_results(table);
+    EXPECT_EQ(table.at(1, 1, 1), "Loaded?");  // nothing loaded, nothing cleared
+    SaveStatus status = save_results(table);
+    EXPECT_FALSE(status.ok);
+    EXPECT_EQ(status.message, "Cannot read PIKRATMS.DAT");
+  }
+  fs::permissions(kResultsFile, fs::perms::owner_read);
+  EXPECT_EQ(read_file_bytes(kResultsFile), old_results);
+
+  // A folder of that name, or anything else that is no file, is no missing file either.
+  fs::remove(kResultsFile);
+  fs::create_directories(std::string(kResultsFile) + "/inside");
+  BracketSlots table;
+  SaveStatus status = save_results(table);
+  EXPECT_FALSE(status.ok);
+  EXPECT_EQ(status.message, "Cannot read PIKRATMS.DAT");
+  EXPECT_TRUE(fs::is_directory(std::string(kResultsFile) + "/inside"));
+}
+
+// A save of each data file: the results, a new player, a delete (of Ann), the scores.
+std::vector<SaveStatus> try_every_save() {
+  BracketSlots table;
+  PlayerBracket buffer;
+  return {save_results(table), save_player_bracket(sample_bracket("Bob")), delete_player("Ann"),
+          score_players(table, buffer)};
+}
+
+TEST(DataFileFaults, AReadOnlyDataFileRefusesEverySave) {
+  TempFolder folder;
+  const std::string old_results = lines(std::vector<std::string>(144, "Old"));
+  const std::string old_players = record_bytes("Ann", sample_bracket("Ann"));
+  write_file_bytes(kResultsFile, old_results);
+  write_file_bytes(kPlayersFile, old_players);
+  write_file_bytes(kScoresFile, "Ann 1\r\n");
+  for (const char* f : {kResultsFile, kPlayersFile, kScoresFile})
+    ::chmod(f, 0444);  // binds whoever runs the program, root too
+
+  for (const SaveStatus& status : try_every_save()) {
+    EXPECT_FALSE(status.ok);
+    EXPECT_EQ(status.message, "File is read-only");
+  }
+  EXPECT_EQ(read_file_bytes(kResultsFile), old_results);
+  EXPECT_EQ(read_file_bytes(kPlayersFile), old_players);
+  EXPECT_EQ(read_file_bytes(kScoresFile), "Ann 1\r\n");
+  EXPECT_FALSE(fs::exists(kPlayersTempFile));
+}
+
+TEST(DataFiles, ALinkedDataFileIsUpdatedAtItsTarget) {
+  TempFolder folder;
+  fs::create_directory("shared");
+  write_file_bytes("shared/players.dat", record_bytes("Ann", sample_bracket("Ann")));
+  fs::create_symlink("shared/players.dat", kPlayersFile);
+
+  ASSERT_TRUE(save_player_bracket(sample_bracket("Bob")));
+  EXPECT_TRUE(fs::is_symlink(kPlayersFile));
+  EXPECT_EQ(read_file_bytes("shared/players.dat"), record_bytes("Ann", sample_bracket("Ann")) +
+                                                       record_bytes("Bob", sample_bracket("Bob")));
+  // The rewrite went through a temporary file next to the target, which is gone again.
+  EXPECT_FALSE(fs::exists("shared/PIKRAPLY.TMP"));
+  EXPECT_FALSE(fs::exists(kPlayersTempFile));
+
+  // A failed rewrite leaves the target as it was.
+  {
+    FaultHookGuard guard(
+        [](FileStep step, const std::string&) { return step == FileStep::kRename ? EIO : 0; });
+    EXPECT_FALSE(save_player_bracket(sample_bracket("Cy")).ok);
+  }
+  EXPECT_EQ(read_players()->size(), 2u);
+  EXPECT_FALSE(fs::exists("shared/PIKRAPLY.TMP"));
+}
+
+TEST(DataFiles, AFileReplacedSinceItWasReadIsNotOverwritten) {
+  // The file layer remembers what was read, with no machine as in the command front ends.
+  TempFolder folder;
+  write_file_bytes(kResultsFile, lines(std::vector<std::string>(144, "Old")));
+  BracketSlots table;
+  load_results(table);
+  // Another program puts its own results in place meanwhile.
+  const std::string theirs = lines(std::vector<std::string>(144, "Theirs"));
+  write_file_bytes("THEIRS.TMP", theirs);
+  fs::rename("THEIRS.TMP", kResultsFile);
+  SaveStatus status = save_results(table);
+  EXPECT_FALSE(status.ok);
+  EXPECT_EQ(status.message, "File changed since read");
+  EXPECT_EQ(read_file_bytes(kResultsFile), theirs);
+  EXPECT_FALSE(fs::exists(kResultsTempFile));
+
+  // Once read again, it saves.
+  load_results(table);
+  ASSERT_TRUE(save_results(table));
+  ASSERT_TRUE(save_results(table));  // its own save is what it saw last
+  EXPECT_EQ(read_file_bytes(kResultsFile), theirs);
+}
+
+TEST(DataFiles, APoolOpenReadOnlyWritesNothing) {
+  TempFolder folder;
+  const std::string old_players = record_bytes("Ann", sample_bracket("Ann"));
+  write_file_bytes(kPlayersFile, old_players);
+  ReadOnlyPool read_only;
+  for (const SaveStatus& status : try_every_save()) {
+    EXPECT_FALSE(status.ok);
+    EXPECT_EQ(status.message, "Pool is open read-only");
+    EXPECT_LE(status.message.size(), 27u);
+  }
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator("."))
+    left.push_back(e.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{kPlayersFile});
+  EXPECT_EQ(read_file_bytes(kPlayersFile), old_players);
+}
+
+}  // namespace
+}  // namespace brackivo
