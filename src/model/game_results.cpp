@@ -1,6 +1,6 @@
 #include "model/game_results.h"
 
-#include "model/edit_distance.h"
+#include "model/team_names.h"
 #include "platform/text_helpers.h"
 
 namespace brackivo {
@@ -45,36 +45,25 @@ Run follow(const BracketSlots& results, const std::string& team) {
   return run;
 }
 
-std::string not_in_field(const BracketSlots& results, const std::string& typed) {
-  std::string nearest;
-  size_t best = std::string::npos;
-  const std::string key = upper_case(trim_blanks(typed));
+std::vector<std::string> field_teams(const BracketSlots& results) {
+  std::vector<std::string> teams;
   for (const Game& g : games())
     if (g.round == 1)
-      for (const GamePlace& p : g.feeders) {
-        const std::string& team = value_at(results, p);
-        if (is_missing(team)) continue;
-        size_t d = edit_distance(key, upper_case(team));
-        if (d < best) {
-          best = d;
-          nearest = team;
-        }
-      }
+      for (const GamePlace& p : g.feeders)
+        if (!is_missing(value_at(results, p))) teams.push_back(value_at(results, p));
+  return teams;
+}
+
+std::string not_in_field(const BracketSlots& results, const std::string& typed) {
   std::string why = "no team \"" + trim_blanks(typed) + "\" in the field";
-  if (!nearest.empty()) why += " (the nearest is \"" + nearest + "\")";
+  if (auto hint = TeamFinder(field_teams(results)).hint(typed)) why += "; " + hint_words(*hint);
   return why;
 }
 
 }  // namespace
 
 std::optional<std::string> field_team(const BracketSlots& results, const std::string& typed) {
-  const std::string key = upper_case(trim_blanks(typed));
-  if (key.empty()) return std::nullopt;
-  for (const Game& g : games())
-    if (g.round == 1)
-      for (const GamePlace& p : g.feeders)
-        if (!is_missing(value_at(results, p)) && upper_case(value_at(results, p)) == key)
-          return value_at(results, p);
+  if (auto match = TeamFinder(field_teams(results)).find(typed)) return match->team;
   return std::nullopt;
 }
 
