@@ -13,7 +13,7 @@ TEST(LoadableModule, FindsAFunctionBesideTheProgramOrSaysWhatIsMissing) {
     const char* says;  // empty when the function is found
   } cases[] = {
       {"brackivo-workbooks.so", "brackivo_read_workbook_sheet", ""},
-      {"brackivo-integer-solver.so", "brackivo_solve_integer_programme", ""},
+      {"brackivo-integer-solver.so", "brackivo_solve_binary_programme", ""},
       {"brackivo-workbooks.so", "no_such_function",
        "brackivo-workbooks.so has no no_such_function"},
       {"brackivo-nothing.so", "brackivo_read_workbook_sheet",
