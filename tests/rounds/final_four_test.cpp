@@ -83,7 +83,7 @@ TEST_F(FinalFourTest, EscAtOnceStillSavesInEitherMode) {
 TEST_F(FinalFourTest, PlacesBelowAShortScreenStillReadTheirKeys) {
   // A display left at 25 rows (no screen could be shown): finalist 2 (row 30) and the
   // champion (row 26) lie below it.
-  pool.library = "NOSUCH.QSL";
+  screens.library = "NOSUCH.QSL";
   pc().video.set_rows(25);
   EXPECT_TRUE(semi_finals(Script().keys({keys::kDown, keys::kEnter, keys::kEnter, keys::kEsc})));
   EXPECT_EQ(value_at(bracket, {1, 17, 2}), value_at(bracket, {2, 16, 1}));
