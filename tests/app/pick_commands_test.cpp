@@ -19,6 +19,7 @@
 #include "store/data_files.h"
 #include "store/pool_lock.h"
 #include "support/command_run.h"
+#include "support/json_fields.h"
 #include "support/test_pc.h"
 
 namespace brackivo {
@@ -326,35 +327,10 @@ TEST(PickCommands, EveryFieldOfTheJsonExportIsDocumented) {
   ASSERT_EQ(testing::run_command(run_import_command, {"import", "one.csv"}).status, 0);
   CommandRun json = testing::run_command(run_export_command, {"export", "--json"});
   ASSERT_EQ(json.status, 0) << json.err;
-  std::set<std::string> emitted;
-  std::function<void(const nlohmann::json&, const std::string&)> walk =
-      [&](const nlohmann::json& j, const std::string& path) {
-        if (j.is_object()) {
-          for (auto& [key, value] : j.items()) {
-            const std::string field = path.empty() ? key : path + "." + key;
-            emitted.insert(field);
-            walk(value, field);
-          }
-        } else if (j.is_array() && !j.empty() && j[0].is_object()) {
-          for (const auto& item : j)
-            walk(item, path + "[]");
-        }
-      };
-  walk(nlohmann::json::parse(json.out), "");
-
-  std::ifstream readme(std::string(BRACKIVO_SOURCE_DIR) + "/README.md");
-  std::set<std::string> documented;
-  bool in_table = false;
-  for (std::string line; std::getline(readme, line);) {
-    if (line.rfind("| JSON field |", 0) == 0)
-      in_table = true;
-    else if (in_table && line.rfind("| `", 0) == 0)
-      documented.insert(line.substr(3, line.find('`', 3) - 3));
-    else if (in_table && line.rfind("|", 0) != 0)
-      in_table = false;
-  }
+  const std::set<std::string> emitted = testing::json_field_paths(nlohmann::json::parse(json.out));
+  const std::set<std::string> documented = testing::readme_table_fields("| JSON field |");
   EXPECT_EQ(emitted, documented);
-  EXPECT_EQ(nlohmann::json::parse(json.out)["version"], 2);
+  EXPECT_EQ(nlohmann::json::parse(json.out)["version"], 3);
   EXPECT_EQ(nlohmann::json::parse(json.out)["players"][0]["picks"][62]["label"], "FINAL");
 }
 
