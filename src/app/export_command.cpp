@@ -82,6 +82,7 @@ CheckedRead write_players_csv(const BracketSlots& field, const RegionNames& name
   const size_t form_rows = template_csv(field, names).size();
   std::vector<PlayerRecord> batch;
   bool first = true;
+  std::cout << kUtf8ByteOrderMark;
   auto flush = [&] {
     std::string text = players_csv(field, batch, names);
     if (!first) text.erase(0, form_rows);

@@ -355,7 +355,7 @@ TEST(RealSeason, TheFieldFileGoesToStandingsAndThePageInTheRealRegionsNames) {
   TempFolder folder;
   ASSERT_EQ(run(run_field_command, {"field", "import", kFixture}).status, 0);
   const std::string form = run(run_template_command, {"template"}).out;
-  EXPECT_EQ(form.substr(0, 36), "Name,South R1 G1,South R1 G2,South R");
+  EXPECT_EQ(form.substr(0, 39), "\xEF\xBB\xBFName,South R1 G1,South R1 G2,South R");
   EXPECT_NE(form.find(",SEMI South-West,SEMI East-Midwest,FINAL\r\n"), std::string::npos);
   EXPECT_NE(form.find("(teams),Auburn v Alabama St,Louisville v Creighton,"), std::string::npos);
 

@@ -82,7 +82,8 @@ TEST(PickCommands, TemplateFilledImportedAndExportedAgain) {
   write_field();
   CommandRun form = testing::run_command(run_template_command, {"template"});
   ASSERT_EQ(form.status, 0) << form.err;
-  EXPECT_EQ(form.out.substr(0, 27), "Name,EAST R1 G1,EAST R1 G2,");
+  // A byte order mark first, so that a spreadsheet that guesses the encoding reads UTF-8.
+  EXPECT_EQ(form.out.substr(0, 30), "\xEF\xBB\xBFName,EAST R1 G1,EAST R1 G2,");
   const std::string filled = fill(form.out, {{"Ann", true}, {"Zoë, \"Z\"", false}});
   write_file_bytes("picks.csv", filled);
   CommandRun in = testing::run_command(run_import_command, {"import", "picks.csv"});
