@@ -88,7 +88,11 @@ TEST(PickCommands, TemplateFilledImportedAndExportedAgain) {
   write_file_bytes("picks.csv", filled);
   CommandRun in = testing::run_command(run_import_command, {"import", "picks.csv"});
   ASSERT_EQ(in.status, 0) << in.err;
-  EXPECT_EQ(in.err, "brackivo import: 2 players added, 0 replaced\n");
+  // The bracket that stops after the first round is named, with the games it leaves open.
+  EXPECT_EQ(in.err,
+            "brackivo import: picks.csv: row 4 (\"Zo\xC3\xAB, \"Z\"\"): an incomplete bracket, no "
+            "pick for 31 of the 63 games: rounds 2 to 6\n"
+            "brackivo import: 2 players added, 0 replaced\n");
   const std::string players = read_file_bytes(kPlayersFile);
   EXPECT_EQ(players.substr(0, 23), "Ann                  \r\n");
   EXPECT_NE(players.find("Zo\x89, \"Z\"             \r\n"), std::string::npos);
@@ -103,7 +107,8 @@ TEST(PickCommands, TemplateFilledImportedAndExportedAgain) {
             1);  // on file already
   CommandRun again = testing::run_command(run_import_command, {"import", "again.csv", "--replace"});
   ASSERT_EQ(again.status, 0) << again.err;
-  EXPECT_EQ(again.err, "brackivo import: 0 players added, 2 replaced\n");
+  EXPECT_EQ(again.err.substr(again.err.find('\n') + 1),
+            "brackivo import: 0 players added, 2 replaced\n");
   EXPECT_EQ(read_file_bytes(kPlayersFile), players);
 
   // JSON: the field, the results and every pick, at the places the data files use.
