@@ -92,14 +92,16 @@ class LineSplitter {
 
 namespace {
 
-// Calls on_line with each line (see LineSplitter); on_line returns false to stop. A name
-// that is there but is no readable file (a folder, no permission) is kUnreadable, so that
-// no save takes it for a missing file; `error` then says why. `identity` gets the file read.
-ReadOutcome scan_lines(const std::string& path,
+// Calls on_line with each line of the pool's file of that name (see LineSplitter); on_line
+// returns false to stop. A name that is there but is no readable file (a folder, no
+// permission) is kUnreadable, so that no save takes it for a missing file; `error` then says
+// why. `identity` gets the file read.
+ReadOutcome scan_lines(const std::string& name,
                        const std::function<bool(const std::string&, const LineFacts&)>& on_line,
                        FileIdentity* identity = nullptr, int* error = nullptr) {
   if (identity) *identity = {};
   if (error) *error = 0;
+  const std::string path = pool_path(name);
   struct stat st;
   if (::stat(path.c_str(), &st) != 0) {
     if (error) *error = errno;
@@ -301,7 +303,7 @@ SaveStatus rewrite_players(const std::function<void(const StoredRecord&, std::st
 SaveStatus write_data_file(const std::string& name, const DataFileProducer& produce) {
   std::optional<PoolLock> own_lock;
   if (SaveStatus status = check_pool_writable(own_lock); !status) return status;
-  AtomicRewrite rewrite(name, temp_name_of(name));
+  AtomicRewrite rewrite(pool_path(name), temp_name_of(name));
   if (SaveStatus status = rewrite.begin(); !status) return status;
   ReplaceOptions options;
   SaveStatus status =
@@ -329,7 +331,7 @@ SaveStatus write_data_file(const std::string& name, const std::string& bytes,
 SaveStatus remove_data_file(const std::string& name, std::optional<FileIdentity> read_as) {
   std::optional<PoolLock> own_lock;
   if (SaveStatus status = check_pool_writable(own_lock); !status) return status;
-  const std::string target = link_target(name);
+  const std::string target = link_target(pool_path(name));
   struct stat st;
   if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0)
     return SaveStatus::failure(kReadOnlyFileMessage);
@@ -519,7 +521,7 @@ SaveStatus delete_player(const std::string& name) {
 }
 
 bool players_exist() {
-  return file_size(kPlayersFile) > 0;
+  return file_size(pool_path(kPlayersFile)) > 0;
 }
 
 namespace {

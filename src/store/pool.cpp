@@ -14,6 +14,7 @@ Pool make_pool() {
 }
 
 void load_settings_and_results(Pool& pool) {
+  pool.folder = file_layer().pool_folder;
   pool.printer_line_suffix = load_configuration();
   load_results(pool.results);
   pool.regions = load_region_names();
@@ -22,6 +23,7 @@ void load_settings_and_results(Pool& pool) {
 
 PoolReading load_pool(Pool& pool, bool with_players) {
   pool = make_pool();
+  pool.folder = file_layer().pool_folder;
   pool.printer_line_suffix = load_configuration();
   pool.regions = load_region_names();
   pool.own_teams = load_own_teams();

@@ -27,7 +27,7 @@ struct LockRefusal {
 
 class PoolLock {
  public:
-  // Takes the lock of the pool in the current folder without waiting.
+  // Takes the lock of the pool in the pool folder (platform/file_layer.h) without waiting.
   static std::optional<PoolLock> try_take(LockRefusal* refusal = nullptr);
 
   PoolLock(PoolLock&& other) noexcept;
