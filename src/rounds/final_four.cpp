@@ -75,10 +75,10 @@ void pick_at(ScreenState& screens, Bracket& bracket, const Place& place) {
 
 // The click, the screen, the bracket up to the regional champions, whose bracket it is
 // and the two finalists.
-void open_screen(Pool& pool, const char* screen, Bracket& bracket, int mode) {
+void open_screen(Pool& pool, ScreenState& screens, const char* screen, Bracket& bracket, int mode) {
   play_click();
-  show_library_screen(pool.library, screen);
-  draw_bracket(bracket, pool.layout, 16);
+  show_library_screen(screens.library, screen);
+  draw_bracket(bracket, screens.layout, 16);
   show_region_names_on_form(pool.regions);
   show_bracket_owner_on_form(bracket, mode);
   print_name(kFinalist1Row, bracket.at(1, 17, 1));
@@ -94,7 +94,7 @@ void finish(Bracket& bracket, int row, int mode) {
 
 void pick_national_semi_finals(Pool& pool, ScreenState& screens, int mode) {
   Bracket& bracket = round_bracket(pool, screens, mode);
-  open_screen(pool, "NCAA6", bracket, mode);
+  open_screen(pool, screens, "NCAA6", bracket, mode);
 
   const Place* cursor = &kFinalist1;
   auto other = [&] { return cursor == &kFinalist1 ? &kFinalist2 : &kFinalist1; };
@@ -115,7 +115,7 @@ void pick_national_semi_finals(Pool& pool, ScreenState& screens, int mode) {
 
 void pick_championship(Pool& pool, ScreenState& screens, int mode) {
   Bracket& bracket = round_bracket(pool, screens, mode);
-  open_screen(pool, "NCAA7", bracket, mode);
+  open_screen(pool, screens, "NCAA7", bracket, mode);
   print_name(kChampionRow, bracket.at(1, 18, 1));
 
   for (;;) {

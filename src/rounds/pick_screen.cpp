@@ -49,7 +49,7 @@ int pick_popup_row(int row) {
 void pick_region_winners(Pool& pool, ScreenState& screens, int mode, const std::string& round_name,
                          const std::string& region_name) {
   Bracket& bracket = round_bracket(pool, screens, mode);
-  const BracketLayout& layout = pool.layout;
+  const BracketLayout& layout = screens.layout;
   ColourScheme& colours = screens.colours;
   // A name that is no region's is taken for the first region.
   const int region = std::max(region_number(region_name), 1);

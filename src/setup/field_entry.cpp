@@ -65,14 +65,14 @@ bool save_field(FieldList& field, BracketSlots& results) {
 }  // namespace
 
 void field_entry(Pool& pool, ScreenState& screens, int& setup_current_item) {
-  show_library_screen(pool.library, "NCAA1");
+  show_library_screen(screens.library, "NCAA1");
   show_region_names_on_form(pool.regions);
   load_field(pool.results, screens.field);
   print_field(screens.field);
 
   BoxMenu menu(region_chooser_items());
   for (;;) {
-    show_library_screen(pool.library, "SETTMS");
+    show_library_screen(screens.library, "SETTMS");
     show_region_names_on_menu(pool.regions);
     menu.open(1);
     const int item = menu.run();
@@ -81,7 +81,7 @@ void field_entry(Pool& pool, ScreenState& screens, int& setup_current_item) {
       play_click();
       clear_region_boxes();
       team_picker(pool, screens, kRegionNames[item]);
-      show_library_screen(pool.library, "SETTMS");
+      show_library_screen(screens.library, "SETTMS");
       show_region_names_on_menu(pool.regions);
       mouse_show();
     } else if (item == kSaveItem) {

@@ -147,17 +147,17 @@ void player_roster(Pool& pool, ScreenState& screens, CellBuffer& setup_save_buff
   const BracketSlots& results = pool.results;
   PlayerBracket& player = screens.player;
   BoxMenu box(setup_column_items(4), {PressOutside::kEndsPoll, true});
-  show_library_screen(pool.library, "PLAYER");
+  show_library_screen(screens.library, "PLAYER");
   box.open(1);
 
   // The round menu drew over everything: the set-up menu's saved rectangle is taken again
   // from a fresh main-menu screen before the roster is shown once more.
   auto run_picks = [&] {
     round_update(pool, screens, kPlayerMode);
-    show_library_screen(pool.library, "MAINMENU");
+    show_library_screen(screens.library, "MAINMENU");
     setup_save_buffer = save_area(kSetupMenuArea);
-    show_library_screen(pool.library, "SETMENU");
-    show_library_screen(pool.library, "PLAYER");
+    show_library_screen(screens.library, "SETMENU");
+    show_library_screen(screens.library, "PLAYER");
     box.repaint_current();
   };
 
@@ -210,7 +210,7 @@ void player_roster(Pool& pool, ScreenState& screens, CellBuffer& setup_save_buff
     } else if (item == kBackItem) {
       play_click();
       restore_area(kSetupMenuArea, setup_save_buffer);
-      show_library_screen(pool.library, "SETMENU");
+      show_library_screen(screens.library, "SETMENU");
       // The set-up menu's item 2, highlighted as the roster found it.
       const Rect roster_box = setup_column_items(2)[1].box;
       paint_rect(roster_box, kSetupHighlight);

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <functional>
 #include <random>
 #include <set>
+#include <thread>
 
 #include "model/scoring.h"
 #include "outlook/outlook_model.h"
@@ -534,6 +536,46 @@ TEST(Outlook, ModelAgreesWithTheSearch) {
       }
     }
   }
+}
+
+// A programme the solver's library refuses (an entry outside the matrix) is an answer of
+// its own, not the end of the program; the next programme is solved as usual, from threads
+// at once.
+TEST(Outlook, SolverErrorIsAnAnswer) {
+  BinaryProgramme good;  // x1 + x2 = 1, x1 held at 0
+  good.columns = 2;
+  good.zero_columns = {1};
+  good.rows = {{BinaryProgramme::kFixed, 1}};
+  good.at_row = {0, 1, 1};
+  good.at_column = {0, 1, 2};
+  good.at_value = {0, 1, 1};
+  BinaryProgramme bad = good;
+  bad.at_row[2] = 7;  // no row 7
+  BinaryProgramme none = good;
+  none.zero_columns = {1, 2};
+  std::vector<double> values;
+  EXPECT_EQ(solve_binary_programme(bad, ModelBranching::kEstimated, 0, values),
+            ModelAnswer::kFailed);
+  ASSERT_EQ(solve_binary_programme(good, ModelBranching::kEstimated, 0, values),
+            ModelAnswer::kFound);
+  EXPECT_EQ(values, (std::vector<double>{0, 1}));
+  EXPECT_EQ(solve_binary_programme(none, ModelBranching::kSmallGamesFirst, 0, values),
+            ModelAnswer::kNone);
+  std::vector<std::thread> threads;
+  std::atomic<int> right{0};
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&, t] {
+      std::vector<double> mine;
+      for (int i = 0; i < 20; ++i) {
+        const bool fail = (i + t) % 3 == 0;
+        const ModelAnswer a =
+            solve_binary_programme(fail ? bad : good, ModelBranching::kEstimated, 0, mine);
+        right += a == (fail ? ModelAnswer::kFailed : ModelAnswer::kFound);
+      }
+    });
+  for (std::thread& t : threads)
+    t.join();
+  EXPECT_EQ(right, 80);
 }
 
 TEST(Outlook, NoPlayersAndNothingUndecided) {

@@ -119,7 +119,7 @@ class PrintMenuTest : public ResultsDialogTest, public ::testing::WithParamInter
   bool laser() const { return GetParam(); }
   // The main menu as the print menu finds it: MAINMENU with its box highlighted.
   void show_main_menu() {
-    show_library_screen(pool_.library, "MAINMENU");
+    show_library_screen(screens_.library, "MAINMENU");
     paint_rect(10, 29, 14, 52, 63);
   }
   std::string row_of(const std::vector<std::string>& rows, int region, int slot, int col) {
@@ -347,7 +347,7 @@ TEST_P(PrintMenuTest, EscCancelsASheetWhosePrinterCommandNeverEnds) {
   machine_->set_printer(std::make_unique<JobPrinter>("|sleep 1000"));
   console_.set_patience_ticks(30);
   show_main_menu();
-  show_library_screen(pool_.library, "PRTMENU");
+  show_library_screen(screens_.library, "PRTMENU");
   auto top_rows = [&] { return text_at(1, 1, 80) + text_at(2, 1, 80) + text_at(3, 1, 80); };
   const std::string before = top_rows();
   // The pool scores, then Esc while the job hangs; the message box runs out the script.

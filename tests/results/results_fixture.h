@@ -96,11 +96,15 @@ class ResultsDialogTest : public PcTest {
     return s;
   }
 
-  Pool pool_ = make_pool(BRACKIVO_BUILD_DIR "/NCAA.QSL");
-  ScreenState screens_;
+  Pool pool_ = make_pool();
+  ScreenState screens_ = [] {
+    ScreenState s;
+    s.library = BRACKIVO_BUILD_DIR "/NCAA.QSL";
+    return s;
+  }();
   BracketSlots& results_ = pool_.results;
   PlayerBracket& player_ = screens_.player;
-  BracketLayout& layout_ = pool_.layout;
+  BracketLayout& layout_ = screens_.layout;
   MenuList& menu_ = screens_.menu;
   ColourScheme& colours_ = screens_.colours;
   // The main menu's first box, highlighted when the score list is chosen with Enter.

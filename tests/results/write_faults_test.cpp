@@ -142,11 +142,15 @@ class WriteFaultsTest : public PcTest {
 
   WatchingConsole watcher_;
   Pool pool_ = [] {
-    Pool p = make_pool(BRACKIVO_BUILD_DIR "/NCAA.QSL");
+    Pool p = make_pool();
     p.results = field_only();
     return p;
   }();
-  ScreenState screens_;
+  ScreenState screens_ = [] {
+    ScreenState s;
+    s.library = BRACKIVO_BUILD_DIR "/NCAA.QSL";
+    return s;
+  }();
   BracketSlots& results_ = pool_.results;
   bool fired_ = false;
   std::optional<std::map<std::string, std::string>> after_failure_;

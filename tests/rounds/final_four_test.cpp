@@ -82,7 +82,7 @@ TEST_F(FinalFourTest, EscAtOnceStillSavesInEitherMode) {
 TEST_F(FinalFourTest, PlacesBelowAShortScreenStillReadTheirKeys) {
   // A display left at 25 rows (no screen could be shown): finalist 2 (row 30) and the
   // champion (row 26) lie below it.
-  pool.library = "NOSUCH.QSL";
+  screens.library = "NOSUCH.QSL";
   pc().video.set_rows(25);
   EXPECT_TRUE(semi_finals(Script().keys({keys::kDown, keys::kEnter, keys::kEnter, keys::kEsc})));
   EXPECT_EQ(bracket.at(1, 17, 2), bracket.at(2, 16, 1));

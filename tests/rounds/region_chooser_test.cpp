@@ -28,7 +28,7 @@ class RegionChooserTest : public RoundTest {
 };
 
 TEST_F(RegionChooserTest, MovesWrapAndTheFirstBoxIsRepaintedWith56ThenWithItsOwn) {
-  pool.library = "NOSUCH.QSL";  // no screen repaints the boxes between the moves
+  screens.library = "NOSUCH.QSL";  // no screen repaints the boxes between the moves
   EXPECT_FALSE(choose(Script().key(keys::kUp)));
   EXPECT_EQ(attr_at(38, 44), 79);  // item 6 highlighted
   EXPECT_EQ(attr_at(10, 30), 56);

@@ -87,9 +87,13 @@ class RoundTest : public PcTest {
     return exhausted;
   }
 
-  Pool pool = make_pool(library_path());
-  ScreenState screens;
-  BracketLayout& layout = pool.layout;
+  Pool pool = make_pool();
+  ScreenState screens = [] {
+    ScreenState s;
+    s.library = library_path();
+    return s;
+  }();
+  BracketLayout& layout = screens.layout;
   ColourScheme& colours = screens.colours;
   Bracket bracket;
 };

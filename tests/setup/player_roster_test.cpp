@@ -139,7 +139,7 @@ TEST_F(PlayerRosterTest, DeletingTakesThePlayerAtTheFirstEnterWithNoQuestion) {
   const std::string file =
       player_record("Cy", marked("Cy", "c")) + player_record("Ann", marked("Ann", "a"));
   write_file_bytes(kPlayersFile, file);
-  show_library_screen(pool.library, "PLAYER");
+  show_library_screen(screens.library, "PLAYER");
   const CellBuffer player_screen = save_area({19, 40, 27, 68});
   console_.set_patience_ticks(20);
   // Item 3, then Enter on Cy: the file is rewritten at once, and the screen under the list

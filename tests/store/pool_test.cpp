@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <map>
 
-#include "model/bracket_layout.h"
 #include "model/team_catalogue.h"
 #include "support/test_pc.h"
 
@@ -61,7 +60,6 @@ TEST(LoadPool, ReadsSettingsResultsAndPlayersAndWritesNothing) {
   EXPECT_EQ(pool.players[0].name, "Ann");
   EXPECT_EQ(pool.players[1].bracket.at(1, 1, 1), "Yale");
   EXPECT_EQ(pool.catalogue, make_team_catalogue());
-  EXPECT_EQ(pool.layout.row, make_bracket_layout().row);
   EXPECT_EQ(folder_files(folder.path()), before);
 }
 
