@@ -29,11 +29,8 @@ constexpr int kLeaveItem = 6;
 
 void load_field(const BracketSlots& results, FieldList& field) {
   if (field.size() < 65) field.resize(65);
-  int m = 0;
-  for (int r = 1; r <= kRegions; ++r)
-    for (int j = 1; j <= 8; ++j)
-      for (int k = 1; k <= 2; ++k)
-        field[++m] = results.at(r, j, k);
+  for (size_t m = 1; m <= size_t(kFieldTeams); ++m)
+    field[m] = results.team[m - 1];
 }
 
 void print_field(const FieldList& field) {

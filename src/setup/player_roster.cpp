@@ -49,10 +49,8 @@ void print_line(int row, int col, const std::string& text, Attribute attr) {
 }
 
 bool field_complete(const BracketSlots& results) {
-  for (int r = 1; r <= kRegions; ++r)
-    for (int s = 1; s <= 8; ++s)
-      for (int c = 1; c <= 2; ++c)
-        if (is_missing(results.at(r, s, c))) return false;
+  for (const std::string& team : results.team)
+    if (is_missing(team)) return false;
   return true;
 }
 
@@ -177,11 +175,8 @@ void player_roster(Pool& pool, ScreenState& screens, CellBuffer& setup_save_buff
         continue;
       }
       player.clear();
-      player.player_name() = name;
-      for (int r = 1; r <= kRegions; ++r)
-        for (int s = 1; s <= 8; ++s)
-          for (int c = 1; c <= 2; ++c)
-            player.at(r, s, c) = results.at(r, s, c);
+      player.player_name = name;
+      player.team = results.team;
       run_picks();
     } else if (item == kSelectItem) {
       if (!players_exist()) {
