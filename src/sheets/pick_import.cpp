@@ -1,11 +1,12 @@
 #include "sheets/pick_import.h"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <optional>
 #include <set>
 
-#include "model/edit_distance.h"
+#include "model/team_names.h"
 #include "platform/cp437.h"
 #include "platform/text_helpers.h"
 #include "sheets/csv.h"
@@ -32,15 +33,27 @@ bool blank_cell(const std::string& cell) {
   return trim_blanks(cell).empty();
 }
 
+// The field's teams as the picks name them, and the names read as another team's, said once
+// a file.
+struct TeamReading {
+  explicit TeamReading(const BracketSlots& field) : finder(teams_of(field)) {}
+
+  static std::vector<std::string> teams_of(const BracketSlots& field) {
+    return {field.team.begin(), field.team.end()};
+  }
+
+  TeamFinder finder;
+  std::set<std::string> said;  // upper-cased
+  std::vector<std::string> notes;
+};
+
 // Checks one player's row; what it finds goes into the problems.
 class RowChecker {
  public:
   RowChecker(const BracketSlots& field, const std::vector<std::string>& labels, int row,
-             std::vector<ImportProblem>& problems)
-      : field_(field), labels_(labels), row_(row), problems_(problems) {
-    for_each_place([&](int r, int s, int c) {
-      if (s <= 8) teams_.push_back(field.at(r, s, c));
-    });
+             std::vector<ImportProblem>& problems, TeamReading& reading)
+      : field_(field), labels_(labels), row_(row), problems_(problems), reading_(reading) {
+    teams_.assign(field.team.begin(), field.team.end());
   }
 
   // The code page 437 text of a cell, outer blanks removed; nullopt after a problem.
@@ -75,7 +88,7 @@ class RowChecker {
         continue;
       }
       picks[size_t(g)] = *team;
-      chosen.at(game.place.region, game.place.slot, game.place.column) = *team;
+      chosen.winner[size_t(g)] = *team;
     }
     return picks;
   }
@@ -88,25 +101,18 @@ class RowChecker {
   // A game's column as the file's header names it.
   const std::string& label(const Game& game) const { return labels_[size_t(game.index) + 1]; }
 
-  bool feeder_known(const GamePlace& place, const std::vector<bool>& known) const {
-    const auto& columns = games();
-    for (size_t g = 0; g < columns.size(); ++g)
-      if (columns[g].place == place) return known[g];
-    return true;
-  }
-
   std::optional<std::string> check_pick(const Game& game, const std::string& wanted,
                                         const PlayerBracket& chosen,
                                         const std::vector<bool>& known) {
     std::array<std::string, 2> playing;
     for (int k = 0; k < 2; ++k)
-      playing[size_t(k)] = value_at(game.round == 1 ? field_ : chosen, game.feeders[size_t(k)]);
+      playing[size_t(k)] = entrant(game.round == 1 ? field_ : chosen, game, k);
     auto team = find_team(wanted);
     if (!team) {
       // No team's name is near a long text; nor is it worth the time to measure.
       std::string message = "no team " + quoted(wanted) + " in the field";
-      if (wanted.size() <= size_t(2 * kTeamNameWidth))
-        message += "; the nearest is " + quoted(nearest_team(wanted, playing));
+      if (auto hint = reading_.finder.hint(wanted))
+        message += "; " + cp437_to_utf8(hint_words(*hint));
       problem(label(game), message);
       return std::nullopt;
     }
@@ -119,11 +125,11 @@ class RowChecker {
     std::vector<std::string> unpicked;
     bool unknown = false;
     for (int k = 0; k < 2; ++k) {
-      const GamePlace& feeder = game.feeders[size_t(k)];
-      if (!feeder_known(feeder, known))
+      const int feeder = game.feeder_game[size_t(k)];
+      if (!known[size_t(feeder)])
         unknown = true;
       else if (playing[size_t(k)].empty())
-        unpicked.push_back(label(*game_at(feeder)));
+        unpicked.push_back(label(games()[size_t(feeder)]));
     }
     // A feeding pick that was wrong has been reported; its games are not judged twice.
     if (unknown) return std::nullopt;
@@ -135,45 +141,31 @@ class RowChecker {
     }
     if (*team == playing[0] || *team == playing[1]) return team;
     problem(label(game), quoted(*team) + " is not this player's pick for " +
-                             label(*game_at(game.feeders[0])) + " (" + cp437_to_utf8(playing[0]) +
-                             ") or " + label(*game_at(game.feeders[1])) + " (" +
+                             label(games()[size_t(game.feeder_game[0])]) + " (" +
+                             cp437_to_utf8(playing[0]) + ") or " +
+                             label(games()[size_t(game.feeder_game[1])]) + " (" +
                              cp437_to_utf8(playing[1]) + ")");
     return std::nullopt;
   }
 
-  // The field's spelling of a team written with any letter case.
+  // The field's spelling of a team written with any letter case, else the team another of
+  // its names means.
   std::optional<std::string> find_team(const std::string& wanted) const {
     const std::string key = upper_case(wanted);
     for (const std::string& team : teams_)
       if (upper_case(team) == key) return team;
-    return std::nullopt;
-  }
-
-  // The team of the field nearest the text; on a tie the game's own teams come first.
-  std::string nearest_team(const std::string& wanted,
-                           const std::array<std::string, 2>& playing) const {
-    const std::string key = upper_case(wanted);
-    std::string best;
-    size_t best_distance = std::string::npos;
-    auto consider = [&](const std::string& team) {
-      if (team.empty()) return;
-      size_t d = edit_distance(key, upper_case(team));
-      if (d < best_distance) {
-        best_distance = d;
-        best = team;
-      }
-    };
-    consider(playing[0]);
-    consider(playing[1]);
-    for (const std::string& team : teams_)
-      consider(team);
-    return best;
+    std::optional<TeamMatch> match = reading_.finder.find(wanted);
+    if (!match) return std::nullopt;
+    if (reading_.said.insert(key).second)
+      reading_.notes.push_back(cp437_to_utf8(reading_note(wanted, *match)));
+    return match->team;
   }
 
   const BracketSlots& field_;
   const std::vector<std::string>& labels_;
   int row_;
   std::vector<ImportProblem>& problems_;
+  TeamReading& reading_;
   std::vector<std::string> teams_;
 };
 
@@ -219,9 +211,27 @@ FormColumns map_columns(const CsvRow& header, const RegionNames& names,
     own.emplace(label_key(g.label), size_t(g.index) + 1);
     real.emplace(label_key(cp437_to_utf8(game_label(g, names))), size_t(g.index) + 1);
   }
+  // A form tool writes a grid question's row after the label ("SOUTH R1 G1 [Auburn v
+  // Alabama St]"): a header cell is the label it starts with, the longest, when a blank or a
+  // sign follows it.
+  auto lookup = [](const std::map<std::string, size_t>& labels, const std::string& cell) {
+    const std::string key = label_key(cell);
+    auto found = labels.find(key);
+    if (found != labels.end() || key.empty()) return found;
+    auto best = labels.end();
+    for (auto at = labels.begin(); at != labels.end(); ++at) {
+      const std::string& label = at->first;
+      if (label.size() < key.size() && key.starts_with(label) &&
+          !std::isalnum(static_cast<unsigned char>(key[label.size()])) &&
+          (best == labels.end() || label.size() > best->first.size()))
+        best = at;
+    }
+    return best;
+  };
   auto speakers = [&](const std::map<std::string, size_t>& labels) {
-    return std::count_if(header.begin(), header.end(),
-                         [&](const std::string& cell) { return labels.count(label_key(cell)); });
+    return std::count_if(header.begin(), header.end(), [&](const std::string& cell) {
+      return lookup(labels, cell) != labels.end();
+    });
   };
   const auto& wanted = names.on_file() && speakers(real) > speakers(own) ? real : own;
   form.used.assign(header.size(), false);
@@ -229,7 +239,7 @@ FormColumns map_columns(const CsvRow& header, const RegionNames& names,
   std::vector<std::string> ignored;
   for (size_t i = 0; i < header.size(); ++i) {
     if (label_key(header[i]).empty()) continue;
-    auto found = wanted.find(label_key(header[i]));
+    auto found = lookup(wanted, header[i]);
     if (found == wanted.end()) {
       ignored.push_back(quoted_cell(trim_blanks(header[i])) + " (" + column_letters(i) + ")");
       continue;
@@ -244,6 +254,10 @@ FormColumns map_columns(const CsvRow& header, const RegionNames& names,
     form.used[i] = true;
     form.labels[found->second] = cp437_to_utf8(utf8_to_cp437(trim_blanks(header[i])).bytes);
     if (form.labels[found->second].empty()) form.labels[found->second] = trim_blanks(header[i]);
+    // Read by the label it starts with, the column goes by that label alone.
+    if (label_key(header[i]) != found->first)
+      form.labels[found->second] =
+          cp437_to_utf8(header_row(&wanted == &real ? names : RegionNames())[found->second]);
   }
   if (std::none_of(form.at.begin(), form.at.end(), [](int at) { return at >= 0; })) {
     problems.push_back({1, "Name",
@@ -281,8 +295,8 @@ FormColumns map_columns(const CsvRow& header, const RegionNames& names,
 std::string field_gap(const BracketSlots& field) {
   for (const Game& g : games()) {
     if (g.round != 1) continue;
-    for (const GamePlace& p : g.feeders)
-      if (is_missing(value_at(field, p))) return g.label + " has no team in PIKRATMS.DAT";
+    for (int side = 0; side < 2; ++side)
+      if (is_missing(entrant(field, g, side))) return g.label + " has no team in PIKRATMS.DAT";
   }
   return {};
 }
@@ -292,14 +306,14 @@ std::string template_csv(const BracketSlots& field, const RegionNames& names) {
   append_form_row(out, header_row(names));
   CsvRow hint{kHintRowName};
   for (const Game& g : games()) {
-    auto feeder_text = [&](const GamePlace& p) {
-      if (g.round == 1) return cp437_to_utf8(trim_blanks(value_at(field, p)));
-      std::string label = game_label(*game_at(p), names);
+    auto feeder_text = [&](int side) {
+      if (g.round == 1) return cp437_to_utf8(trim_blanks(entrant(field, g, side)));
+      std::string label = game_label(games()[size_t(g.feeder_game[size_t(side)])], names);
       // Within a region the feeding games' labels lose the region's name.
       if (g.round <= 4) label = label.substr(label.find(' ') + 1);
       return label;
     };
-    const std::string upper = feeder_text(g.feeders[0]), lower = feeder_text(g.feeders[1]);
+    const std::string upper = feeder_text(0), lower = feeder_text(1);
     std::string cell = upper.empty() && lower.empty() ? "" : upper + " v " + lower;
     if (g.round == 5) cell = game_label(g, names).substr(5);
     if (g.round == 5) cell = cell.replace(cell.find('-'), 1, " v ");
@@ -315,7 +329,7 @@ std::string players_csv(const BracketSlots& field, const std::vector<PlayerRecor
   for (const PlayerRecord& player : players) {
     CsvRow row{cp437_to_utf8(trim_blanks(player.name))};
     for (const Game& g : games())
-      row.push_back(cp437_to_utf8(trim_blanks(value_at(player.bracket, g.place))));
+      row.push_back(cp437_to_utf8(trim_blanks(player.bracket.winner[size_t(g.index)])));
     append_form_row(out, row);
   }
   return out;
@@ -326,28 +340,23 @@ PlayerBracket bracket_for(const std::string& name, const BracketSlots& field,
   PlayerBracket b;
   std::string padded = name;
   if (padded.size() < size_t(kNameWidth)) padded.resize(size_t(kNameWidth), ' ');
-  b.player_name() = padded;
-  for_each_place([&](int r, int s, int c) {
-    if (s <= 8) b.at(r, s, c) = field.at(r, s, c);
-  });
+  b.player_name = padded;
+  b.team = field.team;
   int last_round = 1;  // a player's bracket is saved from a round's screens at the earliest
   const auto& columns = games();
   for (size_t g = 0; g < columns.size() && g < picks.size(); ++g) {
     if (picks[g].empty()) continue;
-    const GamePlace& p = columns[g].place;
-    b.at(p.region, p.slot, p.column) = picks[g];
+    b.winner[g] = picks[g];
     last_round = std::max(last_round, columns[g].round);
   }
   // Making these picks means entering rounds 1 to last_round in turn: each round's form
-  // paints the slots up to its last, and the final-four screens stop on both finalists.
-  static constexpr int kLastPainted[7] = {0, 12, 14, 15, 16, 16, 16};
-  for_each_place([&](int r, int s, int c) {
-    if (s <= kLastPainted[last_round] && (s <= 15 || c == 1) && b.at(r, s, c).empty())
-      b.at(r, s, c) = " ";
-  });
-  if (last_round >= 5)
-    for (int c = 1; c <= 2; ++c)
-      if (b.at(1, 17, c).empty()) b.at(1, 17, c) = " ";
+  // paints the field and the winners' places up to its own, and the final-four screens stop
+  // on both finalists.
+  for (std::string& team : b.team)
+    if (team.empty()) team = " ";
+  for (const Game& g : columns)
+    if (g.round <= std::min(last_round, 5) && b.winner[size_t(g.index)].empty())
+      b.winner[size_t(g.index)] = " ";
   return b;
 }
 
@@ -394,6 +403,7 @@ ImportPlan plan_import_on_names(const std::string& file_bytes, const BracketSlot
   // What stands in a column without a header is left out, and said once.
   std::set<size_t> unlabelled;
   std::map<std::string, int> rows_of_names;
+  TeamReading reading(field);
   int records = int(on_file.size());
   int first_beyond = 0;
   for (size_t i = 1; i < table.rows.size(); ++i) {
@@ -415,7 +425,7 @@ ImportPlan plan_import_on_names(const std::string& file_bytes, const BracketSlot
       all_blank = all_blank && blank_cell(game_cells.back());
     }
     if (all_blank || upper_case(trim_blanks(cell_of(0))) == upper_case(kHintRowName)) continue;
-    RowChecker check(field, form.labels, row, problems);
+    RowChecker check(field, form.labels, row, problems, reading);
     std::optional<std::string> name = check.text(cell_of(0), form.labels[0]);
     std::vector<std::string> picks = check.picks(game_cells);
     if (!name) continue;
@@ -449,6 +459,7 @@ ImportPlan plan_import_on_names(const std::string& file_bytes, const BracketSlot
     }
     plan.brackets.push_back(bracket_for(*name, field, picks));
   }
+  plan.notes.insert(plan.notes.end(), reading.notes.begin(), reading.notes.end());
   if (!unlabelled.empty()) {
     std::string list;
     size_t k = 0;

@@ -6,6 +6,7 @@
 
 #include "model/team_catalogue.h"
 #include "sheets/csv.h"
+#include "store/bracket_places.h"
 #include "support/test_pc.h"
 
 namespace brackivo {
@@ -106,10 +107,10 @@ TEST(FieldFile, EveryProblemIsListedWithItsRowAndColumn) {
         "and Team)"}},
       {"a name too long, with the built-in name close to it",
        [](auto& rows) {
-         rows[row_of(rows, "South", 11)][2] = "North Carolina";
+         rows[row_of(rows, "South", 11)][2] = "North Carolna";
          rows[row_of(rows, "West", 15)][2] = "Nebraska-Omaha";
        },
-       {"f.csv:12: column Team: \"North Carolina\" has 14 characters; a team's name has at most "
+       {"f.csv:12: column Team: \"North Carolna\" has 13 characters; a team's name has at most "
         "10 (what a place of the bracket holds): use a shorter form (the built-in list has \"N "
         "Carolina\")",
         "f.csv:32: column Team: \"Nebraska-Omaha\" has 14 characters; a team's name has at most "
@@ -164,9 +165,9 @@ TEST(FieldFile, EveryProblemIsListedWithItsRowAndColumn) {
 TEST(FieldFile, TheFieldOnFileWritesBackAsTheFileThatMadeIt) {
   const FieldPlan plan = plan_field(fixture(), catalogue(), {});
   BracketSlots results;
-  results.at(2, 9, 1) = "Duke";  // a result entered already stays
+  value_at(results, {2, 9, 1}) = "Duke";  // a result entered already stays
   place_field(plan.field, results);
-  EXPECT_EQ(results.at(2, 9, 1), "Duke");
+  EXPECT_EQ(value_at(results, {2, 9, 1}), "Duke");
   EXPECT_EQ(field_csv(results, plan.regions), fixture());
   // Without names the bracket's own regions stand in the file, and read back as no names.
   const std::string own = field_csv(results, RegionNames());
