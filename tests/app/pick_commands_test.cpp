@@ -136,7 +136,8 @@ TEST(PickCommands, AFileWithAFaultWritesNothingAndListsEveryProblem) {
   EXPECT_EQ(r.err,
             "bad.csv:4: column Name: \"Ann\" is on file already (import --replace replaces the "
             "record)\n"
-            "bad.csv:5: column FINAL: no team \"Duke\" in the field; the nearest is \"DukeA\"\n"
+            // As close to DukeA as to DukeB: no hint.
+            "bad.csv:5: column FINAL: no team \"Duke\" in the field\n"
             "brackivo import: nothing was written (2 problems)\n");
   EXPECT_EQ(read_file_bytes(kPlayersFile), players);
   EXPECT_FALSE(fs::exists(kPlayersTempFile));
