@@ -1,6 +1,5 @@
 #include "store/pool.h"
 
-#include "model/bracket_layout.h"
 #include "model/team_catalogue.h"
 #include "platform/dos_files.h"
 #include "store/own_teams.h"
@@ -8,11 +7,9 @@
 
 namespace brackivo {
 
-Pool make_pool(const std::string& library) {
+Pool make_pool() {
   Pool pool;
-  pool.library = library;
   pool.catalogue = make_team_catalogue();
-  pool.layout = make_bracket_layout();
   return pool;
 }
 
@@ -34,7 +31,7 @@ std::string side_files_problem(Pool& pool) {
 }
 
 PoolReading load_pool(Pool& pool, bool with_players) {
-  pool = make_pool("");
+  pool = make_pool();
   const std::string side_problem = side_files_problem(pool);
   PoolReading reading;
   CheckedRead results = read_results_checked(pool.results);
