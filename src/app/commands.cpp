@@ -1,6 +1,10 @@
 #include "app/commands.h"
 
+#include <cctype>
+#include <string>
+
 #include "app/command_list.h"
+#include "model/edit_distance.h"
 
 namespace brackivo {
 
@@ -28,6 +32,25 @@ const Command* find_command(std::string_view name) {
   for (const Command& c : commands())
     if (name == c.name) return &c;
   return nullptr;
+}
+
+std::vector<const Command*> commands_near(std::string_view word) {
+  std::string lower;
+  for (char c : word) {
+    if (!std::isalpha(static_cast<unsigned char>(c))) return {};
+    lower += char(std::tolower(static_cast<unsigned char>(c)));
+  }
+  std::vector<const Command*> nearest;
+  size_t best = 3;
+  for (const Command& c : commands()) {
+    const std::string name = c.name;
+    const size_t distance = edit_distance(lower, name);
+    if (distance > (name.size() > 5 ? 2u : 1u) || distance > best) continue;
+    if (distance < best) nearest.clear();
+    best = distance;
+    nearest.push_back(&c);
+  }
+  return nearest;
 }
 
 }  // namespace brackivo
