@@ -291,11 +291,11 @@ FormColumns map_columns(const CsvRow& header, const RegionNames& names,
 }
 
 // The games without a pick in tournament order: a round with none picked as the round
-// ("rounds 2 to 6"), the rest by label, eight at most.
+// ("rounds 2 to 6"), the rest by label, eight at most and then how many more of the round.
 std::string open_games(const std::vector<std::string>& picks,
                        const std::vector<std::string>& labels) {
   std::vector<std::string> parts;
-  size_t listed = 0, more = 0;
+  size_t listed = 0;
   int whole_from = 0;  // the first of the rounds without any pick that are being gathered
   auto close_rounds = [&](int before) {
     if (whole_from == 0) return;
@@ -320,19 +320,20 @@ std::string open_games(const std::vector<std::string>& picks,
       continue;
     }
     close_rounds(round);
-    for (const std::string& label : open)
-      if (listed < 8) {
-        parts.push_back(label);
-        ++listed;
-      } else {
-        ++more;
-      }
+    const size_t take = std::min(open.size(), 8 - std::min<size_t>(listed, 8));
+    for (size_t k = 0; k < take; ++k)
+      parts.push_back(open[k]);
+    listed += take;
+    const std::string more = std::to_string(open.size() - take);
+    if (take == 0 && !open.empty())
+      parts.push_back(more + " games of round " + std::to_string(round));
+    else if (take < open.size())
+      parts.back() += " and " + more + " more of round " + std::to_string(round);
   }
   close_rounds(7);
   std::string text;
   for (size_t k = 0; k < parts.size(); ++k)
     text += (k ? ", " : "") + parts[k];
-  if (more) text += " and " + std::to_string(more) + " more";
   return text;
 }
 
