@@ -85,7 +85,7 @@ std::optional<std::vector<KeptFile>> parse(const std::string& text) {
 std::optional<std::vector<KeptFile>> read_journal(bool* damaged = nullptr) {
   if (damaged) *damaged = false;
   std::string text;
-  const Slurp read = slurp(kFieldJournalFile, text, kJournalLimit);
+  const Slurp read = slurp(pool_path(kFieldJournalFile), text, kJournalLimit);
   if (read == Slurp::kMissing) return std::nullopt;
   auto files = read == Slurp::kRead ? parse(text) : std::nullopt;
   if (!files && damaged) *damaged = true;
@@ -93,7 +93,7 @@ std::optional<std::vector<KeptFile>> read_journal(bool* damaged = nullptr) {
 }
 
 void flush_folder() {
-  int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int fd = ::open(pool_path(".").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   (void)file_layer().sync(fd);
   ::close(fd);
@@ -103,12 +103,12 @@ void flush_folder() {
 
 SaveStatus begin_joint_change(const std::vector<std::string>& files) {
   struct stat st;
-  if (::lstat(kFieldJournalFile, &st) == 0)
+  if (::lstat(pool_path(kFieldJournalFile).c_str(), &st) == 0)
     return SaveStatus::failure(std::string(kFieldJournalFile) + " is there already");
   std::string journal = kHeader;
   for (const std::string& name : files) {
     std::string bytes;
-    switch (slurp(name, bytes, kJournalLimit)) {
+    switch (slurp(pool_path(name), bytes, kJournalLimit)) {
       case Slurp::kMissing:
         journal += "FILE " + name + " -\n";
         break;
@@ -120,11 +120,11 @@ SaveStatus begin_joint_change(const std::vector<std::string>& files) {
     }
   }
   journal += "END\n";
-  return write_file_atomically(kFieldJournalFile, journal, kFieldJournalTempFile);
+  return write_file_atomically(pool_path(kFieldJournalFile), journal, kFieldJournalTempFile);
 }
 
 SaveStatus end_joint_change() {
-  if (!delete_file(kFieldJournalFile) && errno != ENOENT)
+  if (!delete_file(pool_path(kFieldJournalFile)) && errno != ENOENT)
     return SaveStatus::failure(describe_file_error(errno));
   flush_folder();
   return {};
@@ -139,7 +139,7 @@ SaveStatus undo_joint_change(std::vector<std::string>* put_back) {
   if (!files) return {};
   for (const KeptFile& kept : *files) {
     std::string now;
-    const Slurp read = slurp(kept.name, now, kJournalLimit);
+    const Slurp read = slurp(pool_path(kept.name), now, kJournalLimit);
     if (kept.bytes && read == Slurp::kRead && now == *kept.bytes) continue;
     if (!kept.bytes && read == Slurp::kMissing) continue;
     SaveStatus status =
@@ -150,13 +150,13 @@ SaveStatus undo_joint_change(std::vector<std::string>* put_back) {
   return end_joint_change();
 }
 
-std::optional<std::optional<std::string>> journal_view(const std::string& name) {
+std::optional<std::optional<std::string>> journal_view(const std::string& path) {
   struct stat st;
-  if (::lstat(kFieldJournalFile, &st) != 0) return std::nullopt;
+  if (::lstat(pool_path(kFieldJournalFile).c_str(), &st) != 0) return std::nullopt;
   auto files = read_journal();
   if (!files) return std::nullopt;
   for (const KeptFile& kept : *files)
-    if (kept.name == name)
+    if (pool_path(kept.name) == path)
       return std::optional<std::optional<std::string>>(std::in_place, kept.bytes);
   return std::nullopt;
 }

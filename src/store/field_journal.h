@@ -29,8 +29,9 @@ SaveStatus end_joint_change();
 // the files it replaced. On a failure the journal stays, and so does the reading through it.
 SaveStatus undo_joint_change(std::vector<std::string>* put_back = nullptr);
 
-// What a reader reads for `name` while a journal is there: the bytes kept for it, or nullopt
-// inside when the file was not there; no value at all when no journal keeps that file.
-std::optional<std::optional<std::string>> journal_view(const std::string& name);
+// What a reader reads at `path` (a pool file's pool_path) while a journal is there: the bytes
+// kept for that file, or nullopt inside when it was not there; no value at all when no
+// journal keeps it.
+std::optional<std::optional<std::string>> journal_view(const std::string& path);
 
 }  // namespace brackivo

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -288,16 +289,30 @@ TEST(CommandSafetyE2e, ThePageTakesNoFileTheReadmeCallsThePools) {
     EXPECT_EQ(lines_of(r.err), 1) << r.err;
     EXPECT_NE(r.err.find("the pool's own"), std::string::npos) << r.err;
   }
-  // Nor anything that is no plain file: a device, a pipe, a folder, a link to a device.
-  fs::create_symlink("/dev/null", pool / "null.html");
-  for (const char* target : {"/dev/null", "/dev/full", "pipe.html", "null.html", "/tmp"}) {
+  // Nor anything that is no plain file: a device, a pipe, a folder, a link to one. The device
+  // is one of the pool folder's own, so that a program that took its place would harm no
+  // device of the system.
+  std::vector<std::string> others = {"pipe.html", "linked.html"};
+  if (::mknod((pool / "device.html").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0)
+    others.push_back("device.html");
+  fs::create_symlink("pipe.html", pool / "linked.html");
+  for (const std::string& target : others) {
     SCOPED_TRACE(target);
-    CommandRun r = run(pool, std::string("standings --html -o ") + target);
+    CommandRun r = run(pool, "standings --html -o " + target);
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(lines_of(r.err), 1) << r.err;
     EXPECT_NE(r.err.find("not a plain file"), std::string::npos) << r.err;
   }
-  fs::remove(pool / "null.html");
+  CommandRun folder = run(pool, "standings --html -o " + (pool.parent_path()).string());
+  EXPECT_EQ(folder.status, 2);
+  EXPECT_NE(folder.err.find("that is a folder, not a plain file"), std::string::npos) << folder.err;
+  fs::remove(pool / "linked.html");
+  if (fs::exists(pool / "device.html")) {
+    struct stat device;
+    ASSERT_EQ(::lstat((pool / "device.html").c_str(), &device), 0);
+    EXPECT_TRUE(S_ISCHR(device.st_mode));
+    fs::remove(pool / "device.html");
+  }
   EXPECT_EQ(contents(pool), before);
   struct stat st;
   ASSERT_EQ(::lstat((pool / "pipe.html").c_str(), &st), 0);

@@ -120,6 +120,11 @@ void kill_repeatedly(int worker, const fs::path& pool, int kills, const Files& o
       ::execl(BRACKIVO_BINARY, BRACKIVO_BINARY, "field", "import", "new.csv", (char*)nullptr);
       _exit(127);
     }
+    if (pid < 0) {
+      std::lock_guard<std::mutex> g(tally.lock);
+      tally.failures.push_back("fork failed");
+      return;
+    }
     std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
     ::kill(pid, SIGKILL);
     ::waitpid(pid, nullptr, 0);
