@@ -13,6 +13,9 @@
 #include "platform/loadable_module.h"
 #include "platform/machine.h"
 #include "platform/terminal_console.h"
+#include "store/field_journal.h"
+#include "store/pool.h"
+#include "store/pool_lock.h"
 #include "ui/screen_library.h"
 
 namespace {
@@ -125,6 +128,26 @@ int main(int argc, char** argv) {
   // One writing copy per pool folder, from before the terminal is taken to the end.
   brackivo::PoolClaim claim;
   if (auto status = brackivo::claim_pool(claim)) return *status;
+  // A change of the field that a crash left unfinished is undone before the pool is read.
+  if (!brackivo::pool_read_only())
+    if (brackivo::SaveStatus undone = brackivo::undo_joint_change(); !undone) {
+      std::fprintf(stderr,
+                   "brackivo: a field import was left unfinished and cannot be undone: %s\n",
+                   undone.full_message().c_str());
+      return 1;
+    }
+  // The settings, the region names and the pool's own teams go into every screen; one that
+  // cannot be read or is of another shape stops the program before the terminal is taken,
+  // so that nothing is written from it.
+  {
+    brackivo::Pool probe = brackivo::make_pool();
+    if (std::string problem = brackivo::side_files_problem(probe); !problem.empty()) {
+      std::fprintf(stderr,
+                   "brackivo: %s; mend the file or restore a version of it (brackivo history)\n",
+                   problem.c_str());
+      return 1;
+    }
+  }
   // A start-up failure is shown on the program's screen, which the terminal's restore
   // wipes; it is said again on standard error, where it stays.
   std::string failure;
