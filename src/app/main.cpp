@@ -1,12 +1,16 @@
 // The brackivo program: an office pool on the 64-team basketball tournament.
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
-#include "app/commands.h"
+#include "app/command_names.h"
 #include "app/pool_claim.h"
 #include "app/start_up.h"
 #include "platform/job_printer.h"
+#include "platform/loadable_module.h"
 #include "platform/machine.h"
 #include "platform/terminal_console.h"
 #include "store/field_journal.h"
@@ -54,18 +58,30 @@ const char kHelp[] =
 void print_help() {
   std::fputs(kHelp, stdout);
   std::fputs("\nCommands (they print and never touch the terminal's modes):\n", stdout);
-  for (const brackivo::Command& c : brackivo::commands())
+  for (const brackivo::CommandName& c : brackivo::command_names())
     std::printf("  %-11s %s\n", c.name, c.summary);
+}
+
+// The commands live in a program of their own beside the modules, so that the full-screen
+// program carries none of their code: this process becomes it, with the same arguments.
+int run_command(char** argv) {
+  brackivo::ModuleFile helper = brackivo::module_file("brackivo-commands");
+  if (helper.path.empty()) {
+    std::fprintf(stderr, "brackivo: %s\n", helper.error.c_str());
+    return 1;
+  }
+  ::execv(helper.path.c_str(), argv);
+  std::fprintf(stderr, "brackivo: cannot run %s: %s\n", helper.path.c_str(), std::strerror(errno));
+  return 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc >= 2) {
-    if (const brackivo::Command* command = brackivo::find_command(argv[1]))
-      return command->run(argc - 1, argv + 1);
+    if (brackivo::is_command_name(argv[1])) return run_command(argv);
     // A command's name mistyped would otherwise start the full-screen program.
-    const std::vector<const brackivo::Command*> near = brackivo::commands_near(argv[1]);
+    const std::vector<const brackivo::CommandName*> near = brackivo::commands_near(argv[1]);
     if (!near.empty()) {
       std::string names;
       for (size_t i = 0; i < near.size(); ++i)

@@ -177,7 +177,7 @@ TEST(CommandSafetyE2e, EveryCommandSeesEveryPlayer) {
   // An import counts every player on file.
   CommandRun form = run(pool, "template");
   ASSERT_EQ(form.status, 0) << form.err;
-  put_file(pool / "more.csv", form.out + "P103\r\n");
+  put_file(pool / "more.csv", form.out + "P103,East 01\r\n");
   CommandRun added = run(pool, "import more.csv --replace");
   EXPECT_EQ(added.status, 1);
   EXPECT_NE(added.err.find("the pool would hold 102 players (101 on file, 1 added)"),
@@ -564,7 +564,7 @@ TEST(CommandSafetyE2e, ASaveThatKeepsNoVersionSaysSo) {
   put_file(pool / kResultsFile, first_round_results());
   put_file(pool / kPlayersFile, players_best_last(2));
   put_file(pool / "history", "a file where the versions would go\n");
-  put_file(pool / "picks.csv", run(pool, "template").out + "New\r\n");
+  put_file(pool / "picks.csv", run(pool, "template").out + "New,East 01\r\n");
 
   CommandRun imported = run(pool, "import picks.csv");
   EXPECT_EQ(imported.status, 0) << imported.err;
@@ -589,7 +589,7 @@ TEST(CommandSafetyE2e, ASaveThatKeepsNoVersionSaysSo) {
     fs::copy_file(pool / kPlayersFile, elsewhere, fs::copy_options::overwrite_existing);
     fs::remove(pool / kPlayersFile);
     fs::create_symlink(elsewhere, pool / kPlayersFile);
-    put_file(pool / "picks.csv", run(pool, "template").out + "Newer\r\n");
+    put_file(pool / "picks.csv", run(pool, "template").out + "Newer,East 01\r\n");
     CommandRun linked = run(pool, "import picks.csv");
     EXPECT_EQ(linked.status, 0) << linked.err;
     EXPECT_NE(linked.err.find("no earlier version of it was kept (File is on another disk)"),
@@ -675,7 +675,7 @@ TEST(CommandSafetyE2e, MessagesSayWhatIsWrongWithWhichFile) {
   // A folder where a save's temporary file goes.
   fs::create_directory(pool / "PIKRAPLY.TMP");
   put_file(pool / "PIKRAPLY.TMP/inside", "x");
-  put_file(pool / "picks.csv", run(pool, "template").out + "New\r\n");
+  put_file(pool / "picks.csv", run(pool, "template").out + "New,East 01\r\n");
   CommandRun blocked = run(pool, "import picks.csv");
   EXPECT_EQ(blocked.status, 1);
   EXPECT_NE(blocked.err.find("PIKRAPLY.TMP is a folder"), std::string::npos) << blocked.err;
