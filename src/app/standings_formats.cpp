@@ -82,7 +82,11 @@ std::string standings_text(const PoolOutlook& outlook, const RegionNames& names)
                                  : "Win shares estimated from " + std::to_string(kShareSamples) +
                                        " random outcomes.\n\n";
   const bool chances = shows_chances(outlook);
-  if (chances) out.insert(out.size() - 1, chances_note(outlook) + "\n");
+  if (chances) {
+    out.pop_back();
+    wrap(out, chances_note(outlook));
+    out += "\n";
+  }
   out += "Rank  Name                   Points  Max  First place  Win share";
   out += chances ? "   Chance\n" : "\n";
   for (const PlayerOutlook& p : outlook.players) {

@@ -86,6 +86,9 @@ bool run_solver(const BinaryProgramme& programme, ModelBranching branching, int 
       values[col - 1] = glp_mip_col_val(lp, col);
   glp_delete_prob(lp);
   glp_error_hook(nullptr, nullptr);
+  // The library's environment is the calling thread's own and outlives nothing: the outlook's
+  // threads end after their searches, and an environment left behind would be lost with them.
+  glp_free_env();
   return true;
 }
 
