@@ -1,4 +1,5 @@
-// The brackivo program: an office pool on the 64-team basketball tournament.
+// The brackivo program: an office pool on the 64-team basketball tournament. The entry of the
+// program stands on both front ends: the commands of app and the server's of net.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -6,6 +7,7 @@
 #include "app/commands.h"
 #include "app/pool_claim.h"
 #include "app/start_up.h"
+#include "net/net_commands.h"
 #include "platform/job_printer.h"
 #include "platform/machine.h"
 #include "platform/terminal_console.h"
@@ -53,6 +55,8 @@ void print_help() {
   std::fputs("\nCommands (they print and never touch the terminal's modes):\n", stdout);
   for (const brackivo::Command& c : brackivo::commands())
     std::printf("  %-11s %s\n", c.name, c.summary);
+  for (const brackivo::Command& c : brackivo::net_commands())
+    std::printf("  %-11s %s\n", c.name, c.summary);
 }
 
 }  // namespace
@@ -61,6 +65,8 @@ int main(int argc, char** argv) {
   if (argc >= 2) {
     if (const brackivo::Command* command = brackivo::find_command(argv[1]))
       return command->run(argc - 1, argv + 1);
+    for (const brackivo::Command& command : brackivo::net_commands())
+      if (std::strcmp(argv[1], command.name) == 0) return command.run(argc - 1, argv + 1);
   }
   // Answer these before anything touches the terminal.
   for (int i = 1; i < argc; ++i) {
