@@ -38,25 +38,24 @@ nlohmann::json player_json(const PlayerRecord& player) {
     picks.push_back({{"place", place_json(g.place)},
                      {"round", g.round},
                      {"label", g.label},
-                     {"pick", team_json(value_at(player.bracket, g.place))}});
+                     {"pick", team_json(player.bracket.winner[size_t(g.index)])}});
   return {{"name", cp437_to_utf8(trim_blanks(player.name))}, {"picks", picks}};
 }
 
 // Everything but the players, who go out one at a time into its "players" array.
 nlohmann::json pool_json(const BracketSlots& results) {
   nlohmann::json field = nlohmann::json::array();
-  for_each_place([&](int r, int s, int c) {
-    if (s <= 8) field.push_back({{"place", {r, s, c}}, {"team", team_json(results.at(r, s, c))}});
-  });
+  for (int team = 0; team < kFieldTeams; ++team)
+    field.push_back(
+        {{"place", place_json(team_place(team))}, {"team", team_json(results.team[size_t(team)])}});
   nlohmann::json decided = nlohmann::json::array();
   for (const Game& g : games()) {
     decided.push_back(
         {{"place", place_json(g.place)},
          {"round", g.round},
          {"label", g.label},
-         {"teams",
-          {team_json(value_at(results, g.feeders[0])), team_json(value_at(results, g.feeders[1]))}},
-         {"winner", team_json(value_at(results, g.place))}});
+         {"teams", {team_json(entrant(results, g, 0)), team_json(entrant(results, g, 1))}},
+         {"winner", team_json(results.winner[size_t(g.index)])}});
   }
   return {{"version", kExportLayoutVersion},
           {"field", field},

@@ -46,13 +46,16 @@ std::string region_list(const RegionNames& names) {
   return text;
 }
 
+// Any game's winner, or anything a hand-edited file holds where no game stands.
 bool holds_later_results(const BracketSlots& results) {
-  bool any = false;
-  for_each_place([&](int r, int s, int c) {
-    if (s > 8 && !is_missing(trim_blanks(results.at(r, s, c))) && !(r == 1 && s == 18 && c == 2))
-      any = true;
-  });
-  return any;
+  auto any_held = [](const auto& values) {
+    for (const std::string& v : values)
+      if (!is_missing(trim_blanks(v))) return true;
+    return false;
+  };
+  const UnfilledValues& unfilled = results.unfilled;
+  return any_held(results.winner) || any_held(unfilled.beside_regional_final) ||
+         any_held(unfilled.semi_final_row) || any_held(unfilled.final_row);
 }
 
 // The file's bytes as they were, to put back when a later save of the same change fails.
@@ -162,10 +165,8 @@ int run_export() {
     return command_failure("field", std::string("no ") + kResultsFile + " in this folder");
   std::cout << field_csv(pool.results, pool.regions) << std::flush;
   int empty = 0;
-  for (int r = 1; r <= kRegions; ++r)
-    for (int s = 1; s <= 8; ++s)
-      for (int c = 1; c <= 2; ++c)
-        if (is_missing(trim_blanks(pool.results.at(r, s, c)))) ++empty;
+  for (const std::string& team : pool.results.team)
+    if (is_missing(trim_blanks(team))) ++empty;
   if (empty)
     std::cerr << "brackivo field: " << empty << (empty == 1 ? " place" : " places")
               << " of the field hold no team and are left out\n";

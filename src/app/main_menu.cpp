@@ -31,10 +31,10 @@ std::vector<BoxItem> main_menu_items() {
 }  // namespace
 
 bool run_main_menu(Pool& pool, ScreenState& screens, std::string* failure) {
-  show_library_screen(pool.library, "TITLE");
+  show_library_screen(screens.library, "TITLE");
   pause_ticks_or_key(kTitleTicks);
 
-  const ScreenError error = display_library_screen(pool.library, "MAINMENU", kColourStored);
+  const ScreenError error = display_library_screen(screens.library, "MAINMENU", kColourStored);
   if (error != ScreenError::kNone) {
     const std::string message = error == ScreenError::kNotFound
                                     ? "MAINMENU is not in the library."
@@ -56,13 +56,13 @@ bool run_main_menu(Pool& pool, ScreenState& screens, std::string* failure) {
       case 1:
         play_click();
         setup_menu(pool, screens);
-        show_library_screen(pool.library, "MAINMENU");
+        show_library_screen(screens.library, "MAINMENU");
         box.repaint_current();
         break;
       case 2:
         play_click();
         round_update(pool, screens, kResultsMode);
-        show_library_screen(pool.library, "MAINMENU");
+        show_library_screen(screens.library, "MAINMENU");
         box.repaint_current();
         break;
       case 3:

@@ -137,7 +137,7 @@ std::string text(const std::string& cp437) {
 }
 
 std::string winner_of(const BracketSlots& results, const Game& g) {
-  return trim_blanks(value_at(results, g.place));
+  return trim_blanks(results.winner[size_t(g.index)]);
 }
 
 const char* const kRoundNames[7] = {"",
@@ -192,8 +192,8 @@ std::set<std::string> teams_out(const BracketSlots& results) {
   for (const Game& g : games()) {
     const std::string winner = winner_of(results, g);
     if (winner.empty()) continue;
-    for (const GamePlace& f : g.feeders) {
-      const std::string team = trim_blanks(value_at(results, f));
+    for (int side = 0; side < 2; ++side) {
+      const std::string team = trim_blanks(entrant(results, g, side));
       if (!team.empty() && team != winner) out.insert(team);
     }
   }
@@ -202,10 +202,8 @@ std::set<std::string> teams_out(const BracketSlots& results) {
 
 std::set<std::string> field_teams(const BracketSlots& results) {
   std::set<std::string> teams;
-  for_each_place([&](int r, int s, int c) {
-    if (s <= 8 && !trim_blanks(results.at(r, s, c)).empty())
-      teams.insert(trim_blanks(results.at(r, s, c)));
-  });
+  for (const std::string& team : results.team)
+    if (!trim_blanks(team).empty()) teams.insert(trim_blanks(team));
   return teams;
 }
 
@@ -220,7 +218,7 @@ PickCounts count_picks(const std::vector<PlayerRecord>& players) {
   PickCounts counts(games().size());
   for (const PlayerRecord& p : players)
     for (const Game& g : games()) {
-      const std::string pick = trim_blanks(value_at(p.bracket, g.place));
+      const std::string pick = trim_blanks(p.bracket.winner[size_t(g.index)]);
       if (!pick.empty()) ++counts[size_t(g.index)][pick];
     }
   return counts;
@@ -256,11 +254,13 @@ std::string bracket_html(const RegionNames& names, int heading, Cell&& cell,
     }
     html += "</div></div>\n";
   }
-  const Game& semi_one = games()[size_t(kGames - 3)];
-  const Game& semi_two = games()[size_t(kGames - 2)];
+  const Game& semi_one = games()[size_t(kFirstSemiFinal)];
+  const Game& semi_two = games()[size_t(kFirstSemiFinal + 1)];
   auto semi_name = [&](const Game& g) {
-    return "Semi-final " + text(region_name(names, g.feeders[0].region)) + " v " +
-           text(region_name(names, g.feeders[1].region));
+    auto region_of = [&](int side) {
+      return region_name(names, games()[size_t(g.feeder_game[size_t(side)])].region);
+    };
+    return "Semi-final " + text(region_of(0)) + " v " + text(region_of(1));
   };
   html += "<div class=\"four\"><" + h + ">Final four</" + h + "><div class=\"rounds\">";
   html += column(semi_name(semi_one), "<li>" + cell(semi_one) + "</li>");
@@ -279,7 +279,7 @@ std::string results_cell(const BracketSlots& results, const PickCounts& counts,
   std::string html =
       "<div class=\"game\" title=\"" + label + "\"><span class=\"sr\">" + label + ": </span>";
   for (size_t i = 0; i < 2; ++i) {
-    const std::string team = trim_blanks(value_at(results, g.feeders[i]));
+    const std::string team = trim_blanks(entrant(results, g, int(i)));
     if (i) html += "<span class=\"sr\"> v </span>";
     if (team.empty()) {
       html +=
@@ -304,7 +304,7 @@ std::string results_cell(const BracketSlots& results, const PickCounts& counts,
 std::string pick_cell(const PlayerBracket& picks, const BracketSlots& results,
                       const std::set<std::string>& out, const std::set<std::string>& field,
                       const RegionNames& names, const Game& g) {
-  const std::string pick = trim_blanks(value_at(picks, g.place));
+  const std::string pick = trim_blanks(picks.winner[size_t(g.index)]);
   const std::string winner = winner_of(results, g);
   const std::string label = text(game_label(g, names));
   if (pick.empty())
@@ -333,7 +333,7 @@ std::string pick_cell(const PlayerBracket& picks, const BracketSlots& results,
 // it has won the final.
 std::string champion_pick(const PlayerBracket& picks, const BracketSlots& results,
                           const std::set<std::string>& out, const std::set<std::string>& field) {
-  const std::string pick = trim_blanks(value_at(picks, final_game().place));
+  const std::string pick = trim_blanks(picks.winner[size_t(kFinalGame)]);
   if (pick.empty()) return "<span class=\"gone\">&ndash;<span class=\"sr\"> no pick</span></span>";
   if (pick == winner_of(results, final_game()))
     return "<strong>" + text(pick) + " &#10003;</strong><span class=\"sr\"> (champion)</span>";

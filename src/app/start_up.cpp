@@ -10,8 +10,9 @@ namespace brackivo {
 
 int run_brackivo(const std::string& command_line, const std::string& library_path,
                  std::string* failure) {
-  Pool pool = make_pool(library_path);
+  Pool pool = make_pool();
   ScreenState screens;
+  screens.library = library_path;
   ColourScheme& colours = screens.colours;
   colours.mouse_present = mouse_reset();
   colours.adapter = detect_adapter();

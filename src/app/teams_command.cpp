@@ -44,18 +44,24 @@ std::string quoted_name(const std::string& name) {
 // Where the name stands in the field or a player's bracket, or "".
 std::string where_used(const Pool& pool, const std::string& name) {
   const std::string key = upper_case(name);
-  for (const Game& g : games())
-    for (const GamePlace& p : {g.feeders[0], g.feeders[1], g.place})
-      if (upper_case(trim_blanks(value_at(pool.results, p))) == key)
-        return std::string("it stands in the field (") + kResultsFile + ")";
+  auto in_results = [&](const auto& values) {
+    for (const std::string& v : values)
+      if (upper_case(trim_blanks(v)) == key) return true;
+    return false;
+  };
+  if (in_results(pool.results.team) || in_results(pool.results.winner))
+    return std::string("it stands in the field (") + kResultsFile + ")";
   std::string player;
   const CheckedRead read = scan_players_checked([&](PlayerRecord& record) {
-    for (const Game& g : games())
-      for (const GamePlace& p : {g.feeders[0], g.feeders[1], g.place})
-        if (upper_case(value_at(record.bracket, p)) == key) {
-          player = trim_blanks(record.name);
-          return false;
-        }
+    auto in_bracket = [&](const auto& values) {
+      for (const std::string& v : values)
+        if (upper_case(v) == key) return true;
+      return false;
+    };
+    if (in_bracket(record.bracket.team) || in_bracket(record.bracket.winner)) {
+      player = trim_blanks(record.name);
+      return false;
+    }
     return true;
   });
   if (!player.empty()) return "it stands in " + player + "'s bracket";

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "bracket/bracket_grid.h"
 #include "bracket/region_style.h"
+#include "model/game_table.h"
 #include "ui/system_services.h"
 #include "ui/text_screen.h"
 
@@ -47,16 +49,18 @@ void write_at(int row, int col, std::string text, Attribute attr, bool mouse_hid
 void paint(Bracket& table, const BracketLayout& layout, int last_slot, bool centred,
            const BracketSlots* results) {
   last_slot = std::min(last_slot, kSlots);
+  const BracketGrid grid{table};
   for (int region = 1; region <= kRegions; ++region) {
     for (int slot = 1; slot <= last_slot; ++slot) {
       const int column = bracket_column(region, slot);
       const int places = slot <= 15 ? 2 : 1;
       for (int place = 1; place <= places; ++place) {
-        std::string& value = table.at(region, slot, place);
+        std::string& value = grid.at(region, slot, place);
         if (value.empty()) value.push_back(' ');
         const RegionStyle& style = region_style(region);
         Attribute attr = style.name_attr;
-        if (results && value == results->at(region, slot, place)) attr = style.marked_attr;
+        if (results && value == ConstBracketGrid{*results}.at(region, slot, place))
+          attr = style.marked_attr;
         const int col = centred ? centred_column(column, value) : column;
         write_at(layout.at(region, slot, place), col, value, attr, false);
       }
@@ -89,13 +93,14 @@ void draw_picks(Bracket& picks, const BracketSlots& results, const BracketLayout
 
 void draw_final_four(const Bracket& table, bool marked, const BracketSlots& results) {
   struct Place {
-    int slot, column, row;
+    int game, row;
   };
-  static constexpr Place kPlaces[] = {{17, 1, 22}, {17, 2, 30}, {18, 1, 26}};
+  static constexpr Place kPlaces[] = {
+      {kFirstSemiFinal, 22}, {kFirstSemiFinal + 1, 30}, {kFinalGame, 26}};
   for (const Place& p : kPlaces) {
-    const std::string& value = table.at(1, p.slot, p.column);
+    const std::string& value = table.winner[size_t(p.game)];
     Attribute attr = kFinalFourName;
-    if (marked && value == results.at(1, p.slot, p.column)) attr = kFinalFourMarked;
+    if (marked && value == results.winner[size_t(p.game)]) attr = kFinalFourMarked;
     write_at(p.row, centred_column(kFinalFourColumn, value), value, attr, true);
   }
 }

@@ -13,8 +13,8 @@ void draw_bracket_centred(Bracket& table, const BracketLayout& layout, int last_
 // A player's picks, centred; a pick exactly equal to the result gets the marked attribute.
 void draw_picks(Bracket& picks, const BracketSlots& results, const BracketLayout& layout,
                 int last_slot);
-// (1,17,1) at row 22, (1,17,2) at row 30, (1,18,1) at row 26, centred from column 36. Unmarked:
-// attribute 31; marked: 30 where the value equals the result's, else 31.
+// The national semi-finals' winners at rows 22 and 30, the final's at row 26, centred from
+// column 36. Unmarked: attribute 31; marked: 30 where the value equals the result's, else 31.
 void draw_final_four(const Bracket& table, bool marked, const BracketSlots& results);
 // 6000 Hz for one tick, then 9000 Hz for one tick.
 void play_click();

@@ -1,11 +1,14 @@
 #pragma once
-// What the screens hold while the program runs, beside the pool: the colour scheme, the
-// lines of the player lists, the starting field and the player's bracket while they are
+// What the screens hold while the program runs, beside the pool: the screen library the
+// screens come from, the screen row of every bracket place, the colour scheme, the lines of
+// the player lists, the starting field and the player's bracket while they are
 // edited, and the list positions the dialogs come back to. Start-up makes one and the main
 // menu hands it to every dialog; the command front ends never need one.
 
 #include <cstdint>
+#include <string>
 
+#include "model/bracket_layout.h"
 #include "model/tournament.h"
 #include "ui/colour_scheme.h"
 
@@ -23,6 +26,8 @@ struct DialogMemory {
 };
 
 struct ScreenState {
+  std::string library;                           // the screen library every dialog shows from
+  BracketLayout layout = make_bracket_layout();  // the screen row of every bracket place
   ColourScheme colours;
   MenuList menu = make_menu_list();     // the lines of the player lists
   FieldList field = make_field_list();  // the starting field while it is edited

@@ -24,7 +24,10 @@ constexpr int16_t kRows[kSlots][kRegions][2] = {
 
 BracketLayout make_bracket_layout() {
   BracketLayout layout;
-  for_each_place([&](int r, int s, int c) { layout.row[r][s][c] = kRows[s - 1][r - 1][c - 1]; });
+  for (int r = 1; r <= kRegions; ++r)
+    for (int s = 1; s <= kSlots; ++s)
+      for (int c = 1; c <= 2; ++c)
+        layout.row[r][s][c] = kRows[s - 1][r - 1][c - 1];
   return layout;
 }
 

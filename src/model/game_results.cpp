@@ -7,18 +7,19 @@ namespace brackivo {
 
 namespace {
 
-// The first-round game a starting place plays in.
-const Game* first_game_of(const GamePlace& start) {
+// The first-round game a team of the field plays in.
+const Game* first_game_of(int start) {
   for (const Game& g : games())
-    if (g.round == 1 && (g.feeders[0] == start || g.feeders[1] == start)) return &g;
+    if (g.round == 1 && (g.feeder_team[0] == start || g.feeder_team[1] == start)) return &g;
   return nullptr;
 }
 
-std::optional<GamePlace> starting_place(const BracketSlots& results, const std::string& team) {
+// The team's place in the field: 0..63.
+std::optional<int> starting_place(const BracketSlots& results, const std::string& team) {
   for (const Game& g : games())
     if (g.round == 1)
-      for (const GamePlace& p : g.feeders)
-        if (value_at(results, p) == team) return p;
+      for (int t : g.feeder_team)
+        if (results.team[size_t(t)] == team) return t;
   return std::nullopt;
 }
 
@@ -32,14 +33,14 @@ Run follow(const BracketSlots& results, const std::string& team) {
   Run run;
   auto start = starting_place(results, team);
   if (!start) return run;
-  GamePlace at = *start;
-  const Game* g = first_game_of(at);
+  const Game* g = first_game_of(*start);
+  run.side = g->feeder_team[0] == *start ? 0 : 1;
   while (g) {
     run.game = g;
-    run.side = g->feeders[0] == at ? 0 : 1;
-    if (value_at(results, g->place) != team) return run;
-    at = g->place;
-    g = g->next_game >= 0 ? &games()[size_t(g->next_game)] : nullptr;
+    if (results.winner[size_t(g->index)] != team) return run;
+    const Game* next = g->next_game >= 0 ? &games()[size_t(g->next_game)] : nullptr;
+    if (next) run.side = next->feeder_game[0] == g->index ? 0 : 1;
+    g = next;
   }
   run.game = nullptr;
   return run;
@@ -51,8 +52,8 @@ std::string not_in_field(const BracketSlots& results, const std::string& typed) 
   const std::string key = upper_case(trim_blanks(typed));
   for (const Game& g : games())
     if (g.round == 1)
-      for (const GamePlace& p : g.feeders) {
-        const std::string& team = value_at(results, p);
+      for (int t : g.feeder_team) {
+        const std::string& team = results.team[size_t(t)];
         if (is_missing(team)) continue;
         size_t d = edit_distance(key, upper_case(team));
         if (d < best) {
@@ -72,9 +73,9 @@ std::optional<std::string> field_team(const BracketSlots& results, const std::st
   if (key.empty()) return std::nullopt;
   for (const Game& g : games())
     if (g.round == 1)
-      for (const GamePlace& p : g.feeders)
-        if (!is_missing(value_at(results, p)) && upper_case(value_at(results, p)) == key)
-          return value_at(results, p);
+      for (int t : g.feeder_team)
+        if (!is_missing(results.team[size_t(t)]) && upper_case(results.team[size_t(t)]) == key)
+          return results.team[size_t(t)];
   return std::nullopt;
 }
 
@@ -111,19 +112,19 @@ GameResult record_win(BracketSlots& results, const std::string& typed, const Reg
     return result;
   }
   const Game& g = *run.game;
-  const std::string& winner = value_at(results, g.place);
+  const std::string& winner = results.winner[size_t(g.index)];
   if (!is_missing(winner)) {
     result.refusal = team + " is out: " + winner + " won " + game_label(g, names) + " against it";
     return result;
   }
-  const std::string& opponent = value_at(results, g.feeders[size_t(1 - run.side)]);
+  const std::string& opponent = entrant(results, g, 1 - run.side);
   if (is_missing(opponent)) {
     const int feeding = g.feeder_game[size_t(1 - run.side)];
     result.refusal = team + "'s next opponent is not known yet (the winner of " +
                      game_label(games()[size_t(feeding)], names) + ")";
     return result;
   }
-  value_at(results, g.place) = team;
+  results.winner[size_t(g.index)] = team;
   result.recorded = RecordedGame{&g, team, opponent, {}};
   return result;
 }
@@ -134,18 +135,18 @@ GameResult correct_win(BracketSlots& results, const std::string& typed) {
   if (!found) return result;
   const std::string& team = found->team;
   const Run& run = found->run;
-  if (!run.game || is_missing(value_at(results, run.game->place))) {
+  if (!run.game || is_missing(results.winner[size_t(run.game->index)])) {
     result.refusal = team + " has lost no game on file: there is nothing to correct";
     return result;
   }
   const Game& g = *run.game;
-  const std::string opponent = value_at(results, g.place);
+  const std::string opponent = results.winner[size_t(g.index)];
   RecordedGame recorded{&g, team, opponent, {}};
-  value_at(results, g.place) = team;
+  results.winner[size_t(g.index)] = team;
   for (int next = g.next_game; next >= 0;) {
     const Game& later = games()[size_t(next)];
-    if (value_at(results, later.place) != opponent) break;
-    value_at(results, later.place) = " ";
+    if (results.winner[size_t(later.index)] != opponent) break;
+    results.winner[size_t(later.index)] = " ";
     recorded.cleared.push_back(&later);
     next = later.next_game;
   }

@@ -18,6 +18,26 @@ int points_of_round(int round) {
   return 1 << (round - 1);
 }
 
+// The label of a game of the table in the making (its feeders known).
+std::string label_of(const Game& g, const std::vector<Game>& table,
+                     const std::array<std::string, kRegions + 1>& regions) {
+  if (g.round <= 4) {
+    std::string label = regions[size_t(g.region)] + " R" + std::to_string(g.round);
+    if (g.round < 4) label += " G" + std::to_string(g.number);
+    return label;
+  }
+  if (g.round == 5)
+    return "SEMI " + regions[size_t(table[size_t(g.feeder_game[0])].region)] + "-" +
+           regions[size_t(table[size_t(g.feeder_game[1])].region)];
+  return "FINAL";
+}
+
+const std::array<std::string, kRegions + 1>& own_region_names() {
+  static const std::array<std::string, kRegions + 1> names = {
+      kRegionNames[0], kRegionNames[1], kRegionNames[2], kRegionNames[3], kRegionNames[4]};
+  return names;
+}
+
 std::vector<Game> build_games() {
   std::vector<Game> table;
   auto add = [&](Game g) {
@@ -35,10 +55,9 @@ std::vector<Game> build_games() {
         g.round = round;
         g.region = region;
         g.number = i + 1;
-        g.label = std::string(kRegionNames[region]) + " R" + std::to_string(round);
-        if (r.games > 1) g.label += " G" + std::to_string(i + 1);
         g.feeders = {GamePlace{region, r.first_source + i, 1},
                      GamePlace{region, r.first_source + i, 2}};
+        if (round == 1) g.feeder_team = {(region - 1) * 16 + i * 2, (region - 1) * 16 + i * 2 + 1};
         add(std::move(g));
       }
     }
@@ -49,7 +68,6 @@ std::vector<Game> build_games() {
     g.round = 5;
     g.number = semi;
     const int a = semi, b = semi + 2;
-    g.label = std::string("SEMI ") + kRegionNames[a] + "-" + kRegionNames[b];
     g.feeders = {GamePlace{a, 16, 1}, GamePlace{b, 16, 1}};
     add(std::move(g));
   }
@@ -57,7 +75,6 @@ std::vector<Game> build_games() {
   final_game.place = {1, 18, 1};
   final_game.round = 6;
   final_game.number = 1;
-  final_game.label = "FINAL";
   final_game.feeders = {GamePlace{1, 17, 1}, GamePlace{1, 17, 2}};
   add(std::move(final_game));
 
@@ -68,6 +85,8 @@ std::vector<Game> build_games() {
           g.feeder_game[k] = feeding.index;
           feeding.next_game = g.index;
         }
+  for (Game& g : table)
+    g.label = label_of(g, table, own_region_names());
   return table;
 }
 
@@ -75,6 +94,14 @@ std::vector<Game> build_games() {
 
 int file_position(const GamePlace& p) {
   return ((p.region - 1) * kSlots + (p.slot - 1)) * 2 + (p.column - 1);
+}
+
+GamePlace team_place(int team) {
+  return {team / 16 + 1, team % 16 / 2 + 1, team % 2 + 1};
+}
+
+std::string game_label_in(const Game& game, const std::array<std::string, kRegions + 1>& regions) {
+  return label_of(game, games(), regions);
 }
 
 const std::vector<Game>& games() {

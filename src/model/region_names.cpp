@@ -23,15 +23,10 @@ std::string region_name(const RegionNames& names, int region) {
 
 std::string game_label(const Game& game, const RegionNames& names) {
   if (!names.on_file()) return game.label;
-  if (game.round <= 4) {
-    std::string label = region_name(names, game.region) + " R" + std::to_string(game.round);
-    if (game.round < 4) label += " G" + std::to_string(game.number);
-    return label;
-  }
-  if (game.round == 5)
-    return "SEMI " + region_name(names, game.feeders[0].region) + "-" +
-           region_name(names, game.feeders[1].region);
-  return game.label;
+  std::array<std::string, kRegions + 1> regions;
+  for (int r = 1; r <= kRegions; ++r)
+    regions[size_t(r)] = region_name(names, r);
+  return game_label_in(game, regions);
 }
 
 }  // namespace brackivo

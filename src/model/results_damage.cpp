@@ -4,21 +4,14 @@
 
 namespace brackivo {
 
-namespace {
-
-std::string at(const BracketSlots& table, const GamePlace& place) {
-  return trim_blanks(value_at(table, place));
-}
-
-}  // namespace
-
 std::vector<ResultsDamage> find_results_damage(const BracketSlots& results) {
   std::vector<ResultsDamage> found;
   for (int i : games_in_file_order()) {
     const Game& g = games()[size_t(i)];
-    const std::string winner = at(results, g.place);
+    const std::string winner = trim_blanks(results.winner[size_t(g.index)]);
     if (winner.empty()) continue;
-    const std::string a = at(results, g.feeders[0]), b = at(results, g.feeders[1]);
+    const std::string a = trim_blanks(entrant(results, g, 0)),
+                      b = trim_blanks(entrant(results, g, 1));
     if (a.empty() || b.empty())
       found.push_back({g.place, g.label,
                        winner + " won it while " +

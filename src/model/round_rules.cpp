@@ -2,31 +2,35 @@
 // filled, and entering it again throws away the later rounds that depended on it.
 #include "model/round_rules.h"
 
+#include <array>
+
 #include "model/game_table.h"
 
 namespace brackivo {
 
 namespace {
 
-// Slots first..last of every region, both columns.
-template <typename F>
-bool any_in_slots(const Bracket& b, int first, int last, F&& test) {
-  for (int r = 1; r <= kRegions; ++r)
-    for (int s = first; s <= last; ++s)
-      for (int c = 1; c <= 2; ++c)
-        if (test(b.at(r, s, c))) return true;
-  return false;
-}
-
 bool holds_winner(const std::string& v) {
   return v.find_first_not_of(' ') != std::string::npos;
 }
 
-void blank_slots(Bracket& b, int first, int last) {
-  for (int r = 1; r <= kRegions; ++r)
-    for (int s = first; s <= last; ++s)
-      for (int c = 1; c <= 2; ++c)
-        b.at(r, s, c) = " ";
+bool round_holds_winner(const Bracket& b, int round) {
+  for (const Game& g : games())
+    if (g.round == round && holds_winner(b.winner[size_t(g.index)])) return true;
+  return false;
+}
+
+template <size_t N>
+bool any_holds_winner(const std::array<std::string, N>& values) {
+  for (const std::string& v : values)
+    if (holds_winner(v)) return true;
+  return false;
+}
+
+template <size_t N>
+void blank(std::array<std::string, N>& values) {
+  for (std::string& v : values)
+    v = " ";
 }
 
 }  // namespace
@@ -36,35 +40,29 @@ bool round_is_complete(const Bracket& b, int round) {
   if (round < 1 || round > kRounds) return false;
   for (const Game& g : games())
     if (g.round == round)
-      for (const GamePlace& team : g.feeders)
-        if (is_missing(value_at(b, team))) return false;
+      for (int side = 0; side < 2; ++side)
+        if (is_missing(entrant(b, g, side))) return false;
   return true;
 }
 
+// What the next round holds, and the values no game fills beside it (the regional finals'
+// and the national semi-finals' rows).
 bool later_rounds_hold_winners(const Bracket& b, int round) {
-  switch (round) {
-    case 1:
-      return any_in_slots(b, 13, 14, holds_winner);
-    case 2:
-      return any_in_slots(b, 15, 15, holds_winner);
-    case 3:
-      return any_in_slots(b, 16, 16, holds_winner);
-    case 4:
-      return any_in_slots(b, 17, 17, holds_winner);
-    case 5:
-      return holds_winner(b.at(1, 18, 1));
-    default:
-      return false;
-  }
+  if (round < 1 || round > 5) return false;
+  if (round_holds_winner(b, round + 1)) return true;
+  if (round == 3) return any_holds_winner(b.unfilled.beside_regional_final);
+  if (round == 4) return any_holds_winner(b.unfilled.semi_final_row);
+  return false;
 }
 
+// Every round after this one, with the values no game fills beside the regional finals and
+// the national semi-finals; the player's name is never touched.
 void clear_later_rounds(Bracket& b, int round) {
   if (round < 1 || round > 5) return;
-  // The slots of every round after this one, through the national semi-finals.
-  static constexpr int kFirstCleared[6] = {0, 13, 15, 16, 17, 18};
-  if (kFirstCleared[round] <= 17) blank_slots(b, kFirstCleared[round], 17);
-  // (1,18,2) holds a player's name and is never touched.
-  b.at(1, 18, 1) = " ";
+  for (const Game& g : games())
+    if (g.round > round) b.winner[size_t(g.index)] = " ";
+  if (round <= 3) blank(b.unfilled.beside_regional_final);
+  if (round <= 4) blank(b.unfilled.semi_final_row);
 }
 
 }  // namespace brackivo

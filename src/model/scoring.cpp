@@ -40,13 +40,12 @@ size_t total_start(const std::string& line) {
 }  // namespace
 
 int score_bracket(const PlayerBracket& picks, const BracketSlots& results) {
-  // Only the games' places score: the results table holds nothing anywhere else (the player's
-  // name stands in (1,18,2)), so a damaged file that fills another place scores nothing
+  // Only the games' winners score, so a damaged file that fills another place scores nothing
   // there, and a total never exceeds 192.
   int total = 0;
   for (const Game& g : games()) {
-    std::string pick = trim_blanks(value_at(picks, g.place));
-    if (!pick.empty() && pick == trim_blanks(value_at(results, g.place))) total += g.points;
+    std::string pick = trim_blanks(picks.winner[size_t(g.index)]);
+    if (!pick.empty() && pick == trim_blanks(results.winner[size_t(g.index)])) total += g.points;
   }
   return total;
 }

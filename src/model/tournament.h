@@ -1,6 +1,6 @@
 #pragma once
-// The tournament's tables: team names by region 1..4 (EAST, WEST, SOUTH, MID), slot 1..18
-// and column 1..2. Index 0 of each dimension exists and is never used.
+// The tournament's tables: the regions 1..4 (EAST, WEST, SOUTH, MID), a bracket by its games,
+// the team catalogue and the lists the screens edit.
 
 #include <array>
 #include <cstdint>
@@ -19,35 +19,38 @@ constexpr int kTeamNameWidth = 10;
 
 inline const char* const kRegionNames[5] = {"", "EAST", "WEST", "SOUTH", "MID"};
 
-// The results table (BracketSlots) and one player's predicted bracket (PlayerBracket).
+inline constexpr int kFieldTeams = 64;
+inline constexpr int kGames = 63;
+inline constexpr int kRounds = 6;
+
+// What the data files hold in the places no game fills (store/bracket_places.h says where):
+// the second place beside each region's final, and the other regions' places in the rows of
+// the national semi-finals and of the final. Nothing in the pool reads them; a bracket keeps
+// what a file holds there so that writing it back gives the same bytes, and clearing the
+// rounds beside them blanks them as it blanks those rounds' winners.
+struct UnfilledValues {
+  std::array<std::string, kRegions> beside_regional_final;  // by region - 1
+  std::array<std::string, 6> semi_final_row;                // WEST, SOUTH, MID; two each
+  std::array<std::string, 6> final_row;                     // the same
+  bool operator==(const UnfilledValues&) const = default;
+};
+
+// The results table (BracketSlots) and one player's predicted bracket (PlayerBracket): the
+// 64 teams of the field, the winner of each of the 63 games and the player's name. The teams
+// stand region by region (EAST, WEST, SOUTH, MID), 16 each, the two teams of each first-round
+// game in turn (`Game::feeder_team` names a game's two); the winners by the game table's
+// index (model/game_table.h). The (region, slot, column) grid the data files and the screens
+// lay a bracket out in is theirs alone (store/bracket_places.h, bracket/bracket_grid.h).
 struct Bracket {
-  std::array<std::array<std::array<std::string, 3>, kSlots + 1>, kRegions + 1> value;
-  std::string& at(int region, int slot, int column) { return value[region][slot][column]; }
-  const std::string& at(int region, int slot, int column) const {
-    return value[region][slot][column];
-  }
-  // A player's bracket keeps the player's name in (1,18,2), a place no game fills.
-  std::string& player_name() { return at(1, 18, 2); }
-  const std::string& player_name() const { return at(1, 18, 2); }
-  void clear() {
-    for (auto& r : value)
-      for (auto& s : r)
-        for (auto& c : s)
-          c.clear();
-  }
+  std::array<std::string, kFieldTeams> team;
+  std::array<std::string, kGames> winner;
+  std::string player_name;  // as entered, padded; in the results a value no game reads
+  UnfilledValues unfilled;
+  void clear() { *this = Bracket(); }
   bool operator==(const Bracket&) const = default;
 };
 using BracketSlots = Bracket;
 using PlayerBracket = Bracket;
-
-// The file order of the 144 values: region outermost, then slot, then column.
-template <typename F>
-void for_each_place(F&& f) {
-  for (int r = 1; r <= kRegions; ++r)
-    for (int s = 1; s <= kSlots; ++s)
-      for (int c = 1; c <= 2; ++c)
-        f(r, s, c);
-}
 
 // The screen row of every place, 0 where a place is never painted.
 struct BracketLayout {

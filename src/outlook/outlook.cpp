@@ -24,16 +24,11 @@ const char* first_place_text(FirstPlace f) {
   return "no";
 }
 
-PoolOutlook compute_outlook(const BracketSlots& results, const std::vector<PlayerRecord>& players,
-                            OutlookProgress* progress) {
-  OutlookProgress unwatched;
-  OutlookProgress& shown = progress ? *progress : unwatched;
-  const OutlookTree tree = build_outlook_tree(results, players);
-  PoolOutlook outlook;
-  outlook.undecided_games = int(tree.nodes.size());
-  outlook.outcomes = uint64_t(1) << outlook.undecided_games;
+namespace {
 
-  // The games that can be played next: both sides fixed teams with names.
+// The games that can be played next (both sides fixed teams with names), as nodes in the
+// file order of their places.
+std::vector<int> next_game_nodes(const OutlookTree& tree) {
   std::vector<std::pair<int, int>> next;  // file position, node
   for (size_t n = 0; n < tree.nodes.size(); ++n) {
     const OutlookNode& node = tree.nodes[n];
@@ -42,97 +37,113 @@ PoolOutlook compute_outlook(const BracketSlots& results, const std::vector<Playe
       next.emplace_back(games()[size_t(node.game)].file_position, int(n));
   }
   std::sort(next.begin(), next.end());
-  std::vector<int> next_nodes;
+  std::vector<int> nodes;
   for (auto [position, n] : next)
-    next_nodes.push_back(n);
+    nodes.push_back(n);
+  return nodes;
+}
 
-  // Per player, in file order: the exact answers, and for a contender what each next
-  // result does and what every winning outcome holds.
-  std::vector<PlayerOutlook> by_file(players.size());
-  std::vector<std::vector<std::array<FirstPlace, 2>>> if_wins(players.size());
-  shown.total = players.size();
-  shown.done = 0;
-  shown.stage = OutlookProgress::kSearching;
-  share_out(players.size(), [&](size_t p) {
-    struct Counted {
-      OutlookProgress& shown;
-      ~Counted() { ++shown.done; }
-    } counted{shown};
-    PlayerOutlook& o = by_file[p];
-    o.name = players[p].name;
-    o.points = tree.now[p];
-    o.max_possible = max_possible_points(tree, int(p));
-    FirstPlaceFinder finder(tree, int(p));
-    FirstPlaceFinding found = finder.find();
-    o.first_place = found.first_place;
-    if (o.first_place == FirstPlace::kNo) return;
-    o.scenario = scenario_of(tree, found.winner);
-    // Outcomes known to put the player first: a result none of them varies is a need.
-    std::vector<std::vector<int>> winning = {found.winner};
+// One contender's answers beyond first place itself, from its search.
+struct ContenderAnswers {
+  const OutlookTree& tree;
+  FirstPlaceFinder& finder;
+  const FirstPlaceFinding& found;
+  // Outcomes known to put the player first (alone or shared), the found one first: a
+  // result none of them varies may be a need.
+  std::vector<std::vector<int>> winning;
+
+  // What first place becomes if each team of each next game wins.
+  std::vector<std::array<FirstPlace, 2>> if_wins(const std::vector<int>& next_nodes) {
+    std::vector<std::array<FirstPlace, 2>> answers;
     for (int n : next_nodes) {
       const OutlookNode& node = tree.nodes[size_t(n)];
       std::array<FirstPlace, 2> f{};
       for (int k = 0; k < 2; ++k) {
         // The outcome that showed the player first answers for its own side (nothing
         // better than the whole can hold in a part); the other side is searched.
-        const int leaf = node.fixed_leaf(k);
-        if (found.winner[size_t(n)] == leaf) {
-          f[size_t(k)] = o.first_place;
+        if (found.winner[size_t(n)] == node.fixed_leaf(k)) {
+          f[size_t(k)] = found.first_place;
           continue;
         }
         FirstPlaceFinding other = finder.find({n, node.fixed_leaf(1 - k)});
         f[size_t(k)] = other.first_place;
         if (other.first_place != FirstPlace::kNo) winning.push_back(std::move(other.winner));
       }
-      if_wins[p].push_back(f);
+      answers.push_back(f);
     }
-    std::vector<int> needed;  // per node, the leaf every winning outcome has; -1 none
+    return answers;
+  }
+
+  // The results every outcome that puts the player first holds, in file order: per node,
+  // the found outcome's winner is a need unless an outcome known or found without it
+  // still puts the player first.
+  std::vector<ScenarioPick> needs(const std::vector<ScenarioPick>& scenario) {
+    std::vector<bool> needed(tree.nodes.size(), false);
     for (size_t n = 0; n < tree.nodes.size(); ++n) {
       const int leaf = found.winner[n];
       bool varies = false;
       for (const std::vector<int>& w : winning)
         varies |= w[n] != leaf;
-      if (varies) {
-        needed.push_back(-1);
-        continue;
-      }
+      if (varies) continue;
       std::vector<int> w;
-      if (finder.can_share_first({int(n), leaf}, w)) {
+      if (finder.can_share_first({int(n), leaf}, w))
         winning.push_back(std::move(w));
-        needed.push_back(-1);
-      } else {
-        needed.push_back(leaf);
-      }
+      else
+        needed[n] = true;
     }
-    for (const ScenarioPick& pick : o.scenario) {
+    std::vector<ScenarioPick> picks;
+    for (const ScenarioPick& pick : scenario) {
       const Game* g = game_at(pick.place);
       for (size_t n = 0; n < tree.nodes.size(); ++n)
-        if (tree.nodes[n].game == g->index && needed[n] >= 0) o.needs.push_back(pick);
+        if (tree.nodes[n].game == g->index && needed[n]) picks.push_back(pick);
     }
-  });
-  shown.done = 0;
-  shown.stage = OutlookProgress::kCounting;
-  const WinShares shares = count_win_shares(tree, next_nodes, &shown);
-  outlook.win_share_exact = shares.exact;
-  for (size_t p = 0; p < players.size(); ++p)
-    by_file[p].win_share = shares.share[p];
+    return picks;
+  }
+};
 
-  // The score list's order: highest points first, equal points in file order.
-  std::vector<size_t> order(players.size());
+// Player p's exact answers: points, the most possible, first place with an outcome that
+// shows it and what it needs; and (for a contender) first place after each next result.
+PlayerOutlook answer_player(const OutlookTree& tree, const std::vector<PlayerRecord>& players,
+                            size_t p, const std::vector<int>& next_nodes,
+                            std::vector<std::array<FirstPlace, 2>>& if_wins) {
+  PlayerOutlook o;
+  o.name = players[p].name;
+  o.points = tree.now[p];
+  o.max_possible = max_possible_points(tree, int(p));
+  FirstPlaceFinder finder(tree, int(p));
+  const FirstPlaceFinding found = finder.find();
+  o.first_place = found.first_place;
+  if (o.first_place == FirstPlace::kNo) return o;
+  o.scenario = scenario_of(tree, found.winner);
+  ContenderAnswers answers{tree, finder, found, {found.winner}};
+  if_wins = answers.if_wins(next_nodes);
+  o.needs = answers.needs(o.scenario);
+  return o;
+}
+
+// The score list's order: highest points first, equal points in file order, with ranks.
+std::vector<PlayerOutlook> ranked(const std::vector<PlayerOutlook>& by_file,
+                                  std::vector<size_t>& order) {
+  order.resize(by_file.size());
   for (size_t i = 0; i < order.size(); ++i)
     order[i] = i;
   std::stable_sort(order.begin(), order.end(),
                    [&](size_t a, size_t b) { return by_file[a].points > by_file[b].points; });
+  std::vector<PlayerOutlook> players;
   for (size_t i = 0; i < order.size(); ++i) {
     PlayerOutlook o = by_file[order[i]];
-    o.rank = i > 0 && o.points == outlook.players.back().points ? outlook.players.back().rank
-                                                                : int(i) + 1;
-    outlook.players.push_back(std::move(o));
+    o.rank = i > 0 && o.points == players.back().points ? players.back().rank : int(i) + 1;
+    players.push_back(std::move(o));
   }
+  return players;
+}
 
-  std::vector<size_t> contenders;  // file index, in rank order
-  for (size_t i = 0; i < order.size(); ++i)
-    if (by_file[order[i]].first_place != FirstPlace::kNo) contenders.push_back(order[i]);
+// What each next game's result does for each contender (in rank order).
+std::vector<NextGame> next_game_answers(
+    const OutlookTree& tree, const std::vector<int>& next_nodes,
+    const std::vector<PlayerOutlook>& by_file, const std::vector<size_t>& order,
+    const std::vector<std::vector<std::array<FirstPlace, 2>>>& if_wins, const WinShares& shares) {
+  std::vector<NextGame> next_games;
   for (size_t j = 0; j < next_nodes.size(); ++j) {
     const OutlookNode& node = tree.nodes[size_t(next_nodes[j])];
     const Game& spec = games()[size_t(node.game)];
@@ -140,7 +151,8 @@ PoolOutlook compute_outlook(const BracketSlots& results, const std::vector<Playe
     g.place = spec.place;
     g.round = spec.round;
     g.teams = {tree.leaf_name[size_t(node.lo)], tree.leaf_name[size_t(node.mid)]};
-    for (size_t p : contenders) {
+    for (size_t p : order) {
+      if (by_file[p].first_place == FirstPlace::kNo) continue;
       RootingInterest r;
       r.name = by_file[p].name;
       r.win_share = by_file[p].win_share;
@@ -149,8 +161,43 @@ PoolOutlook compute_outlook(const BracketSlots& results, const std::vector<Playe
         r.win_share_if[k] = shares.share_if[j][k][p];
       g.players.push_back(std::move(r));
     }
-    outlook.next_games.push_back(std::move(g));
+    next_games.push_back(std::move(g));
   }
+  return next_games;
+}
+
+}  // namespace
+
+PoolOutlook compute_outlook(const BracketSlots& results, const std::vector<PlayerRecord>& players,
+                            OutlookProgress* progress) {
+  OutlookProgress unwatched;
+  OutlookProgress& shown = progress ? *progress : unwatched;
+  const OutlookTree tree = build_outlook_tree(results, players);
+  PoolOutlook outlook;
+  outlook.undecided_games = int(tree.nodes.size());
+  outlook.outcomes = uint64_t(1) << outlook.undecided_games;
+  const std::vector<int> next_nodes = next_game_nodes(tree);
+
+  std::vector<PlayerOutlook> by_file(players.size());
+  std::vector<std::vector<std::array<FirstPlace, 2>>> if_wins(players.size());
+  shown.total = players.size();
+  shown.done = 0;
+  shown.stage = OutlookProgress::kSearching;
+  share_out(players.size(), [&](size_t p) {
+    by_file[p] = answer_player(tree, players, p, next_nodes, if_wins[p]);
+    ++shown.done;
+  });
+
+  shown.done = 0;
+  shown.stage = OutlookProgress::kCounting;
+  const WinShares shares = count_win_shares(tree, next_nodes, &shown);
+  outlook.win_share_exact = shares.exact;
+  for (size_t p = 0; p < players.size(); ++p)
+    by_file[p].win_share = shares.share[p];
+
+  std::vector<size_t> order;
+  outlook.players = ranked(by_file, order);
+  outlook.next_games = next_game_answers(tree, next_nodes, by_file, order, if_wins, shares);
   shown.stage = OutlookProgress::kDone;
   return outlook;
 }

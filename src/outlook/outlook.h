@@ -4,10 +4,8 @@
 // (every undecided game a coin toss) in which the player does; and for the games that can
 // be played next, what each result means for each contender.
 //
-// A game is named by the place its winner fills in the results table: region 1..4,
-// slot 9..18, column 1..2 (slots 9-12 round 1, 13-14 round 2, 15 round 3, 16 column 1
-// round 4; region 1 slot 17 columns 1 and 2 the national semi-finals; region 1 slot 18
-// column 1 the final). A game is decided when its place holds a name.
+// A game is decided when the results hold its winner; the answers name a game by the place
+// its winner stands in the data files (Game::place, model/game_table.h).
 
 #include <array>
 #include <atomic>

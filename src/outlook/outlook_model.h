@@ -10,11 +10,33 @@
 
 namespace brackivo {
 
-enum class ModelAnswer { kFound, kNone, kUnsettled };
+// kFailed: the solver stopped on an error of its own (the programme's answer is unknown).
+enum class ModelAnswer { kFound, kNone, kUnsettled, kFailed };
 
 // How the solver branches: on the first fractional column (the small games first), or by
 // its own estimate of each column's effect.
 enum class ModelBranching { kSmallGamesFirst, kEstimated };
+
+// A 0/1 programme as the solver takes it: columns 1..columns, rows 1..lower.size() with
+// their bounds, the matrix as (row, column, value) triples.
+struct BinaryProgramme {
+  enum Bound { kFixed, kAtLeast, kAtMost, kFree };
+  struct Row {
+    Bound bound = kFree;
+    double value = 0;
+  };
+  int columns = 0;
+  std::vector<int> zero_columns;  // columns held at 0
+  std::vector<Row> rows;
+  std::vector<int> at_row, at_column;  // the matrix's entries, 1-based
+  std::vector<double> at_value;
+};
+
+// Solves a feasibility programme; on kFound `values` holds each column's value (index
+// column - 1). The solver's library is asked by one thread at a time (the lock is held for
+// the call only), and an error inside it comes back as kFailed.
+ModelAnswer solve_binary_programme(const BinaryProgramme& programme, ModelBranching branching,
+                                   int milliseconds, std::vector<double>& values);
 
 // Whether an outcome without `without` leaves p at least `needed` points ahead of every
 // rival, with its winner leaf per node; kUnsettled when the time is up first.

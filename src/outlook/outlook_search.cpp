@@ -20,7 +20,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <mutex>
 #include <numeric>
 #include <unordered_set>
 
@@ -39,12 +38,6 @@ constexpr size_t kMemoLimit = size_t(1) << 20;
 // Branches a search may take before the integer programme is asked instead (the first
 // round; the budget grows each round).
 constexpr long kSearchBudget = 300;
-
-// The solver's library is asked by one thread at a time.
-std::mutex& model_lock() {
-  static std::mutex lock;
-  return lock;
-}
 
 struct KeyHash {
   size_t operator()(const std::vector<int>& key) const {
@@ -109,7 +102,6 @@ class FirstPlaceSearch {
         return true;
       }
       if (calls_ <= budget_) return false;
-      std::lock_guard<std::mutex> one_at_a_time(model_lock());
       for (ModelBranching branching :
            {ModelBranching::kSmallGamesFirst, ModelBranching::kEstimated}) {
         switch (solve_first_place_model(tree_, p_, needed_, without_, winner, branching,
@@ -119,6 +111,7 @@ class FirstPlaceSearch {
           case ModelAnswer::kNone:
             return false;
           case ModelAnswer::kUnsettled:
+          case ModelAnswer::kFailed:  // the search goes on alone, with a larger budget
             break;
         }
       }
@@ -407,10 +400,6 @@ FirstPlaceFinding FirstPlaceFinder::find(RuledOut without) {
 bool FirstPlaceFinder::can_share_first(RuledOut without, std::vector<int>& winner) {
   search_->rule_out(without);
   return search_->run(0, winner);
-}
-
-FirstPlaceFinding find_first_place(const OutlookTree& tree, int p) {
-  return FirstPlaceFinder(tree, p).find();
 }
 
 }  // namespace brackivo

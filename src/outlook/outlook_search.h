@@ -45,7 +45,4 @@ class FirstPlaceFinder {
   std::unique_ptr<FirstPlaceSearch> search_;
 };
 
-// FirstPlaceFinder(tree, p).find(): the question without anything ruled out.
-FirstPlaceFinding find_first_place(const OutlookTree& tree, int p);
-
 }  // namespace brackivo

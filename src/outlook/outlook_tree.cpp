@@ -29,8 +29,7 @@ struct Builder {
       if (feeder >= 0 && !decided[size_t(feeder)]) {
         node.child[size_t(k)] = build(feeder);
       } else {
-        const GamePlace& f = spec.feeders[size_t(k)];
-        tree.leaf_name.push_back(trim_blanks(value_at(results, f)));
+        tree.leaf_name.push_back(trim_blanks(entrant(results, spec, k)));
       }
       if (k == 0) node.mid = int(tree.leaf_name.size());
     }
@@ -47,7 +46,7 @@ OutlookTree build_outlook_tree(const BracketSlots& results,
                                const std::vector<PlayerRecord>& players) {
   std::vector<bool> decided(games().size());
   for (const Game& g : games())
-    decided[size_t(g.index)] = !trim_blanks(value_at(results, g.place)).empty();
+    decided[size_t(g.index)] = !trim_blanks(results.winner[size_t(g.index)]).empty();
   OutlookTree tree;
   Builder builder{results, decided, tree, std::vector<int>(games().size(), -1)};
   // The trees are built in the file order of their top games, so that the leaves and the
@@ -76,8 +75,7 @@ OutlookTree build_outlook_tree(const BracketSlots& results,
     const PlayerBracket& picks = players[p].bracket;
     tree.now.push_back(score_bracket(picks, results));
     for (size_t n = 0; n < tree.nodes.size(); ++n) {
-      const GamePlace& g = games()[size_t(tree.nodes[n].game)].place;
-      std::string pick = trim_blanks(value_at(picks, g));
+      std::string pick = trim_blanks(picks.winner[size_t(tree.nodes[n].game)]);
       auto it = pick.empty() ? team_ids.end() : team_ids.find(pick);
       if (it != team_ids.end()) tree.pick[p * tree.nodes.size() + n] = it->second;
     }

@@ -26,16 +26,8 @@ namespace {
 constexpr uint64_t kEscapeMs = 25;
 // Keys read while the type-ahead ring is full wait for room, up to a large paste's worth.
 constexpr size_t kMaxHeldKeys = 65536;
-// A terminal that has not answered a status query by then is taken to have caught up.
-constexpr uint64_t kStatusPatienceNs = 1'000'000'000;
 constexpr int kSynchronizedOutputMode = 2026;
 constexpr char kStatusQuery[] = "\033[5n";
-// A frame this large also carries a status query: its answer tells the link's speed.
-constexpr size_t kMeasuredFrameBytes = 1024;
-// On a link that has shown itself fast, an effect never goes quiet for longer than this: a
-// busy terminal (or one that answers late) still sees the effect move.
-constexpr uint64_t kFastLinkLongestQuietNs = 50'000'000;
-constexpr double kFastLinkBytesPerNs = 100'000.0 / 1e9;
 // A terminal at least this tall (and 80 wide) shows a taller screen through a window.
 constexpr int kLeastWindowRows = 3;
 
@@ -102,10 +94,9 @@ void TerminalConsole::show_size_notice(int rows_needed) {
   encoder_.invalidate();
 }
 
-bool TerminalConsole::terminal_behind() {
+bool TerminalConsole::output_queued() {
   int queued = 0;
-  if (ioctl(STDOUT_FILENO, TIOCOUTQ, &queued) == 0 && queued > 0) return true;
-  return pacing_ && awaiting_status_ && now_ns() - status_sent_ns_ < kStatusPatienceNs;
+  return ioctl(STDOUT_FILENO, TIOCOUTQ, &queued) == 0 && queued > 0;
 }
 
 void TerminalConsole::present(Machine& machine, WaitKind kind, uint64_t deadline_ns) {
@@ -160,11 +151,7 @@ void TerminalConsole::present(Machine& machine, WaitKind kind, uint64_t deadline
     const uint64_t now = now_ns();
     const int changed = encoder_.changed_cells(cells, shown_rows);
     const double least_bytes = double(changed) * 3;
-    const bool too_slow = link_bytes_per_ns_ > 0 && deadline_ns > now &&
-                          least_bytes / link_bytes_per_ns_ > double(deadline_ns - now);
-    const bool overdue = link_bytes_per_ns_ >= kFastLinkBytesPerNs &&
-                         now - last_frame_ns_ >= kFastLinkLongestQuietNs;
-    if ((terminal_behind() || too_slow) && !overdue) {
+    if (pace_.leave_out(now, least_bytes, deadline_ns, output_queued())) {
       dropping_frames_ = dropping_frames_ || changed > 0;
       return;
     }
@@ -175,15 +162,11 @@ void TerminalConsole::present(Machine& machine, WaitKind kind, uint64_t deadline
   frame_.clear();
   encoder_.encode(cells, shown_rows, cursor, frame_);
   if (frame_.empty()) return;
-  if (pacing_ &&
-      (kind == WaitKind::kSleep || (frame_.size() >= kMeasuredFrameBytes && !awaiting_status_))) {
-    frame_ += kStatusQuery;
-    awaiting_status_ = true;
-    status_sent_ns_ = now_ns();
-    status_bytes_ = frame_.size();
-  }
+  const bool query = pace_.wants_query(kind == WaitKind::kSleep, frame_.size());
+  if (query) frame_ += kStatusQuery;
+  const uint64_t sent = now_ns();
   send(frame_);
-  last_frame_ns_ = now_ns();
+  pace_.frame_sent(sent, frame_.size(), query);
 }
 
 void TerminalConsole::take_resize() {
@@ -275,16 +258,7 @@ bool TerminalConsole::deliver(Machine& machine, const std::vector<InputEvent>& e
         if (e.col == kSynchronizedOutputMode) encoder_.synchronize(e.row == 1 || e.row == 2);
         break;
       case InputEvent::Kind::kStatusReport:
-        if (awaiting_status_ && status_bytes_ >= kMeasuredFrameBytes) {
-          uint64_t took = now_ns() - status_sent_ns_;
-          // The best the link has shown: a late answer says more about a busy terminal than
-          // about the link.
-          if (took > 0)
-            link_bytes_per_ns_ = std::max(link_bytes_per_ns_, double(status_bytes_) / double(took));
-        }
-        pacing_ = true;
-        awaiting_status_ = false;
-        status_bytes_ = 0;
+        pace_.answered(now_ns());
         break;
     }
   }

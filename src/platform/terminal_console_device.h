@@ -11,6 +11,7 @@
 #include "platform/console.h"
 #include "platform/key_decoder.h"
 #include "platform/terminal_console_frame.h"
+#include "platform/terminal_console_pace.h"
 #include "platform/terminal_console_viewport.h"
 
 namespace brackivo {
@@ -38,7 +39,8 @@ class TerminalConsole : public Console {
  private:
   void present(Machine& machine, WaitKind kind, uint64_t deadline_ns);
   void show_size_notice(int rows_needed);
-  bool terminal_behind();
+  // The system still holds bytes of the last frame for the terminal.
+  bool output_queued();
   void take_resize();
   // A stop request: the terminal as it was found, the process stopped until continued.
   void stop();
@@ -74,14 +76,8 @@ class TerminalConsole : public Console {
   bool notice_ = false;
   bool notice_drawn_ = false;
   // Pacing of timed frames: a status query goes after each, and while its answer has not
-  // come the terminal is behind. Only once the terminal has answered the first query.
-  bool pacing_ = false;
-  bool awaiting_status_ = true;
-  uint64_t status_sent_ns_ = 0;
-  // The link's speed as the last answered large frame showed it, 0 while not known.
-  size_t status_bytes_ = 0;
-  double link_bytes_per_ns_ = 0;
-  uint64_t last_frame_ns_ = 0;
+  // come the terminal is behind. Only once the terminal has answered the start-up query.
+  LinkPace pace_;
   bool dropping_frames_ = false;
 };
 

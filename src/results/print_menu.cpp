@@ -33,24 +33,24 @@ std::vector<BoxItem> print_menu_items() {
   return items;
 }
 
-void print_blank_master_sheet(Pool& pool) {
+void print_blank_master_sheet(Pool& pool, ScreenState& screens) {
   play_click();
-  show_library_screen(pool.library, "MSHEET");
+  show_library_screen(screens.library, "MSHEET");
   show_region_names_on_form(pool.regions);
-  draw_bracket(pool.results, pool.layout, 8);
+  draw_bracket(pool.results, screens.layout, 8);
   PrintJob job;
   int printer = 1;
   print_screen(printer, -1);
   lpt1_write(blank_sheet_footer(pool.printer_line_suffix));
   finish_sheet(job, printer);
-  show_library_screen(pool.library, "MAINMENU");
+  show_library_screen(screens.library, "MAINMENU");
 }
 
-void print_results_master_sheet(Pool& pool) {
+void print_results_master_sheet(Pool& pool, ScreenState& screens) {
   play_click();
-  show_library_screen(pool.library, "MSHEET");
+  show_library_screen(screens.library, "MSHEET");
   show_region_names_on_form(pool.regions);
-  draw_bracket_centred(pool.results, pool.layout, 16);
+  draw_bracket_centred(pool.results, screens.layout, 16);
   draw_final_four(pool.results, false, pool.results);
   PrintJob job;
   lpt1_write(results_sheet_heading(pool.printer_line_suffix));
@@ -58,7 +58,7 @@ void print_results_master_sheet(Pool& pool) {
   print_screen(printer, -1);
   lpt1_write(results_sheet_footer());
   finish_sheet(job, printer);
-  show_library_screen(pool.library, "MAINMENU");
+  show_library_screen(screens.library, "MAINMENU");
 }
 
 void print_pool_scores(Pool& pool, ScreenState& screens) {
@@ -126,8 +126,8 @@ void print_player_sheets(Pool& pool, ScreenState& screens, BoxMenu& menu) {
       finish_sheet(job, printer);
     }
 
-    show_library_screen(pool.library, "MAINMENU");
-    show_library_screen(pool.library, "PRTMENU");
+    show_library_screen(screens.library, "MAINMENU");
+    show_library_screen(screens.library, "PRTMENU");
     menu.repaint_current();
   }
 }
@@ -138,16 +138,16 @@ void run_print_menu(Pool& pool, ScreenState& screens) {
   play_click();
   const CellBuffer covered = save_area(kCentreMenuArea);
   BoxMenu menu(print_menu_items(), {PressOutside::kEndsPoll, false});
-  show_library_screen(pool.library, "PRTMENU");
+  show_library_screen(screens.library, "PRTMENU");
   menu.open(1);
   for (;;) {
     if (menu.pass()) {
       switch (menu.current()) {
         case 1:
-          print_blank_master_sheet(pool);
+          print_blank_master_sheet(pool, screens);
           break;
         case 2:
-          print_results_master_sheet(pool);
+          print_results_master_sheet(pool, screens);
           break;
         case 3:
           print_pool_scores(pool, screens);
@@ -161,7 +161,7 @@ void run_print_menu(Pool& pool, ScreenState& screens) {
           return;
       }
     }
-    show_library_screen(pool.library, "PRTMENU");
+    show_library_screen(screens.library, "PRTMENU");
     menu.repaint_current();
   }
 }

@@ -32,8 +32,8 @@ constexpr Attribute kExitText = on(Colour::kBlue, Colour::kCyan);
 // The main menu's box chosen last, as the main menu highlights it.
 constexpr Attribute kMainMenuHighlight = on(Colour::kWhite, Colour::kCyan);
 
-void back_to_main_menu(Pool& pool, const Rect& highlight) {
-  show_library_screen(pool.library, "MAINMENU");
+void back_to_main_menu(ScreenState& screens, const Rect& highlight) {
+  show_library_screen(screens.library, "MAINMENU");
   paint_rect(highlight, kMainMenuHighlight);
 }
 
@@ -77,9 +77,9 @@ bool show_player_sheet(Pool& pool, ScreenState& screens, int position, const std
     return false;
   }
   screens.player = std::move(found.bracket);
-  show_library_screen(pool.library, "MSHEET");
+  show_library_screen(screens.library, "MSHEET");
   show_region_names_on_form(pool.regions);
-  draw_picks(screens.player, pool.results, pool.layout, 16);
+  draw_picks(screens.player, pool.results, screens.layout, 16);
   draw_final_four(screens.player, true, pool.results);
   return true;
 }
@@ -95,7 +95,7 @@ void calculate_scores(Pool& pool, ScreenState& screens, const Rect& main_menu_hi
     // The older SCORES.DAT is still there; listing it would show a ranking that is not
     // this calculation's.
     message_box3("  Scores Were Not Saved", " " + saved.message.substr(0, 26), "");
-    back_to_main_menu(pool, main_menu_highlight);
+    back_to_main_menu(screens, main_menu_highlight);
     return;
   }
   tell_version_not_kept(saved, kUsualBox);
@@ -115,7 +115,7 @@ void calculate_scores(Pool& pool, ScreenState& screens, const Rect& main_menu_hi
 
   for (;;) {
     play_click();
-    show_library_screen(pool.library, "CALC");
+    show_library_screen(screens.library, "CALC");
     screens.colours.menu_box_attr = kPlayerListFrame;
     screens.colours.menu_item_attr = kPlayerListLines;
     locate(kListTop, kListLeft);
@@ -148,7 +148,7 @@ void calculate_scores(Pool& pool, ScreenState& screens, const Rect& main_menu_hi
       finish_sheet(job, printer);
     }
   }
-  back_to_main_menu(pool, main_menu_highlight);
+  back_to_main_menu(screens, main_menu_highlight);
 }
 
 }  // namespace brackivo

@@ -22,7 +22,7 @@ void print_text(int row, int col, const std::string& text, Attribute attr) {
 
 std::string bracket_owner(const Bracket& bracket, int mode) {
   if (mode != kPlayerMode) return "REAL RESULTS";
-  return trim_blanks(bracket.player_name());
+  return trim_blanks(bracket.player_name);
 }
 
 void show_bracket_owner_on_menu(const Bracket& bracket, int mode) {

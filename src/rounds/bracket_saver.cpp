@@ -45,7 +45,7 @@ bool save_bracket(Bracket& bracket, int mode) {
   if (mode == kPlayerMode) {
     // The roster refuses a 101st player before the picks are entered; this keeps the
     // promise for every other way a save could get here.
-    if (players_file_full_for(bracket.player_name())) {
+    if (players_file_full_for(bracket.player_name)) {
       show_players_file_full();
       return false;
     }

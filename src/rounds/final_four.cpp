@@ -5,6 +5,7 @@
 
 #include "bracket/bracket_painters.h"
 #include "bracket/region_labels.h"
+#include "model/game_table.h"
 #include "platform/keys.h"
 #include "rounds/bracket_owner.h"
 #include "rounds/bracket_saver.h"
@@ -26,17 +27,16 @@ constexpr int kFinalist1Row = 22;
 constexpr int kFinalist2Row = 30;
 constexpr int kChampionRow = 26;
 
+// A pick of the screen: its row and the game whose winner it is; the game's two teams are
+// the candidates.
 struct Place {
   int row;
-  int region, slot, column;  // where the pick is stored
-  // The two candidates, (region, slot, column) each.
-  int from1[3];
-  int from2[3];
+  int game;
 };
 
-constexpr Place kFinalist1{kFinalist1Row, 1, 17, 1, {1, 16, 1}, {3, 16, 1}};
-constexpr Place kFinalist2{kFinalist2Row, 1, 17, 2, {2, 16, 1}, {4, 16, 1}};
-constexpr Place kChampion{kChampionRow, 1, 18, 1, {1, 17, 1}, {1, 17, 2}};
+constexpr Place kFinalist1{kFinalist1Row, kFirstSemiFinal};
+constexpr Place kFinalist2{kFinalist2Row, kFirstSemiFinal + 1};
+constexpr Place kChampion{kChampionRow, kFinalGame};
 
 void paint_bar(int row, Attribute attr) {
   paint_rect_page({row, kColumn, row, kColumn + kBarWidth - 1}, attr, -1);
@@ -50,7 +50,7 @@ void print_name(int row, const std::string& name) {
 // Waits at the place for one key; "" becomes " " first, as on the regional screens.
 int16_t read_key_at(Bracket& bracket, const Place& place) {
   paint_bar(place.row, kBarAttr);
-  std::string& value = bracket.at(place.region, place.slot, place.column);
+  std::string& value = bracket.winner[size_t(place.game)];
   if (value.empty()) value.assign(1, ' ');
   return read_cell_key(value, place.row, kColumn, kBarAttr, kNameAttr);
 }
@@ -58,9 +58,8 @@ int16_t read_key_at(Bracket& bracket, const Place& place) {
 // The pop-up between the place's two candidates; it opens on the line chosen last on
 // either screen, and its choice is stored whichever key closed it.
 void pick_at(ScreenState& screens, Bracket& bracket, const Place& place) {
-  std::vector<std::string> candidates = {
-      bracket.at(place.from1[0], place.from1[1], place.from1[2]),
-      bracket.at(place.from2[0], place.from2[1], place.from2[2])};
+  const Game& game = games()[size_t(place.game)];
+  std::vector<std::string> candidates = {entrant(bracket, game, 0), entrant(bracket, game, 1)};
   print_name(place.row, std::string(kBarWidth, ' '));
   locate(place.row, kColumn - 2);
   int16_t& line = screens.memory.final_four_line;
@@ -68,21 +67,21 @@ void pick_at(ScreenState& screens, Bracket& bracket, const Place& place) {
                  1);
   if (line < 1 || line > 2) line = 1;
   paint_bar(place.row, kNameAttr);
-  std::string& value = bracket.at(place.region, place.slot, place.column);
+  std::string& value = bracket.winner[size_t(place.game)];
   value = candidates[size_t(line - 1)];
   print_name(place.row, value);
 }
 
 // The click, the screen, the bracket up to the regional champions, whose bracket it is
 // and the two finalists.
-void open_screen(Pool& pool, const char* screen, Bracket& bracket, int mode) {
+void open_screen(Pool& pool, ScreenState& screens, const char* screen, Bracket& bracket, int mode) {
   play_click();
-  show_library_screen(pool.library, screen);
-  draw_bracket(bracket, pool.layout, 16);
+  show_library_screen(screens.library, screen);
+  draw_bracket(bracket, screens.layout, 16);
   show_region_names_on_form(pool.regions);
   show_bracket_owner_on_form(bracket, mode);
-  print_name(kFinalist1Row, bracket.at(1, 17, 1));
-  print_name(kFinalist2Row, bracket.at(1, 17, 2));
+  print_name(kFinalist1.row, bracket.winner[size_t(kFinalist1.game)]);
+  print_name(kFinalist2.row, bracket.winner[size_t(kFinalist2.game)]);
 }
 
 void finish(Bracket& bracket, int row, int mode) {
@@ -94,7 +93,7 @@ void finish(Bracket& bracket, int row, int mode) {
 
 void pick_national_semi_finals(Pool& pool, ScreenState& screens, int mode) {
   Bracket& bracket = round_bracket(pool, screens, mode);
-  open_screen(pool, "NCAA6", bracket, mode);
+  open_screen(pool, screens, "NCAA6", bracket, mode);
 
   const Place* cursor = &kFinalist1;
   auto other = [&] { return cursor == &kFinalist1 ? &kFinalist2 : &kFinalist1; };
@@ -115,8 +114,8 @@ void pick_national_semi_finals(Pool& pool, ScreenState& screens, int mode) {
 
 void pick_championship(Pool& pool, ScreenState& screens, int mode) {
   Bracket& bracket = round_bracket(pool, screens, mode);
-  open_screen(pool, "NCAA7", bracket, mode);
-  print_name(kChampionRow, bracket.at(1, 18, 1));
+  open_screen(pool, screens, "NCAA7", bracket, mode);
+  print_name(kChampion.row, bracket.winner[size_t(kChampion.game)]);
 
   for (;;) {
     int16_t key = read_key_at(bracket, kChampion);

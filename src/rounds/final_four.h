@@ -10,9 +10,10 @@
 
 namespace brackivo {
 
-// (1,17,1) from the champions of regions 1 and 3, (1,17,2) from those of regions 2 and 4.
+// The first semi-final's winner from the champions of EAST and SOUTH, the second's from those
+// of WEST and MID.
 void pick_national_semi_finals(Pool& pool, ScreenState& screens, int mode);
-// (1,18,1) from the two finalists.
+// The final's winner from the two finalists.
 void pick_championship(Pool& pool, ScreenState& screens, int mode);
 
 }  // namespace brackivo

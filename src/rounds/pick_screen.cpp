@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "bracket/region_style.h"
+#include "model/game_table.h"
 #include "platform/keys.h"
 #include "rounds/cell_key.h"
 #include "rounds/round_mode.h"
@@ -17,19 +18,17 @@ namespace {
 
 struct RoundSettings {
   const char* name;
+  int round;
   int games;
-  int first_target_slot;
-  int columns_used;
   int left_column;   // regions 1 and 2
   int right_column;  // regions 3 and 4
-  int first_source_slot;
 };
 
 constexpr RoundSettings kRoundSettings[] = {
-    {"FIRST", 8, 9, 2, 13, 59, 1},
-    {"SECOND", 4, 13, 2, 24, 48, 9},
-    {"REGION", 2, 15, 2, 24, 48, 13},
-    {"RECHAMP", 1, 16, 1, 36, 36, 15},
+    {"FIRST", 1, 8, 13, 59},
+    {"SECOND", 2, 4, 24, 48},
+    {"REGION", 3, 2, 24, 48},
+    {"RECHAMP", 4, 1, 36, 36},
 };
 
 constexpr int kBarWidth = 10;
@@ -38,6 +37,13 @@ const RoundSettings& round_settings(const std::string& name) {
   for (const auto& s : kRoundSettings)
     if (name == s.name) return s;
   return kRoundSettings[0];
+}
+
+// The region's game of the round with that number (1..).
+const Game& regional_game(int region, int round, int number) {
+  for (const Game& g : games())
+    if (g.region == region && g.round == round && g.number == number) return g;
+  return games()[0];
 }
 
 }  // namespace
@@ -49,7 +55,7 @@ int pick_popup_row(int row) {
 void pick_region_winners(Pool& pool, ScreenState& screens, int mode, const std::string& round_name,
                          const std::string& region_name) {
   Bracket& bracket = round_bracket(pool, screens, mode);
-  const BracketLayout& layout = pool.layout;
+  const BracketLayout& layout = screens.layout;
   ColourScheme& colours = screens.colours;
   // A name that is no region's is taken for the first region.
   const int region = std::max(region_number(region_name), 1);
@@ -59,14 +65,15 @@ void pick_region_winners(Pool& pool, ScreenState& screens, int mode, const std::
   colours.menu_item_attr = int16_t(reg.popup_line_attr);
   const int screen_col = region <= 2 ? round.left_column : round.right_column;
 
-  // Position i (from 0) is the place (first target slot + i / columns, 1 + i % columns)
-  // and takes the winner of source slot (first source slot + i).
+  // Position i (from 0) is the round's game i + 1 in the region; it takes one of its two teams.
   int position = 0;
   int last_line = 0;
   std::vector<std::string> candidates(2);
-  auto slot_of = [&](int i) { return round.first_target_slot + i / round.columns_used; };
-  auto column_of = [&](int i) { return 1 + i % round.columns_used; };
-  auto row_of = [&](int i) { return int(layout.at(region, slot_of(i), column_of(i))); };
+  auto game_of = [&](int i) -> const Game& { return regional_game(region, round.round, i + 1); };
+  auto row_of = [&](int i) {
+    const GamePlace& place = game_of(i).place;
+    return int(layout.at(place.region, place.slot, place.column));
+  };
   auto paint_bar = [&](Attribute attr) {
     int row = row_of(position);
     paint_rect_page({row, screen_col, row, screen_col + kBarWidth - 1}, attr, -1);
@@ -75,7 +82,8 @@ void pick_region_winners(Pool& pool, ScreenState& screens, int mode, const std::
   int16_t key = 0;
   while (key != keys::kEsc) {
     paint_bar(reg.cursor_attr);
-    std::string& value = bracket.at(region, slot_of(position), column_of(position));
+    const Game& game = game_of(position);
+    std::string& value = bracket.winner[size_t(game.index)];
     if (value.empty()) value.assign(1, ' ');
     const int row = row_of(position);
     key = read_cell_key(value, row, screen_col, reg.cursor_attr, reg.name_attr);
@@ -88,9 +96,8 @@ void pick_region_winners(Pool& pool, ScreenState& screens, int mode, const std::
     }
     if (key <= 0 || key == keys::kEsc) continue;
 
-    const int source = round.first_source_slot + position;
-    candidates[0] = bracket.at(region, source, 1);
-    candidates[1] = bracket.at(region, source, 2);
+    candidates[0] = entrant(bracket, game, 0);
+    candidates[1] = entrant(bracket, game, 1);
     locate(row, screen_col);
     print_at_cursor(std::string(kBarWidth, ' '), reg.name_attr);
     locate(pick_popup_row(row), screen_col - 1);

@@ -49,7 +49,7 @@ void choose_region(Pool& pool, ScreenState& screens, const std::string& round_na
 
   bool opened = false;
   for (;;) {
-    show_library_screen(pool.library, "SETTMS");
+    show_library_screen(screens.library, "SETTMS");
     show_region_names_on_menu(pool.regions);
     if (!opened) {
       menu.open(1);

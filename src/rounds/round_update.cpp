@@ -70,7 +70,7 @@ void round_update(Pool& pool, ScreenState& screens, int mode) {
   Bracket& bracket = round_bracket(pool, screens, mode);
   BoxMenu menu(update_items(), {PressOutside::kEndsPoll, false});
   auto show_menu = [&] {
-    show_library_screen(pool.library, "UPDATE");
+    show_library_screen(screens.library, "UPDATE");
     show_bracket_owner_on_menu(bracket, mode);
   };
   show_menu();
@@ -91,8 +91,8 @@ void round_update(Pool& pool, ScreenState& screens, int mode) {
     const RoundEntry& entry = kRoundEntries[round];
     if (round <= 4) {
       play_click();
-      show_library_screen(pool.library, entry.screen);
-      draw_bracket(bracket, pool.layout, entry.last_slot);
+      show_library_screen(screens.library, entry.screen);
+      draw_bracket(bracket, screens.layout, entry.last_slot);
       show_region_names_on_form(pool.regions);
       show_bracket_owner_on_form(bracket, mode);
       choose_region(pool, screens, entry.name, mode);

@@ -29,11 +29,8 @@ constexpr int kLeaveItem = 6;
 
 void load_field(const BracketSlots& results, FieldList& field) {
   if (field.size() < 65) field.resize(65);
-  int m = 0;
-  for (int r = 1; r <= kRegions; ++r)
-    for (int j = 1; j <= 8; ++j)
-      for (int k = 1; k <= 2; ++k)
-        field[++m] = results.at(r, j, k);
+  for (size_t m = 1; m <= size_t(kFieldTeams); ++m)
+    field[m] = results.team[m - 1];
 }
 
 void print_field(const FieldList& field) {
@@ -65,14 +62,14 @@ bool save_field(FieldList& field, BracketSlots& results) {
 }  // namespace
 
 void field_entry(Pool& pool, ScreenState& screens, int& setup_current_item) {
-  show_library_screen(pool.library, "NCAA1");
+  show_library_screen(screens.library, "NCAA1");
   show_region_names_on_form(pool.regions);
   load_field(pool.results, screens.field);
   print_field(screens.field);
 
   BoxMenu menu(region_chooser_items());
   for (;;) {
-    show_library_screen(pool.library, "SETTMS");
+    show_library_screen(screens.library, "SETTMS");
     show_region_names_on_menu(pool.regions);
     menu.open(1);
     const int item = menu.run();
@@ -81,7 +78,7 @@ void field_entry(Pool& pool, ScreenState& screens, int& setup_current_item) {
       play_click();
       clear_region_boxes();
       team_picker(pool, screens, kRegionNames[item]);
-      show_library_screen(pool.library, "SETTMS");
+      show_library_screen(screens.library, "SETTMS");
       show_region_names_on_menu(pool.regions);
       mouse_show();
     } else if (item == kSaveItem) {

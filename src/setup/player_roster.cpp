@@ -49,10 +49,8 @@ void print_line(int row, int col, const std::string& text, Attribute attr) {
 }
 
 bool field_complete(const BracketSlots& results) {
-  for (int r = 1; r <= kRegions; ++r)
-    for (int s = 1; s <= 8; ++s)
-      for (int c = 1; c <= 2; ++c)
-        if (is_missing(results.at(r, s, c))) return false;
+  for (const std::string& team : results.team)
+    if (is_missing(team)) return false;
   return true;
 }
 
@@ -147,17 +145,17 @@ void player_roster(Pool& pool, ScreenState& screens, CellBuffer& setup_save_buff
   const BracketSlots& results = pool.results;
   PlayerBracket& player = screens.player;
   BoxMenu box(setup_column_items(4), {PressOutside::kEndsPoll, true});
-  show_library_screen(pool.library, "PLAYER");
+  show_library_screen(screens.library, "PLAYER");
   box.open(1);
 
   // The round menu drew over everything: the set-up menu's saved rectangle is taken again
   // from a fresh main-menu screen before the roster is shown once more.
   auto run_picks = [&] {
     round_update(pool, screens, kPlayerMode);
-    show_library_screen(pool.library, "MAINMENU");
+    show_library_screen(screens.library, "MAINMENU");
     setup_save_buffer = save_area(kSetupMenuArea);
-    show_library_screen(pool.library, "SETMENU");
-    show_library_screen(pool.library, "PLAYER");
+    show_library_screen(screens.library, "SETMENU");
+    show_library_screen(screens.library, "PLAYER");
     box.repaint_current();
   };
 
@@ -177,11 +175,8 @@ void player_roster(Pool& pool, ScreenState& screens, CellBuffer& setup_save_buff
         continue;
       }
       player.clear();
-      player.player_name() = name;
-      for (int r = 1; r <= kRegions; ++r)
-        for (int s = 1; s <= 8; ++s)
-          for (int c = 1; c <= 2; ++c)
-            player.at(r, s, c) = results.at(r, s, c);
+      player.player_name = name;
+      player.team = results.team;
       run_picks();
     } else if (item == kSelectItem) {
       if (!players_exist()) {
@@ -210,7 +205,7 @@ void player_roster(Pool& pool, ScreenState& screens, CellBuffer& setup_save_buff
     } else if (item == kBackItem) {
       play_click();
       restore_area(kSetupMenuArea, setup_save_buffer);
-      show_library_screen(pool.library, "SETMENU");
+      show_library_screen(screens.library, "SETMENU");
       // The set-up menu's item 2, highlighted as the roster found it.
       const Rect roster_box = setup_column_items(2)[1].box;
       paint_rect(roster_box, kSetupHighlight);

@@ -29,7 +29,7 @@ std::vector<BoxItem> setup_column_items(int count) {
 
 void setup_menu(Pool& pool, ScreenState& screens) {
   CellBuffer saved = save_area(kSetupMenuArea);
-  show_library_screen(pool.library, "SETMENU");
+  show_library_screen(screens.library, "SETMENU");
 
   BoxMenu box(setup_column_items(3));
   box.open(1);
@@ -41,8 +41,8 @@ void setup_menu(Pool& pool, ScreenState& screens) {
       field_entry(pool, screens, item);
     }
     if (item == kRedrawItem) {
-      show_library_screen(pool.library, "MAINMENU");
-      show_library_screen(pool.library, "SETMENU");
+      show_library_screen(screens.library, "MAINMENU");
+      show_library_screen(screens.library, "SETMENU");
       box.open(1);
     }
     if (item == 2) {

@@ -249,7 +249,7 @@ std::string field_csv(const BracketSlots& results, const RegionNames& names) {
   for (int r : kFileRegionOrder) {
     for (int seed = 1; seed <= 16; ++seed) {
       const int p = place_of_seed(seed);
-      const std::string team = trim_blanks(results.at(r, p / 2 + 1, p % 2 + 1));
+      const std::string team = trim_blanks(results.team[size_t((r - 1) * 16 + p)]);
       if (team.empty()) continue;
       append_csv_row(
           out, {cp437_to_utf8(region_name(names, r)), std::to_string(seed), cp437_to_utf8(team)});
@@ -259,13 +259,10 @@ std::string field_csv(const BracketSlots& results, const RegionNames& names) {
 }
 
 void place_field(const FieldList& field, BracketSlots& results) {
-  int m = 0;
-  for (int r = 1; r <= kRegions; ++r)
-    for (int j = 1; j <= 8; ++j)
-      for (int k = 1; k <= 2; ++k) {
-        const std::string& entry = size_t(++m) < field.size() ? field[size_t(m)] : "";
-        results.at(r, j, k) = entry.empty() ? " " : entry;
-      }
+  for (size_t m = 1; m <= size_t(kFieldTeams); ++m) {
+    const std::string& entry = m < field.size() ? field[m] : "";
+    results.team[m - 1] = entry.empty() ? " " : entry;
+  }
 }
 
 }  // namespace brackivo

@@ -38,9 +38,7 @@ class RowChecker {
   RowChecker(const BracketSlots& field, const std::vector<std::string>& labels, int row,
              std::vector<ImportProblem>& problems)
       : field_(field), labels_(labels), row_(row), problems_(problems) {
-    for_each_place([&](int r, int s, int c) {
-      if (s <= 8) teams_.push_back(field.at(r, s, c));
-    });
+    teams_.assign(field.team.begin(), field.team.end());
   }
 
   // The code page 437 text of a cell, outer blanks removed; nullopt after a problem.
@@ -75,7 +73,7 @@ class RowChecker {
         continue;
       }
       picks[size_t(g)] = *team;
-      chosen.at(game.place.region, game.place.slot, game.place.column) = *team;
+      chosen.winner[size_t(g)] = *team;
     }
     return picks;
   }
@@ -88,19 +86,12 @@ class RowChecker {
   // A game's column as the file's header names it.
   const std::string& label(const Game& game) const { return labels_[size_t(game.index) + 1]; }
 
-  bool feeder_known(const GamePlace& place, const std::vector<bool>& known) const {
-    const auto& columns = games();
-    for (size_t g = 0; g < columns.size(); ++g)
-      if (columns[g].place == place) return known[g];
-    return true;
-  }
-
   std::optional<std::string> check_pick(const Game& game, const std::string& wanted,
                                         const PlayerBracket& chosen,
                                         const std::vector<bool>& known) {
     std::array<std::string, 2> playing;
     for (int k = 0; k < 2; ++k)
-      playing[size_t(k)] = value_at(game.round == 1 ? field_ : chosen, game.feeders[size_t(k)]);
+      playing[size_t(k)] = entrant(game.round == 1 ? field_ : chosen, game, k);
     auto team = find_team(wanted);
     if (!team) {
       // No team's name is near a long text; nor is it worth the time to measure.
@@ -119,11 +110,11 @@ class RowChecker {
     std::vector<std::string> unpicked;
     bool unknown = false;
     for (int k = 0; k < 2; ++k) {
-      const GamePlace& feeder = game.feeders[size_t(k)];
-      if (!feeder_known(feeder, known))
+      const int feeder = game.feeder_game[size_t(k)];
+      if (!known[size_t(feeder)])
         unknown = true;
       else if (playing[size_t(k)].empty())
-        unpicked.push_back(label(*game_at(feeder)));
+        unpicked.push_back(label(games()[size_t(feeder)]));
     }
     // A feeding pick that was wrong has been reported; its games are not judged twice.
     if (unknown) return std::nullopt;
@@ -135,8 +126,9 @@ class RowChecker {
     }
     if (*team == playing[0] || *team == playing[1]) return team;
     problem(label(game), quoted(*team) + " is not this player's pick for " +
-                             label(*game_at(game.feeders[0])) + " (" + cp437_to_utf8(playing[0]) +
-                             ") or " + label(*game_at(game.feeders[1])) + " (" +
+                             label(games()[size_t(game.feeder_game[0])]) + " (" +
+                             cp437_to_utf8(playing[0]) + ") or " +
+                             label(games()[size_t(game.feeder_game[1])]) + " (" +
                              cp437_to_utf8(playing[1]) + ")");
     return std::nullopt;
   }
@@ -281,8 +273,8 @@ FormColumns map_columns(const CsvRow& header, const RegionNames& names,
 std::string field_gap(const BracketSlots& field) {
   for (const Game& g : games()) {
     if (g.round != 1) continue;
-    for (const GamePlace& p : g.feeders)
-      if (is_missing(value_at(field, p))) return g.label + " has no team in PIKRATMS.DAT";
+    for (int side = 0; side < 2; ++side)
+      if (is_missing(entrant(field, g, side))) return g.label + " has no team in PIKRATMS.DAT";
   }
   return {};
 }
@@ -292,14 +284,14 @@ std::string template_csv(const BracketSlots& field, const RegionNames& names) {
   append_form_row(out, header_row(names));
   CsvRow hint{kHintRowName};
   for (const Game& g : games()) {
-    auto feeder_text = [&](const GamePlace& p) {
-      if (g.round == 1) return cp437_to_utf8(trim_blanks(value_at(field, p)));
-      std::string label = game_label(*game_at(p), names);
+    auto feeder_text = [&](int side) {
+      if (g.round == 1) return cp437_to_utf8(trim_blanks(entrant(field, g, side)));
+      std::string label = game_label(games()[size_t(g.feeder_game[size_t(side)])], names);
       // Within a region the feeding games' labels lose the region's name.
       if (g.round <= 4) label = label.substr(label.find(' ') + 1);
       return label;
     };
-    const std::string upper = feeder_text(g.feeders[0]), lower = feeder_text(g.feeders[1]);
+    const std::string upper = feeder_text(0), lower = feeder_text(1);
     std::string cell = upper.empty() && lower.empty() ? "" : upper + " v " + lower;
     if (g.round == 5) cell = game_label(g, names).substr(5);
     if (g.round == 5) cell = cell.replace(cell.find('-'), 1, " v ");
@@ -315,7 +307,7 @@ std::string players_csv(const BracketSlots& field, const std::vector<PlayerRecor
   for (const PlayerRecord& player : players) {
     CsvRow row{cp437_to_utf8(trim_blanks(player.name))};
     for (const Game& g : games())
-      row.push_back(cp437_to_utf8(trim_blanks(value_at(player.bracket, g.place))));
+      row.push_back(cp437_to_utf8(trim_blanks(player.bracket.winner[size_t(g.index)])));
     append_form_row(out, row);
   }
   return out;
@@ -326,28 +318,23 @@ PlayerBracket bracket_for(const std::string& name, const BracketSlots& field,
   PlayerBracket b;
   std::string padded = name;
   if (padded.size() < size_t(kNameWidth)) padded.resize(size_t(kNameWidth), ' ');
-  b.player_name() = padded;
-  for_each_place([&](int r, int s, int c) {
-    if (s <= 8) b.at(r, s, c) = field.at(r, s, c);
-  });
+  b.player_name = padded;
+  b.team = field.team;
   int last_round = 1;  // a player's bracket is saved from a round's screens at the earliest
   const auto& columns = games();
   for (size_t g = 0; g < columns.size() && g < picks.size(); ++g) {
     if (picks[g].empty()) continue;
-    const GamePlace& p = columns[g].place;
-    b.at(p.region, p.slot, p.column) = picks[g];
+    b.winner[g] = picks[g];
     last_round = std::max(last_round, columns[g].round);
   }
   // Making these picks means entering rounds 1 to last_round in turn: each round's form
-  // paints the slots up to its last, and the final-four screens stop on both finalists.
-  static constexpr int kLastPainted[7] = {0, 12, 14, 15, 16, 16, 16};
-  for_each_place([&](int r, int s, int c) {
-    if (s <= kLastPainted[last_round] && (s <= 15 || c == 1) && b.at(r, s, c).empty())
-      b.at(r, s, c) = " ";
-  });
-  if (last_round >= 5)
-    for (int c = 1; c <= 2; ++c)
-      if (b.at(1, 17, c).empty()) b.at(1, 17, c) = " ";
+  // paints the field and the winners' places up to its own, and the final-four screens stop
+  // on both finalists.
+  for (std::string& team : b.team)
+    if (team.empty()) team = " ";
+  for (const Game& g : columns)
+    if (g.round <= std::min(last_round, 5) && b.winner[size_t(g.index)].empty())
+      b.winner[size_t(g.index)] = " ";
   return b;
 }
 

@@ -15,6 +15,7 @@
 
 #include "platform/dos_files.h"
 #include "platform/text_helpers.h"
+#include "store/bracket_places.h"
 #include "store/history.h"
 #include "store/pool_lock.h"
 
@@ -148,12 +149,9 @@ struct StoredRecord {
 constexpr size_t kRecordLines = 1 + kBracketValues;
 
 // The places of a record in file order, for the line-by-line scan.
-struct Place {
-  int r, s, c;
-};
-const std::vector<Place>& record_places() {
-  static const std::vector<Place> places = [] {
-    std::vector<Place> p;
+const std::vector<GamePlace>& record_places() {
+  static const std::vector<GamePlace> places = [] {
+    std::vector<GamePlace> p;
     for_each_place([&](int r, int s, int c) { p.push_back({r, s, c}); });
     return p;
   }();
@@ -186,8 +184,7 @@ ReadOutcome scan_records(const std::function<bool(StoredRecord&)>& on_record,
         if (at == 0)
           current.record.name = trim_blanks(raw);
         else
-          current.record.bracket.at(places[at - 1].r, places[at - 1].s, places[at - 1].c) =
-              trim_blanks(raw);
+          value_at(current.record.bracket, places[at - 1]) = trim_blanks(raw);
         current.lines.push_back(raw);
         return current.lines.size() < kRecordLines || emit();
       },
@@ -211,7 +208,7 @@ ReadOutcome read_player_records(std::vector<PlayerRecord>& records, int limit = 
 
 void append_record(std::string& out, const std::string& name, const PlayerBracket& bracket) {
   append_value(out, name);
-  for_each_place([&](int r, int s, int c) { append_value(out, bracket.at(r, s, c)); });
+  for_each_value(bracket, [&](const std::string& value) { append_value(out, value); });
 }
 
 // A record that the rewrite keeps goes back line for line; one cut short is completed with
@@ -230,10 +227,11 @@ bool same_player(const std::string& a, const std::string& b) {
 // The record read back holds the bracket's values: the same name and the same value at
 // every place, outer blanks aside.
 bool same_values(const PlayerRecord& record, const PlayerBracket& bracket) {
-  if (!same_player(record.name, bracket.player_name())) return false;
+  if (!same_player(record.name, bracket.player_name)) return false;
   bool same = true;
   for_each_place([&](int r, int s, int c) {
-    if (record.bracket.at(r, s, c) != trim_blanks(bracket.at(r, s, c))) same = false;
+    const GamePlace place{r, s, c};
+    if (value_at(record.bracket, place) != trim_blanks(value_at(bracket, place))) same = false;
   });
   return same;
 }
@@ -385,8 +383,8 @@ void load_results(BracketSlots& table) {
   remember_file(kResultsFile, identity);
   if (outcome != ReadOutcome::kRead) return;
   size_t i = 0;
-  for_each_place([&](int r, int s, int c) {
-    table.at(r, s, c) = i < values.size() ? values[i] : std::string();
+  for_each_value(table, [&](std::string& value) {
+    value = i < values.size() ? values[i] : std::string();
     ++i;
   });
 }
@@ -399,8 +397,7 @@ SaveStatus save_results(BracketSlots& table) {
     return SaveStatus::failure("Cannot read " + std::string(kResultsFile));
   std::string bytes;
   bytes.reserve(kBracketValues * 12);
-  for_each_place([&](int r, int s, int c) {
-    std::string& value = table.at(r, s, c);
+  for_each_value(table, [&](std::string& value) {
     if (value.empty()) value = " ";
     append_value(bytes, value);
   });
@@ -449,7 +446,7 @@ bool load_player(const std::string& name, PlayerBracket& bracket) {
 }
 
 SaveStatus save_player_bracket(const PlayerBracket& bracket) {
-  const std::string& name = bracket.player_name();
+  const std::string& name = bracket.player_name;
   bool replaced = false;
   return rewrite_players(
       [&](const StoredRecord& stored, std::string& out) {
@@ -472,7 +469,7 @@ SaveStatus save_player_brackets(const std::vector<PlayerBracket>& brackets,
       [&](const StoredRecord& stored, std::string& out) {
         const PlayerBracket* replacement = nullptr;
         for (size_t i = 0; i < brackets.size() && !replacement; ++i) {
-          if (same_player(stored.record.name, brackets[i].player_name())) {
+          if (same_player(stored.record.name, brackets[i].player_name)) {
             replacement = &brackets[i];
             placed[i] = true;
           }
@@ -480,11 +477,11 @@ SaveStatus save_player_brackets(const std::vector<PlayerBracket>& brackets,
         if (!replacement || same_values(stored.record, *replacement))
           append_stored_record(out, stored);
         else
-          append_record(out, replacement->player_name(), *replacement);
+          append_record(out, replacement->player_name, *replacement);
       },
       [&](std::string& out) {
         for (size_t i = 0; i < brackets.size(); ++i)
-          if (!placed[i]) append_record(out, brackets[i].player_name(), brackets[i]);
+          if (!placed[i]) append_record(out, brackets[i].player_name, brackets[i]);
       },
       read_as);
 }
@@ -654,7 +651,7 @@ CheckedRead read_results_checked(BracketSlots& table, const std::string& path) {
   read.problem = shape.finish();
   if (!read.problem.empty()) return read;
   size_t i = 0;
-  for_each_place([&](int r, int s, int c) { table.at(r, s, c) = values[i++]; });
+  for_each_value(table, [&](std::string& value) { value = values[i++]; });
   return read;
 }
 

@@ -140,7 +140,7 @@ std::vector<std::string> read_player_names(int limit = kMaxPlayers);
 // The first record (anywhere in the file) whose trimmed name equals the trimmed name goes into
 // bracket; false (the bracket untouched) when none matches or there is no file.
 bool load_player(const std::string& name, PlayerBracket& bracket);
-// Replaces every record of the bracket's player (named in (1,18,2)) in place, or adds it
+// Replaces every record of the bracket's player (its player_name) in place, or adds it
 // at the end, through PIKRAPLY.TMP. Records are copied as they are read.
 SaveStatus save_player_bracket(const PlayerBracket& bracket);
 // save_player_bracket for many players in one rewrite: each bracket replaces every record

@@ -1,6 +1,5 @@
 #include "store/pool.h"
 
-#include "model/bracket_layout.h"
 #include "model/team_catalogue.h"
 #include "platform/dos_files.h"
 #include "store/own_teams.h"
@@ -8,11 +7,9 @@
 
 namespace brackivo {
 
-Pool make_pool(const std::string& library) {
+Pool make_pool() {
   Pool pool;
-  pool.library = library;
   pool.catalogue = make_team_catalogue();
-  pool.layout = make_bracket_layout();
   return pool;
 }
 
@@ -24,7 +21,7 @@ void load_settings_and_results(Pool& pool) {
 }
 
 PoolReading load_pool(Pool& pool, bool with_players) {
-  pool = make_pool("");
+  pool = make_pool();
   pool.printer_line_suffix = load_configuration();
   pool.regions = load_region_names();
   pool.own_teams = load_own_teams();

@@ -1,5 +1,5 @@
 #pragma once
-// The pool: what the program holds of the pool folder and the built-in tables. The
+// The pool: what the program holds of the pool folder and the built-in team catalogue. The
 // full-screen program makes one at start-up and hands it to every dialog, beside the
 // screens' own state (bracket/screen_state.h); the command front ends load one without a
 // terminal.
@@ -15,9 +15,7 @@
 namespace brackivo {
 
 struct Pool {
-  std::string library;                 // the screen library every dialog shows its screens from
   TeamCatalogue catalogue;             // the team names the starting field is picked from
-  BracketLayout layout;                // the screen row of every bracket place
   BracketSlots results;                // PIKRATMS.DAT: the starting field and the results
   RegionNames regions;                 // REGIONS.DAT: the regions' real names, if any
   std::vector<std::string> own_teams;  // TEAMS.DAT: team names beyond the catalogue
@@ -27,8 +25,8 @@ struct Pool {
   std::vector<PlayerRecord> players;
 };
 
-// The built-in catalogue and layout, nothing read from the folder.
-Pool make_pool(const std::string& library);
+// The built-in catalogue, nothing read from the folder.
+Pool make_pool();
 // BRACKIVO.CNF, PIKRATMS.DAT, REGIONS.DAT and TEAMS.DAT of the pool folder (the current
 // directory) into the pool, as the program reads them at start-up.
 void load_settings_and_results(Pool& pool);

@@ -11,6 +11,7 @@
 #include "rounds/round_update.h"
 #include "sheets/csv.h"
 #include "sheets/field_file.h"
+#include "store/bracket_places.h"
 #include "store/data_files.h"
 #include "store/own_teams.h"
 #include "store/pool_lock.h"
@@ -57,7 +58,7 @@ TEST(FieldCommands, TheRealFieldIsSavedAsTheSetUpScreenSavesItAndExportedBackAsI
   const std::string saved = read_file_bytes(kResultsFile);
   ASSERT_EQ(lines_of(saved).size(), size_t(kBracketValues));
   for_each_place([&](int r, int s, int c) {
-    const std::string& was = before.at(r, s, c);
+    const std::string& was = value_at(before, {r, s, c});
     if (s > 8) {
       EXPECT_EQ(line_at(saved, r, s, c), was.empty() ? " " : was);
     }
@@ -184,10 +185,10 @@ TEST(TeamsCommand, ThePoolsOwnTeamsAreListedAddedAndRemovedWithTheReasonsForRefu
   // A team in the field or in a player's bracket stays.
   Bracket field;
   fill_field(field);
-  field.at(3, 8, 2) = "Omaha";
+  value_at(field, {3, 8, 2}) = "Omaha";
   write_file_bytes(kResultsFile, results_file(field));
   Bracket picks = field;
-  picks.at(2, 9, 1) = "Zags";
+  value_at(picks, {2, 9, 1}) = "Zags";
   write_file_bytes(kPlayersFile, player_record("Ann", picks));
   refused = run(run_teams_command, {"teams", "remove", "omaha", "Zags", "Duke", "Iowa"});
   EXPECT_EQ(refused.status, 1);
@@ -284,8 +285,8 @@ TEST(WonCommand, RecordsEachGameInOrderRefusesWhatCannotBeAndCorrectsAWrongResul
   ASSERT_EQ(run(run_field_command, {"field", "import", kFixture}).status, 0);
   Bracket picks;
   load_results(picks);
-  picks.at(1, 9, 1) = "Auburn";
-  picks.at(1, 13, 1) = "Auburn";
+  value_at(picks, {1, 9, 1}) = "Auburn";
+  value_at(picks, {1, 13, 1}) = "Auburn";
   write_file_bytes(kPlayersFile, player_record("Ann", picks) + player_record("Bob", Bracket()));
   const std::string field = read_file_bytes(kResultsFile);
 

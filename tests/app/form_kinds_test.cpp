@@ -9,6 +9,7 @@
 #include "platform/cp437.h"
 #include "sheets/csv.h"
 #include "sheets/text_encoding.h"
+#include "store/bracket_places.h"
 #include "store/data_files.h"
 #include "support/command_run.h"
 #include "support/test_pc.h"
@@ -30,15 +31,17 @@ BracketSlots make_field() {
   const char* prefix[5] = {"", "N Duke", "S Iona", "E Yale", "W Rice"};
   BracketSlots field;
   for_each_place([&](int r, int s, int c) {
-    if (s <= 8) field.at(r, s, c) = std::string(prefix[r]) + " " + std::to_string((s - 1) * 2 + c);
+    if (s <= 8)
+      value_at(field, {r, s, c}) = std::string(prefix[r]) + " " + std::to_string((s - 1) * 2 + c);
   });
   return field;
 }
 
 void write_field(const BracketSlots& field) {
   std::string bytes;
-  for_each_place(
-      [&](int r, int s, int c) { append_value(bytes, s <= 8 ? field.at(r, s, c) : " "); });
+  for_each_place([&](int r, int s, int c) {
+    append_value(bytes, s <= 8 ? value_at(field, {r, s, c}) : " ");
+  });
   write_file_bytes(kResultsFile, bytes);
 }
 

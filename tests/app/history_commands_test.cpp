@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/command_list.h"
+#include "store/bracket_places.h"
 #include "store/data_files.h"
 #include "store/history.h"
 #include "store/pool_lock.h"
@@ -21,7 +22,7 @@ using testing::TempFolder;
 
 PlayerBracket player(const std::string& name) {
   PlayerBracket b;
-  b.at(1, 18, 2) = name;
+  value_at(b, {1, 18, 2}) = name;
   return b;
 }
 
@@ -38,7 +39,7 @@ TEST(HistoryCommands, ListTheVersionsAndPutOneBack) {
   ASSERT_TRUE(delete_player("Ann"));  // the mistake to take back
   BracketSlots results;
   ASSERT_TRUE(save_results(results));
-  results.at(1, 9, 1) = "Duke";
+  value_at(results, {1, 9, 1}) = "Duke";
   ASSERT_TRUE(save_results(results));
 
   CommandRun listed = testing::run_command(run_history_command, {"history"});

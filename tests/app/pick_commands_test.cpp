@@ -15,6 +15,7 @@
 #include "platform/dos_files.h"
 #include "sheets/csv.h"
 #include "sheets/pick_import.h"
+#include "store/bracket_places.h"
 #include "store/data_files.h"
 #include "store/pool_lock.h"
 #include "support/command_run.h"

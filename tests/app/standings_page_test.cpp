@@ -8,6 +8,7 @@
 #include <regex>
 
 #include "sheets/pick_import.h"
+#include "store/bracket_places.h"
 
 namespace brackivo {
 namespace {
@@ -25,21 +26,23 @@ Pool make_pool() {
   const char* prefix[5] = {"", "Duke", "Iona", "Yale", "Rice"};
   for_each_place([&](int r, int s, int c) {
     if (s <= 8)
-      pool.results.at(r, s, c) = std::string(prefix[r]) + " " + std::to_string((s - 1) * 2 + c);
+      value_at(pool.results, {r, s, c}) =
+          std::string(prefix[r]) + " " + std::to_string((s - 1) * 2 + c);
   });
   auto pick_all = [&](int lower) {
     Bracket b = pool.results;
     for (const Game& g : games()) {
       const GamePlace& f = g.feeders[size_t(lower)];
-      b.at(g.place.region, g.place.slot, g.place.column) = b.at(f.region, f.slot, f.column);
+      value_at(b, {g.place.region, g.place.slot, g.place.column}) =
+          value_at(b, {f.region, f.slot, f.column});
     }
     return b;
   };
   const Bracket upper = pick_all(0);
   for (const Game& g : games())
     if (g.round == 1 || g.place == GamePlace{1, 13, 1})
-      pool.results.at(g.place.region, g.place.slot, g.place.column) =
-          upper.at(g.place.region, g.place.slot, g.place.column);
+      value_at(pool.results, {g.place.region, g.place.slot, g.place.column}) =
+          value_at(upper, {g.place.region, g.place.slot, g.place.column});
   const std::vector<std::pair<std::string, int>> people = {{"Ann", 0},
                                                            {"<script>alert(1)</script>", 1},
                                                            {"Zo\x89 & \"Co\"", 0},
@@ -47,7 +50,7 @@ Pool make_pool() {
   int rank = 1;
   for (auto& [name, lower] : people) {
     PlayerRecord record{name, pick_all(lower)};
-    record.bracket.at(1, 18, 2) = name;
+    value_at(record.bracket, {1, 18, 2}) = name;
     pool.players.push_back(record);
     PlayerOutlook o;
     o.name = name;

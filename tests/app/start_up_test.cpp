@@ -7,6 +7,7 @@
 #include "model/bracket_layout.h"
 #include "model/team_catalogue.h"
 #include "platform/printer.h"
+#include "store/bracket_places.h"
 #include "store/data_files.h"
 #include "support/test_pc.h"
 
@@ -89,15 +90,15 @@ class StartUp : public testing::PcTest {
  protected:
   StartUp() {
     BracketSlots field;
-    field.at(1, 1, 1) = "Duke";
-    field.at(3, 8, 2) = "Yale";
+    value_at(field, {1, 1, 1}) = "Duke";
+    value_at(field, {3, 8, 2}) = "Yale";
     std::string results;
-    for_each_place([&](int r, int s, int c) { append_value(results, field.at(r, s, c)); });
+    for_each_place([&](int r, int s, int c) { append_value(results, value_at(field, {r, s, c})); });
     testing::write_file_bytes(kResultsFile, results);
     PlayerBracket player;
     std::string record = "Ann\r\n";
-    player.at(1, 18, 2) = "Ann";
-    for_each_place([&](int r, int s, int c) { append_value(record, player.at(r, s, c)); });
+    value_at(player, {1, 18, 2}) = "Ann";
+    for_each_place([&](int r, int s, int c) { append_value(record, value_at(player, {r, s, c})); });
     testing::write_file_bytes(kPlayersFile, record);
   }
 };

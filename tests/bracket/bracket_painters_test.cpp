@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "bracket/region_style.h"
+#include "store/bracket_places.h"
 #include "support/test_pc.h"
 #include "ui/system_services.h"
 
@@ -63,9 +64,9 @@ TEST(RegionStyles, EachRegionHasItsColoursAndAnyOtherNumberPlainWhite) {
 
 TEST_F(BracketPaintersTest, FirstRoundLeftAlignedTurnsEmptyPlacesIntoBlanks) {
   Bracket table;
-  table.at(1, 1, 1) = "Duke";
-  table.at(3, 1, 2) = "ABCDEFGHIJ";
-  table.at(2, 9, 1) = "Later";  // beyond the last slot: left alone
+  value_at(table, {1, 1, 1}) = "Duke";
+  value_at(table, {3, 1, 2}) = "ABCDEFGHIJ";
+  value_at(table, {2, 9, 1}) = "Later";  // beyond the last slot: left alone
   const std::string before = screen_text(), before_attrs = screen_attrs();
 
   draw_bracket(table, layout_, 8);
@@ -84,14 +85,14 @@ TEST_F(BracketPaintersTest, FirstRoundLeftAlignedTurnsEmptyPlacesIntoBlanks) {
   for (int r = 1; r <= kRegions; ++r)
     for (int s = 1; s <= kSlots; ++s)
       for (int c = 1; c <= 2; ++c) {
-        const std::string& v = table.at(r, s, c);
+        const std::string& v = value_at(table, {r, s, c});
         if (s <= 8) {
           EXPECT_FALSE(v.empty()) << r << "/" << s << "/" << c;
         } else if (!(r == 2 && s == 9 && c == 1)) {
           EXPECT_TRUE(v.empty()) << r << "/" << s << "/" << c;
         }
       }
-  EXPECT_EQ(table.at(2, 9, 1), "Later");
+  EXPECT_EQ(value_at(table, {2, 9, 1}), "Later");
 
   // Nothing between the first-round columns was touched.
   std::string after = screen_text(), after_attrs = screen_attrs();
@@ -105,12 +106,12 @@ TEST_F(BracketPaintersTest, FirstRoundLeftAlignedTurnsEmptyPlacesIntoBlanks) {
 
 TEST_F(BracketPaintersTest, LaterSlotsGoToTheirColumnsAndOnePlaceFromSlotSixteen) {
   Bracket table;
-  table.at(1, 9, 1) = "N9";
-  table.at(1, 13, 2) = "N13";
-  table.at(4, 9, 1) = "S9";
-  table.at(4, 13, 1) = "S13";
-  table.at(1, 16, 1) = "Champ1";
-  table.at(4, 16, 1) = "Champ4";
+  value_at(table, {1, 9, 1}) = "N9";
+  value_at(table, {1, 13, 2}) = "N13";
+  value_at(table, {4, 9, 1}) = "S9";
+  value_at(table, {4, 13, 1}) = "S13";
+  value_at(table, {1, 16, 1}) = "Champ1";
+  value_at(table, {4, 16, 1}) = "Champ4";
   draw_bracket(table, layout_, 16);
   EXPECT_EQ(text_at(1, 13, 2), "N9");
   EXPECT_EQ(text_at(10, 24, 3), "N13");
@@ -119,40 +120,40 @@ TEST_F(BracketPaintersTest, LaterSlotsGoToTheirColumnsAndOnePlaceFromSlotSixteen
   EXPECT_EQ(text_at(46, 36, 6), "Champ1");
   EXPECT_EQ(text_at(49, 36, 6), "Champ4");
   EXPECT_EQ(attr_at(49, 36), 47);
-  EXPECT_TRUE(table.at(1, 16, 2).empty());  // slot 16 has one place
-  EXPECT_EQ(table.at(1, 15, 2), " ");
+  EXPECT_TRUE(value_at(table, {1, 16, 2}).empty());  // slot 16 has one place
+  EXPECT_EQ(value_at(table, {1, 15, 2}), " ");
 }
 
 TEST_F(BracketPaintersTest, CentredNamesStartAtHalfTheSpareCells) {
   Bracket table;
-  table.at(1, 1, 1) = "ABCDEFGHIJ";    // 10: column 2
-  table.at(1, 1, 2) = "ABCDEFGHI";     // 9: column 2
-  table.at(1, 2, 1) = "A";             // 1: column 6
-  table.at(1, 2, 2) = "";              // becomes " ": column 6
-  table.at(1, 3, 1) = "ABCD";          // 4: column 5
-  table.at(1, 3, 2) = "ABCDEFGHIJKL";  // 12: one cell left of the field
+  value_at(table, {1, 1, 1}) = "ABCDEFGHIJ";    // 10: column 2
+  value_at(table, {1, 1, 2}) = "ABCDEFGHI";     // 9: column 2
+  value_at(table, {1, 2, 1}) = "A";             // 1: column 6
+  value_at(table, {1, 2, 2}) = "";              // becomes " ": column 6
+  value_at(table, {1, 3, 1}) = "ABCD";          // 4: column 5
+  value_at(table, {1, 3, 2}) = "ABCDEFGHIJKL";  // 12: one cell left of the field
   draw_bracket_centred(table, layout_, 8);
   EXPECT_EQ(text_at(1, 1, 12), ".ABCDEFGHIJ.");
   EXPECT_EQ(text_at(2, 1, 12), ".ABCDEFGHI..");
   EXPECT_EQ(text_at(3, 1, 7), ".....A.");
   EXPECT_EQ(text_at(4, 1, 7), "..... .");
   EXPECT_EQ(attr_at(4, 6), 63);
-  EXPECT_EQ(table.at(1, 2, 2), " ");
+  EXPECT_EQ(value_at(table, {1, 2, 2}), " ");
   EXPECT_EQ(text_at(5, 1, 9), "....ABCD.");
   EXPECT_EQ(text_at(6, 1, 13), "ABCDEFGHIJKL.");
 }
 
 TEST_F(BracketPaintersTest, PicksEqualToTheResultAreMarkedExactly) {
   Bracket picks, results;
-  picks.at(2, 9, 1) = "Kansas";
-  results.at(2, 9, 1) = "Kansas";
-  picks.at(2, 9, 2) = "Kansas ";  // a trailing blank: not equal here
-  results.at(2, 9, 2) = "Kansas";
-  picks.at(2, 10, 1) = "kansas";  // letter case counts
-  results.at(2, 10, 1) = "Kansas";
-  picks.at(2, 10, 2) = "";  // empty against " ": equal once "" has become " "
-  results.at(2, 10, 2) = " ";
-  picks.at(2, 11, 1) = "";  // empty against "": not equal
+  value_at(picks, {2, 9, 1}) = "Kansas";
+  value_at(results, {2, 9, 1}) = "Kansas";
+  value_at(picks, {2, 9, 2}) = "Kansas ";  // a trailing blank: not equal here
+  value_at(results, {2, 9, 2}) = "Kansas";
+  value_at(picks, {2, 10, 1}) = "kansas";  // letter case counts
+  value_at(results, {2, 10, 1}) = "Kansas";
+  value_at(picks, {2, 10, 2}) = "";  // empty against " ": equal once "" has become " "
+  value_at(results, {2, 10, 2}) = " ";
+  value_at(picks, {2, 11, 1}) = "";  // empty against "": not equal
   const Bracket results_before = results;
 
   draw_picks(picks, results, layout_, 16);
@@ -163,18 +164,18 @@ TEST_F(BracketPaintersTest, PicksEqualToTheResultAreMarkedExactly) {
   EXPECT_EQ(attr_at(27, 15), 95);
   EXPECT_EQ(attr_at(28, 17), 94);
   EXPECT_EQ(attr_at(29, 17), 95);
-  EXPECT_EQ(picks.at(2, 11, 1), " ");
+  EXPECT_EQ(value_at(picks, {2, 11, 1}), " ");
   EXPECT_EQ(results, results_before);  // only the player's bracket is filled in
 }
 
 TEST_F(BracketPaintersTest, FinalFourCentredFromColumn36InEitherForm) {
   Bracket table, results;
-  table.at(1, 17, 1) = "Duke";
-  table.at(1, 17, 2) = "UCLA";
-  table.at(1, 18, 1) = "Duke";
-  results.at(1, 17, 1) = "Duke";
-  results.at(1, 17, 2) = "Kansas";
-  results.at(1, 18, 1) = "UCLA";
+  value_at(table, {1, 17, 1}) = "Duke";
+  value_at(table, {1, 17, 2}) = "UCLA";
+  value_at(table, {1, 18, 1}) = "Duke";
+  value_at(results, {1, 17, 1}) = "Duke";
+  value_at(results, {1, 17, 2}) = "Kansas";
+  value_at(results, {1, 18, 1}) = "UCLA";
 
   draw_final_four(table, false, results);
   EXPECT_EQ(text_at(22, 36, 10), "...Duke...");
@@ -194,18 +195,18 @@ TEST_F(BracketPaintersTest, FinalFourCentredFromColumn36InEitherForm) {
   const std::string before = screen_text();
   draw_final_four(empty, true, results);
   EXPECT_TRUE(screen_text() == before);
-  EXPECT_TRUE(empty.at(1, 18, 1).empty());
+  EXPECT_TRUE(value_at(empty, {1, 18, 1}).empty());
 }
 
 TEST_F(BracketPaintersTest, PlacesOffTheScreenAreSkipped) {
   BracketLayout layout;      // every row 0: a layout that paints nowhere
   layout.row[1][1][1] = 60;  // below the last row
   Bracket table;
-  table.at(1, 1, 1) = "Duke";
+  value_at(table, {1, 1, 1}) = "Duke";
   const std::string before = screen_text();
   draw_bracket(table, layout, 16);
   EXPECT_TRUE(screen_text() == before);
-  EXPECT_EQ(table.at(1, 1, 2), " ");
+  EXPECT_EQ(value_at(table, {1, 1, 2}), " ");
 }
 
 TEST_F(BracketPaintersTest, ClickTakesTwoTicks) {

@@ -14,6 +14,7 @@
 #include "model/bracket_layout.h"
 #include "sheets/csv.h"
 #include "sheets/pick_import.h"
+#include "store/bracket_places.h"
 
 namespace brackivo::e2e {
 namespace {
@@ -31,7 +32,8 @@ BracketSlots make_field() {
   const char* prefix[5] = {"", "Duke", "Iona", "Yale", "Rice"};
   BracketSlots field;
   for_each_place([&](int r, int s, int c) {
-    if (s <= 8) field.at(r, s, c) = std::string(prefix[r]) + " " + std::to_string((s - 1) * 2 + c);
+    if (s <= 8)
+      value_at(field, {r, s, c}) = std::string(prefix[r]) + " " + std::to_string((s - 1) * 2 + c);
   });
   return field;
 }
@@ -51,8 +53,8 @@ Player make_player(const std::string& name, const BracketSlots& field, int taste
     const Game& game = games()[size_t(g)];
     if (game.round > last_round || (game.round == last_round && count-- <= 0)) continue;
     const GamePlace& f = game.feeders[size_t((g + taste) % 2)];
-    p.picks[size_t(g)] = chosen.at(f.region, f.slot, f.column);
-    chosen.at(game.place.region, game.place.slot, game.place.column) = p.picks[size_t(g)];
+    p.picks[size_t(g)] = value_at(chosen, {f.region, f.slot, f.column});
+    value_at(chosen, {game.place.region, game.place.slot, game.place.column}) = p.picks[size_t(g)];
   }
   return p;
 }
@@ -126,7 +128,7 @@ class User {
 
   int line_of(const Game& game, const Bracket& chosen, const std::string& team) {
     const GamePlace& upper = game.feeders[0];
-    return chosen.at(upper.region, upper.slot, upper.column) == team ? 1 : 2;
+    return value_at(chosen, {upper.region, upper.slot, upper.column}) == team ? 1 : 2;
   }
 
   // The region's games of the round, picked in order up to the last one with a pick.
@@ -148,7 +150,7 @@ class User {
       pick(layout.at(at.region, at.slot, at.column), kColumns[round][region <= 2 ? 0 : 1],
            line_of(game, chosen, team), team);
       if (HasFatal()) return;
-      chosen.at(at.region, at.slot, at.column) = team;
+      value_at(chosen, {at.region, at.slot, at.column}) = team;
     }
     p_.esc();
     expect_screen("CHOOSE A REGION");
@@ -158,7 +160,7 @@ class User {
     const Game& game = games()[size_t(g)];
     const std::string& team = player.picks[size_t(g)];
     pick(row, 36, line_of(game, chosen, team), team);
-    chosen.at(game.place.region, game.place.slot, game.place.column) = team;
+    value_at(chosen, {game.place.region, game.place.slot, game.place.column}) = team;
   }
 
   PtyProcess& p_;
@@ -172,7 +174,7 @@ fs::path make_pool(const std::string& tag, const BracketSlots& field) {
   fs::create_directories(pool);
   std::string bytes;
   for_each_place([&](int r, int s, int c) {
-    bytes += (field.at(r, s, c).empty() ? " " : field.at(r, s, c)) + "\r\n";
+    bytes += (value_at(field, {r, s, c}).empty() ? " " : value_at(field, {r, s, c})) + "\r\n";
   });
   write_bytes(pool / "PIKRATMS.DAT", bytes);
   return pool;

@@ -24,6 +24,7 @@
 #include "model/region_names.h"
 #include "model/team_catalogue.h"
 #include "outlook/outlook.h"
+#include "store/bracket_places.h"
 #include "store/data_files.h"
 #include "store/region_names_file.h"
 
@@ -82,7 +83,8 @@ class StandingsE2e : public ::testing::Test {
     for (int r = 1; r <= 4; ++r)
       for (int s = 1; s <= 8; ++s)
         for (int c = 1; c <= 2; ++c)
-          table.at(r, s, c) = "R" + std::to_string(r) + "-" + std::to_string((s - 1) * 2 + c);
+          value_at(table, {r, s, c}) =
+              "R" + std::to_string(r) + "-" + std::to_string((s - 1) * 2 + c);
     BracketSlots truth = table;
     auto feeder = [](int s, int c) {
       return s <= 12   ? 2 * (s - 9) + c
@@ -96,18 +98,18 @@ class StandingsE2e : public ::testing::Test {
         for (int r = 1; r <= 4; ++r)
           for (int c = 1; c <= (s == 16 ? 1 : 2); ++c) {
             int f = feeder(s, c);
-            b.at(r, s, c) = b.at(r, f, coin && random() % 2 ? 2 : 1);
+            value_at(b, {r, s, c}) = value_at(b, {r, f, coin && random() % 2 ? 2 : 1});
           }
-      b.at(1, 17, 1) = b.at(coin && random() % 2 ? 3 : 1, 16, 1);
-      b.at(1, 17, 2) = b.at(coin && random() % 2 ? 4 : 2, 16, 1);
-      b.at(1, 18, 1) = b.at(1, 17, coin && random() % 2 ? 2 : 1);
+      value_at(b, {1, 17, 1}) = value_at(b, {coin && random() % 2 ? 3 : 1, 16, 1});
+      value_at(b, {1, 17, 2}) = value_at(b, {coin && random() % 2 ? 4 : 2, 16, 1});
+      value_at(b, {1, 18, 1}) = value_at(b, {1, 17, coin && random() % 2 ? 2 : 1});
     };
     play(truth, false);
     for (int s = 13; s <= 16; ++s)
       for (int c = 1; c <= 2; ++c)
-        truth.at(2, s, c) = "";
-    truth.at(1, 17, 1) = truth.at(1, 17, 2) = truth.at(1, 18, 1) = "";
-    for_each_place([&](int r, int s, int c) { append_value(results, truth.at(r, s, c)); });
+        value_at(truth, {2, s, c}) = "";
+    value_at(truth, {1, 17, 1}) = value_at(truth, {1, 17, 2}) = value_at(truth, {1, 18, 1}) = "";
+    for_each_place([&](int r, int s, int c) { append_value(results, value_at(truth, {r, s, c})); });
     put_file(pool_ / kResultsFile, results);
 
     std::string players;
@@ -115,9 +117,11 @@ class StandingsE2e : public ::testing::Test {
     for (const std::string& name : names) {
       BracketSlots picks = table;
       play(picks, true);
-      picks.at(1, 18, 2) = name;
+      value_at(picks, {1, 18, 2}) = name;
       append_value(players, name);
-      for_each_place([&](int r, int s, int c) { append_value(players, picks.at(r, s, c)); });
+      for_each_place([&](int r, int s, int c) {
+        append_value(players, value_at(picks, {r, s, c}));
+      });
     }
     put_file(pool_ / kPlayersFile, players);
   }
@@ -362,7 +366,8 @@ TEST_F(StandingsE2e, SaysHowFarItIsOnlyOnATerminal) {
   for (int r = 1; r <= 4; ++r)
     for (int s = 1; s <= 8; ++s)
       for (int c = 1; c <= 2; ++c)
-        field.at(r, s, c) = "R" + std::to_string(r) + "-" + std::to_string((s - 1) * 2 + c);
+        value_at(field, {r, s, c}) =
+            "R" + std::to_string(r) + "-" + std::to_string((s - 1) * 2 + c);
   std::mt19937 random(9);
   BracketSlots results = field;
   int played = 0;
@@ -374,16 +379,16 @@ TEST_F(StandingsE2e, SaysHowFarItIsOnlyOnATerminal) {
       }
   ASSERT_EQ(played, 39);
   std::string table, players;
-  for_each_place([&](int r, int s, int c) { append_value(table, results.at(r, s, c)); });
+  for_each_place([&](int r, int s, int c) { append_value(table, value_at(results, {r, s, c})); });
   put_file(pool_ / kResultsFile, table);
   for (int p = 0; p < 100; ++p) {
     BracketSlots picks = field;
     for (const Game& g : games())
       value_at(picks, g.place) = value_at(picks, g.feeders[random() % 2]);
     const std::string name = "P" + std::to_string(p);
-    picks.at(1, 18, 2) = name;
+    value_at(picks, {1, 18, 2}) = name;
     append_value(players, name);
-    for_each_place([&](int r, int s, int c) { append_value(players, picks.at(r, s, c)); });
+    for_each_place([&](int r, int s, int c) { append_value(players, value_at(picks, {r, s, c})); });
   }
   put_file(pool_ / kPlayersFile, players);
   const std::string one_core =
@@ -427,7 +432,7 @@ class StandingsPageE2e : public StandingsE2e {
     BracketSlots field;
     int next = 3;
     for_each_place([&](int r, int s, int c) {
-      if (s <= 8) field.at(r, s, c) = catalogue[size_t(next)], next += 4;
+      if (s <= 8) value_at(field, {r, s, c}) = catalogue[size_t(next)], next += 4;
     });
     auto play = [](BracketSlots& b, std::mt19937& random,
                    const std::function<bool(const Game&)>& on) {
@@ -438,7 +443,7 @@ class StandingsPageE2e : public StandingsE2e {
     BracketSlots truth = field;
     play(truth, random, played);
     std::string results;
-    for_each_place([&](int r, int s, int c) { append_value(results, truth.at(r, s, c)); });
+    for_each_place([&](int r, int s, int c) { append_value(results, value_at(truth, {r, s, c})); });
     put_file(pool_ / kResultsFile, results);
 
     std::string players;
@@ -457,9 +462,11 @@ class StandingsPageE2e : public StandingsE2e {
     for (const std::string& name : names) {
       BracketSlots picks = field;
       play(picks, random, [](const Game&) { return true; });
-      picks.at(1, 18, 2) = name;
+      value_at(picks, {1, 18, 2}) = name;
       append_value(players, name);
-      for_each_place([&](int r, int s, int c) { append_value(players, picks.at(r, s, c)); });
+      for_each_place([&](int r, int s, int c) {
+        append_value(players, value_at(picks, {r, s, c}));
+      });
     }
     put_file(pool_ / kPlayersFile, players);
   }

@@ -19,6 +19,7 @@
 
 #include "model/scoring.h"
 #include "platform/text_helpers.h"
+#include "store/bracket_places.h"
 #include "store/data_files.h"
 #include "store/history.h"
 #include "store/pool_lock.h"
@@ -62,7 +63,7 @@ std::string file_bytes(const char* name) {
 // Missing places read back as "" whichever form they were saved in.
 Bracket normalised(Bracket b) {
   for_each_place([&](int r, int s, int c) {
-    if (is_missing(b.at(r, s, c))) b.at(r, s, c).clear();
+    if (is_missing(value_at(b, {r, s, c}))) value_at(b, {r, s, c}).clear();
   });
   return b;
 }
@@ -109,7 +110,7 @@ void fuzz_players(const uint8_t* data, size_t size) {
   const std::string name = names.front();
   PlayerBracket bracket;
   check(load_player(name, bracket));
-  bracket.at(1, 18, 2) = name;
+  value_at(bracket, {1, 18, 2}) = name;
   const int before = count_named(name);
   check(before >= 1);
   // A file that is no whole records is never rewritten: the save and the delete are both

@@ -21,9 +21,8 @@ const BracketSlots& field() {
   static const BracketSlots table = [] {
     BracketSlots f;
     const char* prefix[5] = {"", "East", "West", "South", "Mid"};
-    for_each_place([&](int r, int s, int c) {
-      if (s <= 8) f.at(r, s, c) = std::string(prefix[r]) + " " + std::to_string((s - 1) * 2 + c);
-    });
+    for (int t = 0; t < kFieldTeams; ++t)
+      f.team[size_t(t)] = std::string(prefix[t / 16 + 1]) + " " + std::to_string(t % 16 + 1);
     return f;
   }();
   return table;
@@ -38,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   check(plan.brackets.size() == size_t(plan.added + plan.replaced));
   check(plan.replaced == 0);
   for (const PlayerBracket& b : plan.brackets) {
-    const std::string& name = b.player_name();
+    const std::string& name = b.player_name;
     check(name.size() == size_t(kNameWidth) && name.find_first_not_of(' ') != std::string::npos);
   }
   return 0;

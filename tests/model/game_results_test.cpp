@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "rounds/round_fixture.h"
+#include "store/bracket_places.h"
 
 namespace brackivo {
 namespace {
@@ -26,7 +27,7 @@ TEST(GameResults, TheNationalGamesFollowTheRegionsChampionsToTheFinal) {
   r = record_win(results, "S1", none);
   ASSERT_TRUE(r.recorded);
   EXPECT_EQ(r.recorded->game->label, "FINAL");
-  EXPECT_EQ(results.at(1, 18, 1), "S1");
+  EXPECT_EQ(value_at(results, {1, 18, 1}), "S1");
   EXPECT_EQ(record_win(results, "S1", none).refusal, "S1 has won the final already");
   EXPECT_EQ(record_win(results, "M1", none).refusal, "M1 is out: S1 won FINAL against it");
 
@@ -36,9 +37,9 @@ TEST(GameResults, TheNationalGamesFollowTheRegionsChampionsToTheFinal) {
   EXPECT_EQ(r.recorded->game->label, "SEMI EAST-SOUTH");
   ASSERT_EQ(r.recorded->cleared.size(), 1u);
   EXPECT_EQ(r.recorded->cleared[0]->label, "FINAL");
-  EXPECT_EQ(results.at(1, 17, 1), "E1");
-  EXPECT_EQ(results.at(1, 17, 2), "M1");
-  EXPECT_EQ(results.at(1, 18, 1), " ");
+  EXPECT_EQ(value_at(results, {1, 17, 1}), "E1");
+  EXPECT_EQ(value_at(results, {1, 17, 2}), "M1");
+  EXPECT_EQ(value_at(results, {1, 18, 1}), " ");
   EXPECT_EQ(correct_win(results, "M1").refusal,
             "M1 has lost no game on file: there is nothing to correct");
 }

@@ -24,5 +24,13 @@ TEST(RegionNames, GameLabelsTakeTheRealNamesAndKeepTheTablesOwnWithoutThem) {
   EXPECT_EQ(region_name(real, 3), "West");
 }
 
+// A pool whose names on file are the bracket's own sees every game under the table's label.
+TEST(RegionNames, TheBracketsOwnNamesOnFileGiveTheTablesLabels) {
+  RegionNames own;
+  own.real = {"", "EAST", "WEST", "SOUTH", "MID"};
+  for (const Game& g : games())
+    EXPECT_EQ(game_label(g, own), g.label);
+}
+
 }  // namespace
 }  // namespace brackivo

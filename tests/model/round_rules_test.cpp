@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "store/bracket_places.h"
+
 namespace brackivo {
 namespace {
 
@@ -11,10 +13,10 @@ Bracket filled_through(int last_slot, bool finalists = false, bool champion = fa
   for (int r = 1; r <= 4; ++r)
     for (int s = 1; s <= std::min(last_slot, 16); ++s)
       for (int c = 1; c <= 2; ++c)
-        if (s < 16 || c == 1) b.at(r, s, c) = "T" + std::to_string(r * 100 + s * 2 + c);
-  if (finalists) b.at(1, 17, 1) = "F1", b.at(1, 17, 2) = "F2";
-  if (champion) b.at(1, 18, 1) = "Champ";
-  b.at(1, 18, 2) = "Player Name";
+        if (s < 16 || c == 1) value_at(b, {r, s, c}) = "T" + std::to_string(r * 100 + s * 2 + c);
+  if (finalists) value_at(b, {1, 17, 1}) = "F1", value_at(b, {1, 17, 2}) = "F2";
+  if (champion) value_at(b, {1, 18, 1}) = "Champ";
+  value_at(b, {1, 18, 2}) = "Player Name";
   return b;
 }
 
@@ -30,28 +32,28 @@ TEST(RoundRules, Completeness) {
       {"field without the last team",
        [] {
          auto b = filled_through(8);
-         b.at(4, 8, 2) = "";
+         value_at(b, {4, 8, 2}) = "";
          return b;
        }(),
        1, false},
       {"field with a one-blank team",
        [] {
          auto b = filled_through(8);
-         b.at(2, 3, 1) = " ";
+         value_at(b, {2, 3, 1}) = " ";
          return b;
        }(),
        1, false},
       {"two blanks count as present",
        [] {
          auto b = filled_through(8);
-         b.at(2, 3, 1) = "  ";
+         value_at(b, {2, 3, 1}) = "  ";
          return b;
        }(),
        1, true},
       {"a first-round winner missing",
        [] {
          auto b = filled_through(12);
-         b.at(3, 11, 2) = "";
+         value_at(b, {3, 11, 2}) = "";
          return b;
        }(),
        2, false},
@@ -62,7 +64,7 @@ TEST(RoundRules, Completeness) {
       {"a champion missing",
        [] {
          auto b = filled_through(16);
-         b.at(3, 16, 1) = " ";
+         value_at(b, {3, 16, 1}) = " ";
          return b;
        }(),
        5, false},
@@ -70,7 +72,7 @@ TEST(RoundRules, Completeness) {
       {"one finalist",
        [] {
          auto b = filled_through(16, true);
-         b.at(1, 17, 2) = "";
+         value_at(b, {1, 17, 2}) = "";
          return b;
        }(),
        6, false},
@@ -92,7 +94,7 @@ TEST(RoundRules, LaterWinners) {
       {"round 1, later slots only blanks",
        [] {
          auto b = filled_through(12);
-         b.at(2, 13, 1) = "   ";
+         value_at(b, {2, 13, 1}) = "   ";
          return b;
        }(),
        1, false},
@@ -119,10 +121,10 @@ TEST(RoundRules, ClearingKeepsTheRoundsOwnPlacesAndThePlayersName) {
       for (int s = 1; s <= 18; ++s)
         for (int c = 1; c <= 2; ++c) {
           bool cleared = s >= first_cleared[round] && (s <= 17 || (r == 1 && c == 1));
-          EXPECT_EQ(b.at(r, s, c), cleared ? " " : before.at(r, s, c))
+          EXPECT_EQ(value_at(b, {r, s, c}), cleared ? " " : value_at(before, {r, s, c}))
               << "round " << round << " at " << r << "," << s << "," << c;
         }
-    EXPECT_EQ(b.at(1, 18, 2), "Player Name");
+    EXPECT_EQ(value_at(b, {1, 18, 2}), "Player Name");
   }
 }
 

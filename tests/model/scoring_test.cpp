@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/text_helpers.h"
+#include "store/bracket_places.h"
 #include "store/data_files.h"
 #include "store/score_file.h"
 #include "support/test_pc.h"
@@ -22,10 +23,10 @@ BracketSlots full_results() {
   for (int r = 1; r <= 4; ++r)
     for (int s = 1; s <= 16; ++s)
       for (int c = 1; c <= 2; ++c)
-        if (s < 16 || c == 1) b.at(r, s, c) = "R" + std::to_string(r * 100 + s * 2 + c);
-  b.at(1, 17, 1) = "F1";
-  b.at(1, 17, 2) = "F2";
-  b.at(1, 18, 1) = "Champ";
+        if (s < 16 || c == 1) value_at(b, {r, s, c}) = "R" + std::to_string(r * 100 + s * 2 + c);
+  value_at(b, {1, 17, 1}) = "F1";
+  value_at(b, {1, 17, 2}) = "F2";
+  value_at(b, {1, 18, 1}) = "Champ";
   return b;
 }
 
@@ -42,7 +43,7 @@ TEST(Scoring, TotalsByRound) {
          for (int r = 1; r <= 4; ++r)
            for (int s = 13; s <= 18; ++s)
              for (int c = 1; c <= 2; ++c)
-               if (!(r == 1 && s == 18 && c == 2)) res.at(r, s, c) = "";
+               if (!(r == 1 && s == 18 && c == 2)) value_at(res, {r, s, c}) = "";
        },
        32},
       {"one region's first round right, nothing else",
@@ -51,27 +52,37 @@ TEST(Scoring, TotalsByRound) {
            for (int s = 9; s <= 18; ++s)
              for (int c = 1; c <= 2; ++c)
                if (!(r == 1 && s >= 9 && s <= 12) && !(r == 1 && s == 18 && c == 2))
-                 p.at(r, s, c) = "";
+                 value_at(p, {r, s, c}) = "";
        },
        8},
       {"picks equal but for outer blanks",
-       [](PlayerBracket& p, BracketSlots&) { p.at(1, 18, 1) = "  Champ "; }, 192},
+       [](PlayerBracket& p, BracketSlots&) {
+         value_at(p, {1, 18, 1}) = "  Champ ";
+       },
+       192},
       {"a pick in other letter case",
-       [](PlayerBracket& p, BracketSlots&) { p.at(1, 18, 1) = "CHAMP"; }, 160},
-      {"wrong finalist", [](PlayerBracket& p, BracketSlots&) { p.at(1, 17, 2) = "F1"; }, 176},
+       [](PlayerBracket& p, BracketSlots&) {
+         value_at(p, {1, 18, 1}) = "CHAMP";
+       },
+       160},
+      {"wrong finalist",
+       [](PlayerBracket& p, BracketSlots&) {
+         value_at(p, {1, 17, 2}) = "F1";
+       },
+       176},
       {"empty picks against empty results",
        [](PlayerBracket& p, BracketSlots& res) {
          p.clear();
          res.clear();
-         p.at(2, 9, 1) = " ";
+         value_at(p, {2, 9, 1}) = " ";
        },
        0},
       {"the player's name in (1,18,2) never scores",
        [](PlayerBracket& p, BracketSlots& res) {
          p.clear();
          res.clear();
-         p.at(1, 18, 2) = "Ann";
-         res.at(1, 18, 2) = "Ann";
+         value_at(p, {1, 18, 2}) = "Ann";
+         value_at(res, {1, 18, 2}) = "Ann";
        },
        0},
       {"places no round fills never score",
@@ -79,13 +90,13 @@ TEST(Scoring, TotalsByRound) {
          p.clear();
          res.clear();
          for (auto [r, s, c] : {std::tuple{2, 17, 1}, {3, 18, 1}, {1, 16, 2}, {4, 3, 1}})
-           p.at(r, s, c) = res.at(r, s, c) = "Duke";
+           value_at(p, {r, s, c}) = value_at(res, {r, s, c}) = "Duke";
        },
        0},
   };
   for (const Case& c : cases) {
     PlayerBracket picks = full_results();
-    picks.at(1, 18, 2) = "Ann";
+    value_at(picks, {1, 18, 2}) = "Ann";
     BracketSlots res = results;
     c.change(picks, res);
     EXPECT_EQ(score_bracket(picks, res), c.total) << c.what;
@@ -106,9 +117,9 @@ TEST(Scoring, ScorePlayersWritesOneLinePerRecordInFileOrder) {
   TempFolder folder;
   BracketSlots results = full_results();
   PlayerBracket perfect = full_results();
-  perfect.at(1, 18, 2) = "Ann";
+  value_at(perfect, {1, 18, 2}) = "Ann";
   PlayerBracket blank;
-  blank.at(1, 18, 2) = "  Bob";
+  value_at(blank, {1, 18, 2}) = "  Bob";
   ASSERT_TRUE(save_player_bracket(perfect));
   ASSERT_TRUE(save_player_bracket(blank));
 
@@ -116,7 +127,7 @@ TEST(Scoring, ScorePlayersWritesOneLinePerRecordInFileOrder) {
   ASSERT_TRUE(score_players(results, buffer));
   EXPECT_EQ(read_file_bytes(kScoresFile),
             make_score_line("Ann", 192) + "\r\n" + make_score_line("Bob", 0) + "\r\n");
-  EXPECT_EQ(buffer.at(1, 18, 2), "Bob");  // the last record stays in the buffer
+  EXPECT_EQ(buffer.player_name, "Bob");  // the last record stays in the buffer
   EXPECT_FALSE(std::filesystem::exists(kScoresTempFile));
 
   const std::vector<RankedScore> lines = load_ranked_scores();
@@ -149,9 +160,9 @@ TEST(Ranking, ScoreLinesOfAWholePoolRankByTotal) {
   const char* names[] = {"Ann", "Bob", "Cy"};
   for (int i = 0; i < 3; ++i) {
     PlayerBracket p = full_results();
-    p.at(1, 18, 2) = names[i];
-    if (i != 1) p.at(1, 18, 1) = "Wrong";  // Bob alone has the champion
-    if (i == 0) p.at(1, 9, 1) = "Wrong";
+    value_at(p, {1, 18, 2}) = names[i];
+    if (i != 1) value_at(p, {1, 18, 1}) = "Wrong";  // Bob alone has the champion
+    if (i == 0) value_at(p, {1, 9, 1}) = "Wrong";
     ASSERT_TRUE(save_player_bracket(p));
   }
   PlayerBracket buffer;

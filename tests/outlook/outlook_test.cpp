@@ -3,16 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <functional>
 #include <random>
 #include <set>
+#include <thread>
 
 #include "model/scoring.h"
 #include "outlook/outlook_model.h"
 #include "outlook/outlook_search.h"
 #include "outlook/outlook_tree.h"
 #include "platform/text_helpers.h"
+#include "store/bracket_places.h"
 
 namespace brackivo {
 namespace {
@@ -59,7 +62,7 @@ std::vector<RefGame> games_by_round() {
 }
 
 std::string& at(BracketSlots& t, const GamePlace& p) {
-  return t.at(p.region, p.slot, p.column);
+  return value_at(t, {p.region, p.slot, p.column});
 }
 
 struct RefPlayer {
@@ -171,7 +174,7 @@ BracketSlots field() {
       for (int c = 1; c <= 2; ++c) {
         char name[16];
         std::snprintf(name, sizeof name, "T%02d", t++);
-        b.at(r, s, c) = name;
+        value_at(b, {r, s, c}) = name;
       }
   return b;
 }
@@ -192,10 +195,10 @@ PlayerRecord random_player(const std::string& name, const BracketSlots& results,
   for (int r = 1; r <= 4; ++r)
     for (int s = 1; s <= 8; ++s)
       for (int c = 1; c <= 2; ++c)
-        p.bracket.at(r, s, c) = results.at(r, s, c);
+        value_at(p.bracket, {r, s, c}) = value_at(results, {r, s, c});
   for (const RefGame& g : games_by_round())
     at(p.bracket, g.place) = random() % 3 == 0 ? at(p.bracket, g.b) : at(p.bracket, g.a);
-  p.bracket.at(1, 18, 2) = name;
+  value_at(p.bracket, {1, 18, 2}) = name;
   return p;
 }
 
@@ -208,7 +211,7 @@ void clear(BracketSlots& b, std::initializer_list<GamePlace> places) {
 void reopen_region(BracketSlots& b, int region, int from_slot) {
   for (int s = from_slot; s <= 16; ++s)
     for (int c = 1; c <= (s == 16 ? 1 : 2); ++c)
-      b.at(region, s, c) = " ";
+      value_at(b, {region, s, c}) = " ";
 }
 
 struct State {
@@ -408,7 +411,7 @@ TEST(Outlook, AgreesWithEveryOutcomeWalked) {
          for (const RefGame& g : games_by_round())
            at(dead.bracket, g.place) = "Gone";
          for (int s = 1; s <= 8; ++s)
-           dead.bracket.at(1, s, 1) = res.at(1, s, 1);
+           value_at(dead.bracket, {1, s, 1}) = value_at(res, {1, s, 1});
          players.insert(players.begin(), dead);
          PlayerRecord empty;
          empty.name = "Nobody, \"really\"";
@@ -418,22 +421,23 @@ TEST(Outlook, AgreesWithEveryOutcomeWalked) {
       {"a player added before the field changed",
        [](BracketSlots& b) {
          // Two teams replaced in region 4's starting field and its games reopened.
-         b.at(4, 1, 1) = "NEW1";
-         b.at(4, 2, 2) = "NEW2";
+         value_at(b, {4, 1, 1}) = "NEW1";
+         value_at(b, {4, 2, 2}) = "NEW2";
          reopen_region(b, 4, 9);
          clear(b, {{1, 17, 2}, {1, 18, 1}});
          // Region 4's first round played up to its first four games.
          for (int s = 11; s <= 12; ++s)
            for (int c = 1; c <= 2; ++c)
-             b.at(4, s, c) = std::min(b.at(4, 2 * (s - 9) + c, 1), b.at(4, 2 * (s - 9) + c, 2));
+             value_at(b, {4, s, c}) = std::min(value_at(b, {4, 2 * (s - 9) + c, 1}),
+                                               value_at(b, {4, 2 * (s - 9) + c, 2}));
        },
        nullptr, 6},
       {"a damaged table: a later round decided first, a winner not in its game, an empty team",
        [](BracketSlots& b) {
          clear(b, {{2, 9, 1}, {2, 9, 2}, {1, 17, 1}, {1, 18, 1}, {3, 11, 1}});
-         b.at(2, 13, 1) = "T17";    // decided while both of its games are not
-         b.at(1, 17, 2) = "Ghost";  // not one of its two teams
-         b.at(3, 5, 2) = " ";       // a starting place emptied
+         value_at(b, {2, 13, 1}) = "T17";    // decided while both of its games are not
+         value_at(b, {1, 17, 2}) = "Ghost";  // not one of its two teams
+         value_at(b, {3, 5, 2}) = " ";       // a starting place emptied
          clear(b, {{3, 13, 2}, {3, 14, 1}});
        },
        nullptr, 6},
@@ -534,6 +538,46 @@ TEST(Outlook, ModelAgreesWithTheSearch) {
       }
     }
   }
+}
+
+// A programme the solver's library refuses (an entry outside the matrix) is an answer of
+// its own, not the end of the program; the next programme is solved as usual, from threads
+// at once.
+TEST(Outlook, SolverErrorIsAnAnswer) {
+  BinaryProgramme good;  // x1 + x2 = 1, x1 held at 0
+  good.columns = 2;
+  good.zero_columns = {1};
+  good.rows = {{BinaryProgramme::kFixed, 1}};
+  good.at_row = {0, 1, 1};
+  good.at_column = {0, 1, 2};
+  good.at_value = {0, 1, 1};
+  BinaryProgramme bad = good;
+  bad.at_row[2] = 7;  // no row 7
+  BinaryProgramme none = good;
+  none.zero_columns = {1, 2};
+  std::vector<double> values;
+  EXPECT_EQ(solve_binary_programme(bad, ModelBranching::kEstimated, 0, values),
+            ModelAnswer::kFailed);
+  ASSERT_EQ(solve_binary_programme(good, ModelBranching::kEstimated, 0, values),
+            ModelAnswer::kFound);
+  EXPECT_EQ(values, (std::vector<double>{0, 1}));
+  EXPECT_EQ(solve_binary_programme(none, ModelBranching::kSmallGamesFirst, 0, values),
+            ModelAnswer::kNone);
+  std::vector<std::thread> threads;
+  std::atomic<int> right{0};
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&, t] {
+      std::vector<double> mine;
+      for (int i = 0; i < 20; ++i) {
+        const bool fail = (i + t) % 3 == 0;
+        const ModelAnswer a =
+            solve_binary_programme(fail ? bad : good, ModelBranching::kEstimated, 0, mine);
+        right += a == (fail ? ModelAnswer::kFailed : ModelAnswer::kFound);
+      }
+    });
+  for (std::thread& t : threads)
+    t.join();
+  EXPECT_EQ(right, 80);
 }
 
 TEST(Outlook, NoPlayersAndNothingUndecided) {

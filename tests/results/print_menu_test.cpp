@@ -11,6 +11,7 @@
 #include "results/printed_sheets.h"
 #include "results/score_list.h"
 #include "results_fixture.h"
+#include "store/bracket_places.h"
 #include "ui/screen_library.h"
 #include "ui/text_screen.h"
 
@@ -109,9 +110,9 @@ class PrintMenuTest : public ResultsDialogTest, public ::testing::WithParamInter
     if (laser()) write_file_bytes("BRACKIVO.CNF", "laserjet\r\n");
     pool_.printer_line_suffix = load_configuration();
     results_ = testing::first_round_results();
-    results_.at(1, 17, 1) = "E01";
-    results_.at(1, 17, 2) = "W01";
-    results_.at(1, 18, 1) = "W01";
+    value_at(results_, {1, 17, 1}) = "E01";
+    value_at(results_, {1, 17, 2}) = "W01";
+    value_at(results_, {1, 18, 1}) = "W01";
     write_players({{"Alice", bracket_scoring(results_, "Alice", 4, "CHAL")},
                    {"Bob", bracket_scoring(results_, "Bob", 12, "CHBO")},
                    {"Carol Ann", bracket_scoring(results_, "Carol Ann", 7, "CHCA")}});
@@ -119,7 +120,7 @@ class PrintMenuTest : public ResultsDialogTest, public ::testing::WithParamInter
   bool laser() const { return GetParam(); }
   // The main menu as the print menu finds it: MAINMENU with its box highlighted.
   void show_main_menu() {
-    show_library_screen(pool_.library, "MAINMENU");
+    show_library_screen(screens_.library, "MAINMENU");
     paint_rect(10, 29, 14, 52, 63);
   }
   std::string row_of(const std::vector<std::string>& rows, int region, int slot, int col) {
@@ -132,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(LineEnds, PrintMenuTest, ::testing::Bool(),
 
 TEST_P(PrintMenuTest, BlankMasterSheet) {
   EXPECT_EQ(pool_.printer_line_suffix, laser() ? "\r\n" : "");
-  results_.at(1, 1, 2) = "";  // an empty starting place
+  value_at(results_, {1, 1, 2}) = "";  // an empty starting place
   show_main_menu();
   feed(choose_item(1));
   EXPECT_TRUE(run_until_exhausted([&] { run_print_menu(pool_, screens_); }));
@@ -144,7 +145,7 @@ TEST_P(PrintMenuTest, BlankMasterSheet) {
   EXPECT_EQ(row_of(job.rows, 3, 8, 2).substr(69, 3), "S16");
   EXPECT_EQ(row_of(job.rows, 2, 4, 1).substr(1, 3), "W07");
   // The empty place was painted as a blank, in the table too; later slots were not painted.
-  EXPECT_EQ(results_.at(1, 1, 2), " ");
+  EXPECT_EQ(value_at(results_, {1, 1, 2}), " ");
   EXPECT_EQ(row_of(job.rows, 1, 9, 1).find("E01"), std::string::npos);
 }
 
@@ -347,7 +348,7 @@ TEST_P(PrintMenuTest, EscCancelsASheetWhosePrinterCommandNeverEnds) {
   machine_->set_printer(std::make_unique<JobPrinter>("|sleep 1000"));
   console_.set_patience_ticks(30);
   show_main_menu();
-  show_library_screen(pool_.library, "PRTMENU");
+  show_library_screen(screens_.library, "PRTMENU");
   auto top_rows = [&] { return text_at(1, 1, 80) + text_at(2, 1, 80) + text_at(3, 1, 80); };
   const std::string before = top_rows();
   // The pool scores, then Esc while the job hangs; the message box runs out the script.

@@ -7,6 +7,7 @@
 
 #include "bracket/screen_state.h"
 #include "platform/printer.h"
+#include "store/bracket_places.h"
 #include "store/data_files.h"
 #include "store/pool.h"
 #include "support/test_pc.h"
@@ -23,11 +24,12 @@ inline BracketSlots first_round_results() {
     for (int s = 1; s <= 8; ++s)
       for (int c = 1; c <= 2; ++c) {
         int n = (s - 1) * 2 + c;
-        t.at(r, s, c) = std::string(1, letter[r]) + (n < 10 ? "0" : "") + std::to_string(n);
+        value_at(t, {r, s, c}) =
+            std::string(1, letter[r]) + (n < 10 ? "0" : "") + std::to_string(n);
       }
   for (int r = 1; r <= 4; ++r)
     for (int g = 1; g <= 8; ++g)
-      t.at(r, 9 + (g - 1) / 2, 1 + (g - 1) % 2) = t.at(r, g, 1);
+      value_at(t, {r, 9 + (g - 1) / 2, 1 + (g - 1) % 2}) = value_at(t, {r, g, 1});
   return t;
 }
 
@@ -39,21 +41,22 @@ inline PlayerBracket bracket_scoring(const BracketSlots& results, const std::str
   PlayerBracket b;
   int place = 0;
   for_each_place([&](int r, int s, int c) {
-    if (s <= 8) b.at(r, s, c) = results.at(r, s, c);
+    if (s <= 8) value_at(b, {r, s, c}) = value_at(results, {r, s, c});
     if (s >= 9 && s <= 12) {
       int game = (s - 9) * 2 + c;
-      b.at(r, s, c) = place++ < right ? results.at(r, game, 1) : results.at(r, game, 2);
+      value_at(b, {r, s, c}) =
+          place++ < right ? value_at(results, {r, game, 1}) : value_at(results, {r, game, 2});
     }
   });
-  b.at(1, 18, 1) = champion;
-  b.at(1, 18, 2) = name;
+  value_at(b, {1, 18, 1}) = champion;
+  value_at(b, {1, 18, 2}) = name;
   return b;
 }
 
 // One record of PIKRAPLY.DAT as the program writes it.
 inline std::string player_record(const std::string& name, const PlayerBracket& b) {
   std::string out = name + "\r\n";
-  for_each_place([&](int r, int s, int c) { out += b.at(r, s, c) + "\r\n"; });
+  for_each_place([&](int r, int s, int c) { out += value_at(b, {r, s, c}) + "\r\n"; });
   return out;
 }
 
@@ -96,11 +99,15 @@ class ResultsDialogTest : public PcTest {
     return s;
   }
 
-  Pool pool_ = make_pool(BRACKIVO_BUILD_DIR "/NCAA.QSL");
-  ScreenState screens_;
+  Pool pool_ = make_pool();
+  ScreenState screens_ = [] {
+    ScreenState s;
+    s.library = BRACKIVO_BUILD_DIR "/NCAA.QSL";
+    return s;
+  }();
   BracketSlots& results_ = pool_.results;
   PlayerBracket& player_ = screens_.player;
-  BracketLayout& layout_ = pool_.layout;
+  BracketLayout& layout_ = screens_.layout;
   MenuList& menu_ = screens_.menu;
   ColourScheme& colours_ = screens_.colours;
   // The main menu's first box, highlighted when the score list is chosen with Enter.

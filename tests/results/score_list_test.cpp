@@ -7,6 +7,7 @@
 #include "bracket/bracket_painters.h"
 #include "platform/text_helpers.h"
 #include "results_fixture.h"
+#include "store/bracket_places.h"
 
 namespace brackivo {
 namespace {
@@ -128,7 +129,7 @@ TEST_F(ScoreListTest, SheetShowsTheChosenPlayerWithCorrectPicksMarked) {
   EXPECT_EQ(attr_at(5, 31), 0x0F);
   EXPECT_EQ(attr_at(6, 33), 0x0E);
   EXPECT_EQ(champion_shown(), "CH03");
-  EXPECT_EQ(player_.at(1, 18, 2), "Player 03");
+  EXPECT_EQ(value_at(player_, {1, 18, 2}), "Player 03");
   // Player 03 has the first three first-round places right: (1,9,1), (1,9,2), (1,10,1).
   auto shown_attr = [&](int slot, int col) {
     return attr_at(layout_.at(1, slot, col), bracket_column(1, slot) + 3);
@@ -144,12 +145,12 @@ TEST_F(ScoreListTest, AFullWidthNameIsStillFound) {
   const std::string full = "ABCDEFGHIJKLMNOPQRSTU";  // 21 characters
   write_players({{"Short", bracket_scoring(results_, "Short", 1, "CHSH")},
                  {full, bracket_scoring(results_, full, 30, "CHFW")}});
-  player_.at(1, 18, 1) = "GONE";
+  value_at(player_, {1, 18, 1}) = "GONE";
   feed(Script().key(keys::kEnter));  // the top line: 30 points
   EXPECT_TRUE(
       run_until_exhausted([&] { calculate_scores(pool_, screens_, main_menu_highlight_); }));
   EXPECT_EQ(menu_[1], full + "  30   ");
-  EXPECT_EQ(player_.at(1, 18, 2), full);
+  EXPECT_EQ(value_at(player_, {1, 18, 2}), full);
   EXPECT_EQ(champion_shown(), "CHFW");
 }
 
@@ -185,7 +186,7 @@ TEST_F(ScoreListTest, NamesLongerThanTheFieldShowTheirOwnBracket) {
   EXPECT_TRUE(
       run_until_exhausted([&] { calculate_scores(pool_, screens_, main_menu_highlight_); }));
   EXPECT_EQ(champion_shown(), "CHLA");
-  EXPECT_EQ(player_.at(1, 18, 2), long_a);
+  EXPECT_EQ(value_at(player_, {1, 18, 2}), long_a);
   // Cut to the field, so that the total still shows in the 28 cells of the list.
   EXPECT_EQ(menu_[1], long_a.substr(0, 21) + "  20   ");
   EXPECT_EQ(menu_[2], long_b.substr(0, 21) + "  10   ");
@@ -202,11 +203,11 @@ TEST_F(ScoreListTest, ASheetLookedUpInAFileChangedMeanwhileShowsNoOtherPlayersBr
   write_numbered_players(3);
   // The first place now holds another player than the list's "Player 03" line says.
   write_players({{"Zed", bracket_scoring(results_, "Zed", 1, "CHZE")}});
-  player_.at(1, 18, 1) = "KEPT";
+  value_at(player_, {1, 18, 1}) = "KEPT";
   console_.set_patience_ticks(30);  // runs out while the message is up
   feed(Script());
   EXPECT_TRUE(run_until_exhausted([&] { show_player_sheet(pool_, screens_, 1, "Player 03"); }));
-  EXPECT_EQ(player_.at(1, 18, 1), "KEPT");
+  EXPECT_EQ(value_at(player_, {1, 18, 1}), "KEPT");
   EXPECT_EQ(text_at(21, 27, 21), "   Player Not On File");
   EXPECT_FALSE(screen_contains("CHZE"));
 }
@@ -234,7 +235,7 @@ TEST_F(ScoreListTest, MoreThanAHundredPlayersAreAllRankedAndTheMessageSaysSo) {
   EXPECT_TRUE(
       run_until_exhausted([&] { calculate_scores(pool_, screens_, main_menu_highlight_); }));
   EXPECT_EQ(trim_blanks(menu_[1]), trim_blanks(score_line("P101", 32)));
-  EXPECT_EQ(player_.at(1, 18, 2), "P101");
+  EXPECT_EQ(value_at(player_, {1, 18, 2}), "P101");
 }
 
 TEST_F(ScoreListTest, OnlyPOrLowerCasePPrintsTheSheetAndEveryKeyReturnsToTheList) {

@@ -20,6 +20,7 @@
 #include "platform/text_helpers.h"
 #include "platform/video.h"
 #include "results_fixture.h"
+#include "store/bracket_places.h"
 #include "store/data_files.h"
 #include "store/history.h"
 #include "store/pool.h"
@@ -60,7 +61,7 @@ BracketSlots field_only() {
   BracketSlots t = first_round_results();
   for (int r = 1; r <= 4; ++r)
     for (int s = 9; s <= 12; ++s)
-      t.at(r, s, 1) = t.at(r, s, 2) = "";
+      value_at(t, {r, s, 1}) = value_at(t, {r, s, 2}) = "";
   return t;
 }
 
@@ -87,13 +88,13 @@ class WriteFaultsTest : public PcTest {
   // (bare LF line ends), so that a rewrite always changes its bytes.
   void write_pool(int players) {
     std::string table;
-    for_each_place([&](int r, int s, int c) { table += results_.at(r, s, c) + "\n"; });
+    for_each_place([&](int r, int s, int c) { table += value_at(results_, {r, s, c}) + "\n"; });
     write_file_bytes(kResultsFile, table);
     std::string file;
     for (int i = 1; i <= players; ++i) {
       PlayerBracket b = results_;
-      b.at(1, 18, 2) = "Player " + std::to_string(i);
-      file += player_record(b.at(1, 18, 2), b);
+      value_at(b, {1, 18, 2}) = "Player " + std::to_string(i);
+      file += player_record(value_at(b, {1, 18, 2}), b);
     }
     if (players) write_file_bytes(kPlayersFile, lf_only(file));
     write_file_bytes(kScoresFile, "Player 1               99\n");
@@ -142,11 +143,15 @@ class WriteFaultsTest : public PcTest {
 
   WatchingConsole watcher_;
   Pool pool_ = [] {
-    Pool p = make_pool(BRACKIVO_BUILD_DIR "/NCAA.QSL");
+    Pool p = make_pool();
     p.results = field_only();
     return p;
   }();
-  ScreenState screens_;
+  ScreenState screens_ = [] {
+    ScreenState s;
+    s.library = BRACKIVO_BUILD_DIR "/NCAA.QSL";
+    return s;
+  }();
   BracketSlots& results_ = pool_.results;
   bool fired_ = false;
   std::optional<std::map<std::string, std::string>> after_failure_;

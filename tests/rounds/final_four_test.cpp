@@ -3,6 +3,7 @@
 #include "platform/machine.h"
 #include "rounds/round_fixture.h"
 #include "rounds/round_update.h"
+#include "store/bracket_places.h"
 #include "store/data_files.h"
 
 namespace brackivo::testing {
@@ -13,7 +14,7 @@ class FinalFourTest : public RoundTest {
   FinalFourTest() {
     fill_field(bracket);
     fill_rounds(bracket, 4);
-    bracket.at(1, 18, 2) = "Ann";
+    value_at(bracket, {1, 18, 2}) = "Ann";
   }
   bool semi_finals(const Script& script, int mode = kResultsMode) {
     feed(script);
@@ -44,16 +45,16 @@ TEST_F(FinalFourTest, UpAndDownAlternateBetweenTheFinalists) {
 TEST_F(FinalFourTest, APickMovesToTheOtherFinalistAndTheLineIsSharedWithTheChampionship) {
   // Finalist 1: a letter opens the list (EAST or SOUTH), Down takes SOUTH's champion.
   EXPECT_FALSE(semi_finals(Script().keys({'s', keys::kDown, keys::kEnter})));
-  EXPECT_EQ(bracket.at(1, 17, 1), bracket.at(3, 16, 1));
+  EXPECT_EQ(value_at(bracket, {1, 17, 1}), value_at(bracket, {3, 16, 1}));
   EXPECT_EQ(text_at(22, 36, 10), "S1        ");
   EXPECT_TRUE(bar_at(30, 123));
   EXPECT_EQ(screens.memory.final_four_line, 2);
   // Finalist 2: Enter opens on line 2 (MID); Esc closes and the choice is still stored.
   EXPECT_TRUE(semi_finals(Script().keys({keys::kDown, keys::kEnter, keys::kEsc, keys::kEsc})));
-  EXPECT_EQ(bracket.at(1, 17, 2), bracket.at(4, 16, 1));
+  EXPECT_EQ(value_at(bracket, {1, 17, 2}), value_at(bracket, {4, 16, 1}));
   // The championship opens on line 2 as well.
   EXPECT_TRUE(championship(Script().keys({keys::kEnter, keys::kEnter, keys::kEsc})));
-  EXPECT_EQ(bracket.at(1, 18, 1), "M1");
+  EXPECT_EQ(value_at(bracket, {1, 18, 1}), "M1");
   EXPECT_EQ(text_at(26, 36, 2), "M1");
 }
 
@@ -82,12 +83,12 @@ TEST_F(FinalFourTest, EscAtOnceStillSavesInEitherMode) {
 TEST_F(FinalFourTest, PlacesBelowAShortScreenStillReadTheirKeys) {
   // A display left at 25 rows (no screen could be shown): finalist 2 (row 30) and the
   // champion (row 26) lie below it.
-  pool.library = "NOSUCH.QSL";
+  screens.library = "NOSUCH.QSL";
   pc().video.set_rows(25);
   EXPECT_TRUE(semi_finals(Script().keys({keys::kDown, keys::kEnter, keys::kEnter, keys::kEsc})));
-  EXPECT_EQ(bracket.at(1, 17, 2), bracket.at(2, 16, 1));
+  EXPECT_EQ(value_at(bracket, {1, 17, 2}), value_at(bracket, {2, 16, 1}));
   EXPECT_TRUE(championship(Script().keys({keys::kEnter, keys::kEnter, keys::kEsc})));
-  EXPECT_EQ(bracket.at(1, 18, 1), bracket.at(1, 17, 1));
+  EXPECT_EQ(value_at(bracket, {1, 18, 1}), value_at(bracket, {1, 17, 1}));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "bracket/bracket_painters.h"
 #include "rounds/round_fixture.h"
+#include "store/bracket_places.h"
 
 namespace brackivo::testing {
 namespace {
@@ -53,8 +54,8 @@ TEST_F(PickScreenTest, TheRegionalFinalHasOnePosition) {
   EXPECT_TRUE(bar_at(37, 36, 26));
   EXPECT_TRUE(
       pick("RECHAMP", "MID", Script().keys({keys::kEnter, keys::kDown, keys::kEnter, keys::kEsc})));
-  EXPECT_EQ(bracket.at(4, 16, 1), bracket.at(4, 15, 2));
-  EXPECT_EQ(text_at(37, 36, 2), bracket.at(4, 15, 2).substr(0, 2));
+  EXPECT_EQ(value_at(bracket, {4, 16, 1}), value_at(bracket, {4, 15, 2}));
+  EXPECT_EQ(text_at(37, 36, 2), value_at(bracket, {4, 15, 2}).substr(0, 2));
   EXPECT_EQ(colours.menu_box_attr, 42);
   EXPECT_EQ(colours.menu_item_attr, 32);
 }
@@ -68,7 +69,7 @@ TEST_F(PickScreenTest, KeysWithoutACharacterDoNothing) {
                        .key(keys::kEsc)));
   // Only the empty place under the cursor became " ".
   Bracket expected = before;
-  expected.at(3, 13, 1) = " ";
+  value_at(expected, {3, 13, 1}) = " ";
   EXPECT_EQ(bracket, expected);
   EXPECT_TRUE(bar_at(6, 48, 111));
 }
@@ -92,9 +93,9 @@ TEST_F(PickScreenTest, PicksGoToTheirPlacesAndThePopUpOpensOnTheLineChosenLast) 
                        .keys({keys::kBackspace, keys::kEnter})
                        .keys({keys::kEnter, keys::kUp, keys::kEnter})
                        .key(keys::kEsc)));
-  EXPECT_EQ(bracket.at(2, 9, 1), "W2");
-  EXPECT_EQ(bracket.at(2, 9, 2), "W4");
-  EXPECT_EQ(bracket.at(2, 10, 1), "W5");
+  EXPECT_EQ(value_at(bracket, {2, 9, 1}), "W2");
+  EXPECT_EQ(value_at(bracket, {2, 9, 2}), "W4");
+  EXPECT_EQ(value_at(bracket, {2, 10, 1}), "W5");
   EXPECT_EQ(text_at(28, 13, 10), "W2        ");
   EXPECT_EQ(text_at(30, 13, 2), "W4");
   EXPECT_TRUE(bar_at(36, 13, 95));  // the cursor went on to (10,2)
@@ -102,19 +103,19 @@ TEST_F(PickScreenTest, PicksGoToTheirPlacesAndThePopUpOpensOnTheLineChosenLast) 
   Bracket expected;
   fill_field(expected);
   draw_bracket(expected, layout, 12);
-  expected.at(2, 9, 1) = "W2";
-  expected.at(2, 9, 2) = "W4";
-  expected.at(2, 10, 1) = "W5";
-  expected.at(2, 10, 2) = " ";
+  value_at(expected, {2, 9, 1}) = "W2";
+  value_at(expected, {2, 9, 2}) = "W4";
+  value_at(expected, {2, 10, 1}) = "W5";
+  value_at(expected, {2, 10, 2}) = " ";
   EXPECT_EQ(bracket, expected);
 }
 
 TEST_F(PickScreenTest, EscInThePopUpKeepsTheOldWinnerAndMovesOn) {
-  bracket.at(1, 12, 2) = "E15";
+  value_at(bracket, {1, 12, 2}) = "E15";
   // From (9,1) Up to (12,2); Enter opens on line 1, Up wraps to line 2 (E16), Esc.
   EXPECT_FALSE(
       pick("FIRST", "EAST", Script().keys({keys::kUp, keys::kEnter, keys::kUp, keys::kEsc})));
-  EXPECT_EQ(bracket.at(1, 12, 2), "E15");
+  EXPECT_EQ(value_at(bracket, {1, 12, 2}), "E15");
   EXPECT_EQ(text_at(24, 13, 3), "E15");
   EXPECT_TRUE(bar_at(4, 13, 27));  // wrapped to the first position
 }
@@ -146,7 +147,7 @@ TEST_F(PickScreenTest, APlaceBelowAShortScreenStillReadsItsKeys) {
   EXPECT_TRUE(
       pick("FIRST", "WEST",
            Script().keys({keys::kDown, keys::kUp, keys::kEnter, keys::kEnter, keys::kEsc})));
-  EXPECT_EQ(bracket.at(2, 9, 1), "W1");
+  EXPECT_EQ(value_at(bracket, {2, 9, 1}), "W1");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "platform/dos_files.h"
 #include "rounds/round_fixture.h"
 #include "rounds/round_update.h"
+#include "store/bracket_places.h"
 #include "store/data_files.h"
 #include "ui/system_services.h"
 
@@ -18,7 +19,7 @@ class RegionChooserTest : public RoundTest {
  protected:
   RegionChooserTest() {
     fill_field(bracket);
-    bracket.at(1, 18, 2) = "Bo";
+    value_at(bracket, {1, 18, 2}) = "Bo";
     draw_bracket(bracket, layout, 12);
   }
   bool choose(const Script& script, int mode = kResultsMode) {
@@ -28,7 +29,7 @@ class RegionChooserTest : public RoundTest {
 };
 
 TEST_F(RegionChooserTest, MovesWrapAndTheFirstBoxIsRepaintedWith56ThenWithItsOwn) {
-  pool.library = "NOSUCH.QSL";  // no screen repaints the boxes between the moves
+  screens.library = "NOSUCH.QSL";  // no screen repaints the boxes between the moves
   EXPECT_FALSE(choose(Script().key(keys::kUp)));
   EXPECT_EQ(attr_at(38, 44), 79);  // item 6 highlighted
   EXPECT_EQ(attr_at(10, 30), 56);
@@ -53,7 +54,7 @@ TEST_F(RegionChooserTest, ARegionLeadsToItsPickScreenOverTheUncoveredBracket) {
   // EAST, pick game 1 with its upper team, Esc; EAST again starts at its first place.
   EXPECT_FALSE(
       choose(Script().keys({keys::kEnter, keys::kEnter, keys::kEnter, keys::kEsc, keys::kEnter})));
-  EXPECT_EQ(bracket.at(1, 9, 1), "E1");
+  EXPECT_EQ(value_at(bracket, {1, 9, 1}), "E1");
   EXPECT_EQ(attr_at(4, 13), 27);
   EXPECT_EQ(text_at(4, 13, 2), "E1");
 }
@@ -67,7 +68,7 @@ TEST_F(RegionChooserTest, SaveWritesTheWholeTableByMode) {
   EXPECT_EQ(read_file_bytes(kResultsFile), results_file(expected));
   EXPECT_EQ(text_at(20, 30, 20), std::string(20, ' '));
   EXPECT_EQ(attr_at(20, 30), 15);
-  for_each_place([&](int r, int s, int c) { EXPECT_FALSE(bracket.at(r, s, c).empty()); });
+  for_each_place([&](int r, int s, int c) { EXPECT_FALSE(value_at(bracket, {r, s, c}).empty()); });
 
   EXPECT_TRUE(choose(save, kPlayerMode));
   EXPECT_EQ(read_file_bytes(kPlayersFile), player_record("Bo", bracket));
@@ -85,7 +86,7 @@ TEST_F(RegionChooserTest, AFailedSaveIsReportedAndTheOldFileKept) {
   EXPECT_EQ(text_at(25, 30, 18), "Older File Is Kept");
   EXPECT_EQ(attr_at(21, 30), 78);
   EXPECT_EQ(read_file_bytes(kResultsFile), "old\r\n");
-  EXPECT_EQ(bracket.at(1, 18, 2), "Bo");
+  EXPECT_EQ(value_at(bracket, {1, 18, 2}), "Bo");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "bracket/screen_state.h"
 #include "rounds/round_mode.h"
+#include "store/bracket_places.h"
 #include "store/pool.h"
 #include "support/test_pc.h"
 
@@ -20,7 +21,7 @@ inline void fill_field(Bracket& b) {
   for (int r = 1; r <= kRegions; ++r)
     for (int s = 1; s <= 8; ++s)
       for (int c = 1; c <= 2; ++c)
-        b.at(r, s, c) = team(r, s, c);
+        value_at(b, {r, s, c}) = team(r, s, c);
 }
 
 // The winner of source slot j goes to slot 9 + (j - 1) / 2 for j <= 14 in the same way each
@@ -32,7 +33,7 @@ inline void fill_rounds(Bracket& b, int last_round) {
         int target = (j <= 8) ? 9 + (j - 1) / 2 : (j <= 12) ? 13 + (j - 9) / 2 : 15;
         int column = 1 + (j - 1) % 2;
         if (j == 15) target = 16, column = 1;
-        b.at(r, target, column) = b.at(r, j, 1);
+        value_at(b, {r, target, column}) = value_at(b, {r, j, 1});
       }
   };
   if (last_round >= 1) move_on(1, 8);
@@ -40,23 +41,23 @@ inline void fill_rounds(Bracket& b, int last_round) {
   if (last_round >= 3) move_on(13, 14);
   if (last_round >= 4) move_on(15, 15);
   if (last_round >= 5) {
-    b.at(1, 17, 1) = b.at(1, 16, 1);
-    b.at(1, 17, 2) = b.at(2, 16, 1);
+    value_at(b, {1, 17, 1}) = value_at(b, {1, 16, 1});
+    value_at(b, {1, 17, 2}) = value_at(b, {2, 16, 1});
   }
-  if (last_round >= 6) b.at(1, 18, 1) = b.at(1, 17, 1);
+  if (last_round >= 6) value_at(b, {1, 18, 1}) = value_at(b, {1, 17, 1});
 }
 
 // One players-file record as the value writer makes it.
 inline std::string player_record(const std::string& name, const Bracket& b) {
   std::string out = name + "\r\n";
-  for_each_place([&](int r, int s, int c) { out += b.at(r, s, c) + "\r\n"; });
+  for_each_place([&](int r, int s, int c) { out += value_at(b, {r, s, c}) + "\r\n"; });
   return out;
 }
 
 // What saving the results table does to it in memory.
 inline void blank_empty_places(Bracket& b) {
   for_each_place([&](int r, int s, int c) {
-    if (b.at(r, s, c).empty()) b.at(r, s, c) = " ";
+    if (value_at(b, {r, s, c}).empty()) value_at(b, {r, s, c}) = " ";
   });
 }
 
@@ -64,7 +65,7 @@ inline void blank_empty_places(Bracket& b) {
 inline std::string results_file(const Bracket& b) {
   std::string out;
   for_each_place([&](int r, int s, int c) {
-    const std::string& v = b.at(r, s, c);
+    const std::string& v = value_at(b, {r, s, c});
     out += (v.empty() ? std::string(" ") : v) + "\r\n";
   });
   return out;
@@ -87,9 +88,13 @@ class RoundTest : public PcTest {
     return exhausted;
   }
 
-  Pool pool = make_pool(library_path());
-  ScreenState screens;
-  BracketLayout& layout = pool.layout;
+  Pool pool = make_pool();
+  ScreenState screens = [] {
+    ScreenState s;
+    s.library = library_path();
+    return s;
+  }();
+  BracketLayout& layout = screens.layout;
   ColourScheme& colours = screens.colours;
   Bracket bracket;
 };

@@ -4,6 +4,7 @@
 
 #include "platform/machine.h"
 #include "rounds/round_fixture.h"
+#include "store/bracket_places.h"
 #include "store/data_files.h"
 #include "ui/system_services.h"
 
@@ -51,7 +52,7 @@ TEST_P(RoundRefusalTest, AnIncompleteRoundIsRefusedWithItsMessageAndNothingChang
   const Refusal& c = GetParam();
   fill_field(bracket);
   fill_rounds(bracket, c.item - 1);
-  bracket.at(c.region, c.slot, c.column) = c.value;
+  value_at(bracket, {c.region, c.slot, c.column}) = c.value;
   const Bracket before = bracket;
   console_.set_patience_ticks(20);  // ends the run while the three-second box is up
   EXPECT_FALSE(run(down(c.item - 1).key(keys::kEnter)));
@@ -77,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(Rounds, RoundRefusalTest,
 
 TEST_F(RoundUpdateTest, TheBoxGoesAfterThreeSecondsAndTheMenuStays) {
   fill_field(bracket);
-  bracket.at(1, 1, 1) = " ";
+  value_at(bracket, {1, 1, 1}) = " ";
   // Item 1 refused; then Up, Enter on item 7 leaves.
   EXPECT_TRUE(run(Script().key(keys::kEnter).pause(60).keys({keys::kUp, keys::kEnter})));
   EXPECT_EQ(console_.bells(), 1);
@@ -99,7 +100,7 @@ TEST_F(RoundUpdateTest, EveryRoundScreenSaysWhoseBracketIsOpen) {
     SCOPED_TRACE(c.shown + " in mode " + std::to_string(c.mode));
     bracket = Bracket();
     fill_field(bracket);
-    bracket.at(1, 18, 2) = c.name;
+    value_at(bracket, {1, 18, 2}) = c.name;
     const int len = int(c.shown.size());
     const int form_col = 40 - (len - 1) / 2;
 
@@ -181,11 +182,11 @@ TEST_F(RoundUpdateTest, ItemFiveAreaLeavesOutTheBottomRowAndItemSevenLeavesByMou
 TEST_F(RoundUpdateTest, ReEnteringARoundAsksOnlyWhenLaterRoundsHoldWinners) {
   fill_field(bracket);
   fill_rounds(bracket, 1);
-  bracket.at(2, 13, 1) = "   ";  // blanks only: no winner
+  value_at(bracket, {2, 13, 1}) = "   ";  // blanks only: no winner
   EXPECT_TRUE(run(Script().key(keys::kEnter).then(leave_chooser_and_menu(1))));
   EXPECT_EQ(console_.bells(), 0);
 
-  bracket.at(2, 13, 1) = "W1";
+  value_at(bracket, {2, 13, 1}) = "W1";
   EXPECT_FALSE(run(Script().key(keys::kEnter)));
   EXPECT_EQ(text_at(21, 30, 19), "Altering This Round");
   EXPECT_EQ(text_at(22, 28, 24), "Will Require Re-Entering");
@@ -198,7 +199,7 @@ TEST_F(RoundUpdateTest, ReEnteringARoundAsksOnlyWhenLaterRoundsHoldWinners) {
 TEST_F(RoundUpdateTest, AnswerYClearsTheLaterRoundsAndKeepsTheRoundsOwnWinners) {
   fill_field(bracket);
   fill_rounds(bracket, 6);
-  bracket.at(1, 18, 2) = "A Player";
+  value_at(bracket, {1, 18, 2}) = "A Player";
   // x is ignored, n then y change the answer, Enter confirms.
   EXPECT_TRUE(run(
       Script().keys({keys::kEnter, 'x', 'n', 'y', keys::kEnter}).then(leave_chooser_and_menu(1)),
@@ -209,9 +210,9 @@ TEST_F(RoundUpdateTest, AnswerYClearsTheLaterRoundsAndKeepsTheRoundsOwnWinners) 
   for (int r = 1; r <= kRegions; ++r)
     for (int s = 13; s <= 17; ++s)
       for (int c = 1; c <= 2; ++c)
-        expected.at(r, s, c) = " ";
-  expected.at(1, 18, 1) = " ";
-  expected.at(1, 18, 2) = "A Player";
+        value_at(expected, {r, s, c}) = " ";
+  value_at(expected, {1, 18, 1}) = " ";
+  value_at(expected, {1, 18, 2}) = "A Player";
   EXPECT_EQ(bracket, expected);
   // Clearing alone writes nothing.
   EXPECT_FALSE(fs::exists(kPlayersFile));
@@ -231,7 +232,7 @@ TEST_F(RoundUpdateTest, TheNationalSemiFinalsClearOnlyTheChampion) {
   fill_field(bracket);
   fill_rounds(bracket, 6);
   Bracket expected = bracket;
-  expected.at(1, 18, 1) = " ";
+  value_at(expected, {1, 18, 1}) = " ";
   blank_empty_places(expected);  // as the save does in memory
   // Item 5, Enter keeps Y; Esc at the cursor saves and returns; then item 7.
   EXPECT_TRUE(run(down(4).keys(

@@ -24,19 +24,24 @@ class DialogTest : public PcTest {
     return true;
   }
 
-  // The pool with an empty catalogue and layout: the tests give them what they look at.
+  // The pool with an empty catalogue and the screens with an empty layout: the tests give
+  // them what they look at.
   Pool pool = [] {
     Pool p;
-    p.library = BRACKIVO_BUILD_DIR "/NCAA.QSL";
     p.catalogue = TeamCatalogue(290);
     return p;
   }();
-  ScreenState screens;
-  std::string& library = pool.library;
+  ScreenState screens = [] {
+    ScreenState s;
+    s.library = BRACKIVO_BUILD_DIR "/NCAA.QSL";
+    s.layout = BracketLayout();
+    return s;
+  }();
+  std::string& library = screens.library;
   TeamCatalogue& catalogue = pool.catalogue;
   FieldList& field = screens.field;
   BracketSlots& results = pool.results;
-  BracketLayout& layout = pool.layout;
+  BracketLayout& layout = screens.layout;
   PlayerBracket& player = screens.player;
   MenuList& menu = screens.menu;
   ColourScheme& colours = screens.colours;

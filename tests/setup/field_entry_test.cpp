@@ -11,6 +11,7 @@
 #include "model/team_catalogue.h"
 #include "platform/dos_files.h"
 #include "setup/dialog_fixture.h"
+#include "store/bracket_places.h"
 #include "store/data_files.h"
 #include "ui/text_screen.h"
 
@@ -32,7 +33,7 @@ const Rect kRegionBox[7] = {{},
 std::string file_of(const BracketSlots& table) {
   std::string out;
   for_each_place([&](int r, int s, int c) {
-    const std::string& v = table.at(r, s, c);
+    const std::string& v = value_at(table, {r, s, c});
     out += (v.empty() ? std::string(" ") : v) + "\r\n";
   });
   return out;
@@ -57,7 +58,7 @@ class FieldEntryTest : public testing::DialogTest {
     for (int r = 1; r <= 4; ++r)
       for (int j = 1; j <= 8; ++j)
         for (int k = 1; k <= 2; ++k)
-          results.at(r, j, k) = catalogue[100 + (r - 1) * 16 + (j - 1) * 2 + k];
+          value_at(results, {r, j, k}) = catalogue[100 + (r - 1) * 16 + (j - 1) * 2 + k];
   }
   // EAST, then "d" and Enter for the first D team (Dartmouth) in place 1, Esc to end.
   static Script edit_east_first_place() {
@@ -66,11 +67,11 @@ class FieldEntryTest : public testing::DialogTest {
 };
 
 TEST_F(FieldEntryTest, OpeningDrawsTheFieldAtItsPlacesInTheRegionColours) {
-  results.at(1, 1, 1) = "Akron";
-  results.at(2, 8, 2) = "Yale";
-  results.at(3, 1, 1) = "Duke";
-  results.at(4, 8, 2) = "Utah";
-  results.at(1, 1, 2) = " ";
+  value_at(results, {1, 1, 1}) = "Akron";
+  value_at(results, {2, 8, 2}) = "Yale";
+  value_at(results, {3, 1, 1}) = "Duke";
+  value_at(results, {4, 8, 2}) = "Utah";
+  value_at(results, {1, 1, 2}) = " ";
   EXPECT_FALSE(run());
   struct Place {
     int row, col, attr;
@@ -122,19 +123,19 @@ TEST_F(FieldEntryTest, RegionMenuUnhighlightsWithFiftySixFirstThenWithTheItemsOw
 
 TEST_F(FieldEntryTest, SaveWritesTheFieldAndKeepsLaterRounds) {
   fill_field();
-  results.at(2, 5, 1) = "";  // an empty place of the field
-  results.at(1, 9, 1) = results.at(1, 1, 1);
-  results.at(1, 18, 1) = results.at(1, 1, 1);
+  value_at(results, {2, 5, 1}) = "";  // an empty place of the field
+  value_at(results, {1, 9, 1}) = value_at(results, {1, 1, 1});
+  value_at(results, {1, 18, 1}) = value_at(results, {1, 1, 1});
   // EAST place 1 becomes Dartmouth; then a mouse press on the save box.
   feed(edit_east_first_place().click(39, 33));
   EXPECT_TRUE(run());
 
-  EXPECT_EQ(results.at(1, 1, 1), "Dartmouth");
-  EXPECT_EQ(results.at(2, 5, 1), " ");
+  EXPECT_EQ(value_at(results, {1, 1, 1}), "Dartmouth");
+  EXPECT_EQ(value_at(results, {2, 5, 1}), " ");
   EXPECT_EQ(field[25], " ");
-  EXPECT_EQ(results.at(1, 9, 1), catalogue[101]);  // later rounds as they were
-  EXPECT_EQ(results.at(1, 18, 1), catalogue[101]);
-  EXPECT_EQ(results.at(3, 17, 2), " ");  // every "" of the table saved as a blank
+  EXPECT_EQ(value_at(results, {1, 9, 1}), catalogue[101]);  // later rounds as they were
+  EXPECT_EQ(value_at(results, {1, 18, 1}), catalogue[101]);
+  EXPECT_EQ(value_at(results, {3, 17, 2}), " ");  // every "" of the table saved as a blank
   const std::string expected = file_of(results);
   EXPECT_EQ(read_file_bytes(kResultsFile), expected);
   EXPECT_EQ(std::count(expected.begin(), expected.end(), '\n'), 144);
@@ -150,8 +151,8 @@ TEST_F(FieldEntryTest, LeaveStoresNothingAndTheNextOpeningShowsTheSavedField) {
   EXPECT_FALSE(std::filesystem::exists(kResultsFile));
 
   EXPECT_FALSE(run());
-  EXPECT_EQ(field[1], before.at(1, 1, 1));
-  EXPECT_EQ(text_at(3, 2, 10), (before.at(1, 1, 1) + "          ").substr(0, 10));
+  EXPECT_EQ(field[1], value_at(before, {1, 1, 1}));
+  EXPECT_EQ(text_at(3, 2, 10), (value_at(before, {1, 1, 1}) + "          ").substr(0, 10));
 }
 
 class FailedSaveTest : public FieldEntryTest {

@@ -6,6 +6,7 @@
 #include "platform/dos_files.h"
 #include "platform/machine.h"
 #include "rounds/round_fixture.h"
+#include "store/bracket_places.h"
 #include "store/data_files.h"
 #include "ui/screen_library.h"
 #include "ui/text_screen.h"
@@ -50,13 +51,13 @@ class PlayerRosterTest : public RoundTest {
     fill_field(b);
     for (int r = 1; r <= kRegions; ++r)
       for (int s = 9; s <= 12; ++s)
-        b.at(r, s, 1) = b.at(r, s, 2) = " ";
-    b.at(1, 18, 2) = name;
+        value_at(b, {r, s, 1}) = value_at(b, {r, s, 2}) = " ";
+    value_at(b, {1, 18, 2}) = name;
     return b;
   }
   Bracket marked(const std::string& name, const std::string& marker) {
     Bracket b = new_player(name);
-    b.at(1, 9, 1) = marker;
+    value_at(b, {1, 9, 1}) = marker;
     return b;
   }
 
@@ -70,7 +71,7 @@ std::string field21(const std::string& name) {
 }
 
 TEST_F(PlayerRosterTest, AddingIsRefusedWhileAnyStartingPlaceIsEmpty) {
-  results.at(4, 8, 2) = " ";
+  value_at(results, {4, 8, 2}) = " ";
   console_.set_patience_ticks(20);
   EXPECT_FALSE(roster(Script().key(keys::kEnter)));
   EXPECT_EQ(text_at(21, 30, 21), "Please Enter Starting");
@@ -111,7 +112,7 @@ TEST_F(PlayerRosterTest, NamesWithBlanksCommasAndQuotesAddListLoadAndDelete) {
       .then(back_from(3));
   EXPECT_TRUE(roster(script));
 
-  EXPECT_EQ(player.at(1, 18, 2), "\"Doc\" Jones");
+  EXPECT_EQ(value_at(player, {1, 18, 2}), "\"Doc\" Jones");
   EXPECT_EQ(screens.memory.roster_list_position, 2);
   // The delete copied the records it kept, line for line.
   EXPECT_EQ(read_file_bytes(kPlayersFile),
@@ -139,7 +140,7 @@ TEST_F(PlayerRosterTest, DeletingTakesThePlayerAtTheFirstEnterWithNoQuestion) {
   const std::string file =
       player_record("Cy", marked("Cy", "c")) + player_record("Ann", marked("Ann", "a"));
   write_file_bytes(kPlayersFile, file);
-  show_library_screen(pool.library, "PLAYER");
+  show_library_screen(screens.library, "PLAYER");
   const CellBuffer player_screen = save_area({19, 40, 27, 68});
   console_.set_patience_ticks(20);
   // Item 3, then Enter on Cy: the file is rewritten at once, and the screen under the list
@@ -169,7 +170,7 @@ TEST_F(PlayerRosterTest, TwoRecordsOfOneNameLoadTheFirstAndDeleteTogether) {
                          .then(leave_round_menu())
                          .keys({keys::kDown, keys::kEnter, keys::kEnter})
                          .then(back_from(3))));
-  EXPECT_EQ(player.at(1, 9, 1), "first");
+  EXPECT_EQ(value_at(player, {1, 9, 1}), "first");
   EXPECT_EQ(read_file_bytes(kPlayersFile), player_record("Dee", marked("Dee", "dee")));
 }
 
@@ -187,7 +188,7 @@ TEST_F(PlayerRosterTest, TheListOpensOnTheLastPositionOrOnTheFirstWhenTheListIsS
                          .then(back_from(2))));
   EXPECT_EQ(read_file_bytes(kPlayersFile),
             player_record("P1", marked("P1", "1")) + player_record("P2", marked("P2", "2")));
-  EXPECT_EQ(player.at(1, 18, 2), "P1");
+  EXPECT_EQ(value_at(player, {1, 18, 2}), "P1");
   EXPECT_EQ(screens.memory.roster_list_position, 1);
 }
 
@@ -261,7 +262,7 @@ TEST_F(PlayerRosterTest, APlayerOnAnOverfullFileCanStillBeSaved) {
   // record does not add one, so the save goes through.
   Bracket unpicked;
   fill_field(unpicked);
-  unpicked.at(1, 18, 2) = "N1";
+  value_at(unpicked, {1, 18, 2}) = "N1";
   std::string rest;
   for (int i = 2; i <= kMaxPlayers + 1; ++i)
     rest += player_record("N" + std::to_string(i), new_player("N" + std::to_string(i)));
@@ -297,7 +298,7 @@ TEST_F(PlayerRosterTest, FailedSavesAndDeletesAreReportedAndKeepTheFile) {
       Script().key(keys::kEnter).text("Bo").key(keys::kEnter).then(enter_first_round_and_save())));
   EXPECT_EQ(text_at(21, 30, 21), "Bracket Was Not Saved");
   EXPECT_EQ(read_file_bytes(kPlayersFile), file);
-  EXPECT_EQ(player.at(1, 18, 2), field21("Bo"));  // the picks stay in memory
+  EXPECT_EQ(value_at(player, {1, 18, 2}), field21("Bo"));  // the picks stay in memory
 
   // Deleting Ann: refused as well.
   EXPECT_FALSE(roster(Script().keys({keys::kDown, keys::kDown, keys::kEnter, keys::kEnter})));

@@ -6,6 +6,7 @@
 
 #include "model/team_catalogue.h"
 #include "sheets/csv.h"
+#include "store/bracket_places.h"
 #include "support/test_pc.h"
 
 namespace brackivo {
@@ -164,9 +165,9 @@ TEST(FieldFile, EveryProblemIsListedWithItsRowAndColumn) {
 TEST(FieldFile, TheFieldOnFileWritesBackAsTheFileThatMadeIt) {
   const FieldPlan plan = plan_field(fixture(), catalogue(), {});
   BracketSlots results;
-  results.at(2, 9, 1) = "Duke";  // a result entered already stays
+  value_at(results, {2, 9, 1}) = "Duke";  // a result entered already stays
   place_field(plan.field, results);
-  EXPECT_EQ(results.at(2, 9, 1), "Duke");
+  EXPECT_EQ(value_at(results, {2, 9, 1}), "Duke");
   EXPECT_EQ(field_csv(results, plan.regions), fixture());
   // Without names the bracket's own regions stand in the file, and read back as no names.
   const std::string own = field_csv(results, RegionNames());

@@ -12,6 +12,7 @@
 
 #include "platform/dos_files.h"
 #include "sheets/csv.h"
+#include "store/bracket_places.h"
 #include "store/data_files.h"
 #include "support/test_pc.h"
 
@@ -29,7 +30,7 @@ BracketSlots make_field() {
   for_each_place([&](int r, int s, int c) {
     char name[16];
     std::snprintf(name, sizeof name, "%s %02d", kPrefix[r], (s - 1) * 2 + c);
-    if (s <= 8) field.at(r, s, c) = name;
+    if (s <= 8) value_at(field, {r, s, c}) = name;
   });
   return field;
 }
@@ -41,8 +42,8 @@ std::vector<std::string> full_picks(const BracketSlots& field, int taste) {
   int g = 0;
   for (const Game& game : games()) {
     const GamePlace& f = game.feeders[(g++ + taste) % 2];
-    std::string team = chosen.at(f.region, f.slot, f.column);
-    chosen.at(game.place.region, game.place.slot, game.place.column) = team;
+    std::string team = value_at(chosen, {f.region, f.slot, f.column});
+    value_at(chosen, {game.place.region, game.place.slot, game.place.column}) = team;
     picks.push_back(team);
   }
   return picks;
@@ -101,31 +102,31 @@ TEST(PickImport, TheFormHasItsGamesInTheFilesOrder) {
 TEST(PickImport, BracketsAreWhatTheRoundScreensLeave) {
   const BracketSlots field = make_field();
   PlayerBracket full = bracket_for("Ann", field, full_picks(field, 0));
-  EXPECT_EQ(full.at(1, 18, 2), "Ann" + std::string(18, ' '));
-  EXPECT_EQ(full.at(2, 3, 1), "West 05");
-  EXPECT_EQ(full.at(1, 9, 1), "East 01");
-  EXPECT_EQ(full.at(1, 16, 2), "");  // never painted, never picked
-  EXPECT_EQ(full.at(2, 17, 1), "");
+  EXPECT_EQ(value_at(full, {1, 18, 2}), "Ann" + std::string(18, ' '));
+  EXPECT_EQ(value_at(full, {2, 3, 1}), "West 05");
+  EXPECT_EQ(value_at(full, {1, 9, 1}), "East 01");
+  EXPECT_EQ(value_at(full, {1, 16, 2}), "");  // never painted, never picked
+  EXPECT_EQ(value_at(full, {2, 17, 1}), "");
 
   // First round only, EAST's first game left open: the first round's form paints slots
   // 9 to 12; the later slots stay empty.
   auto some = picks_with({{"EAST R1 G2", "East 03"}});
   PlayerBracket first = bracket_for("Bo", field, some);
-  EXPECT_EQ(first.at(1, 9, 1), " ");
-  EXPECT_EQ(first.at(1, 9, 2), "East 03");
-  EXPECT_EQ(first.at(4, 12, 2), " ");
-  EXPECT_EQ(first.at(1, 13, 1), "");
+  EXPECT_EQ(value_at(first, {1, 9, 1}), " ");
+  EXPECT_EQ(value_at(first, {1, 9, 2}), "East 03");
+  EXPECT_EQ(value_at(first, {4, 12, 2}), " ");
+  EXPECT_EQ(value_at(first, {1, 13, 1}), "");
   // No pick at all is saved from the first round's screens too.
   EXPECT_EQ(bracket_for("Cy", field, {}), bracket_for("Cy", field, picks_with({})));
-  EXPECT_EQ(bracket_for("Cy", field, {}).at(3, 11, 2), " ");
+  EXPECT_EQ(value_at(bracket_for("Cy", field, {}), {3, 11, 2}), " ");
 
   // A semi-final picked: slot 16 and both finalists' places were painted.
   std::vector<std::string> semi = full_picks(field, 1);
   semi[61] = semi[62] = "";
   PlayerBracket s = bracket_for("Di", field, semi);
-  EXPECT_EQ(s.at(1, 17, 2), " ");
-  EXPECT_EQ(s.at(1, 18, 1), "");
-  EXPECT_EQ(s.at(3, 16, 2), "");
+  EXPECT_EQ(value_at(s, {1, 17, 2}), " ");
+  EXPECT_EQ(value_at(s, {1, 18, 1}), "");
+  EXPECT_EQ(value_at(s, {3, 16, 2}), "");
 }
 
 TEST(PickImport, EveryProblemOfTheFileIsListedWithItsRowAndColumn) {
@@ -201,7 +202,7 @@ TEST(PickImport, EveryProblemOfTheFileIsListedWithItsRowAndColumn) {
   EXPECT_EQ(good.added, 2);
   EXPECT_EQ(good.replaced, 1);
   ASSERT_EQ(good.brackets.size(), 3u);
-  EXPECT_EQ(good.brackets[1].at(1, 9, 1), "East 01");  // the field's spelling
+  EXPECT_EQ(value_at(good.brackets[1], {1, 9, 1}), "East 01");  // the field's spelling
 }
 
 TEST(PickImport, AFileThatIsNoFormSaysWhy) {
@@ -276,7 +277,7 @@ TEST(PickImport, FormsGoInAndComeOutUnchanged) {
   // A record the program saved after showing a later round's form holds blanks where the
   // form painted; its picks come back unchanged, so the record stays as it stands.
   PlayerBracket painted = again.brackets[2];
-  painted.at(2, 13, 1) = painted.at(4, 14, 2) = " ";
+  value_at(painted, {2, 13, 1}) = value_at(painted, {4, 14, 2}) = " ";
   ASSERT_TRUE(save_player_bracket(painted));
   const std::string saved = read_file_bytes(kPlayersFile);
   ASSERT_NE(saved, players);

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "model/scoring.h"
+#include "store/bracket_places.h"
 #include "store/data_files.h"
 #include "store/score_file.h"
 #include "support/test_pc.h"
@@ -31,14 +32,14 @@ struct Version {
 Version make_version(const std::string& tag) {
   Version v;
   for_each_place([&](int r, int s, int c) {
-    v.results.at(r, s, c) = tag + std::to_string(r * 100 + s * 2 + c);
+    value_at(v.results, {r, s, c}) = tag + std::to_string(r * 100 + s * 2 + c);
   });
   v.first_player = v.results;
   // Long values make each file big enough that a kill can land inside a write.
   for (int s = 9; s <= 16; ++s)
-    v.first_player.at(2, s, 1) = std::string(400, tag[0]);
-  v.first_player.at(1, 18, 2) = "Ann";
-  if (tag == "A") v.first_player.at(1, 18, 1) = "Wrong";  // so that the scores differ too
+    value_at(v.first_player, {2, s, 1}) = std::string(400, tag[0]);
+  value_at(v.first_player, {1, 18, 2}) = "Ann";
+  if (tag == "A") value_at(v.first_player, {1, 18, 1}) = "Wrong";  // so that the scores differ too
   return v;
 }
 
@@ -64,7 +65,7 @@ TEST(CrashSafety, EveryDataFileIsWholeAfterAKillAtAnyMoment) {
   Version a = make_version("A");
   Version b = make_version("B");
   PlayerBracket other = make_version("O").first_player;
-  other.at(1, 18, 2) = "Bob";
+  value_at(other, {1, 18, 2}) = "Bob";
 
   // The two states every file may be found in.
   save_all(b);

@@ -10,6 +10,7 @@
 
 #include "model/scoring.h"
 #include "platform/dos_files.h"
+#include "store/bracket_places.h"
 #include "store/history.h"
 #include "store/pool.h"
 #include "store/pool_lock.h"
@@ -36,16 +37,16 @@ std::string lines(const std::vector<std::string>& values) {
 PlayerBracket sample_bracket(const std::string& player, const std::string& tag = "") {
   PlayerBracket b;
   for_each_place([&](int r, int s, int c) {
-    b.at(r, s, c) =
+    value_at(b, {r, s, c}) =
         tag + "T" + std::to_string(r) + "-" + std::to_string(s) + "-" + std::to_string(c);
   });
-  b.at(1, 18, 2) = player;
+  value_at(b, {1, 18, 2}) = player;
   return b;
 }
 
 std::vector<std::string> bracket_lines(const PlayerBracket& b) {
   std::vector<std::string> out;
-  for_each_place([&](int r, int s, int c) { out.push_back(b.at(r, s, c)); });
+  for_each_place([&](int r, int s, int c) { out.push_back(value_at(b, {r, s, c})); });
   return out;
 }
 
@@ -117,10 +118,10 @@ TEST(Configuration, LaserjetInAnyCaseGivesAnExtraLineEnd) {
 TEST(ResultsFile, RoundTripsByteForByteWithABlankForEveryEmptyPlace) {
   TempFolder folder;
   BracketSlots table;
-  table.at(1, 1, 1) = "Duke";
-  table.at(1, 1, 2) = "Smith, Jo's";
-  table.at(4, 16, 1) = "\"Quoted";
-  table.at(2, 9, 2) = " ";
+  value_at(table, {1, 1, 1}) = "Duke";
+  value_at(table, {1, 1, 2}) = "Smith, Jo's";
+  value_at(table, {4, 16, 1}) = "\"Quoted";
+  value_at(table, {2, 9, 2}) = " ";
   ASSERT_TRUE(save_results(table));
 
   std::vector<std::string> expected(144, " ");
@@ -129,17 +130,17 @@ TEST(ResultsFile, RoundTripsByteForByteWithABlankForEveryEmptyPlace) {
   expected[3 * 36 + 15 * 2] = "\"Quoted";
   EXPECT_EQ(read_file_bytes(kResultsFile), lines(expected));
   // The table in memory holds the blanks too.
-  EXPECT_EQ(table.at(3, 5, 2), " ");
-  EXPECT_EQ(table.at(1, 1, 1), "Duke");
+  EXPECT_EQ(value_at(table, {3, 5, 2}), " ");
+  EXPECT_EQ(value_at(table, {1, 1, 1}), "Duke");
   EXPECT_FALSE(fs::exists(kResultsTempFile));
 
   BracketSlots read_back;
-  read_back.at(2, 2, 2) = "stale";
+  value_at(read_back, {2, 2, 2}) = "stale";
   load_results(read_back);
-  EXPECT_EQ(read_back.at(1, 1, 2), "Smith, Jo's");
-  EXPECT_EQ(read_back.at(4, 16, 1), "\"Quoted");
-  EXPECT_EQ(read_back.at(2, 2, 2), "");
-  EXPECT_EQ(read_back.at(2, 9, 2), "");
+  EXPECT_EQ(value_at(read_back, {1, 1, 2}), "Smith, Jo's");
+  EXPECT_EQ(value_at(read_back, {4, 16, 1}), "\"Quoted");
+  EXPECT_EQ(value_at(read_back, {2, 2, 2}), "");
+  EXPECT_EQ(value_at(read_back, {2, 9, 2}), "");
 
   // Saving what was read gives the same bytes again.
   std::string before = read_file_bytes(kResultsFile);
@@ -150,32 +151,32 @@ TEST(ResultsFile, RoundTripsByteForByteWithABlankForEveryEmptyPlace) {
 TEST(ResultsFile, ShortOrMissingFiles) {
   TempFolder folder;
   BracketSlots table;
-  table.at(1, 1, 1) = "kept";
+  value_at(table, {1, 1, 1}) = "kept";
   load_results(table);  // no file: the table stays as it is
-  EXPECT_EQ(table.at(1, 1, 1), "kept");
+  EXPECT_EQ(value_at(table, {1, 1, 1}), "kept");
 
-  table.at(4, 18, 2) = "stale";
+  value_at(table, {4, 18, 2}) = "stale";
   write_file_bytes(kResultsFile, "Duke\nKansas\n\n  UCLA");
   load_results(table);
-  EXPECT_EQ(table.at(1, 1, 1), "Duke");
-  EXPECT_EQ(table.at(1, 1, 2), "Kansas");
-  EXPECT_EQ(table.at(1, 2, 1), "");
-  EXPECT_EQ(table.at(1, 2, 2), "UCLA");
-  EXPECT_EQ(table.at(4, 18, 2), "");  // past the end of the file: ""
+  EXPECT_EQ(value_at(table, {1, 1, 1}), "Duke");
+  EXPECT_EQ(value_at(table, {1, 1, 2}), "Kansas");
+  EXPECT_EQ(value_at(table, {1, 2, 1}), "");
+  EXPECT_EQ(value_at(table, {1, 2, 2}), "UCLA");
+  EXPECT_EQ(value_at(table, {4, 18, 2}), "");  // past the end of the file: ""
 
   // Lines beyond the 144th are ignored.
   std::vector<std::string> many(200, "X");
   many[144] = "Y";
   write_file_bytes(kResultsFile, lines(many));
   load_results(table);
-  EXPECT_EQ(table.at(4, 18, 2), "X");
+  EXPECT_EQ(value_at(table, {4, 18, 2}), "X");
 }
 
 TEST(PlayersFile, SaveCreatesReplacesAndAppendsRecords) {
   TempFolder folder;
   PlayerBracket ann = sample_bracket("Ann");
-  ann.at(2, 9, 1) = "";  // an unpicked place is an empty line
-  ann.at(3, 10, 2) = " ";
+  value_at(ann, {2, 9, 1}) = "";  // an unpicked place is an empty line
+  value_at(ann, {3, 10, 2}) = " ";
   ASSERT_TRUE(save_player_bracket(ann));
   EXPECT_EQ(read_file_bytes(kPlayersFile), record_bytes("Ann", ann));
 
@@ -199,7 +200,7 @@ TEST(PlayersFile, SaveCreatesReplacesAndAppendsRecords) {
   ASSERT_TRUE(records.has_value());
   ASSERT_EQ(records->size(), 3u);
   EXPECT_EQ((*records)[0].name, "Ann");
-  EXPECT_EQ((*records)[0].bracket.at(1, 18, 2), "Ann");  // without its outer blanks
+  EXPECT_EQ(value_at((*records)[0].bracket, {1, 18, 2}), "Ann");  // without its outer blanks
   EXPECT_EQ((*records)[1].bracket, bob);
   EXPECT_EQ(read_player_names(),
             (std::vector<std::string>{"Ann", "Smith, \"Bob\"", "smith, \"bob\""}));
@@ -216,8 +217,8 @@ TEST(PlayersFile, SaveCreatesReplacesAndAppendsRecords) {
 TEST(PlayersFile, EmptyPlacesReadBackPlaceForPlace) {
   TempFolder folder;
   PlayerBracket sparse;  // nothing picked yet
-  sparse.at(1, 1, 1) = "Duke";
-  sparse.at(1, 18, 2) = "Cy";
+  value_at(sparse, {1, 1, 1}) = "Duke";
+  value_at(sparse, {1, 18, 2}) = "Cy";
   PlayerBracket next = sample_bracket("Dee");
   ASSERT_TRUE(save_player_bracket(sparse));
   ASSERT_TRUE(save_player_bracket(next));
@@ -243,10 +244,10 @@ TEST(PlayersFile, DamagedFilesReadWithoutHarm) {
   auto records = read_players();
   ASSERT_EQ(records->size(), 2u);
   EXPECT_EQ((*records)[1].name, long_name);
-  EXPECT_EQ((*records)[1].bracket.at(1, 1, 1), "Duke");
-  EXPECT_EQ((*records)[1].bracket.at(1, 1, 2), std::string("K\0U", 3));
-  EXPECT_EQ((*records)[1].bracket.at(1, 2, 1), "");
-  EXPECT_EQ((*records)[1].bracket.at(4, 18, 2), "");
+  EXPECT_EQ(value_at((*records)[1].bracket, {1, 1, 1}), "Duke");
+  EXPECT_EQ(value_at((*records)[1].bracket, {1, 1, 2}), std::string("K\0U", 3));
+  EXPECT_EQ(value_at((*records)[1].bracket, {1, 2, 1}), "");
+  EXPECT_EQ(value_at((*records)[1].bracket, {4, 18, 2}), "");
 
   // A file that is no whole records is never rewritten: what it seems to hold is not what
   // was saved, and writing that back would lose a player. The save and the delete say which
@@ -421,9 +422,9 @@ TEST(DataFileFaults, AnUnreadableResultsFileIsNeverReplaced) {
     AsOrdinaryUser user(folder.path());
     if (!user.works()) GTEST_SKIP() << "cannot drop root's rights to read";
     BracketSlots table;
-    table.at(1, 1, 1) = "Loaded?";
+    value_at(table, {1, 1, 1}) = "Loaded?";
     load_results(table);
-    EXPECT_EQ(table.at(1, 1, 1), "Loaded?");  // nothing loaded, nothing cleared
+    EXPECT_EQ(value_at(table, {1, 1, 1}), "Loaded?");  // nothing loaded, nothing cleared
     SaveStatus status = save_results(table);
     EXPECT_FALSE(status.ok);
     EXPECT_EQ(status.message, "Cannot read PIKRATMS.DAT");

@@ -9,6 +9,7 @@
 
 #include "model/region_names.h"
 #include "model/scoring.h"
+#include "store/bracket_places.h"
 #include "store/data_files.h"
 #include "store/history_description.h"
 #include "store/own_teams.h"
@@ -25,8 +26,8 @@ namespace fs = std::filesystem;
 
 PlayerBracket bracket_of(const std::string& name, const std::string& pick) {
   PlayerBracket b;
-  for_each_place([&](int r, int s, int c) { b.at(r, s, c) = pick; });
-  b.at(1, 18, 2) = name;
+  for_each_place([&](int r, int s, int c) { value_at(b, {r, s, c}) = pick; });
+  value_at(b, {1, 18, 2}) = name;
   return b;
 }
 
@@ -77,11 +78,11 @@ TEST(History, EachSaveKeepsTheFileItReplacesWithoutACopy) {
 TEST(History, ResultsChangesAreCountedAndTheBoundHolds) {
   TempFolder folder;
   BracketSlots table;
-  table.at(1, 1, 1) = "Duke";
+  value_at(table, {1, 1, 1}) = "Duke";
   ASSERT_TRUE(save_results(table));
-  table.at(1, 9, 1) = "Duke";
-  table.at(1, 9, 2) = "Iowa";
-  table.at(1, 1, 1) = "";
+  value_at(table, {1, 9, 1}) = "Duke";
+  value_at(table, {1, 9, 2}) = "Iowa";
+  value_at(table, {1, 1, 1}) = "";
   ASSERT_TRUE(save_results(table));
   auto versions = list_history();
   ASSERT_EQ(versions.size(), 1u);
@@ -91,7 +92,7 @@ TEST(History, ResultsChangesAreCountedAndTheBoundHolds) {
                                      "filling of 2 places and the clearing of 1 place"});
 
   for (int i = 0; i < kHistoryVersionsKept + 5; ++i) {
-    table.at(2, 1, 1) = "T" + std::to_string(i);
+    value_at(table, {2, 1, 1}) = "T" + std::to_string(i);
     ASSERT_TRUE(save_results(table));
   }
   versions = list_history();

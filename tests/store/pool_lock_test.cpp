@@ -9,6 +9,7 @@
 
 #include <filesystem>
 
+#include "store/bracket_places.h"
 #include "store/data_files.h"
 #include "support/test_pc.h"
 
@@ -75,7 +76,7 @@ TEST(PoolLock, OneProcessHoldsThePoolAndAKillLeavesNoStaleLock) {
 
   // A save from this process while the other holds the pool is refused, and writes nothing.
   PlayerBracket bracket;
-  bracket.at(1, 18, 2) = "Bob";
+  value_at(bracket, {1, 18, 2}) = "Bob";
   SaveStatus status = save_player_bracket(bracket);
   EXPECT_FALSE(status.ok);
   EXPECT_EQ(status.message, "Pool open in another copy");
@@ -96,7 +97,7 @@ TEST(PoolLock, OneProcessHoldsThePoolAndAKillLeavesNoStaleLock) {
 TEST(PoolLock, ASaveWithoutTheProgramsLockTakesItForItself) {
   TempFolder folder;
   PlayerBracket bracket;
-  bracket.at(1, 18, 2) = "Ann";
+  value_at(bracket, {1, 18, 2}) = "Ann";
   ASSERT_TRUE(save_player_bracket(bracket));
   EXPECT_FALSE(pool_lock_held());  // let go again after the save
   LockHolder holder;

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <map>
 
-#include "model/bracket_layout.h"
 #include "model/team_catalogue.h"
+#include "store/bracket_places.h"
 #include "support/test_pc.h"
 
 namespace brackivo {
@@ -54,14 +54,13 @@ TEST(LoadPool, ReadsSettingsResultsAndPlayersAndWritesNothing) {
   EXPECT_TRUE(reading.results_found);
   EXPECT_TRUE(reading.players_found);
   EXPECT_EQ(pool.printer_line_suffix, "\r\n");
-  EXPECT_EQ(pool.results.at(1, 1, 1), "Duke");
-  EXPECT_EQ(pool.results.at(1, 1, 2), "Yale");
-  EXPECT_EQ(pool.results.at(1, 2, 1), "");
+  EXPECT_EQ(value_at(pool.results, {1, 1, 1}), "Duke");
+  EXPECT_EQ(value_at(pool.results, {1, 1, 2}), "Yale");
+  EXPECT_EQ(value_at(pool.results, {1, 2, 1}), "");
   ASSERT_EQ(pool.players.size(), 2u);
   EXPECT_EQ(pool.players[0].name, "Ann");
-  EXPECT_EQ(pool.players[1].bracket.at(1, 1, 1), "Yale");
+  EXPECT_EQ(value_at(pool.players[1].bracket, {1, 1, 1}), "Yale");
   EXPECT_EQ(pool.catalogue, make_team_catalogue());
-  EXPECT_EQ(pool.layout.row, make_bracket_layout().row);
   EXPECT_EQ(folder_files(folder.path()), before);
 }
 

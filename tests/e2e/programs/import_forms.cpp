@@ -21,6 +21,7 @@
 #include "sheets/form_sheet.h"
 #include "sheets/pick_import.h"
 #include "sheets/text_encoding.h"
+#include "store/bracket_places.h"
 #include "store/data_files.h"
 #include "support/utf16_text.h"
 #include "support/workbook_files.h"
@@ -106,7 +107,7 @@ int main(int argc, char** argv) {
   BracketSlots field;
   int next = 1;
   for_each_place([&](int r, int s, int c) {
-    if (s <= 8) field.at(r, s, c) = catalogue[size_t(next++)];
+    if (s <= 8) value_at(field, {r, s, c}) = catalogue[size_t(next++)];
   });
   std::vector<std::string> names;
   for (int p = 1; p <= 100; ++p)
@@ -128,7 +129,7 @@ int main(int argc, char** argv) {
   BracketSlots wide;
   next = 0;
   for_each_place([&](int r, int s, int c) {
-    if (s <= 8) wide.at(r, s, c) = widest(next++, size_t(kTeamNameWidth));
+    if (s <= 8) value_at(wide, {r, s, c}) = widest(next++, size_t(kTeamNameWidth));
   });
   std::vector<std::string> wide_names;
   for (int p = 0; p < 100; ++p)

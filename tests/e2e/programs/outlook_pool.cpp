@@ -27,6 +27,7 @@
 #include "outlook/outlook_tree.h"
 #include "platform/dos_files.h"
 #include "platform/text_helpers.h"
+#include "store/bracket_places.h"
 #include "store/data_files.h"
 
 namespace {
@@ -89,7 +90,7 @@ int make_pool(const std::string& dir, int players, int undecided, unsigned seed,
   for (int r = 1; r <= 4; ++r)
     for (int i = 0; i < 16; ++i) {
       std::string name = names[size_t((r - 1) * 16 + i)];
-      field.at(r, i / 2 + 1, i % 2 + 1) = name;
+      value_at(field, {r, i / 2 + 1, i % 2 + 1}) = name;
       seeds[name] = kSeedOrder[i];
     }
   // winner(a, b): the team that goes through.
@@ -153,9 +154,9 @@ int make_pool(const std::string& dir, int players, int undecided, unsigned seed,
       }
     }
     std::string name = "Player " + std::to_string(p + 1);
-    picks.at(1, 18, 2) = name;
+    value_at(picks, {1, 18, 2}) = name;
     append_value(bytes, name);
-    for_each_place([&](int r, int s, int c) { append_value(bytes, picks.at(r, s, c)); });
+    for_each_place([&](int r, int s, int c) { append_value(bytes, value_at(picks, {r, s, c})); });
   }
   return write_file_atomically(kPlayersFile, bytes, kPlayersTempFile) ? 0 : 1;
 }

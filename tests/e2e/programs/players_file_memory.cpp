@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "model/scoring.h"
+#include "store/bracket_places.h"
 #include "store/data_files.h"
 #include "store/score_file.h"
 
@@ -13,7 +14,7 @@ int main() {
   std::printf("records read for the lists: %zu\n", records ? records->size() : 0);
   PlayerBracket bracket;
   std::printf("look-up of a missing player: %d\n", int(load_player("Nobody At All", bracket)));
-  bracket.at(1, 18, 2) = "Measured";
+  value_at(bracket, {1, 18, 2}) = "Measured";
   SaveStatus saved = save_player_bracket(bracket);
   std::printf("save: %s\n", saved ? "done" : saved.message.c_str());
   BracketSlots results;

@@ -28,6 +28,7 @@
 #include "e2e/stress_menus.h"
 #include "model/scoring.h"
 #include "platform/dos_files.h"
+#include "store/bracket_places.h"
 #include "store/data_files.h"
 #include "store/score_file.h"
 
@@ -66,17 +67,17 @@ BracketSlots full_results() {
       for (int c = 1; c <= 2; ++c) {
         char buf[16];
         std::snprintf(buf, sizeof buf, "%s %02d", prefix[r], (s - 1) * 2 + c);
-        t.at(r, s, c) = buf;
+        value_at(t, {r, s, c}) = buf;
       }
   for (int r = 1; r <= 4; ++r)
     for (int s = 9; s <= 16; ++s) {
       int from = s <= 12 ? (s - 9) * 2 + 1 : s <= 14 ? 9 + (s - 13) * 2 : s == 15 ? 13 : 15;
-      t.at(r, s, 1) = t.at(r, from, 1);
-      if (s <= 15) t.at(r, s, 2) = t.at(r, from + 1, 1);
+      value_at(t, {r, s, 1}) = value_at(t, {r, from, 1});
+      if (s <= 15) value_at(t, {r, s, 2}) = value_at(t, {r, from + 1, 1});
     }
-  t.at(1, 17, 1) = t.at(1, 16, 1);
-  t.at(1, 17, 2) = t.at(2, 16, 1);
-  t.at(1, 18, 1) = t.at(1, 17, 1);
+  value_at(t, {1, 17, 1}) = value_at(t, {1, 16, 1});
+  value_at(t, {1, 17, 2}) = value_at(t, {2, 16, 1});
+  value_at(t, {1, 18, 1}) = value_at(t, {1, 17, 1});
   return t;
 }
 
@@ -87,11 +88,12 @@ std::string players_file(const BracketSlots& results) {
   for (int i = 1; i <= 100; ++i) {
     PlayerBracket b = results;
     for_each_place([&](int r, int s, int c) {
-      if (s >= 9 && s <= 17 && !b.at(r, s, c).empty() && random() % 3 == 0) b.at(r, s, c) = "Wrong";
+      if (s >= 9 && s <= 17 && !value_at(b, {r, s, c}).empty() && random() % 3 == 0)
+        value_at(b, {r, s, c}) = "Wrong";
     });
-    b.at(1, 18, 2) = "Player " + std::to_string(i);
-    append_value(out, b.at(1, 18, 2));
-    for_each_place([&](int r, int s, int c) { append_value(out, b.at(r, s, c)); });
+    value_at(b, {1, 18, 2}) = "Player " + std::to_string(i);
+    append_value(out, value_at(b, {1, 18, 2}));
+    for_each_place([&](int r, int s, int c) { append_value(out, value_at(b, {r, s, c})); });
   }
   return out;
 }
@@ -190,7 +192,8 @@ int bench_program(int runs) {
   {
     std::string table;
     for_each_place([&](int r, int s, int c) {
-      append_value(table, results.at(r, s, c).empty() ? " " : results.at(r, s, c));
+      append_value(table,
+                   value_at(results, {r, s, c}).empty() ? " " : value_at(results, {r, s, c}));
     });
     std::ofstream(pool / kResultsFile, std::ios::binary) << table;
     std::ofstream(pool / kPlayersFile, std::ios::binary) << players_file(results);

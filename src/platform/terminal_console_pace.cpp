@@ -1,0 +1,69 @@
+#include "platform/terminal_console_pace.h"
+
+#include <algorithm>
+
+namespace brackivo {
+
+namespace {
+
+// A terminal that has not answered a status query by then is taken to have caught up.
+constexpr uint64_t kStatusPatienceNs = 1'000'000'000;
+// On a link that has shown itself fast, an effect never goes quiet for longer than this: a
+// busy terminal (or one that answers late) still sees the effect move, one frame at a time.
+constexpr uint64_t kFastLinkLongestQuietNs = 50'000'000;
+constexpr double kFastLinkBytesPerNs = 100'000.0 / 1e9;
+// Queries whose answers never came are forgotten beyond so many.
+constexpr size_t kMostOpenQueries = 64;
+
+}  // namespace
+
+bool LinkPace::wants_query(bool timed, size_t bytes) const {
+  return pacing_ && (timed || (bytes > 0 && open_.empty()));
+}
+
+void LinkPace::frame_sent(uint64_t now, size_t bytes, bool with_query) {
+  last_frame_ = now;
+  if (!with_query) return;
+  open_.push_back({now, bytes});
+  if (open_.size() > kMostOpenQueries) open_.pop_front();
+}
+
+void LinkPace::answered(uint64_t now) {
+  pacing_ = true;
+  if (open_.empty()) return;
+  const Query q = open_.front();
+  open_.pop_front();
+  // The link carried the frame from when it was sent, or from when the frame before it was
+  // through, whichever came later: frames queued behind each other are not counted twice.
+  const uint64_t from = std::max(q.sent, last_answer_);
+  last_answer_ = now;
+  if (now <= from) return;
+  const uint64_t took = now - from;
+  // The quickest answer tells the link's delay, which a frame's time holds besides its bytes.
+  least_took_ = std::min(least_took_, took);
+  if (q.bytes == 0) return;
+  const double carried = double(q.bytes) / double(std::max<uint64_t>(took - least_took_, 1));
+  if (q.bytes >= kMeasuredFrameBytes) {
+    bytes_per_ns_ = carried;  // large enough to tell, either way
+  } else {
+    // A small frame's time is mostly the delay, and its jitter: it shows the link at least
+    // so fast, never slower.
+    bytes_per_ns_ = std::max(bytes_per_ns_, double(q.bytes) / double(took));
+  }
+}
+
+bool LinkPace::behind(uint64_t now) const {
+  return pacing_ && !open_.empty() && now - open_.back().sent < kStatusPatienceNs;
+}
+
+bool LinkPace::leave_out(uint64_t now, double least_bytes, uint64_t deadline, bool queued) const {
+  const bool too_slow =
+      bytes_per_ns_ > 0 && deadline > now && least_bytes / bytes_per_ns_ > double(deadline - now);
+  // Overdue on a fast link: one frame goes out, but never a second while the one before it
+  // is still on its way.
+  const bool overdue = bytes_per_ns_ >= kFastLinkBytesPerNs &&
+                       now - last_frame_ >= kFastLinkLongestQuietNs && open_.size() <= 1;
+  return (queued || behind(now) || too_slow) && !overdue;
+}
+
+}  // namespace brackivo
