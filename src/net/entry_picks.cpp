@@ -31,7 +31,7 @@ std::vector<int> games_by_round() {
 Picks picks_of(const PlayerBracket& bracket) {
   Picks picks(static_cast<size_t>(kGames));
   for (const Game& game : games())
-    picks[size_t(game.index)] = cp437_to_utf8(trim_blanks(value_at(bracket, game.place)));
+    picks[size_t(game.index)] = cp437_to_utf8(trim_blanks(bracket.winner[size_t(game.index)]));
   return picks;
 }
 
@@ -40,7 +40,7 @@ std::array<std::string, 2> teams_of(const BracketSlots& field, const Picks& pick
   std::array<std::string, 2> teams;
   for (size_t k = 0; k < 2; ++k) {
     if (g.feeder_game[k] < 0)
-      teams[k] = cp437_to_utf8(trim_blanks(value_at(field, g.feeders[k])));
+      teams[k] = cp437_to_utf8(trim_blanks(field.team[size_t(g.feeder_team[k])]));
     else if (size_t(g.feeder_game[k]) < picks.size())
       teams[k] = picks[size_t(g.feeder_game[k])];
   }

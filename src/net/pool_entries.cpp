@@ -144,12 +144,12 @@ bool drain_locked(PoolNow& now) {
       continue;
     }
     PlayerBracket& bracket = plan.brackets[0];
-    const std::string name = trim_blanks(bracket.player_name());
+    const std::string name = trim_blanks(bracket.player_name);
     done.push_back(entry.path);
     const bool known = contains(names, name);
     if (entry.kind == kJoinKind && known) continue;
     auto same = std::find_if(brackets.begin(), brackets.end(), [&](const PlayerBracket& b) {
-      return trim_blanks(b.player_name()) == name;
+      return trim_blanks(b.player_name) == name;
     });
     if (same != brackets.end())
       *same = bracket;
@@ -241,7 +241,7 @@ std::optional<Picks> current_picks(const std::string& name_cp437, bool* waiting)
   for (const InboxEntry& entry : inbox_entries()) {
     ImportPlan plan =
         plan_import_on_names(read_small(entry.path), pool.results, pool.regions, {}, false);
-    if (plan.brackets.size() == 1 && trim_blanks(plan.brackets[0].player_name()) == name_cp437) {
+    if (plan.brackets.size() == 1 && trim_blanks(plan.brackets[0].player_name) == name_cp437) {
       found = picks_of(plan.brackets[0]);
       if (waiting) *waiting = true;
     }

@@ -17,19 +17,14 @@ namespace brackivo::testing {
 // A field of 64 teams "Team 1" .. "Team 64".
 inline BracketSlots test_field() {
   BracketSlots field;
-  int n = 0;
-  for_each_place([&](int r, int s, int c) {
-    if (s <= 8) field.at(r, s, c) = "Team " + std::to_string(++n);
-  });
+  for (size_t i = 0; i < field.team.size(); ++i)
+    field.team[i] = "Team " + std::to_string(i + 1);
   return field;
 }
 
 inline void write_test_field() {
-  std::string bytes;
-  const BracketSlots field = test_field();
-  for_each_place(
-      [&](int r, int s, int c) { append_value(bytes, s <= 8 ? field.at(r, s, c) : " "); });
-  write_file_bytes(kResultsFile, bytes);
+  BracketSlots field = test_field();
+  ASSERT_TRUE(save_results(field));
 }
 
 // A whole bracket: in every game the team from the first feeder (in round 1 the first team),
