@@ -9,7 +9,7 @@ ARGS       ?=
 
 # cmake and ninja parallelise inside; the steps themselves run one after the other.
 .NOTPARALLEL:
-.PHONY: all deps deps-run deps-test deps-bench build run test test-plain test-san fuzz-short \
+.PHONY: all deps deps-run deps-test deps-bench deps-deb deb build run test test-plain test-san fuzz-short \
   skipped install bench fuzz stress clean FORCE
 
 all: build
@@ -23,6 +23,8 @@ deps-test:
 	@./tools/install-deps.sh test
 deps-bench:
 	@./tools/install-deps.sh bench
+deps-deb:
+	@./tools/install-deps.sh deb
 
 # The install prefix is compiled in (where the screen library is looked for), so a new
 # PREFIX configures the build again.
@@ -81,9 +83,26 @@ install: deps-run $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS) --target brackivo screen_library
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD)
 
-bench: deps-bench $(BUILD)/tests.stamp
-	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
-	./tools/run-benchmarks.sh $(BUILD)
+# A Debian package, brackivo_VERSION_ARCH.deb in the source folder, built for /usr in a release
+# tree of its own without the tests; `sudo apt install ./brackivo_*.deb` installs it and the
+# run-time libraries it needs, nothing that builds it.
+DEB_BUILD ?= build-deb
+deb: deps-deb
+	cmake -S . -B $(DEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+	  -DBRACKIVO_TESTS=OFF
+	cmake --build $(DEB_BUILD) -j $(JOBS)
+	rm -f $(DEB_BUILD)/brackivo_*.deb
+	cd $(DEB_BUILD) && cpack -G DEB
+	cp $(DEB_BUILD)/brackivo_*.deb .
+
+# The benchmarks measure the release build, in a tree of its own (the test build is
+# RelWithDebInfo).
+BENCH_BUILD ?= build-bench
+bench: deps-bench
+	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRACKIVO_TESTS=ON \
+	  -DBRACKIVO_TESTS_REQUIRED=ON
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target benchmarks
+	./tools/run-benchmarks.sh $(BENCH_BUILD)
 
 fuzz: deps-test
 	./tools/run-fuzzers.sh long
@@ -95,4 +114,4 @@ stress: build
 	  --gtest_filter='*CrashE2e.*:TerminalStress.*:SignalE2e.*'
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD) build-fuzz
+	rm -rf $(BUILD) $(SAN_BUILD) $(BENCH_BUILD) $(DEB_BUILD) build-fuzz

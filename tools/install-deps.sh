@@ -8,6 +8,8 @@
 #          completion
 #   bench  `make bench`: the test build, and the peers the program is measured against
 #          (dialog, whiptail, /usr/bin/time; wrk and nginx for the server)
+#   deb    `make deb`: the build, and what makes the package (dpkg-shlibdeps from dpkg-dev,
+#          file to find the programs in it)
 # Usage: tools/install-deps.sh [--list] GROUP...   (--list: print the packages, install none)
 set -eu
 list=0
@@ -26,7 +28,7 @@ need=""
 # libraries); the tests keep them (xterm's fonts, the browser's).
 recommends="--no-install-recommends"
 for group in "$@"; do
-  [ "$group" = run ] || recommends=""
+  [ "$group" = run ] || [ "$group" = deb ] || recommends=""
   case "$group" in
     run) need="$need $run" ;;
     test)
@@ -36,7 +38,8 @@ for group in "$@"; do
       command -v npm >/dev/null 2>&1 || need="$need nodejs npm"
       ;;
     bench) need="$need $run $build_tests dialog whiptail time wrk nginx-light" ;;
-    *) echo "install-deps: unknown group $group (run, test, bench)" >&2; exit 2 ;;
+    deb) need="$need $run dpkg-dev file" ;;
+    *) echo "install-deps: unknown group $group (run, test, bench, deb)" >&2; exit 2 ;;
   esac
 done
 need=$(printf '%s\n' $need | sort -u | tr '\n' ' ')
@@ -53,15 +56,15 @@ for p in $need; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
 done
 [ -z "$missing" ] && exit 0
-echo "Installing:$missing"
 if [ "$(id -u)" -eq 0 ]; then
   sudo=""
 elif command -v sudo >/dev/null 2>&1; then
   sudo="sudo"
 else
   echo "install-deps: these packages are missing and sudo is not available:$missing" >&2
-  echo "install-deps: as root, run: apt-get install$missing" >&2
+  echo "install-deps: as root, run: apt-get install${recommends:+ $recommends}$missing" >&2
   exit 1
 fi
+echo "Installing:$missing"
 $sudo apt-get update -qq || true
 DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq $recommends $missing

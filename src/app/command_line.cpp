@@ -33,11 +33,12 @@ void tell_version_not_kept(const std::string& command, const std::string& file,
 
 std::optional<PoolLock> take_pool_lock(const std::string& command) {
   LockRefusal refusal;
-  auto lock = PoolLock::try_take(&refusal);
+  auto lock = PoolLock::try_take(&refusal, command);
   if (!lock)
-    command_failure(command, refusal.held_elsewhere
-                                 ? "the pool is open in " + refusal.why + "; quit it first"
-                                 : "cannot lock the pool: " + refusal.why);
+    command_failure(command, !refusal.held_elsewhere ? "cannot lock the pool: " + refusal.why
+                             : refusal.holder_ends_by_itself
+                                 ? "the pool is open in " + refusal.why + "; try again in a moment"
+                                 : "the pool is open in " + refusal.why + "; quit it first");
   return lock;
 }
 

@@ -146,7 +146,7 @@ int run_import(const std::string& path) {
       std::cerr << "    " << cp437_to_utf8(added.name);
       if (!added.near.empty())
         std::cerr << "    (row " << added.row << "; did you mean the built-in \""
-                  << cp437_to_utf8(added.near) << "\"?)";
+                  << cp437_to_utf8(added.near) << "\"? " << added.why << ")";
       std::cerr << "\n";
     }
   }

@@ -19,10 +19,12 @@ std::optional<int> claim_pool(PoolClaim& claim) {
   if (claim.lock || !refusal.held_elsewhere) return std::nullopt;
   std::fprintf(stderr, "brackivo: this pool is open in %s.\n", refusal.why.c_str());
   if (!::isatty(STDIN_FILENO)) {
-    std::fputs(
-        "brackivo: quit that copy first, or start this one from a terminal to open the "
-        "pool read-only.\n",
-        stderr);
+    std::fputs(refusal.holder_ends_by_itself
+                   ? "brackivo: that command lets go of the pool when it is done: try again in "
+                     "a moment, or start this one from a terminal to open the pool read-only.\n"
+                   : "brackivo: quit that copy first, or start this one from a terminal to open "
+                     "the pool read-only.\n",
+               stderr);
     return 1;
   }
   for (;;) {

@@ -27,12 +27,13 @@ std::string padded(const std::string& bytes, size_t width) {
 }
 
 std::string game_name(const NextGame& g, const RegionNames& names) {
-  if (g.round == 5) {
-    if (!names.on_file()) return "semi-final " + std::to_string(g.place.column);
-    return "semi-final " + game_label(*game_at(g.place), names).substr(5);
+  const Game& game = *game_at(g.place);
+  if (game.round == 5) {
+    if (!names.on_file()) return "semi-final " + std::to_string(game.number);
+    return "semi-final " + game_label(game, names).substr(5);
   }
-  if (g.round == 6) return "final";
-  return region_name(names, g.place.region) + " round " + std::to_string(g.round);
+  if (game.round == 6) return "final";
+  return region_name(names, game.region) + " round " + std::to_string(game.round);
 }
 
 size_t utf8_width(const std::string& utf8) {

@@ -61,7 +61,10 @@ int run_won_command(int argc, char** argv) {
       "brackivo won"};
   std::vector<std::string> teams;
   bool correct = false;
-  app.add_option("TEAM", teams, "a team of the field, in any letter case")->required();
+  app.add_option("TEAM", teams,
+                 "a team of the field, in any letter case or by another of its names (UConn, "
+                 "Michigan St)")
+      ->required();
   app.add_flag("--correct", correct,
                "TEAM won the game recorded for its opponent: TEAM takes it, and the places the "
                "opponent reached through that win are cleared; every other result stays");

@@ -1,6 +1,6 @@
 #include "model/game_results.h"
 
-#include "model/edit_distance.h"
+#include "model/team_names.h"
 #include "platform/text_helpers.h"
 
 namespace brackivo {
@@ -46,36 +46,25 @@ Run follow(const BracketSlots& results, const std::string& team) {
   return run;
 }
 
-std::string not_in_field(const BracketSlots& results, const std::string& typed) {
-  std::string nearest;
-  size_t best = std::string::npos;
-  const std::string key = upper_case(trim_blanks(typed));
+std::vector<std::string> field_teams(const BracketSlots& results) {
+  std::vector<std::string> teams;
   for (const Game& g : games())
     if (g.round == 1)
-      for (int t : g.feeder_team) {
-        const std::string& team = results.team[size_t(t)];
-        if (is_missing(team)) continue;
-        size_t d = edit_distance(key, upper_case(team));
-        if (d < best) {
-          best = d;
-          nearest = team;
-        }
-      }
+      for (int t : g.feeder_team)
+        if (!is_missing(results.team[size_t(t)])) teams.push_back(results.team[size_t(t)]);
+  return teams;
+}
+
+std::string not_in_field(const BracketSlots& results, const std::string& typed) {
   std::string why = "no team \"" + trim_blanks(typed) + "\" in the field";
-  if (!nearest.empty()) why += " (the nearest is \"" + nearest + "\")";
+  if (auto hint = TeamFinder(field_teams(results)).hint(typed)) why += "; " + hint_words(*hint);
   return why;
 }
 
 }  // namespace
 
 std::optional<std::string> field_team(const BracketSlots& results, const std::string& typed) {
-  const std::string key = upper_case(trim_blanks(typed));
-  if (key.empty()) return std::nullopt;
-  for (const Game& g : games())
-    if (g.round == 1)
-      for (int t : g.feeder_team)
-        if (!is_missing(results.team[size_t(t)]) && upper_case(results.team[size_t(t)]) == key)
-          return results.team[size_t(t)];
+  if (auto match = TeamFinder(field_teams(results)).find(typed)) return match->team;
   return std::nullopt;
 }
 

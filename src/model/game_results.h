@@ -25,7 +25,8 @@ struct GameResult {
   std::string refusal;  // why nothing was recorded
 };
 
-// The field's spelling of a team written in any letter case, outer blanks aside.
+// The field's spelling of a team written in any letter case or by another of its names
+// (TeamFinder), outer blanks aside.
 std::optional<std::string> field_team(const BracketSlots& results, const std::string& typed);
 
 // Records the team as the winner of its next game: the undecided game whose two teams are

@@ -6,10 +6,11 @@
 // A bracket (model/tournament.h) holds a game's winner at the game's index and a first-round
 // game's teams at its `feeder_team`s. The data files and the screens lay a bracket out by
 // (region, slot, column); `place` and `team_place` say where a game's winner and a team of
-// the field stand there, for the files' code, the screen layout and what names a place. Its order
-// is the spreadsheet form's: per region EAST, WEST, SOUTH, MID the first round's 8 games, the
-// second round's 4, the regional semi-finals' 2 and the regional final; then the national
-// semi-finals EAST v SOUTH and WEST v MID; then the final.
+// the field stand there, for the files' code, the screen layout and what names a place.
+//
+// The table's order is the spreadsheet form's: per region EAST, WEST, SOUTH, MID the first
+// round's 8 games, the second round's 4, the regional semi-finals' 2 and the regional final;
+// then the national semi-finals EAST v SOUTH and WEST v MID; then the final.
 
 #include <array>
 #include <string>

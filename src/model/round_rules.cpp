@@ -1,5 +1,5 @@
-// The order of the rounds: a round may be entered only when the places it draws on are all
-// filled, and entering it again throws away the later rounds that depended on it.
+// The order of the rounds: a round may be entered only when the teams of its games are all
+// known, and entering it again throws away the later rounds that depended on it.
 #include "model/round_rules.h"
 
 #include <array>

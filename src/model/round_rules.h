@@ -1,6 +1,6 @@
 #pragma once
-// Which places each of the six rounds fills, when a round may be entered and what entering
-// it again clears. Rounds: 1 first, 2 second, 3 regional semi-finals, 4 regional finals,
+// When a round may be entered (both teams of each of its games known) and what entering it
+// again clears. Rounds: 1 first, 2 second, 3 regional semi-finals, 4 regional finals,
 // 5 national semi-finals, 6 championship.
 
 #include "model/tournament.h"

@@ -57,7 +57,7 @@ struct RootingInterest {
 struct NextGame {
   GamePlace place;
   int round = 0;
-  std::array<std::string, 2> teams;      // the values at its two feeder places, trimmed
+  std::array<std::string, 2> teams;      // its two teams as the results hold them, trimmed
   std::vector<RootingInterest> players;  // the contenders (first_place not kNo), rank order
 };
 
@@ -81,7 +81,7 @@ struct OutlookProgress {
 // Everything above for the results table and the players as they stand on file (two
 // records of one name are two players). A damaged table is taken as it stands: a decided
 // game stays decided whatever its winner, and an undecided game below it stays open (its
-// result counts for the picks at its place and goes no further).
+// result counts for the picks of that game and goes no further).
 PoolOutlook compute_outlook(const BracketSlots& results, const std::vector<PlayerRecord>& players,
                             OutlookProgress* progress = nullptr);
 

@@ -16,7 +16,7 @@ class LinkPace {
  public:
   // A frame this large tells the link's speed either way; a smaller one's time is mostly the
   // link's delay.
-  static constexpr size_t kMeasuredFrameBytes = 256;
+  static constexpr size_t kMeasuredFrameBytes = 128;
 
   // Whether a frame of `bytes` (timed: an effect's) should carry a status query: every timed
   // one, and any other while no answer is awaited.

@@ -116,6 +116,11 @@ FieldPlan plan_field(const std::string& file_bytes, const TeamCatalogue& catalog
   // The seeds some row names, right or wrong: a wrong row is blamed once, not its seed again.
   std::set<std::pair<size_t, int>> claimed;
   std::map<std::string, int> rows_of_teams;  // upper-cased name to its row
+  const TeamFinder builtins(std::vector<std::string>(catalogue.begin() + 1, catalogue.end()));
+  std::vector<std::string> all_teams(catalogue.begin() + 1, catalogue.end());
+  all_teams.insert(all_teams.end(), own_teams.begin(), own_teams.end());
+  const TeamFinder everyone(std::move(all_teams));
+  std::set<std::string> read_as;  // the names said to be read as another team's, upper-cased
   auto cell = [](const CsvRow& cells, int column) {
     return size_t(column) < cells.size() ? cells[size_t(column)] : std::string();
   };
@@ -161,6 +166,16 @@ FieldPlan plan_field(const std::string& file_bytes, const TeamCatalogue& catalog
                                 " is not a seed: seeds are 1 to 16");
 
     std::optional<std::string> team = text(columns.team, "Team");
+    if (team && !team->empty()) {
+      // A built-in team by any of its names first, so that "UConn" is never a team of the
+      // pool's own beside "Conn U"; then one of the pool's own.
+      std::optional<TeamMatch> match = builtins.find(*team);
+      if (!match) match = everyone.find(*team);
+      if (match && match->rule != TeamMatchRule::spelling &&
+          read_as.emplace(upper_case(*team)).second)
+        plan.notes.push_back(cp437_to_utf8(reading_note(*team, *match)));
+      if (match) team = match->team;
+    }
     if (team && team->empty()) {
       problem("Team", "no team");
       team.reset();
@@ -170,11 +185,6 @@ FieldPlan plan_field(const std::string& file_bytes, const TeamCatalogue& catalog
         message += " (the built-in list has " + quoted(near) + ")";
       problem("Team", message);
       team.reset();
-    } else if (team) {
-      if (auto builtin = builtin_spelling(catalogue, *team))
-        team = *builtin;
-      else if (auto own = listed_spelling(own_teams, *team))
-        team = *own;
     }
     if (region && seed) claimed.insert({*region, *seed});
     if (!region || !seed || !team) continue;
@@ -204,7 +214,8 @@ FieldPlan plan_field(const std::string& file_bytes, const TeamCatalogue& catalog
         problem("Team", quoted(*team) + " " + why);
         continue;
       }
-      plan.added.push_back({*team, near_builtin(catalogue, *team), row});
+      const std::optional<TeamHint> hint = builtins.hint(*team);
+      plan.added.push_back({*team, hint ? hint->team : "", hint ? hint->why : "", row});
     }
   }
 

@@ -28,6 +28,7 @@ inline constexpr int kFileRegionOrder[kRegions] = {1, 3, 2, 4};
 struct AddedTeam {
   std::string name;  // code page 437
   std::string near;  // a built-in name it may have been meant to be, or ""
+  std::string why;   // what makes it near: "one letter off", ...
   int row = 0;
 };
 

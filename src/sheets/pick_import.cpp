@@ -1,11 +1,12 @@
 #include "sheets/pick_import.h"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <optional>
 #include <set>
 
-#include "model/edit_distance.h"
+#include "model/team_names.h"
 #include "platform/cp437.h"
 #include "platform/text_helpers.h"
 #include "sheets/csv.h"
@@ -32,12 +33,26 @@ bool blank_cell(const std::string& cell) {
   return trim_blanks(cell).empty();
 }
 
+// The field's teams as the picks name them, and the names read as another team's, said once
+// a file.
+struct TeamReading {
+  explicit TeamReading(const BracketSlots& field) : finder(teams_of(field)) {}
+
+  static std::vector<std::string> teams_of(const BracketSlots& field) {
+    return {field.team.begin(), field.team.end()};
+  }
+
+  TeamFinder finder;
+  std::set<std::string> said;  // upper-cased
+  std::vector<std::string> notes;
+};
+
 // Checks one player's row; what it finds goes into the problems.
 class RowChecker {
  public:
   RowChecker(const BracketSlots& field, const std::vector<std::string>& labels, int row,
-             std::vector<ImportProblem>& problems)
-      : field_(field), labels_(labels), row_(row), problems_(problems) {
+             std::vector<ImportProblem>& problems, TeamReading& reading)
+      : field_(field), labels_(labels), row_(row), problems_(problems), reading_(reading) {
     teams_.assign(field.team.begin(), field.team.end());
   }
 
@@ -96,8 +111,8 @@ class RowChecker {
     if (!team) {
       // No team's name is near a long text; nor is it worth the time to measure.
       std::string message = "no team " + quoted(wanted) + " in the field";
-      if (wanted.size() <= size_t(2 * kTeamNameWidth))
-        message += "; the nearest is " + quoted(nearest_team(wanted, playing));
+      if (auto hint = reading_.finder.hint(wanted))
+        message += "; " + cp437_to_utf8(hint_words(*hint));
       problem(label(game), message);
       return std::nullopt;
     }
@@ -133,39 +148,24 @@ class RowChecker {
     return std::nullopt;
   }
 
-  // The field's spelling of a team written with any letter case.
+  // The field's spelling of a team written with any letter case, else the team another of
+  // its names means.
   std::optional<std::string> find_team(const std::string& wanted) const {
     const std::string key = upper_case(wanted);
     for (const std::string& team : teams_)
       if (upper_case(team) == key) return team;
-    return std::nullopt;
-  }
-
-  // The team of the field nearest the text; on a tie the game's own teams come first.
-  std::string nearest_team(const std::string& wanted,
-                           const std::array<std::string, 2>& playing) const {
-    const std::string key = upper_case(wanted);
-    std::string best;
-    size_t best_distance = std::string::npos;
-    auto consider = [&](const std::string& team) {
-      if (team.empty()) return;
-      size_t d = edit_distance(key, upper_case(team));
-      if (d < best_distance) {
-        best_distance = d;
-        best = team;
-      }
-    };
-    consider(playing[0]);
-    consider(playing[1]);
-    for (const std::string& team : teams_)
-      consider(team);
-    return best;
+    std::optional<TeamMatch> match = reading_.finder.find(wanted);
+    if (!match) return std::nullopt;
+    if (reading_.said.insert(key).second)
+      reading_.notes.push_back(cp437_to_utf8(reading_note(wanted, *match)));
+    return match->team;
   }
 
   const BracketSlots& field_;
   const std::vector<std::string>& labels_;
   int row_;
   std::vector<ImportProblem>& problems_;
+  TeamReading& reading_;
   std::vector<std::string> teams_;
 };
 
@@ -211,9 +211,27 @@ FormColumns map_columns(const CsvRow& header, const RegionNames& names,
     own.emplace(label_key(g.label), size_t(g.index) + 1);
     real.emplace(label_key(cp437_to_utf8(game_label(g, names))), size_t(g.index) + 1);
   }
+  // A form tool writes a grid question's row after the label ("SOUTH R1 G1 [Auburn v
+  // Alabama St]"): a header cell is the label it starts with, the longest, when a blank or a
+  // sign follows it.
+  auto lookup = [](const std::map<std::string, size_t>& labels, const std::string& cell) {
+    const std::string key = label_key(cell);
+    auto found = labels.find(key);
+    if (found != labels.end() || key.empty()) return found;
+    auto best = labels.end();
+    for (auto at = labels.begin(); at != labels.end(); ++at) {
+      const std::string& label = at->first;
+      if (label.size() < key.size() && key.starts_with(label) &&
+          !std::isalnum(static_cast<unsigned char>(key[label.size()])) &&
+          (best == labels.end() || label.size() > best->first.size()))
+        best = at;
+    }
+    return best;
+  };
   auto speakers = [&](const std::map<std::string, size_t>& labels) {
-    return std::count_if(header.begin(), header.end(),
-                         [&](const std::string& cell) { return labels.count(label_key(cell)); });
+    return std::count_if(header.begin(), header.end(), [&](const std::string& cell) {
+      return lookup(labels, cell) != labels.end();
+    });
   };
   const auto& wanted = names.on_file() && speakers(real) > speakers(own) ? real : own;
   form.used.assign(header.size(), false);
@@ -221,7 +239,7 @@ FormColumns map_columns(const CsvRow& header, const RegionNames& names,
   std::vector<std::string> ignored;
   for (size_t i = 0; i < header.size(); ++i) {
     if (label_key(header[i]).empty()) continue;
-    auto found = wanted.find(label_key(header[i]));
+    auto found = lookup(wanted, header[i]);
     if (found == wanted.end()) {
       ignored.push_back(quoted_cell(trim_blanks(header[i])) + " (" + column_letters(i) + ")");
       continue;
@@ -236,6 +254,10 @@ FormColumns map_columns(const CsvRow& header, const RegionNames& names,
     form.used[i] = true;
     form.labels[found->second] = cp437_to_utf8(utf8_to_cp437(trim_blanks(header[i])).bytes);
     if (form.labels[found->second].empty()) form.labels[found->second] = trim_blanks(header[i]);
+    // Read by the label it starts with, the column goes by that label alone.
+    if (label_key(header[i]) != found->first)
+      form.labels[found->second] =
+          cp437_to_utf8(header_row(&wanted == &real ? names : RegionNames())[found->second]);
   }
   if (std::none_of(form.at.begin(), form.at.end(), [](int at) { return at >= 0; })) {
     problems.push_back({1, "Name",
@@ -381,6 +403,7 @@ ImportPlan plan_import_on_names(const std::string& file_bytes, const BracketSlot
   // What stands in a column without a header is left out, and said once.
   std::set<size_t> unlabelled;
   std::map<std::string, int> rows_of_names;
+  TeamReading reading(field);
   int records = int(on_file.size());
   int first_beyond = 0;
   for (size_t i = 1; i < table.rows.size(); ++i) {
@@ -402,7 +425,7 @@ ImportPlan plan_import_on_names(const std::string& file_bytes, const BracketSlot
       all_blank = all_blank && blank_cell(game_cells.back());
     }
     if (all_blank || upper_case(trim_blanks(cell_of(0))) == upper_case(kHintRowName)) continue;
-    RowChecker check(field, form.labels, row, problems);
+    RowChecker check(field, form.labels, row, problems, reading);
     std::optional<std::string> name = check.text(cell_of(0), form.labels[0]);
     std::vector<std::string> picks = check.picks(game_cells);
     if (!name) continue;
@@ -436,6 +459,7 @@ ImportPlan plan_import_on_names(const std::string& file_bytes, const BracketSlot
     }
     plan.brackets.push_back(bracket_for(*name, field, picks));
   }
+  plan.notes.insert(plan.notes.end(), reading.notes.begin(), reading.notes.end());
   if (!unlabelled.empty()) {
     std::string list;
     size_t k = 0;

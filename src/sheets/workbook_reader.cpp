@@ -5,6 +5,8 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -19,6 +21,12 @@ constexpr size_t kMaxCellBytes = 32767;             // a spreadsheet's own longe
 constexpr size_t kMaxTextBytes = size_t(16) << 20;  // the text of all cells together
 constexpr size_t kMaxRows = 1'048'576;              // a sheet's rows and columns, as the
 constexpr size_t kMaxColumns = 16'384;              // spreadsheets have them at most
+// What reading one part's XML may take, whatever the part holds: elements open at once,
+// elements in all (twenty for each cell a form's sheet may hold) and the parser's own
+// memory (its buffer, the open elements' names, a tag's attributes).
+constexpr size_t kMaxDepth = 256;
+constexpr size_t kMaxElements = 20 * kSheetCells;
+constexpr size_t kMaxParserBytes = size_t(8) << 20;
 
 constexpr std::string_view kOdsTable = "urn:oasis:names:tc:opendocument:xmlns:table:1.0|";
 constexpr std::string_view kOdsText = "urn:oasis:names:tc:opendocument:xmlns:text:1.0|";
@@ -86,12 +94,14 @@ class SheetBuilder {
   std::vector<std::vector<std::string>> take() { return std::move(rows_); }
   std::string error;
 
- private:
+  // Refuses what would go past the budget before it is even gathered.
   bool fail() {
     error = "its first sheet holds more than a form can (" + std::to_string(kSheetCells) +
             " cells up to the last filled cell of each row)";
     return false;
   }
+
+ private:
   std::vector<std::vector<std::string>> rows_;
   size_t cells_ = 0, text_ = 0;
 };
@@ -106,6 +116,54 @@ class XmlHandler {
   virtual void text(std::string_view) {}
   bool done = false;  // seen all it needs: the rest of the part is not read
   std::string error;  // seen what it cannot take: the reading stops
+};
+
+// The parser's memory, counted against kMaxParserBytes: a block it asks for beyond that is
+// refused, and expat stops with "out of memory". Each block carries its size before it.
+class ParserMemory {
+ public:
+  static const XML_Memory_Handling_Suite* suite() {
+    static const XML_Memory_Handling_Suite functions{allocate, reallocate, release};
+    return &functions;
+  }
+  // The bytes the parsers of this thread hold now.
+  static size_t& in_use() {
+    thread_local size_t bytes = 0;
+    return bytes;
+  }
+
+ private:
+  static constexpr size_t kHeader = alignof(std::max_align_t);
+  static size_t size_of(void* block) {
+    return *reinterpret_cast<size_t*>(static_cast<char*>(block) - kHeader);
+  }
+  static void* place(void* raw, size_t size) {
+    *static_cast<size_t*>(raw) = size;
+    in_use() += size;
+    return static_cast<char*>(raw) + kHeader;
+  }
+  static bool affordable(size_t more) {
+    return more <= kMaxParserBytes && in_use() <= kMaxParserBytes - more;
+  }
+  static void* allocate(size_t size) {
+    if (!affordable(size)) return nullptr;
+    void* raw = std::malloc(size + kHeader);
+    return raw ? place(raw, size) : nullptr;
+  }
+  static void* reallocate(void* block, size_t size) {
+    if (!block) return allocate(size);
+    const size_t old = size_of(block);
+    if (size > old && !affordable(size - old)) return nullptr;
+    void* raw = std::realloc(static_cast<char*>(block) - kHeader, size + kHeader);
+    if (!raw) return nullptr;
+    in_use() -= old;
+    return place(raw, size);
+  }
+  static void release(void* block) {
+    if (!block) return;
+    in_use() -= size_of(block);
+    std::free(static_cast<char*>(block) - kHeader);
+  }
 };
 
 class ZipArchive {
@@ -170,24 +228,37 @@ class ZipArchive {
     struct Context {
       XML_Parser parser;
       XmlHandler* handler;
+      const std::string& name;
+      size_t depth = 0, elements = 0;
+      std::string bound;  // the bound the part went past
       void check() {
-        if (handler->done || !handler->error.empty()) XML_StopParser(parser, XML_FALSE);
+        if (handler->done || !handler->error.empty() || !bound.empty())
+          XML_StopParser(parser, XML_FALSE);
       }
     };
-    std::unique_ptr<XML_ParserStruct, void (*)(XML_Parser)> parser(XML_ParserCreateNS(nullptr, '|'),
-                                                                   XML_ParserFree);
+    static const XML_Char kSeparator[] = {'|', 0};
+    std::unique_ptr<XML_ParserStruct, void (*)(XML_Parser)> parser(
+        XML_ParserCreate_MM(nullptr, ParserMemory::suite(), kSeparator), XML_ParserFree);
     if (!parser) return "no memory to read " + name;
-    Context context{parser.get(), &handler};
+    Context context{parser.get(), &handler, name, 0, 0, {}};
     XML_SetUserData(parser.get(), &context);
     XML_SetElementHandler(
         parser.get(),
         [](void* data, const XML_Char* element, const XML_Char** attributes) {
           auto* c = static_cast<Context*>(data);
-          c->handler->start(element, attributes);
+          if (++c->depth > kMaxDepth)
+            c->bound =
+                c->name + " in it nests elements more than " + std::to_string(kMaxDepth) + " deep";
+          else if (++c->elements > kMaxElements)
+            c->bound =
+                c->name + " in it has more than " + std::to_string(kMaxElements) + " elements";
+          else
+            c->handler->start(element, attributes);
           c->check();
         },
         [](void* data, const XML_Char* element) {
           auto* c = static_cast<Context*>(data);
+          --c->depth;
           c->handler->end(element);
           c->check();
         });
@@ -202,9 +273,13 @@ class ZipArchive {
       return !broken;
     });
     if (!error.empty()) return error;
+    if (!context.bound.empty()) return context.bound;
     if (!handler.error.empty()) return handler.error;
     if (handler.done) return {};
     if (!broken) broken = XML_Parse(parser.get(), nullptr, 0, XML_TRUE) == XML_STATUS_ERROR;
+    if (broken && XML_GetErrorCode(parser.get()) == XML_ERROR_NO_MEMORY)
+      return name + " in it takes more than " + std::to_string(kMaxParserBytes >> 20) +
+             " MiB to read (a tag or a name that long?)";
     if (broken)
       return name + " in it is not well-formed XML (line " +
              std::to_string(XML_GetCurrentLineNumber(parser.get())) + ": " +
@@ -488,6 +563,7 @@ class OdsContentHandler : public XmlHandler {
                                     kMaxRows);
       cells_.clear();
       column_ = 0;
+      row_text_ = 0;
     } else if (named(name, kOdsTable, "table-cell") ||
                named(name, kOdsTable, "covered-table-cell")) {
       in_cell_ = true;
@@ -526,9 +602,21 @@ class OdsContentHandler : public XmlHandler {
     } else if (in_cell_ && (named(name, kOdsTable, "table-cell") ||
                             named(name, kOdsTable, "covered-table-cell"))) {
       in_cell_ = false;
-      if (!text_.empty())
-        for (size_t k = 0; k < cell_repeat_; ++k)
-          cells_.emplace_back(column_ + k, text_);
+      if (text_.empty()) {
+        column_ = std::min(column_ + cell_repeat_, kMaxColumns);
+        return;
+      }
+      // A row's repeated cells are copies: what the sheet could never take is refused
+      // before they are made.
+      row_text_ += text_.size() * cell_repeat_;
+      if (cells_.size() + cell_repeat_ > kSheetCells || column_ + cell_repeat_ > kMaxColumns ||
+          row_text_ > kMaxTextBytes) {
+        sheet.fail();
+        error = sheet.error;
+        return;
+      }
+      for (size_t k = 0; k < cell_repeat_; ++k)
+        cells_.emplace_back(column_ + k, text_);
       column_ = std::min(column_ + cell_repeat_, kMaxColumns);
     } else if (named(name, kOdsTable, "table-row")) {
       if (!cells_.empty())
@@ -551,7 +639,7 @@ class OdsContentHandler : public XmlHandler {
  private:
   bool seen_table_ = false, in_cell_ = false, in_paragraph_ = false;
   int depth_ = 0, skipped_ = 0;
-  size_t row_ = 0, row_repeat_ = 1, column_ = 0, cell_repeat_ = 1, paragraphs_ = 0;
+  size_t row_ = 0, row_repeat_ = 1, column_ = 0, cell_repeat_ = 1, paragraphs_ = 0, row_text_ = 0;
   std::vector<std::pair<size_t, std::string>> cells_;
   std::string text_;
 };

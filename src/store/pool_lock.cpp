@@ -30,13 +30,14 @@ std::string user_name() {
   return user;
 }
 
-// What the holder wrote: "PID\nUSER\nSTART\n". A holder that has not written yet (it takes
-// the lock first) gives a plainer description.
-std::string describe_holder(int fd) {
+// Who holds the lock, from what the holder wrote: "PID\nUSER\nSTART\n", and a command's
+// name on a line of its own after them. A holder that has not written yet (it takes the
+// lock first) gives a plainer description.
+LockRefusal describe_holder(int fd) {
   char buffer[256];
   ssize_t n = ::pread(fd, buffer, sizeof buffer - 1, 0);
   std::string text(buffer, n > 0 ? size_t(n) : 0);
-  std::string fields[3];
+  std::string fields[4];
   size_t at = 0;
   for (std::string& field : fields) {
     size_t end = text.find('\n', at);
@@ -44,13 +45,21 @@ std::string describe_holder(int fd) {
     field = text.substr(at, end - at);
     at = end + 1;
   }
-  if (fields[0].empty()) return "another process";
+  if (fields[0].empty()) return {true, "another process"};
   // A holder that could not write its line (a read-only lock file) leaves what was there.
   const bool number = fields[0].find_first_not_of("0123456789") == std::string::npos;
   if (!number || fields[1].empty() || fields[2].empty() || fields[0].size() > 10)
-    return std::string("another process (its lock file ") + kLockFile +
-           " cannot be read to say which)";
-  return "process " + fields[0] + " of " + fields[1] + ", since " + fields[2];
+    return {true, std::string("another process (its lock file ") + kLockFile +
+                      " cannot be read to say which)"};
+  LockRefusal held{true, "process " + fields[0] + " of " + fields[1]};
+  const std::string& command = fields[3];
+  if (!command.empty() && command.size() <= 20 &&
+      command.find_first_not_of("abcdefghijklmnopqrstuvwxyz-") == std::string::npos) {
+    held.why += " (brackivo " + command + ")";
+    held.holder_ends_by_itself = true;
+  }
+  held.why += ", since " + fields[2];
+  return held;
 }
 
 // What is wrong with the lock file that is there; "" when it is a plain file or missing.
@@ -65,7 +74,7 @@ std::string lock_file_problem() {
 
 }  // namespace
 
-std::optional<PoolLock> PoolLock::try_take(LockRefusal* refusal) {
+std::optional<PoolLock> PoolLock::try_take(LockRefusal* refusal, const std::string& command) {
   // A lock file that is no plain file locks nothing a second copy would see: a link may
   // lead anywhere and a folder cannot be opened for writing.
   if (std::string wrong = lock_file_problem(); !wrong.empty()) {
@@ -94,13 +103,14 @@ std::optional<PoolLock> PoolLock::try_take(LockRefusal* refusal) {
   while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     if (errno == EINTR) continue;
     if (refusal)
-      *refusal = errno == EWOULDBLOCK ? LockRefusal{true, describe_holder(fd)}
+      *refusal = errno == EWOULDBLOCK ? describe_holder(fd)
                                       : LockRefusal{false, describe_file_error(errno)};
     ::close(fd);
     return std::nullopt;
   }
   std::string holder = std::to_string(::getpid()) + "\n" + user_name() + "\n" +
-                       local_time_text(std::time(nullptr)) + "\n";
+                       local_time_text(std::time(nullptr)) + "\n" +
+                       (command.empty() ? "" : command + "\n");
   if (::ftruncate(fd, 0) == 0) (void)!::pwrite(fd, holder.data(), holder.size(), 0);
   ++g_locks_held;
   return PoolLock(fd);

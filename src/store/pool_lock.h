@@ -2,7 +2,8 @@
 // One writing copy per pool folder. The lock is an advisory flock() on BRACKIVO.LCK in the
 // pool folder: the kernel lets go of it when the holder ends, however it ends (SIGKILL
 // too), so there is never a stale lock to clear. The holder writes its process number,
-// user and start time into the file, so that a second copy can say who has the pool.
+// user and start time into the file, so that a second copy can say who has the pool; a
+// command adds its name, so that one refused can tell a holder that ends by itself.
 // Every writer of the pool takes it: the full-screen program for its whole run, `import`
 // and `restore` while they work, and any save made without it for that save alone.
 
@@ -23,12 +24,18 @@ struct LockRefusal {
   std::string why;
   bool bad_lock_file = false;
   int error = 0;  // the errno value when the lock file could not be opened
+  // The holder is a command (`why` names it), which lets go when it is done; else the
+  // full-screen program, which holds the pool until it is quit.
+  bool holder_ends_by_itself = false;
 };
 
 class PoolLock {
  public:
   // Takes the lock of the pool in the current folder without waiting.
-  static std::optional<PoolLock> try_take(LockRefusal* refusal = nullptr);
+  // `command`: the name of the command that takes it ("won"); none for the full-screen
+  // program.
+  static std::optional<PoolLock> try_take(LockRefusal* refusal = nullptr,
+                                          const std::string& command = {});
 
   PoolLock(PoolLock&& other) noexcept;
   PoolLock& operator=(PoolLock&& other) noexcept;

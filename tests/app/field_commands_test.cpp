@@ -96,14 +96,14 @@ TEST(FieldCommands, TheRealFieldIsSavedAsTheSetUpScreenSavesItAndExportedBackAsI
 TEST(FieldCommands, AFileWithProblemsListsThemAllAndWritesNothing) {
   TempFolder folder;
   std::string text = read_file_bytes(kFixture);
-  text.replace(text.find("N Carolina"), 10, "North Carolina");
+  text.replace(text.find("N Carolina"), 10, "North Carolna");
   text.replace(text.find("Gonzaga"), 7, "Gonzga");
   text.replace(text.find("Duke"), 4, "Auburn");
   write_file_bytes("bad.csv", text);
   CommandRun r = run(run_field_command, {"field", "import", "bad.csv"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err,
-            "bad.csv:12: column Team: \"North Carolina\" has 14 characters; a team's name has at "
+            "bad.csv:12: column Team: \"North Carolna\" has 13 characters; a team's name has at "
             "most 10 (what a place of the bracket holds): use a shorter form (the built-in list "
             "has \"N Carolina\")\n"
             "bad.csv:34: column Team: \"Auburn\" is on row 2 too\n"
@@ -112,13 +112,14 @@ TEST(FieldCommands, AFileWithProblemsListsThemAllAndWritesNothing) {
     EXPECT_FALSE(fs::exists(file)) << file;
 
   // Fixed, the typo is saved as a new team, and said beside the built-in name it is near.
-  text.replace(text.find("North Carolina"), 14, "N Carolina");
+  text.replace(text.find("North Carolna"), 13, "N Carolina");
   text.replace(text.find("East,1,Auburn"), 13, "East,1,Duke");
   write_file_bytes("bad.csv", text);
   r = run(run_field_command, {"field", "import", "bad.csv"});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.err.find("    Gonzga    (row 57; did you mean the built-in \"Gonzaga\"?)\n"),
-            std::string::npos)
+  EXPECT_NE(
+      r.err.find("    Gonzga    (row 57; did you mean the built-in \"Gonzaga\"? one letter off)\n"),
+      std::string::npos)
       << r.err;
 
   EXPECT_EQ(run(run_field_command, {"field", "import", "missing.csv"}).status, 1);
@@ -298,8 +299,10 @@ TEST(WonCommand, RecordsEachGameInOrderRefusesWhatCannotBeAndCorrectsAWrongResul
            Refused{{"won", "Auburn", "Auburn"},
                    "brackivo won: Auburn's next opponent is not known yet (the winner of South "
                    "R1 G2)\n"},
-           Refused{{"won", "Aubrn", "Duke"},
-                   "brackivo won: no team \"Aubrn\" in the field (the nearest is \"Auburn\")\n"},
+           Refused{
+               {"won", "Aubrn", "Duke"},
+               "brackivo won: no team \"Aubrn\" in the field; did you mean \"Auburn\"? (one letter "
+               "off)\n"},
            Refused{{"won", "--correct", "Duke"},
                    "brackivo won: Duke has lost no game on file: there is nothing to correct\n"},
        }) {
@@ -399,6 +402,76 @@ TEST(RealSeason, TheFieldFileGoesToStandingsAndThePageInTheRealRegionsNames) {
   CommandRun page = run(run_standings_command, {"standings", "--html"});
   EXPECT_NE(page.out.find("<h3>Midwest</h3>"), std::string::npos);
   EXPECT_NE(page.out.find("SEMI East-Midwest"), std::string::npos);
+}
+
+TEST(RealSeason, EverydayNamesAreTheBuiltInTeamsInTheFieldThePicksAndTheResults) {
+  TempFolder folder;
+  // The field as the news writes it: none of these is a team of the pool's own.
+  std::string text = read_file_bytes(kFixture);
+  for (auto [builtin, everyday] : {std::pair{"South,2,Mich State", "South,2,Michigan State"},
+                                   {"South,6,Miss\r\n", "South,6,Ole Miss\r\n"},
+                                   {"West,8,Conn U", "West,8,UConn"},
+                                   {"East,6,Brig Young", "East,6,BYU"},
+                                   {"West,2,St Johns", "West,2,St. John's"},
+                                   {"Midwest,12,McNeese St", "Midwest,12,McNeese"}}) {
+    ASSERT_NE(text.find(builtin), std::string::npos) << builtin;
+    text.replace(text.find(builtin), std::string(builtin).size(), everyday);
+  }
+  write_file_bytes("field.csv", text);
+  CommandRun field = run(run_field_command, {"field", "import", "field.csv"});
+  ASSERT_EQ(field.status, 0) << field.err;
+  EXPECT_NE(field.err.find("read \"UConn\" as \"Conn U\" (another name of the team)"),
+            std::string::npos)
+      << field.err;
+  EXPECT_NE(field.err.find("read \"Ole Miss\" as \"Miss\""), std::string::npos) << field.err;
+  EXPECT_EQ(read_file_bytes(kOwnTeamsFile),
+            "UC S Diego\r\nLipscomb\r\nBryant\r\nGrnd Canyn\r\nOmaha\r\nNorfolk St\r\nLiberty\r\n"
+            "Mt St Mary\r\nHigh Point\r\nTroy\r\nWofford\r\nSIU Edwrds\r\n");
+  EXPECT_NE(read_file_bytes(kResultsFile).find("\r\nConn U\r\n"), std::string::npos);
+  // A built-in team by another name is not a team of the pool's own to be.
+  CommandRun add = run(run_teams_command, {"teams", "add", "UConn", "Michigan St"});
+  EXPECT_EQ(add.status, 1);
+  EXPECT_NE(add.err.find("\"UConn\" is a built-in team (Conn U)"), std::string::npos) << add.err;
+  EXPECT_NE(add.err.find("\"Michigan St\" is a built-in team (Mich State)"), std::string::npos)
+      << add.err;
+
+  // A form tool's sheet: each game's header carries its question's row after the label, and
+  // the players write the names they know, the same one in many rows said once.
+  const std::string form = run(run_template_command, {"template"}).out;
+  const CsvTable table = parse_csv(form);
+  CsvRow header = table.rows[0];
+  for (const Game& g : games())
+    if (g.round == 1)
+      header[size_t(g.index) + 1] += " [" + table.rows[1][size_t(g.index) + 1] + "]";
+  std::string sheet;
+  append_csv_row(sheet, header);
+  for (int k = 0; k < 3; ++k) {
+    CsvRow row{"Player " + std::to_string(k + 1)};
+    for (const Game& g : games()) {
+      const std::string& hint = table.rows[1][size_t(g.index) + 1];
+      std::string pick = g.round == 1 ? hint.substr(0, hint.find(" v ")) : "";
+      if (pick == "Conn U") pick = "UConn";
+      if (pick == "Mich State") pick = "Michigan St.";
+      row.push_back(pick);
+    }
+    append_csv_row(sheet, row);
+  }
+  write_file_bytes("sheet.csv", sheet);
+  CommandRun imported = run(run_import_command, {"import", "sheet.csv"});
+  ASSERT_EQ(imported.status, 0) << imported.err;
+  EXPECT_NE(imported.err.find("3 players added"), std::string::npos) << imported.err;
+  const size_t note = imported.err.find("read \"UConn\" as \"Conn U\"");
+  ASSERT_NE(note, std::string::npos) << imported.err;
+  EXPECT_EQ(imported.err.find("read \"UConn\"", note + 1), std::string::npos) << imported.err;
+  EXPECT_NE(imported.err.find("read \"Michigan St.\" as \"Mich State\""), std::string::npos);
+  EXPECT_NE(read_file_bytes(kPlayersFile).find("\r\nConn U\r\n"), std::string::npos);
+
+  CommandRun won = run(run_won_command, {"won", "UConn", "michigan st", "Saint John's"});
+  ASSERT_EQ(won.status, 0) << won.err;
+  EXPECT_EQ(won.out.substr(0, won.out.find("Leader")),
+            "West R1 G2: Conn U over Oklahoma\n"
+            "South R1 G8: Mich State over Bryant\n"
+            "West R1 G8: St Johns over Omaha\n");
 }
 
 }  // namespace

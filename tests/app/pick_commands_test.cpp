@@ -136,7 +136,8 @@ TEST(PickCommands, AFileWithAFaultWritesNothingAndListsEveryProblem) {
   EXPECT_EQ(r.err,
             "bad.csv:4: column Name: \"Ann\" is on file already (import --replace replaces the "
             "record)\n"
-            "bad.csv:5: column FINAL: no team \"Duke\" in the field; the nearest is \"DukeA\"\n"
+            // As close to DukeA as to DukeB: no hint.
+            "bad.csv:5: column FINAL: no team \"Duke\" in the field\n"
             "brackivo import: nothing was written (2 problems)\n");
   EXPECT_EQ(read_file_bytes(kPlayersFile), players);
   EXPECT_FALSE(fs::exists(kPlayersTempFile));
@@ -151,29 +152,44 @@ TEST(PickCommands, ImportWaitsForNoOneAndWritesNothingWhileThePoolIsOpen) {
   write_field();
   write_file_bytes("one.csv", fill(testing::run_command(run_template_command, {"template"}).out,
                                    {{"Ann", true}}));
-  int ready[2];
-  ASSERT_EQ(::pipe(ready), 0);
-  pid_t holder = ::fork();
-  ASSERT_GE(holder, 0);
-  if (holder == 0) {
-    ::alarm(30);  // never outlive a lost parent
-    auto lock = PoolLock::try_take();
-    char c = lock ? 'y' : 'n';
-    if (::write(ready[1], &c, 1) != 1) ::_exit(1);
-    ::pause();
-    ::_exit(0);
+  // The full-screen program holds the pool until it is quit; a command lets go by itself.
+  const struct {
+    std::string holder;  // the command that holds the lock; none for the program
+    std::string says;
+  } holders[] = {
+      {"", ", since 20"},
+      {"", "; quit it first\n"},
+      {"won", " (brackivo won), since 20"},
+      {"won", "; try again in a moment\n"},
+  };
+  for (const auto& h : holders) {
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    pid_t holder = ::fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+      ::alarm(30);  // never outlive a lost parent
+      auto lock = PoolLock::try_take(nullptr, h.holder);
+      char c = lock ? 'y' : 'n';
+      if (::write(ready[1], &c, 1) != 1) ::_exit(1);
+      ::pause();
+      ::_exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ASSERT_EQ(c, 'y');
+    CommandRun r = testing::run_command(run_import_command, {"import", "one.csv"});
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("the pool is open in process " + std::to_string(holder)),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find(h.says), std::string::npos) << h.holder << ": " << r.err;
+    EXPECT_FALSE(fs::exists(kPlayersFile));
   }
-  char c = 0;
-  ASSERT_EQ(::read(ready[0], &c, 1), 1);
-  ASSERT_EQ(c, 'y');
-  CommandRun r = testing::run_command(run_import_command, {"import", "one.csv"});
-  ::kill(holder, SIGKILL);
-  ::waitpid(holder, nullptr, 0);
-  ::close(ready[0]);
-  ::close(ready[1]);
-  EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("the pool is open in process"), std::string::npos) << r.err;
-  EXPECT_FALSE(fs::exists(kPlayersFile));
   EXPECT_EQ(testing::run_command(run_import_command, {"import", "one.csv"}).status, 0);
 }
 

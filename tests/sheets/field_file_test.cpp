@@ -107,10 +107,10 @@ TEST(FieldFile, EveryProblemIsListedWithItsRowAndColumn) {
         "and Team)"}},
       {"a name too long, with the built-in name close to it",
        [](auto& rows) {
-         rows[row_of(rows, "South", 11)][2] = "North Carolina";
+         rows[row_of(rows, "South", 11)][2] = "North Carolna";
          rows[row_of(rows, "West", 15)][2] = "Nebraska-Omaha";
        },
-       {"f.csv:12: column Team: \"North Carolina\" has 14 characters; a team's name has at most "
+       {"f.csv:12: column Team: \"North Carolna\" has 13 characters; a team's name has at most "
         "10 (what a place of the bracket holds): use a shorter form (the built-in list has \"N "
         "Carolina\")",
         "f.csv:32: column Team: \"Nebraska-Omaha\" has 14 characters; a team's name has at most "

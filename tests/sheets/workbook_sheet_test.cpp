@@ -1,6 +1,10 @@
 #include "sheets/workbook_sheet.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
 
 #include "support/test_pc.h"
 #include "support/workbook_files.h"
@@ -164,6 +168,99 @@ TEST(WorkbookSheet, AZipThatIsNoSheetOrTooBigSaysWhy) {
   }
   EXPECT_EQ(file_kind("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1 rest"), FileKind::legacy_office);
   EXPECT_EQ(file_kind("Name,x"), FileKind::text);
+}
+
+// Workbooks that unpack small into what a parser could spend gigabytes on, each refused
+// with what it went past.
+struct Bomb {
+  const char* what;
+  std::string bytes;
+  std::string says;
+};
+
+std::vector<Bomb> make_workbook_bombs() {
+  auto xlsx_sheet = [](const std::string& sheet) {
+    ZipEntries entries = testing::xlsx_entries({{"a"}});
+    for (auto& [name, content] : entries)
+      if (name == "xl/worksheets/sheet2.xml") content = sheet;
+    return zip_of(entries);
+  };
+  auto repeat = [](const std::string& piece, size_t times) {
+    std::string out;
+    out.reserve(piece.size() * times);
+    for (size_t i = 0; i < times; ++i)
+      out += piece;
+    return out;
+  };
+  ZipEntries ods = testing::ods_entries({{"a"}});
+  ods[2].second =
+      "<d xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+      "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"><table:table>"
+      "<table:table-row>" +
+      repeat("<table:table-cell table:number-columns-repeated=\"16384\"><text:p>" +
+                 std::string(1000, 'x') + "</text:p></table:table-cell>",
+             2000) +
+      "</table:table-row></table:table></d>";
+  return {
+      {"9.5 million elements, each inside the one before",
+       xlsx_sheet("<worksheet><sheetData>" + repeat("<a>", 9'500'000)),
+       "xl/worksheets/sheet2.xml in it nests elements more than 256 deep"},
+      {"15 million empty elements",
+       xlsx_sheet("<worksheet><sheetData>" + repeat("<a/>", 15'000'000) +
+                  "</sheetData></worksheet>"),
+       "xl/worksheets/sheet2.xml in it has more than 4000000 elements"},
+      {"a tag name of 60 MB",
+       xlsx_sheet("<worksheet><sheetData><" + std::string(60'000'000, 'a') + "/></sheetData>"),
+       "xl/worksheets/sheet2.xml in it takes more than 8 MiB to read"},
+      {"an attribute of 60 MB",
+       xlsx_sheet("<worksheet><sheetData><row a=\"" + std::string(60'000'000, 'a') + "\"/>"),
+       "xl/worksheets/sheet2.xml in it takes more than 8 MiB to read"},
+      {"cells of 1000 bytes repeated across the row 2000 times", zip_of(ods, true),
+       "its first sheet holds more than a form can"},
+  };
+}
+
+const std::vector<Bomb>& workbook_bombs() {
+  static const std::vector<Bomb> bombs = make_workbook_bombs();
+  return bombs;
+}
+
+TEST(WorkbookSheet, ABombIsRefusedForWhatItGoesPast) {
+  TempFolder folder;
+  for (const Bomb& bomb : workbook_bombs()) {
+    EXPECT_LT(bomb.bytes.size(), size_t(4) << 20) << bomb.what;
+    WorkbookSheet sheet = read_workbook_sheet(bomb.bytes);
+    EXPECT_NE(sheet.error.find(bomb.says), std::string::npos) << bomb.what << ": " << sheet.error;
+    EXPECT_TRUE(sheet.rows.empty()) << bomb.what;
+  }
+}
+
+// The memory a process has touched: now (VmRSS) or at its peak (VmHWM), in KiB.
+size_t resident_kib(const std::string& field) {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind(field + ":", 0) == 0) return std::stoul(line.substr(field.size() + 1));
+  return 0;
+}
+
+// Reading a bomb takes a few tens of MB at most: each is read in a child of its own, whose
+// peak is measured from where it began.
+TEST(WorkbookSheet, ABombTakesNoMoreThanTensOfMegabytes) {
+  TempFolder folder;
+  constexpr size_t kMostKib = 48 * 1024;
+  for (const Bomb& bomb : workbook_bombs()) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      const size_t before = resident_kib("VmRSS");
+      (void)read_workbook_sheet(bomb.bytes);
+      _exit(resident_kib("VmHWM") - before <= kMostKib ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << bomb.what << " took more than " << kMostKib / 1024 << " MiB";
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// The baseline of the benchmarks: the least a menu on the terminal library costs. Five
-// items on a coloured screen, Up and Down move the highlight, q quits; it waits in getch.
+// The baseline of the benchmarks: the least a menu on the terminal library costs. A plain
+// menu as the peers draw one: a caption and five one-line items on a coloured screen, the
+// current one lit; Up and Down move the highlight, q quits; it waits in getch.
 #include <curses.h>
 #include <locale.h>
 
@@ -7,9 +8,7 @@ namespace {
 
 void draw_item(int i, bool lit) {
   attron(COLOR_PAIR(lit ? 2 : 1) | (lit ? A_BOLD : 0));
-  for (int r = 0; r < 5; ++r)
-    mvhline(9 + 8 * i + r, 28, ' ', 24);
-  mvprintw(11 + 8 * i, 34, "Menu item %d", i + 1);
+  mvprintw(10 + i, 30, "   Menu item %d    ", i + 1);
   attroff(COLOR_PAIR(lit ? 2 : 1) | (lit ? A_BOLD : 0));
 }
 
@@ -24,10 +23,10 @@ int main() {
   curs_set(0);
   start_color();
   init_pair(1, COLOR_BLACK, COLOR_CYAN);
-  init_pair(2, COLOR_WHITE, COLOR_CYAN);
+  init_pair(2, COLOR_WHITE, COLOR_RED);
   init_pair(3, COLOR_BLACK, COLOR_BLUE);
   bkgd(COLOR_PAIR(3));
-  mvprintw(2, 35, "MAIN MENU");
+  mvprintw(8, 35, "MAIN MENU");
   int current = 0;
   for (int i = 0; i < 5; ++i)
     draw_item(i, i == current);

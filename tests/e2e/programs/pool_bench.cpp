@@ -200,7 +200,7 @@ int bench_program(int runs) {
   }
 
   // Start-up: from the start of the process to the title standing whole.
-  std::vector<double> to_title, to_output, bare;
+  std::vector<double> to_title, to_output, bare, bare_output;
   for (int i = 0; i < runs; ++i) {
     auto t = Clock::now();
     PtyProcess p(in_pool(pool));
@@ -222,6 +222,8 @@ int bench_program(int runs) {
     plain.path = NCURSES_MENU;
     t = Clock::now();
     PtyProcess e(plain);
+    if (!e.wait_until([&] { return !e.output().empty(); })) return 1;
+    bare_output.push_back(ms_since(t));
     if (!e.wait_for_text("Menu item 5")) return 1;
     bare.push_back(ms_since(t));
   }
@@ -235,6 +237,9 @@ int bench_program(int runs) {
       "first output after %.1f ms: the program's own share is %.1f ms\n",
       median(to_title), runs, doors_ms, median(bare), median(to_output),
       median(to_title) - doors_ms);
+  std::printf(
+      "  first byte: brackivo %.2f ms, the ncurses menu %.2f ms: %.2f x (goal: at most 1.2 x)\n",
+      median(to_output), median(bare_output), median(to_output) / median(bare_output));
 
   // Peak memory at the main menu, and with the full pool ranked on the score list.
   PtyProcess p(in_pool(pool));
@@ -269,7 +274,10 @@ int bench_program(int runs) {
     PtyProcess b(baseline.options);
     if (!b.wait_for_text(baseline.ready)) return 1;
     b.settle(milliseconds(200));
-    std::printf("  %s: %ld KiB\n", baseline.name, status_kb(b.pid(), "VmHWM:"));
+    const long kb = status_kb(b.pid(), "VmHWM:");
+    std::printf("  %s: %ld KiB; the main menu %.2f x it%s\n", baseline.name, kb,
+                double(menu_peak) / double(kb),
+                std::string(baseline.name).rfind("dialog", 0) == 0 ? " (goal: at most 1.5 x)" : "");
   }
 
   // Scoring through the real program, beside the same screens with one player; the copy

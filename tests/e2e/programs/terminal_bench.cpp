@@ -180,7 +180,7 @@ LaunchOptions command(const std::string& path, std::vector<std::string> args) {
 
 std::vector<Program> baselines() {
   std::vector<Program> out;
-  out.push_back({"ncurses_menu (trivial)", command(NCURSES_MENU, {}), "Menu item 5"});
+  out.push_back({"ncurses_menu (a plain menu)", command(NCURSES_MENU, {}), "Menu item 5"});
   const std::vector<std::string> items = {"1",      "Set up", "2",     "Rounds", "3",
                                           "Scores", "4",      "Print", "5",      "Quit"};
   for (const char* peer : {"/usr/bin/dialog", "/usr/bin/whiptail"}) {
@@ -269,6 +269,7 @@ int main(int argc, char** argv) {
   // timed wait.
   std::printf("CPU to the first screen (the program: the title standing whole; median of %d)\n",
               runs);
+  double program_cpu = 0;
   {
     std::vector<double> cpu;
     long wakeups = 0;
@@ -285,6 +286,7 @@ int main(int argc, char** argv) {
       wakeups = wakeups_of(p.pid()) - w0;
       wait_seconds = seconds_since(t);
     }
+    program_cpu = median(cpu);
     std::printf("  %-28s %6.2f ms CPU\n", "brackivo", median(cpu));
     std::printf("  %-28s %6ld wake-ups over its %.2f s (a timed wait: the least is 1)\n",
                 "the title's wait", wakeups, wait_seconds);
@@ -297,7 +299,11 @@ int main(int argc, char** argv) {
       p.settle(milliseconds(100));
       cpu.push_back(cpu_ms(p.pid()));
     }
-    std::printf("  %-28s %6.2f ms CPU\n", peer.name.c_str(), median(cpu));
+    if (&peer == &peers.front())
+      std::printf("  %-28s %6.2f ms CPU: brackivo %.2f x it (goal: at most 1.5 x)\n",
+                  peer.name.c_str(), median(cpu), program_cpu / median(cpu));
+    else
+      std::printf("  %-28s %6.2f ms CPU\n", peer.name.c_str(), median(cpu));
   }
 
   // 2. A highlight move on the main menu.
@@ -336,8 +342,9 @@ int main(int argc, char** argv) {
   }
 
   // 4. A screen change on a slow link: the main menu to the set-up menu, the median of
-  // `runs`; beside it the same change on a fast link (the effect's own time) and the final
-  // screen's least bytes over the link.
+  // `runs`, on a link slow from the start and on one that was fast at start-up and slows
+  // just before the key; beside them the same change on a fast link (the effect's own time)
+  // and the final screen's least bytes over the link.
   std::printf(
       "A screen change at %zu bytes/s (main menu to set-up menu, with its effect; median of %d)\n",
       kSlowLink, runs);
@@ -346,19 +353,36 @@ int main(int argc, char** argv) {
       size_t bytes = 0, least = 0;
       long writes = 0;
       double seconds = 0;
+      double pause = 0;  // until the change itself begins (after the menu's click)
     };
-    auto change = [&](size_t rate) -> std::optional<Change> {
-      // The whole session on the link, as over a slow ssh connection.
+    // The whole session on the link, as over a slow ssh connection (`slows_at_key`: fast
+    // until the main menu stands, then slow).
+    auto change = [&](size_t rate, bool slows_at_key) -> std::optional<Change> {
       PtyProcess p(in_pool(pool));
-      p.set_read_rate(rate);
+      if (!slows_at_key) p.set_read_rate(rate);
       p.up();
       if (!walk_to(p, kMainMenuCaption, kMainMenuBoxes, 1, milliseconds(30000))) return {};
       p.settle(milliseconds(500));
+      if (slows_at_key) p.set_read_rate(rate);
       std::vector<Cell> before = snapshot(p);
       size_t start = p.output().size();
       long w0 = writes_of(p.pid());
       auto t = Clock::now();
       p.enter();
+      // The menu's click (a highlight and a two-tick tone, kept as a wait) comes before the
+      // change: the program has nothing of the new screen to send until it ends.
+      double pause = -1;
+      if (rate == 0) {
+        while (seconds_since(t) < 30) {
+          p.pump(milliseconds(1));
+          const std::vector<Cell> now = snapshot(p);
+          size_t differ = 0;
+          for (size_t i = 0; i < now.size() && i < before.size(); ++i)
+            differ += !same_cell(now[i], before[i]);
+          if (differ > 200) break;  // more than the click's item: the change has begun
+          pause = seconds_since(t);
+        }
+      }
       if (!p.wait_for_text(kSetMenuCaption, milliseconds(30000))) return {};
       // Done when the link has been idle a while.
       double last = seconds_since(t);
@@ -374,31 +398,55 @@ int main(int argc, char** argv) {
       c.least = least_bytes(before, snapshot(p), p.rows(), p.cols(), true);
       c.writes = writes_of(p.pid()) - w0;
       c.seconds = last;
+      c.pause = pause;
       return c;
     };
-    std::vector<double> slow_seconds, fast_seconds;
-    std::vector<size_t> bytes, least;
-    std::vector<long> writes;
+    struct Link {
+      const char* name;
+      bool slows_at_key;
+      std::vector<double> seconds;
+      std::vector<size_t> bytes;
+      std::vector<long> writes;
+    } links[] = {{"brackivo, slow from the start", false, {}, {}, {}},
+                 {"brackivo, slows at the key", true, {}, {}, {}}};
+    std::vector<double> fast_seconds, pauses;
+    std::vector<size_t> least;
     for (int run = 0; run < runs; ++run) {
-      auto slow = change(kSlowLink);
-      auto fast = change(0);
-      if (!slow || !fast) {
+      auto fast = change(0, false);
+      if (!fast) {
         std::fprintf(stderr, "terminal_bench: the set-up menu did not come\n");
         return 1;
       }
-      slow_seconds.push_back(slow->seconds);
       fast_seconds.push_back(fast->seconds);
-      bytes.push_back(slow->bytes);
-      least.push_back(slow->least);
-      writes.push_back(slow->writes);
+      pauses.push_back(fast->pause);
+      for (Link& link : links) {
+        auto slow = change(kSlowLink, link.slows_at_key);
+        if (!slow) {
+          std::fprintf(stderr, "terminal_bench: the set-up menu did not come\n");
+          return 1;
+        }
+        link.seconds.push_back(slow->seconds);
+        link.bytes.push_back(slow->bytes);
+        link.writes.push_back(slow->writes);
+        least.push_back(slow->least);
+      }
     }
-    const double floor = std::max(median(fast_seconds), double(median(least)) / double(kSlowLink));
-    std::printf("  %-28s %6zu bytes, %.2f s, in %ld write(s) (%.2f x the floor)\n", "brackivo",
-                median(bytes), median(slow_seconds), median(writes), median(slow_seconds) / floor);
-    std::printf("  %-28s %.2f s\n", "the change on a fast link", median(fast_seconds));
-    std::printf("  %-28s %6zu bytes, %.2f s\n", "the final screen's least", median(least),
+    // The floor: the change on a fast link, or the click's pause and then the final screen's
+    // least bytes over the link, whichever is longer.
+    const double floor =
+        std::max(median(fast_seconds), median(pauses) + double(median(least)) / double(kSlowLink));
+    for (const Link& link : links)
+      std::printf(
+          "  %-30s %6zu bytes, %.2f s, in %ld write(s) (%.2f x the floor; goal: at most "
+          "1.2 x)\n",
+          link.name, median(link.bytes), median(link.seconds), median(link.writes),
+          median(link.seconds) / floor);
+    std::printf("  %-30s %.2f s\n", "the change on a fast link", median(fast_seconds));
+    std::printf("  %-30s %6zu bytes, %.2f s\n", "the final screen's least", median(least),
                 double(median(least)) / double(kSlowLink));
-    std::printf("  %-28s %.2f s (the larger of the two)\n", "floor", floor);
+    std::printf("  %-30s %.2f s\n", "the click before the change", median(pauses));
+    std::printf("  %-30s %.2f s (the fast change, or the click and then the least bytes)\n",
+                "floor", floor);
   }
   return 0;
 }
