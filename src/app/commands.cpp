@@ -1,6 +1,10 @@
 #include "app/commands.h"
 
+#include <cctype>
+#include <string>
+
 #include "app/command_list.h"
+#include "model/edit_distance.h"
 
 namespace brackivo {
 
@@ -28,6 +32,29 @@ const Command* find_command(std::string_view name) {
   for (const Command& c : commands())
     if (name == c.name) return &c;
   return nullptr;
+}
+
+std::vector<const Command*> commands_near(std::string_view word, const std::vector<Command>& more) {
+  std::string lower;
+  for (char c : word) {
+    if (!std::isalpha(static_cast<unsigned char>(c))) return {};
+    lower += char(std::tolower(static_cast<unsigned char>(c)));
+  }
+  std::vector<const Command*> nearest;
+  size_t best = 3;
+  auto consider = [&](const Command& c) {
+    const std::string name = c.name;
+    const size_t distance = edit_distance(lower, name);
+    if (distance > (name.size() > 5 ? 2u : 1u) || distance > best) return;
+    if (distance < best) nearest.clear();
+    best = distance;
+    nearest.push_back(&c);
+  };
+  for (const Command& c : commands())
+    consider(c);
+  for (const Command& c : more)
+    consider(c);
+  return nearest;
 }
 
 }  // namespace brackivo

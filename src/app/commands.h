@@ -19,5 +19,11 @@ struct Command {
 const std::vector<Command>& commands();
 // The command of that name, or nullptr.
 const Command* find_command(std::string_view name);
+// The commands a mistyped first word was meant for: a word of letters one letter off a
+// name of up to five letters, or up to two off a longer one, in any letter case; the
+// nearest of them. Empty for any other word, which the full-screen program takes. `more` are
+// commands beside these (the network front end's).
+std::vector<const Command*> commands_near(std::string_view word,
+                                          const std::vector<Command>& more = {});
 
 }  // namespace brackivo

@@ -6,6 +6,7 @@
 
 #include "app/command_line.h"
 #include "app/command_list.h"
+#include "model/results_damage.h"
 #include "platform/cp437.h"
 #include "platform/dos_files.h"
 #include "platform/input_file.h"
@@ -56,6 +57,22 @@ bool holds_later_results(const BracketSlots& results) {
   const UnfilledValues& unfilled = results.unfilled;
   return any_held(results.winner) || any_held(unfilled.beside_regional_final) ||
          any_held(unfilled.semi_final_row) || any_held(unfilled.final_row);
+}
+
+// Names the recorded results that the new field leaves naming a team no longer in its game
+// (the first few; `standings` says them all).
+void say_results_left_behind(const BracketSlots& results, const RegionNames& names) {
+  constexpr size_t kShown = 8;
+  const std::vector<ResultsDamage> damage = find_results_damage(results);
+  if (damage.empty()) return;
+  std::cerr << "brackivo field: " << damage.size()
+            << (damage.size() == 1 ? " result names a team" : " results name teams")
+            << " no longer in their games; enter them again:\n";
+  for (size_t i = 0; i < damage.size() && i < kShown; ++i)
+    std::cerr << "    " << cp437_to_utf8(game_label(*game_at(damage[i].place), names)) << ": "
+              << cp437_to_utf8(damage[i].what) << "\n";
+  if (damage.size() > kShown)
+    std::cerr << "    and " << damage.size() - kShown << " more (brackivo standings lists them)\n";
 }
 
 // The file's bytes as they were, to put back when a later save of the same change fails.
@@ -150,8 +167,10 @@ int run_import(const std::string& path) {
       std::cerr << "\n";
     }
   }
-  if (later)
+  if (later) {
     std::cerr << "brackivo field: the results entered after the first round stay as they were\n";
+    say_results_left_behind(pool.results, plan.regions);
+  }
   if (players_exist())
     std::cerr << "brackivo field: the players on file keep the field they were entered on\n";
   return 0;

@@ -67,6 +67,17 @@ int main(int argc, char** argv) {
       return command->run(argc - 1, argv + 1);
     for (const brackivo::Command& command : brackivo::net_commands())
       if (std::strcmp(argv[1], command.name) == 0) return command.run(argc - 1, argv + 1);
+    // A command's name mistyped would otherwise start the full-screen program.
+    const std::vector<const brackivo::Command*> near =
+        brackivo::commands_near(argv[1], brackivo::net_commands());
+    if (!near.empty()) {
+      std::string names;
+      for (size_t i = 0; i < near.size(); ++i)
+        names += (i == 0 ? "" : i + 1 == near.size() ? " or " : ", ") + std::string(near[i]->name);
+      std::fprintf(stderr, "brackivo: %s: unknown command; did you mean %s?\n", argv[1],
+                   names.c_str());
+      return 2;
+    }
   }
   // Answer these before anything touches the terminal.
   for (int i = 1; i < argc; ++i) {

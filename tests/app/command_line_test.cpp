@@ -6,6 +6,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
+
+#include "app/commands.h"
 
 namespace {
 
@@ -52,6 +55,49 @@ TEST_F(CommandLine, VersionIsOneLine) {
   ProgramRun run = run_program("--version");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, std::string("brackivo ") + BRACKIVO_VERSION + "\n");
+}
+
+// A first word a letter or two off a command's name is a mistyped command; any other word
+// is the full-screen program's.
+TEST(CommandsNear, AMistypedNameFindsTheNearestCommand) {
+  const struct {
+    const char* word;
+    std::vector<std::string> meant;
+  } cases[] = {
+      {"standngs", {"standings"}},
+      {"STANDINGS", {"standings"}},
+      {"stadnings", {"standings"}},
+      {"imprt", {"import"}},
+      {"mport", {"import"}},
+      {"xport", {"export"}},
+      {"port", {"import", "export"}},
+      {"histroy", {"history"}},
+      {"wn", {"won"}},
+      {"tems", {"teams"}},
+      {"fields", {"field"}},
+      {"wonder", {}},
+      {"wine", {}},
+      {"teamster", {}},
+      {"/B", {}},
+      {"--helpp", {}},
+      {"st4ndings", {}},
+      {"", {}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> found;
+    for (const brackivo::Command* command : brackivo::commands_near(c.word))
+      found.push_back(command->name);
+    EXPECT_EQ(found, c.meant) << c.word;
+  }
+}
+
+TEST_F(CommandLine, AMistypedCommandIsBadUsageAndNamesTheCommandMeant) {
+  ProgramRun run = run_program("standngs 2>&1");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "brackivo: standngs: unknown command; did you mean standings?\n");
+  run = run_program("port --help 2>&1");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "brackivo: port: unknown command; did you mean import or export?\n");
 }
 
 }  // namespace

@@ -80,6 +80,14 @@ TEST(FieldCommands, TheRealFieldIsSavedAsTheSetUpScreenSavesItAndExportedBackAsI
   EXPECT_NE(in.err.find("12 teams are new"), std::string::npos) << in.err;
   EXPECT_NE(in.err.find("the results entered after the first round stay as they were"),
             std::string::npos);
+  // The first round's winners on file were teams of the old field: each is named.
+  EXPECT_NE(in.err.find("brackivo field: 32 results name teams no longer in their games; enter "
+                        "them again:\n    South R1 G1: E1 won it, who is not one of its teams "
+                        "(Auburn, Alabama St)\n"),
+            std::string::npos)
+      << in.err;
+  EXPECT_NE(in.err.find("\n    and 24 more (brackivo standings lists them)\n"), std::string::npos)
+      << in.err;
 
   CommandRun out = run(run_field_command, {"field", "export"});
   ASSERT_EQ(out.status, 0) << out.err;
