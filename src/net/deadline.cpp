@@ -41,7 +41,7 @@ std::string read_deadline() {
 SaveStatus write_deadline(const std::string& text) {
   std::string bytes;
   append_value(bytes, text);
-  return write_file_atomically(kDeadlineFile, bytes, "DEADLINE.TMP");
+  return write_file_atomically(kDeadlineFile, bytes, kDeadlineTempFile);
 }
 
 }  // namespace brackivo

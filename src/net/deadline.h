@@ -7,10 +7,9 @@
 #include <string>
 
 #include "platform/save_status.h"
+#include "store/server_files.h"
 
 namespace brackivo {
-
-inline constexpr const char* kDeadlineFile = "DEADLINE.DAT";
 
 // The time the text names; nullopt when it is not "YYYY-MM-DD HH:MM" or no such local time.
 std::optional<std::time_t> parse_deadline(const std::string& text);

@@ -13,12 +13,13 @@ constexpr int kSeeds[16] = {1, 16, 8, 9, 5, 12, 4, 13, 6, 11, 3, 14, 7, 10, 2, 1
 
 const char* const kStyle = R"css(
 *{box-sizing:border-box}
-html{-webkit-text-size-adjust:100%;text-size-adjust:100%}
+html{-webkit-text-size-adjust:100%;text-size-adjust:100%;scroll-padding-bottom:5em}
 body{font:16px/1.4 system-ui,-apple-system,"Segoe UI",Roboto,Arial,sans-serif;margin:0 auto;
   padding:12px;max-width:1400px;color:#111;background:#fff}
 h1{font-size:1.5em;margin:0 0 .3em}
 h2{font-size:1.2em;margin:1em 0 .4em;border-bottom:2px solid #333}
-.notice{padding:.6em .8em;border:2px solid #1a5e1a;background:#eef8ee;margin:.6em 0}
+.notice{padding:.6em .8em;border:2px solid #1a5e1a;background:#eef8ee;margin:.6em 0;
+  overflow-wrap:anywhere}
 .notice.problem{border-color:#8a1010;background:#fdeeee;white-space:pre-line}
 .games{display:grid;grid-template-columns:repeat(auto-fill,minmax(15em,1fr));gap:.5em}
 fieldset{border:1px solid #777;border-radius:4px;margin:0;padding:.3em .5em .4em;min-width:0}
@@ -148,9 +149,8 @@ std::string game_fieldset(const BracketSlots& field, const RegionNames& names, c
   if (game.next_game >= 0) html += " data-next=\"" + std::to_string(game.next_game) + "\"";
   html += "><legend>" + html_escaped(game_label(game, names)) + "</legend>\n";
   for (size_t k = 0; k < 2; ++k) {
-    const std::string id = field_name + "-" + std::to_string(k);
-    html += "<label for=\"" + id + "\"><input type=\"radio\" id=\"" + id + "\" name=\"" +
-            field_name + "\" value=\"" + html_escaped(teams[k]) + "\"";
+    html += "<label><input type=\"radio\" name=\"" + field_name + "\" value=\"" +
+            html_escaped(teams[k]) + "\"";
     if (game.feeder_game[k] >= 0) {
       const Game& feeder = games()[size_t(game.feeder_game[k])];
       html += " data-from=\"" + std::to_string(feeder.index) + "\" data-wait=\"" +

@@ -180,9 +180,12 @@ struct HttpServer::Impl {
           exchange->request.form_ok = false;
       }
       *upload_data_size = 0;
-      if (exchange->too_big && !exchange->answered)
-        return self.plain(connection, *exchange, url, method, version, 413,
-                          "Request body too large\n");
+      // A body without a length that runs past the limit: the connection is closed on it
+      // rather than read to its end.
+      if (exchange->too_big) {
+        log_line(exchange->request.peer, method, url, version, 413, 0);
+        return MHD_NO;
+      }
       return MHD_YES;
     }
     if (exchange->answered) return MHD_YES;

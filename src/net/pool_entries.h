@@ -17,10 +17,9 @@
 #include <vector>
 
 #include "net/entry_picks.h"
+#include "store/server_files.h"
 
 namespace brackivo {
-
-inline constexpr const char* kInboxFolder = "inbox";
 
 enum class EntryOutcome {
   kSaved,    // on disk in PIKRAPLY.DAT

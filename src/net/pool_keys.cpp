@@ -52,7 +52,7 @@ std::optional<std::string> make_join_code(SaveStatus& status) {
   std::string code = random_secret();
   std::string bytes;
   append_value(bytes, code);
-  status = write_private(kJoinCodeFile, "JOINCODE.TMP", bytes);
+  status = write_private(kJoinCodeFile, kJoinCodeTempFile, bytes);
   if (!status) return std::nullopt;
   return code;
 }
@@ -72,7 +72,7 @@ SaveStatus write_player_keys(const std::vector<PlayerKey>& keys) {
     append_value(bytes, key.name);
     append_value(bytes, key.hash);
   }
-  return write_private(kPlayerKeysFile, "PLAYERS.TMP", bytes);
+  return write_private(kPlayerKeysFile, kPlayerKeysTempFile, bytes);
 }
 
 std::optional<std::string> player_of_secret(const std::vector<PlayerKey>& keys,

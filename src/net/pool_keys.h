@@ -13,12 +13,9 @@
 #include <vector>
 
 #include "platform/save_status.h"
+#include "store/server_files.h"
 
 namespace brackivo {
-
-inline constexpr const char* kJoinCodeFile = "JOINCODE.KEY";
-inline constexpr const char* kPlayerKeysFile = "PLAYERS.KEY";
-inline constexpr const char* kKeysLockFile = "KEYS.LCK";
 
 struct PlayerKey {
   std::string name;  // code page 437, trimmed
