@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/dos_files.h"
+#include "platform/file_layer.h"
 #include "store/data_files.h"
 
 namespace brackivo {
@@ -41,7 +42,7 @@ std::string read_deadline() {
 SaveStatus write_deadline(const std::string& text) {
   std::string bytes;
   append_value(bytes, text);
-  return write_file_atomically(kDeadlineFile, bytes, kDeadlineTempFile);
+  return write_file_atomically(pool_path(kDeadlineFile), bytes, kDeadlineTempFile);
 }
 
 }  // namespace brackivo

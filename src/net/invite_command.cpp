@@ -1,6 +1,5 @@
 // `brackivo invite NAME...`: a private link for players already on the roster.
 #include <CLI/CLI.hpp>
-#include <filesystem>
 #include <iostream>
 
 #include "app/command_line.h"
@@ -21,17 +20,11 @@ int run_invite_command(int argc, char** argv) {
       "link is made every time and the player's earlier link stops working.",
       "brackivo invite"};
   std::vector<std::string> names;
-  std::string folder, base = "http://127.0.0.1:8080";
+  std::string base = "http://127.0.0.1:8080";
   app.add_option("NAME", names, "a player's name as the roster has it")->required();
-  app.add_option("-C", folder, "the pool folder (default: the current directory)");
   app.add_option("--base", base, "the server's address the links start with")
       ->capture_default_str();
   if (auto status = parse_command_line(app, argc, argv)) return *status;
-  if (!folder.empty()) {
-    std::error_code error;
-    std::filesystem::current_path(folder, error);
-    if (error) return command_failure("invite", "-C " + folder + ": " + error.message());
-  }
   while (!base.empty() && base.back() == '/')
     base.pop_back();
   const std::vector<std::string> roster = read_player_names(1 << 20);

@@ -10,6 +10,7 @@
 #include "net/secrets.h"
 #include "outlook/outlook.h"
 #include "platform/dos_files.h"
+#include "platform/file_layer.h"
 #include "platform/text_helpers.h"
 #include "store/pool.h"
 
@@ -74,7 +75,7 @@ std::shared_ptr<const BuiltPage> LivePage::current() const {
 std::vector<FileIdentity> LivePage::identities() const {
   std::vector<FileIdentity> found;
   for (const char* file : kWatched)
-    found.push_back(identify_file(file));
+    found.push_back(identify_file(pool_path(file)));
   return found;
 }
 

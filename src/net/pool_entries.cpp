@@ -13,6 +13,7 @@
 #include "net/pool_keys.h"
 #include "platform/cp437.h"
 #include "platform/dos_files.h"
+#include "platform/file_layer.h"
 #include "platform/input_file.h"
 #include "platform/text_helpers.h"
 #include "sheets/csv.h"
@@ -79,7 +80,7 @@ struct InboxEntry {
 std::vector<InboxEntry> inbox_entries() {
   std::vector<InboxEntry> entries;
   std::error_code error;
-  for (const auto& item : fs::directory_iterator(kInboxFolder, error)) {
+  for (const auto& item : fs::directory_iterator(pool_path(kInboxFolder), error)) {
     const std::string file = item.path().filename().string();
     const size_t dash = file.find('-');
     if (dash == std::string::npos || file.size() < 4 || file.substr(file.size() - 4) != ".csv")
@@ -109,9 +110,9 @@ std::string next_inbox_name(const char* kind) {
 
 EntryResult queue_entry(const std::string& csv, const char* kind) {
   std::error_code error;
-  fs::create_directory(kInboxFolder, error);
-  ::chmod(kInboxFolder, 0700);
-  const std::string path = next_inbox_name(kind);
+  fs::create_directory(pool_path(kInboxFolder), error);
+  ::chmod(pool_path(kInboxFolder).c_str(), 0700);
+  const std::string path = pool_path(next_inbox_name(kind));
   const std::string temp = fs::path(path).filename().string() + ".tmp";
   SaveStatus status = write_file_atomically(path, csv, temp);
   if (!status)

@@ -7,6 +7,7 @@
 
 #include "net/secrets.h"
 #include "platform/dos_files.h"
+#include "platform/file_layer.h"
 #include "platform/text_helpers.h"
 #include "store/data_files.h"
 
@@ -19,15 +20,16 @@ constexpr size_t kKeyFileLines = 4096;
 
 SaveStatus write_private(const std::string& name, const std::string& temp,
                          const std::string& bytes) {
-  SaveStatus status = write_file_atomically(name, bytes, temp);
-  if (status) ::chmod(name.c_str(), 0600);
+  const std::string path = pool_path(name);
+  SaveStatus status = write_file_atomically(path, bytes, temp);
+  if (status) ::chmod(path.c_str(), 0600);
   return status;
 }
 
 }  // namespace
 
 KeysLock::KeysLock() {
-  fd_ = ::open(kKeysLockFile, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  fd_ = ::open(pool_path(kKeysLockFile).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd_ < 0) return;
   while (::flock(fd_, LOCK_EX) != 0) {
     if (errno != EINTR) {

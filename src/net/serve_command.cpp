@@ -6,7 +6,6 @@
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
-#include <filesystem>
 #include <iostream>
 #include <thread>
 
@@ -57,9 +56,8 @@ int run_serve_command(int argc, char** argv) {
       "wait in inbox/ and are saved when it is free. One line per request on standard error, "
       "in the common log format, without the links' secrets.",
       "brackivo serve"};
-  std::string folder, listen = "127.0.0.1:8080", close, cert_path, key_path;
+  std::string listen = "127.0.0.1:8080", close, cert_path, key_path;
   bool new_code = false;
-  app.add_option("-C", folder, "the pool folder (default: the current directory)");
   app.add_option("--listen", listen, "ADDR:PORT to listen on (default 127.0.0.1:8080)");
   app.add_option("--close", close,
                  "\"YYYY-MM-DD HH:MM\" (local time) when entries close; kept in DEADLINE.DAT "
@@ -69,11 +67,6 @@ int run_serve_command(int argc, char** argv) {
   app.add_option("--tls-key", key_path, "the PEM private key file of --tls-cert");
   if (auto status = parse_command_line(app, argc, argv)) return *status;
 
-  if (!folder.empty()) {
-    std::error_code error;
-    std::filesystem::current_path(folder, error);
-    if (error) return command_failure("serve", "-C " + folder + ": " + error.message());
-  }
   ListenOptions where;
   if (!split_listen_address(listen, where.address, where.port)) {
     std::cerr << "brackivo serve: --listen " << listen << ": give ADDR:PORT, e.g. 0.0.0.0:8080\n";

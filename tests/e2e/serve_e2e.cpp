@@ -41,7 +41,9 @@ PlainRun run_in(const fs::path& pool, const std::string& arguments) {
 
 class ServeE2e : public ::testing::Test {
  protected:
-  ServeE2e() : pool_(fresh_pool("serve")) {
+  ServeE2e()
+      : pool_(fresh_pool(std::string("serve-") +
+                         ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
     const PlainRun field =
         run_in(pool_, "field import '" BRACKIVO_SOURCE_DIR "/tests/fixtures/field_2025.csv'");
     EXPECT_EQ(field.status, 0) << field.output;

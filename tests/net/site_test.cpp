@@ -16,6 +16,7 @@
 #include "net/secrets.h"
 #include "net_fixture.h"
 #include "platform/dos_files.h"
+#include "platform/file_layer.h"
 #include "sheets/pick_import.h"
 #include "store/pool_lock.h"
 #include "support/command_run.h"
@@ -40,18 +41,17 @@ std::string imported_players_file(const std::vector<std::pair<std::string, Picks
   std::filesystem::remove_all(other);
   std::filesystem::create_directory(other);
   std::filesystem::copy_file(here / kResultsFile, other / kResultsFile);
-  std::filesystem::current_path(other);
   std::string csv;
   for (const auto& [name, picks] : rows) {
     std::string one = entry_form_csv(testing::test_field(), RegionNames(), name, picks);
     csv += csv.empty() ? one : one.substr(one.find("\r\n") + 2);
   }
-  write_file_bytes("form.csv", csv);
-  testing::CommandRun run = testing::run_command(run_import_command, {"import", "form.csv"});
+  write_file_bytes(other / "form.csv", csv);
+  testing::CommandRun run = testing::run_command(
+      run_import_command, {"import", "-C", other.string(), (other / "form.csv").string()});
   EXPECT_EQ(run.status, 0) << run.err;
-  std::string bytes = read_file_bytes(kPlayersFile);
-  std::filesystem::current_path(here);
-  return bytes;
+  file_layer().pool_folder = here.string();
+  return read_file_bytes(other / kPlayersFile);
 }
 
 TEST_F(SiteTest, AJoinAndAWholeBracketAreWhatTheImportWritesForTheSamePicks) {
