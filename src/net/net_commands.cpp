@@ -1,14 +1,23 @@
 #include "net/net_commands.h"
 
+#include <string_view>
+
+#include "app/command_names.h"
+
 namespace brackivo {
 
 const std::vector<Command>& net_commands() {
-  static const std::vector<Command> list = {
-      {"serve", "players enter their own brackets in a browser; the live standings",
-       run_serve_command},
-      {"invite", "prints a private entry link of players already on the roster",
-       run_invite_command},
-  };
+  static const std::vector<Command> list = [] {
+    const std::pair<std::string_view, int (*)(int, char**)> runs[] = {
+        {"serve", run_serve_command},
+        {"invite", run_invite_command},
+    };
+    std::vector<Command> out;
+    for (const CommandName& c : command_names())
+      for (const auto& [name, run] : runs)
+        if (name == c.name) out.push_back({c.name, c.summary, run});
+    return out;
+  }();
   return list;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// The network front end's commands, which the program's entry (main.cpp) offers beside the
-// app layer's.
+// The network front end's commands, which the commands' program (commands_main.cpp) offers
+// beside the app layer's; their names and summaries stand with the others in
+// app/command_names.cpp.
 
 #include <vector>
 
@@ -11,7 +12,7 @@ namespace brackivo {
 int run_serve_command(int argc, char** argv);
 int run_invite_command(int argc, char** argv);
 
-// serve and invite, in the order `brackivo --help` lists them after the app's commands.
+// serve and invite, with their names and summaries.
 const std::vector<Command>& net_commands();
 
 }  // namespace brackivo
