@@ -28,8 +28,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kJoinKind = "join";
-constexpr const char* kPicksKind = "picks";
 // An inbox entry is one row of the form: far below this.
 constexpr size_t kInboxEntryLimit = 64 * 1024;
 
@@ -74,20 +72,18 @@ ImportPlan plan_entry(const PoolNow& now, const std::string& csv, bool replace,
 
 struct InboxEntry {
   std::string path;
-  std::string kind;
 };
 
+// The entries waiting: NNNNNNNNNNNNNNNNNNNN.csv (20 digits), in the order they were taken.
 std::vector<InboxEntry> inbox_entries() {
   std::vector<InboxEntry> entries;
   std::error_code error;
   for (const auto& item : fs::directory_iterator(pool_path(kInboxFolder), error)) {
     const std::string file = item.path().filename().string();
-    const size_t dash = file.find('-');
-    if (dash == std::string::npos || file.size() < 4 || file.substr(file.size() - 4) != ".csv")
+    if (file.size() != 24 || file.substr(20) != ".csv" ||
+        file.find_first_not_of("0123456789") != 20)
       continue;
-    const std::string kind = file.substr(dash + 1, file.size() - 4 - dash - 1);
-    if (kind != kJoinKind && kind != kPicksKind) continue;
-    entries.push_back({item.path().string(), kind});
+    entries.push_back({item.path().string()});
   }
   std::sort(entries.begin(), entries.end(),
             [](const InboxEntry& a, const InboxEntry& b) { return a.path < b.path; });
@@ -95,7 +91,7 @@ std::vector<InboxEntry> inbox_entries() {
 }
 
 // Names in the inbox sort in the order they were taken, also across restarts.
-std::string next_inbox_name(const char* kind) {
+std::string next_inbox_name() {
   static unsigned long long last = 0;
   timespec now{};
   ::clock_gettime(CLOCK_REALTIME, &now);
@@ -104,15 +100,15 @@ std::string next_inbox_name(const char* kind) {
   if (stamp <= last) stamp = last + 1;
   last = stamp;
   char name[64];
-  std::snprintf(name, sizeof name, "%s/%020llu-%s.csv", kInboxFolder, stamp, kind);
+  std::snprintf(name, sizeof name, "%s/%020llu.csv", kInboxFolder, stamp);
   return name;
 }
 
-EntryResult queue_entry(const std::string& csv, const char* kind) {
+EntryResult queue_entry(const std::string& csv) {
   std::error_code error;
   fs::create_directory(pool_path(kInboxFolder), error);
   ::chmod(pool_path(kInboxFolder).c_str(), 0700);
-  const std::string path = pool_path(next_inbox_name(kind));
+  const std::string path = pool_path(next_inbox_name());
   const std::string temp = fs::path(path).filename().string() + ".tmp";
   SaveStatus status = write_file_atomically(path, csv, temp);
   if (!status)
@@ -148,7 +144,6 @@ bool drain_locked(PoolNow& now) {
     const std::string name = trim_blanks(bracket.player_name);
     done.push_back(entry.path);
     const bool known = contains(names, name);
-    if (entry.kind == kJoinKind && known) continue;
     auto same = std::find_if(brackets.begin(), brackets.end(), [&](const PlayerBracket& b) {
       return trim_blanks(b.player_name) == name;
     });
@@ -171,7 +166,7 @@ bool drain_locked(PoolNow& now) {
 }
 
 // Saves the one-row form: under the pool's lock when it is free, else into the inbox.
-EntryResult store_entry(const std::string& name_utf8, const Picks& picks, const char* kind) {
+EntryResult store_entry(const std::string& name_utf8, const Picks& picks) {
   LockRefusal refusal;
   std::optional<PoolLock> lock = PoolLock::try_take(&refusal);
   if (!lock && !refusal.held_elsewhere)
@@ -187,7 +182,7 @@ EntryResult store_entry(const std::string& name_utf8, const Picks& picks, const 
   if (!plan.problems.empty()) return {EntryOutcome::kRefused, problems_text(plan)};
   if (plan.brackets.size() != 1)
     return {EntryOutcome::kRefused, "That name cannot be used; please choose another."};
-  if (!lock) return queue_entry(csv, kind);
+  if (!lock) return queue_entry(csv);
   if (!drain_locked(now))
     return {EntryOutcome::kFailed, "Not saved: the entries waiting before yours cannot be saved."};
   SaveStatus status = save_player_brackets(plan.brackets, now.players_read);
@@ -206,13 +201,6 @@ std::vector<std::string> names_taken() {
   };
   for (const PlayerKey& key : read_player_keys())
     add(key.name);
-  for (const InboxEntry& entry : inbox_entries()) {
-    if (entry.kind != kJoinKind) continue;
-    const std::string csv = read_small(entry.path);
-    CsvTable table = parse_csv(csv);
-    if (table.rows.size() < 2 || table.rows[1].empty()) continue;
-    add(trim_blanks(utf8_to_cp437(undefused(table.rows[1][0])).bytes));
-  }
   return names;
 }
 
@@ -226,11 +214,28 @@ EntryResult join_pool(const std::string& name_utf8, std::string& name_cp437) {
   if (int(taken.size()) >= kMaxPlayers)
     return {EntryOutcome::kRefused,
             "Sorry, the pool is full: it holds " + std::to_string(kMaxPlayers) + " players."};
-  return store_entry(name_utf8, Picks(size_t(kGames)), kJoinKind);
+  // The name as the import checks a row's: a row of this name with one pick, so that it is
+  // no blank row; what it says of the name is the verdict.
+  Pool pool;
+  const PoolReading reading = load_pool(pool, false);
+  if (std::string why = field_problem(pool, reading); !why.empty())
+    return {EntryOutcome::kFailed, "The pool's field cannot be read just now (" + why + ")."};
+  Picks one(static_cast<size_t>(kGames));
+  one[0] = teams_of(pool.results, one, 0)[0];
+  const ImportPlan plan =
+      plan_import_on_names(entry_form_csv(pool.results, pool.regions, name_utf8, one), pool.results,
+                           pool.regions, taken, false);
+  std::string problems;
+  for (const ImportProblem& problem : plan.problems)
+    if (problem.column == "Name") problems += (problems.empty() ? "" : "\n") + problem.message;
+  if (!problems.empty()) return {EntryOutcome::kRefused, problems};
+  if (plan.brackets.size() != 1)
+    return {EntryOutcome::kRefused, "That name cannot be used; please choose another."};
+  return {EntryOutcome::kSaved, ""};
 }
 
 EntryResult save_entry(const std::string& name_cp437, const Picks& picks) {
-  return store_entry(cp437_to_utf8(name_cp437), picks, kPicksKind);
+  return store_entry(cp437_to_utf8(name_cp437), picks);
 }
 
 std::optional<Picks> current_picks(const std::string& name_cp437, bool* waiting) {

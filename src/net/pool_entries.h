@@ -1,10 +1,10 @@
 #pragma once
-// The players' own entries, as the server takes them: a join (a new name with no picks yet)
-// or a bracket, each checked by the spreadsheet import's own check (sheets/pick_import.h)
-// on a one-row form and saved through the players file's one writer, under the pool's lock.
-// While another copy holds the pool, an entry waits in the pool's inbox:
-//   inbox/NNNNNNNNNNNNNNNNNNNN-KIND.csv   the entry's one-row form, KIND join or picks,
-//                                         in the order taken
+// The players' own entries, as the server takes them: a new player's name, checked as the
+// spreadsheet import checks a row's name (a player is on file once they save picks), and a
+// bracket, checked by the import's own check (sheets/pick_import.h) on a one-row form and
+// saved through the players file's one writer, under the pool's lock. While another copy
+// holds the pool, a bracket waits in the pool's inbox:
+//   inbox/NNNNNNNNNNNNNNNNNNNN.csv   the entry's one-row form, in the order taken
 // written through a temporary file, flushed and renamed, and saved to PIKRAPLY.DAT in that
 // order, then removed, as soon as the pool is free. Re-saving one after a crash between the
 // save and the removal changes nothing.
@@ -36,13 +36,13 @@ struct EntryResult {
   }
 };
 
-// The names on file (PIKRAPLY.DAT, trimmed, code page 437), the players with a key and the
-// joins waiting in the inbox: every name taken, in that order, each once.
+// The names on file (PIKRAPLY.DAT, trimmed, code page 437) and the players with a key: every
+// name taken, in that order, each once.
 std::vector<std::string> names_taken();
 
-// A new player of this name (UTF-8 as typed). Refused when the name breaks the roster's
-// rules, is taken, or the pool holds 100 players; then "the pool is full". `name_cp437`
-// is the name as it is kept.
+// Whether a new player may take this name (UTF-8 as typed): kSaved when they may (the caller
+// then gives them a key), refused when the name breaks the roster's rules, is taken, or the
+// pool holds 100 players ("the pool is full"). `name_cp437` is the name as it is kept.
 EntryResult join_pool(const std::string& name_utf8, std::string& name_cp437);
 
 // The player's bracket (name in code page 437, trimmed), replacing what is on file.

@@ -210,7 +210,7 @@ TEST_F(ServeE2e, AKillDuringAHundredConcurrentSavesLosesNoAcknowledgedSave) {
   std::vector<std::string> names;
   for (int i = 1; i <= 100; ++i) {
     names.push_back("Player " + std::to_string(i));
-    form += names.back() + "\r\n";
+    form += names.back() + ",Alabama St\r\n";
   }
   put_file(pool_ / "roster.csv", form);
   ASSERT_EQ(run_in(pool_, "import roster.csv").status, 0);

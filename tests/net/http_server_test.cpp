@@ -247,7 +247,7 @@ TEST_F(HttpServerTest, TenThousandConnectionAttemptsLeaveItAnswering) {
 TEST_F(HttpServerTest, TheStandingsGoOutGzippedWithAnETagAndTheLogCutsTheSecrets) {
   {
     Site open(options(std::time(nullptr) + 3600));
-    join(open, "Ann");
+    ASSERT_EQ(save(open, join(open, "Ann"), testing::whole_bracket()).status, 200);
   }
   serve(options(std::time(nullptr) - 1));
   ::testing::internal::CaptureStderr();

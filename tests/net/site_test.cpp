@@ -62,7 +62,9 @@ TEST_F(SiteTest, AJoinAndAWholeBracketAreWhatTheImportWritesForTheSamePicks) {
   const std::string keys = read_file_bytes(kPlayerKeysFile);
   EXPECT_FALSE(contains(keys, ann.secret));
   EXPECT_TRUE(contains(keys, sha256_hex(ann.secret)));
-  EXPECT_EQ(read_file_bytes(kPlayersFile), imported_players_file({{"Ann Lee", Picks(63)}}));
+  // A player is on file once they save picks.
+  EXPECT_FALSE(std::filesystem::exists(kPlayersFile));
+  EXPECT_EQ(names_taken(), std::vector<std::string>{"Ann Lee"});
 
   const Picks picks = whole_bracket();
   SiteResponse saved = save(site, ann, picks);
@@ -152,7 +154,7 @@ TEST_F(SiteTest, JoinsThatAreRefused) {
     EXPECT_TRUE(contains(refused.body, c.says)) << c.what << "\n" << refused.body;
     EXPECT_TRUE(set_cookie(refused, kPlayerCookie).empty()) << c.what;
   }
-  EXPECT_EQ(read_player_names().size(), 1u);
+  EXPECT_EQ(names_taken(), std::vector<std::string>{"Ann"});
 }
 
 TEST_F(SiteTest, FormsFromElsewhereOrWithoutTheirTokenAreRefused) {
@@ -205,7 +207,7 @@ TEST_F(SiteTest, FormsFromElsewhereOrWithoutTheirTokenAreRefused) {
   own.origin = "null";
   own.cookies[kPlayerCookie] = ann.secret;
   EXPECT_EQ(site.handle(own).status, 200);
-  EXPECT_EQ(read_player_names(), (std::vector<std::string>{"Ann", "Bob"}));
+  EXPECT_EQ(read_player_names(), std::vector<std::string>{"Ann"});
 }
 
 TEST_F(SiteTest, WhileAnotherCopyHoldsThePoolEntriesWaitInTheInboxAndLandWhenItIsFree) {
@@ -232,8 +234,7 @@ TEST_F(SiteTest, WhileAnotherCopyHoldsThePoolEntriesWaitInTheInboxAndLandWhenItI
   ::close(held);
   site.tick();
   EXPECT_FALSE(inbox_waiting());
-  EXPECT_EQ(read_file_bytes(kPlayersFile),
-            imported_players_file({{"Ann", picks}, {"Bob", Picks(63)}}));
+  EXPECT_EQ(read_file_bytes(kPlayersFile), imported_players_file({{"Ann", picks}}));
 }
 
 TEST_F(SiteTest, ASaveThatFailsSaysNotSavedAndLeavesTheFileAsItWas) {
@@ -263,7 +264,7 @@ TEST_F(SiteTest, TheHundredAndFirstPlayerIsToldThePoolIsFull) {
   SiteResponse refused = site.handle(form);
   EXPECT_EQ(refused.status, 422);
   EXPECT_TRUE(contains(refused.body, "the pool is full")) << refused.body;
-  EXPECT_EQ(read_player_names(1000).size(), size_t(kMaxPlayers));
+  EXPECT_EQ(names_taken().size(), size_t(kMaxPlayers));
 }
 
 TEST_F(SiteTest, NewEntriesFromOneAddressAreLimitedAMinute) {
