@@ -424,6 +424,10 @@ TEST(CommandSafetyE2e, TheOwnTeamsAndRegionNamesAreRefusedWithTheirLineWhenWrong
       {"a fifth region", "REGIONS.DAT",
        [&](const fs::path& f) { put_file(f, "South\r\nWest\r\nEast\r\nMidwest\r\nNorth\r\n"); },
        "REGIONS.DAT line 5: a regions file has 4 lines"},
+      // A name the screens' label cells cannot hold is said, never cut or left out.
+      {"a name too long for the screens", "REGIONS.DAT",
+       [&](const fs::path& f) { put_file(f, "Southwestern\r\nWest\r\nEast\r\nMidwest\r\n"); },
+       "REGIONS.DAT line 1: \"Southwestern\" has 12 characters; a region's name has at most 10"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.file) + " " + c.what);
