@@ -724,6 +724,18 @@ std::string unreadable_text(const std::string& file, int error) {
 
 }  // namespace
 
+std::string unreadable_data_file() {
+  for (const PoolFile& file : pool_file_table()) {
+    if (file.role != PoolFileRole::kData) continue;
+    int error = 0;
+    if (scan_lines(
+            file.name, [](const std::string&, const LineFacts&) { return false; }, nullptr,
+            &error) == ReadOutcome::kUnreadable)
+      return unreadable_text(file.name, error);
+  }
+  return {};
+}
+
 CheckedRead read_results_checked(BracketSlots& table, const std::string& path) {
   CheckedRead read;
   ShapeCheck shape(DataKind::kResults, path);

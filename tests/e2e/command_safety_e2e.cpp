@@ -368,11 +368,12 @@ TEST(CommandSafetyE2e, WhatIsNoDataFileIsRefusedWithItsNameAndLine) {
     EXPECT_EQ(contents(pool), before);
   }
 
-  // A data file that is a folder is said to be one, by every command that reads it.
+  // A data file that is a folder is said to be one, by every command that reads it and by the
+  // full-screen program, which does not start on it.
   put_file(pool / kResultsFile, first_round_results());
   fs::remove(pool / kPlayersFile);
   fs::create_directory(pool / kPlayersFile);
-  for (const char* command : {"export --csv", "export --json", "standings"}) {
+  for (const char* command : {"export --csv", "export --json", "standings", ""}) {
     SCOPED_TRACE(command);
     CommandRun r = run(pool, command);
     EXPECT_EQ(r.status, 1);
