@@ -79,8 +79,8 @@ class ProgressLine {
 void say_results_damage(const BracketSlots& results) {
   const std::string file = kResultsFile;
   for (const ResultsDamage& d : find_results_damage(results))
-    std::cerr << "brackivo standings: " << file << " line " << file_position(d.place) + 1 << " ("
-              << d.label << "): " << cp437_to_utf8(d.what) << "; answered as it stands\n";
+    tell("standings", file + " line " + std::to_string(file_position(d.place) + 1) + " (" +
+                          d.label + "): " + cp437_to_utf8(d.what) + "; answered as it stands");
 }
 
 }  // namespace
@@ -110,13 +110,9 @@ int run_standings_command(int argc, char** argv) {
 
   // The page never takes the place of a file the pool keeps for itself.
   if (!output.empty())
-    if (std::string owned = pool_file_at(output); !owned.empty()) {
-      std::fprintf(stderr,
-                   "brackivo standings: -o %s: that is the pool's own %s; give the page another "
-                   "name\n",
-                   output.c_str(), owned.c_str());
-      return 2;
-    }
+    if (std::string owned = pool_file_at(output); !owned.empty())
+      return usage_failure("standings", "-o " + output + ": that is the pool's own " + owned +
+                                            "; give the page another name");
 
   Pool pool;
   const PoolReading reading = load_pool(pool);

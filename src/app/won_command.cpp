@@ -91,12 +91,7 @@ int run_won_command(int argc, char** argv) {
     else
       refusals.push_back(cp437_to_utf8(result.refusal));
   }
-  if (!refusals.empty()) {
-    for (const std::string& why : refusals)
-      std::cerr << "brackivo won: " << why << "\n";
-    std::cerr << "brackivo won: nothing was written\n";
-    return 1;
-  }
+  if (!refusals.empty()) return refusal_failure("won", refusals, "nothing was written");
   if (SaveStatus status = save_results(pool.results); !status)
     return command_failure("won", std::string(kResultsFile) + " was not saved: " + status.message +
                                       "; it is as it was");
