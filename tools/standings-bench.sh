@@ -2,7 +2,8 @@
 # Times `brackivo standings --json` on pools of random full brackets on a real field, on
 # two cores, beside the plain baseline of walking every outcome; then the hard kinds of
 # pool (near copies of one bracket, the favourites with a few changes, coin tosses, a
-# hand-typed inconsistent one) at every stage beside the brute force of 23 undecided games
+# hand-typed inconsistent one, half near the results and half coin tosses, everyone level
+# with a few changes each) at every stage beside the brute force of 23 undecided games
 # in the same run, which each must stay within 2.5 times of.
 # Usage: tools/standings-bench.sh BUILD_DIR [--runs N]
 set -eu
@@ -34,9 +35,10 @@ printf '%8s %10s %11s %10s %12s\n' players undecided fastest slowest "peak memor
 for undecided in 15 31 63; do time_pool 100 "$undecided"; done
 echo "-- how it grows with games and players --"
 for undecided in 7 24 25 47; do time_pool 100 "$undecided"; done
-for players in 25 50; do
+for players in 25 50 1000; do
   for undecided in 15 31 63; do time_pool "$players" "$undecided"; done
 done
+echo "(1000 players: at most 10 x the time of 100 at the same stage)"
 echo "== baseline: every outcome walked, every player scored (one thread) =="
 for undecided in 15 31 63; do
   (cd "$work" && $two_cores "$pools" walk "$work/p100-u$undecided")
@@ -66,14 +68,16 @@ while [ "$i" -lt 5 ]; do
 done
 brute=$(sort -n "$work/brute-times" | awk '{t[NR] = $1} END {print t[3]}')
 echo "brute force: every outcome of 23 undecided games counted, 100 players: $brute s (bound: 2.5 x)"
-printf '%-9s %10s %9s %9s\n' pool undecided median "x brute"
-for kind in near chalk coin handmade; do
-  for undecided in 63 47 31 24; do
+printf '%-9s %10s %9s %9s %12s\n' pool undecided median "x brute" "peak memory"
+for kind in near chalk coin handmade mixed tied; do
+  for undecided in 63 55 47 39 31 24; do
     folder="$work/$kind-u$undecided"
     "$pools" make "$folder" 100 "$undecided" 1 "$kind"
     seconds=$(median_of "$folder" "$brackivo" standings --json)
+    (cd "$folder" && /usr/bin/time -f "%M" -o "$work/memory" $two_cores "$brackivo" standings --json >/dev/null)
+    kb=$(cat "$work/memory")
     ratio=$(echo "$seconds $brute" | awk '{printf "%.2f", $1 / $2}')
-    verdict=$(echo "$ratio" | awk '{print ($1 <= 2.5) ? "within" : "OVER the bound"}')
-    printf '%-9s %10s %7s s %9s  %s\n' "$kind" "$undecided" "$seconds" "$ratio" "$verdict"
+    verdict=$(echo "$ratio $kb" | awk '{print ($1 <= 2.5 && $2 <= 65536) ? "within" : "OVER the bound"}')
+    printf '%-9s %10s %7s s %9s %9s KB  %s\n' "$kind" "$undecided" "$seconds" "$ratio" "$kb" "$verdict"
   done
 done

@@ -14,8 +14,8 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT INT TERM
 
 : >"$work/all"
-for kind in random near chalk coin handmade; do
-  for undecided in 63 59 55 51 47 43 39 35 31 28 26 24; do
+for kind in random near chalk coin handmade mixed tied; do
+  for undecided in 63 61 59 57 55 53 51 49 47 43 39 35 31 28 26 24; do
     seed=1
     while [ "$seed" -le "$seeds" ]; do
       folder="$work/pool"

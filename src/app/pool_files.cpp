@@ -8,18 +8,21 @@
 #include <cstdlib>
 
 #include "platform/dos_files.h"
-#include "platform/job_printer.h"
 #include "sheets/pick_import.h"
 #include "store/history.h"
-#include "store/pool_lock.h"
+#include "store/pool_file_table.h"
 
 namespace brackivo {
 
 namespace {
 
-constexpr const char* kPoolFiles[] = {
-    kResultsFile,    kPlayersFile, kScoresFile, kResultsTempFile, kPlayersTempFile,
-    kScoresTempFile, kLockFile,    kConfigFile, "NCAA.QSL",       kDefaultPrinterFile};
+// The files of the table but the history folder, which is matched as a folder.
+std::vector<const char*> pool_file_names() {
+  std::vector<const char*> names;
+  for (const PoolFile& f : pool_file_table())
+    if (f.role != PoolFileRole::kHistory) names.push_back(f.name);
+  return names;
+}
 
 // The folder as the system names it, links and "." and ".." resolved; "" when it is not there.
 std::string real_folder(const std::string& folder) {
@@ -50,6 +53,7 @@ std::string pool_file_at(const std::string& path) {
   const std::string pool = real_folder(".");
   const std::string history = real_folder(kHistoryFolder);
   const std::string there = real_folder(folder);
+  const std::vector<const char*> kPoolFiles = pool_file_names();
   if (!there.empty()) {
     if (there == pool)
       for (const char* name : kPoolFiles)
@@ -70,6 +74,17 @@ std::string pool_file_at(const std::string& path) {
       return history_path(v.name);
   }
   return {};
+}
+
+std::string not_a_plain_file(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return {};
+  if (S_ISREG(st.st_mode)) return {};
+  if (S_ISDIR(st.st_mode)) return "a folder";
+  if (S_ISFIFO(st.st_mode)) return "a pipe (FIFO)";
+  if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "a device";
+  if (S_ISSOCK(st.st_mode)) return "a socket";
+  return "no plain file";
 }
 
 }  // namespace brackivo

@@ -10,10 +10,14 @@ namespace brackivo {
 // Empty when PIKRATMS.DAT was read (load_pool) with all 64 teams of the field, else why not.
 std::string field_problem(const Pool& pool, const PoolReading& reading);
 
-// Empty when a command may write `path`; else which of the pool's own files it is (a data
-// file, its .TMP name, the lock, the settings, the screens, the printed sheets, anything in
-// history/), found by what the path leads to (links followed, any spelling of the folder)
-// and by the file it names when there is one, so that a second name of a pool file counts.
+// Empty when a command may write `path`; else which of the pool's own files it is (any file
+// of the table of the pool's files, store/pool_file_table.h, or anything in history/), found by
+// what the path leads to (links followed, any spelling of the folder) and by the file it names when
+// there is one, so that a second name of a pool file counts.
 std::string pool_file_at(const std::string& path);
+
+// Empty when `path` names nothing yet or a plain file (through links); else what it is ("a
+// device", "a pipe (FIFO)", "a folder", ...), which a command's output never replaces.
+std::string not_a_plain_file(const std::string& path);
 
 }  // namespace brackivo

@@ -101,18 +101,27 @@ int run_standings_command(int argc, char** argv) {
       app.add_flag("--json", json, "everything, with a winning outcome per contender");
   auto* html_flag = app.add_flag("--html", html, "a self-contained HTML page");
   auto* output_option =
-      app.add_option("-o,--output", output, "write the page to FILE instead of standard output")
+      app.add_option("-o,--output", output,
+                     "write the page to FILE (a plain file or a new name; - is standard output)")
           ->type_name("FILE");
   output_option->needs(html_flag);
   csv_flag->excludes(json_flag)->excludes(html_flag);
   json_flag->excludes(html_flag);
   if (auto status = parse_command_line(app, argc, argv)) return *status;
 
-  // The page never takes the place of a file the pool keeps for itself.
-  if (!output.empty())
+  // "-" is the standard output, as when -o is not given.
+  if (output == "-") output.clear();
+  // The page never takes the place of a file the pool keeps for itself, nor of anything that
+  // is no plain file (a device, a pipe): it goes only into a plain file or a new name.
+  if (!output.empty()) {
     if (std::string owned = pool_file_at(output); !owned.empty())
       return usage_failure("standings", "-o " + output + ": that is the pool's own " + owned +
                                             "; give the page another name");
+    if (std::string what = not_a_plain_file(output); !what.empty())
+      return usage_failure("standings", "-o " + output + ": that is " + what +
+                                            ", not a plain file; give the page a file's name, or "
+                                            "- for the standard output");
+  }
 
   Pool pool;
   const PoolReading reading = load_pool(pool);

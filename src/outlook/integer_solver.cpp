@@ -71,6 +71,13 @@ bool run_solver(const BinaryProgramme& programme, ModelBranching branching, int 
   // two meet (on the slowest pools found, 30 times faster than the solver's own estimate;
   // on others the estimate wins, so the caller tries both).
   parameters.br_tech = branching == ModelBranching::kSmallGamesFirst ? GLP_BR_FFV : GLP_BR_DTH;
+  // The cuts: Gomory's settle at once the pools where everyone is level and each differs
+  // from the rest in a game or two, which branching alone leaves open for minutes; the
+  // others halve what is left of the slowest pools.
+  parameters.gmi_cuts = GLP_ON;
+  parameters.mir_cuts = GLP_ON;
+  parameters.cov_cuts = GLP_ON;
+  parameters.clq_cuts = GLP_ON;
   if (milliseconds > 0) parameters.tm_lim = milliseconds;
   run.ended = glp_intopt(lp, &parameters);
   run.status = glp_mip_status(lp);

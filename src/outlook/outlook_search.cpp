@@ -52,8 +52,15 @@ struct KeyHash {
 
 class FirstPlaceSearch {
  public:
-  FirstPlaceSearch(const OutlookTree& tree, int p)
-      : tree_(tree), p_(p), rivals_(size_t(tree.players)), parent_(tree.nodes.size(), -1) {
+  // `who`: p and the rivals that can still come within a point of p (the others never
+  // matter); the tables are kept for them only.
+  FirstPlaceSearch(const OutlookTree& tree, int p, std::vector<int> who)
+      : tree_(tree),
+        p_(p),
+        who_(std::move(who)),
+        self_(size_t(std::find(who_.begin(), who_.end(), p) - who_.begin())),
+        rivals_(who_.size()),
+        parent_(tree.nodes.size(), -1) {
     for (size_t n = 0; n < tree.nodes.size(); ++n)
       for (int c : tree.nodes[n].child)
         if (c >= 0) parent_[size_t(c)] = int(n);
@@ -85,11 +92,11 @@ class FirstPlaceSearch {
     winner_.assign(tree_.nodes.size(), -1);
     std::vector<int> bound(rivals_);
     for (size_t q = 0; q < rivals_; ++q) {
-      bound[q] = tree_.now[size_t(p_)] - tree_.now[q];
+      bound[q] = tree_.now[size_t(p_)] - tree_.now[size_t(who_[q])];
       for (int r : tree_.roots)
         bound[q] += best(r)[q];
     }
-    bound[size_t(p_)] = kUnbounded;
+    bound[self_] = kUnbounded;
     if (*std::min_element(bound.begin(), bound.end()) < needed_) return false;
     // The search and the integer programme (branching both ways) in turn, each with a
     // budget that grows each round, until one of them settles it: each kind of pool has
@@ -146,7 +153,7 @@ class FirstPlaceSearch {
       }
       int mine = tree_.hit(p_, n, leaf);
       for (size_t q = 0; q < rivals_; ++q) {
-        int v = mine - tree_.hit(int(q), n, leaf);
+        int v = mine - tree_.hit(who_[q], n, leaf);
         int w = v;
         if (down >= 0) v += with(down, leaf)[q], w += worst_with(down, leaf)[q];
         if (other >= 0) v += best(other)[q], w += worst(other)[q];
@@ -224,7 +231,7 @@ class FirstPlaceSearch {
     // A rival is out of the race when even the worst of every open subtree keeps p ahead.
     std::vector<int> racing;
     for (size_t q = 0; q < rivals_; ++q) {
-      if (q == size_t(p_)) continue;
+      if (q == self_) continue;
       int lowest = bound[q];
       for (int h : open)
         lowest -= best(h)[q] - worst(h)[q];
@@ -299,7 +306,7 @@ class FirstPlaceSearch {
       const int* add = with(n, leaf);
       int worst = INT_MAX;
       for (size_t q = 0; q < rivals_; ++q)
-        if (q != size_t(p_)) worst = std::min(worst, bound[q] - drop[q] + add[q]);
+        if (q != self_) worst = std::min(worst, bound[q] - drop[q] + add[q]);
       if (worst < needed_) continue;
       out.push_back({leaf, worst, mine(n, leaf)});
     }
@@ -335,7 +342,7 @@ class FirstPlaceSearch {
       const int* add = with(n, c.leaf);
       for (size_t q = 0; q < rivals_; ++q)
         next_bound[q] = bound[q] - drop[q] + add[q];
-      next_bound[size_t(p_)] = kUnbounded;
+      next_bound[self_] = kUnbounded;
       std::vector<int> next_open;
       next_open.reserve(open.size() + 6);
       for (size_t i = 0; i < open.size(); ++i)
@@ -348,6 +355,8 @@ class FirstPlaceSearch {
 
   const OutlookTree& tree_;
   const int p_;
+  const std::vector<int> who_;  // the players the tables are kept for, by their index there
+  const size_t self_;           // p's index among them
   const size_t rivals_;
   std::vector<int> parent_;
   std::vector<int> best_with_, worst_with_;
@@ -362,10 +371,23 @@ class FirstPlaceSearch {
 };
 
 int max_possible_points(const OutlookTree& tree, int p) {
-  // best[entry(n, leaf)]: the most points the games of subtree n give p when leaf wins it.
-  std::vector<int> best(tree.entries), top(tree.nodes.size(), 0);
+  return tree.most[size_t(p)];
+}
+
+// Most questions are settled by an outcome near p's own bracket (every player can still
+// win alone early on, or a lost game changes nothing): such a probe costs one pass over the
+// players, where the search's tables cost one per rival and team; the search is made only
+// for the questions a probe leaves open.
+FirstPlaceFinder::FirstPlaceFinder(const OutlookTree& tree, int p)
+    : tree_(tree), p_(p), parent_(tree.nodes.size(), -1) {
+  for (size_t n = 0; n < tree.nodes.size(); ++n)
+    for (int c : tree.nodes[n].child)
+      if (c >= 0) parent_[size_t(c)] = int(n);
+  // The most points per node and leaf (as max_possible_points), then its winners top down.
+  std::vector<int> best(tree.entries), top(tree.nodes.size(), 0), top_leaf(tree.nodes.size());
   for (size_t n = 0; n < tree.nodes.size(); ++n) {
     const OutlookNode& node = tree.nodes[n];
+    top[n] = -1;
     for (int leaf = node.lo; leaf < node.hi; ++leaf) {
       int k = tree.side(int(n), leaf);
       int down = node.child[size_t(k)], other = node.child[size_t(1 - k)];
@@ -373,33 +395,132 @@ int max_possible_points(const OutlookTree& tree, int p) {
       if (down >= 0) v += best[tree.entry(down, leaf)];
       if (other >= 0) v += top[size_t(other)];
       best[tree.entry(int(n), leaf)] = v;
-      top[n] = std::max(top[n], v);
+      if (v > top[n]) top[n] = v, top_leaf[n] = leaf;
     }
   }
-  int total = tree.now[size_t(p)];
-  for (int r : tree.roots)
-    total += top[size_t(r)];
-  return total;
+  own_.assign(tree.nodes.size(), -1);
+  std::vector<int> open = tree.roots;
+  while (!open.empty()) {
+    int n = open.back();
+    open.pop_back();
+    const int leaf = top_leaf[size_t(n)];
+    for (int x = n; x >= 0;) {
+      own_[size_t(x)] = leaf;
+      const int k = tree.side(x, leaf);
+      const int other = tree.nodes[size_t(x)].child[size_t(1 - k)];
+      if (other >= 0) open.push_back(other);
+      x = tree.nodes[size_t(x)].child[size_t(k)];
+    }
+  }
+  least_ = tree.now[size_t(p)];
+  for (size_t n = 0; n < tree.nodes.size(); ++n) {
+    int fewest = INT_MAX;
+    for (int leaf = tree.nodes[n].lo; leaf < tree.nodes[n].hi; ++leaf)
+      fewest = std::min(fewest, tree.hit(p, int(n), leaf));
+    least_ += fewest;
+  }
+  scores_ = tree.now;
+  for (size_t n = 0; n < tree.nodes.size(); ++n)
+    for (int q = 0; q < tree.players; ++q)
+      scores_[size_t(q)] += tree.hit(q, int(n), own_[n]);
 }
-
-FirstPlaceFinder::FirstPlaceFinder(const OutlookTree& tree, int p)
-    : search_(std::make_unique<FirstPlaceSearch>(tree, p)) {}
 
 FirstPlaceFinder::~FirstPlaceFinder() = default;
 
-FirstPlaceFinding FirstPlaceFinder::find(RuledOut without) {
+FirstPlaceFinder::Probe FirstPlaceFinder::probe(RuledOut without, int needed,
+                                                std::vector<int>& winner) {
+  std::vector<int> changed;  // nodes whose winner differs from own_
+  winner = own_;
+  if (without.node >= 0 && own_[size_t(without.node)] == without.leaf) {
+    const int n = without.node;
+    const OutlookNode& node = tree_.nodes[size_t(n)];
+    const int k = 1 - tree_.side(n, without.leaf);
+    const int other = node.child[size_t(k)];
+    const int instead = other >= 0 ? own_[size_t(other)] : node.fixed_leaf(k);
+    for (int x = n; x >= 0 && own_[size_t(x)] == without.leaf; x = parent_[size_t(x)]) {
+      winner[size_t(x)] = instead;
+      changed.push_back(x);
+    }
+  }
+  std::vector<int> scores = scores_;
+  for (int x : changed)
+    for (int q = 0; q < tree_.players; ++q)
+      scores[size_t(q)] += tree_.hit(q, x, winner[size_t(x)]) - tree_.hit(q, x, own_[size_t(x)]);
+  // The rivals that keep p from it, the highest first: the likeliest to outscore p in
+  // every outcome.
+  std::vector<std::pair<int, int>> ahead;  // points, rival
+  for (int q = 0; q < tree_.players; ++q)
+    if (q != p_ && scores[size_t(p_)] - scores[size_t(q)] < needed)
+      ahead.emplace_back(scores[size_t(q)], q);
+  if (ahead.empty()) return Probe::kYes;
+  constexpr size_t kTried = 3;
+  const size_t tried = std::min(kTried, ahead.size());
+  std::partial_sort(ahead.begin(), ahead.begin() + long(tried), ahead.end(),
+                    [](auto a, auto b) { return a.first > b.first; });
+  for (size_t i = 0; i < tried; ++i)
+    if (best_margin(ahead[i].second, without) < needed) return Probe::kNo;
+  return Probe::kOpen;
+}
+
+int FirstPlaceFinder::best_margin(int q, RuledOut without) const {
+  std::vector<int> with(tree_.entries), top(tree_.nodes.size());
+  for (size_t n = 0; n < tree_.nodes.size(); ++n) {
+    const OutlookNode& node = tree_.nodes[n];
+    top[n] = kNever;
+    for (int leaf = node.lo; leaf < node.hi; ++leaf) {
+      const int k = tree_.side(int(n), leaf);
+      const int down = node.child[size_t(k)], other = node.child[size_t(1 - k)];
+      int& v = with[tree_.entry(int(n), leaf)];
+      if ((int(n) == without.node && leaf == without.leaf) ||
+          (down >= 0 && with[tree_.entry(down, leaf)] == kNever)) {
+        v = kNever;
+        continue;
+      }
+      v = tree_.hit(p_, int(n), leaf) - tree_.hit(q, int(n), leaf);
+      if (down >= 0) v += with[tree_.entry(down, leaf)];
+      if (other >= 0) v += top[size_t(other)];
+      top[n] = std::max(top[n], v);
+    }
+  }
+  int margin = tree_.now[size_t(p_)] - tree_.now[size_t(q)];
+  for (int r : tree_.roots)
+    margin += top[size_t(r)];
+  return margin;
+}
+
+bool FirstPlaceFinder::run(RuledOut without, int needed, std::vector<int>& winner) {
+  switch (probe(without, needed, winner)) {
+    case Probe::kYes:
+      return true;
+    case Probe::kNo:
+      return false;
+    case Probe::kOpen:
+      break;
+  }
+  if (!search_) {
+    // A rival whose most points stay more than a point below the fewest p can end with
+    // is left out of the search; one whose fewest points are above p's most puts p out.
+    const std::vector<int>& most = tree_.most;
+    std::vector<int> who;
+    for (int q = 0; q < tree_.players; ++q)
+      if (q == p_ || most[size_t(q)] >= least_ - 1) who.push_back(q);
+    search_ = std::make_unique<FirstPlaceSearch>(tree_, p_, std::move(who));
+  }
   search_->rule_out(without);
+  return search_->run(needed, winner);
+}
+
+FirstPlaceFinding FirstPlaceFinder::find(RuledOut without) {
   FirstPlaceFinding found;
-  if (search_->run(1, found.winner))
+  if (run(without, 1, found.winner))
     found.first_place = FirstPlace::kAlone;
-  else if (search_->run(0, found.winner))
+  else if (run(without, 0, found.winner))
     found.first_place = FirstPlace::kShared;
   return found;
 }
 
 bool FirstPlaceFinder::can_share_first(RuledOut without, std::vector<int>& winner) {
-  search_->rule_out(without);
-  return search_->run(0, winner);
+  return run(without, 0, winner);
 }
 
 }  // namespace brackivo

@@ -42,7 +42,22 @@ class FirstPlaceFinder {
   bool can_share_first(RuledOut without, std::vector<int>& winner);
 
  private:
-  std::unique_ptr<FirstPlaceSearch> search_;
+  enum class Probe { kYes, kNo, kOpen };
+  // kYes when p's own best outcome, the ruled-out result replaced by its other side carried
+  // as far up as it went, leaves p `needed` ahead of every rival; kNo when one of the
+  // rivals that outscore p there does so in every outcome; else kOpen.
+  Probe probe(RuledOut without, int needed, std::vector<int>& winner);
+  // The most p can end ahead of q in an outcome without `without`.
+  int best_margin(int q, RuledOut without) const;
+  bool run(RuledOut without, int needed, std::vector<int>& winner);
+
+  const OutlookTree& tree_;
+  const int p_;
+  std::vector<int> own_;     // per node, the winner of an outcome with p's most points
+  std::vector<int> scores_;  // every player's points in it
+  int least_ = 0;            // a floor under p's points in every outcome
+  std::vector<int> parent_;
+  std::unique_ptr<FirstPlaceSearch> search_;  // made at the first question a probe leaves
 };
 
 }  // namespace brackivo

@@ -40,6 +40,28 @@ struct Builder {
   }
 };
 
+// The most final points player p has in any outcome.
+int most_points(const OutlookTree& tree, int p) {
+  // best[entry(n, leaf)]: the most points the games of subtree n give p when leaf wins it.
+  std::vector<int> best(tree.entries), top(tree.nodes.size(), 0);
+  for (size_t n = 0; n < tree.nodes.size(); ++n) {
+    const OutlookNode& node = tree.nodes[n];
+    for (int leaf = node.lo; leaf < node.hi; ++leaf) {
+      int k = tree.side(int(n), leaf);
+      int down = node.child[size_t(k)], other = node.child[size_t(1 - k)];
+      int v = tree.hit(p, int(n), leaf);
+      if (down >= 0) v += best[tree.entry(down, leaf)];
+      if (other >= 0) v += top[size_t(other)];
+      best[tree.entry(int(n), leaf)] = v;
+      top[n] = std::max(top[n], v);
+    }
+  }
+  int total = tree.now[size_t(p)];
+  for (int r : tree.roots)
+    total += top[size_t(r)];
+  return total;
+}
+
 }  // namespace
 
 OutlookTree build_outlook_tree(const BracketSlots& results,
@@ -80,6 +102,8 @@ OutlookTree build_outlook_tree(const BracketSlots& results,
       if (it != team_ids.end()) tree.pick[p * tree.nodes.size() + n] = it->second;
     }
   }
+  for (int p = 0; p < tree.players; ++p)
+    tree.most.push_back(most_points(tree, p));
   return tree;
 }
 

@@ -33,6 +33,7 @@ struct OutlookTree {
   int players = 0;
   std::vector<int> now;   // points now, per player
   std::vector<int> pick;  // [player * nodes.size() + node]: team picked there, -1 none
+  std::vector<int> most;  // per player, the most final points in any outcome
 
   // Points player p earns at node n when leaf wins it.
   int hit(int p, int n, int leaf) const {

@@ -13,10 +13,12 @@
 #include <cerrno>
 #include <cstring>
 
+#include "model/region_names.h"
 #include "platform/dos_files.h"
 #include "platform/text_helpers.h"
 #include "store/bracket_places.h"
 #include "store/history.h"
+#include "store/own_teams.h"
 #include "store/pool_lock.h"
 
 namespace brackivo {
@@ -237,6 +239,7 @@ bool same_values(const PlayerRecord& record, const PlayerBracket& bracket) {
 }
 
 std::string temp_name_of(const std::string& name) {
+  if (const PoolFile* file = find_data_file(name)) return file->partner;
   return name.substr(0, name.rfind('.') + 1) + "TMP";
 }
 
@@ -296,9 +299,53 @@ SaveStatus rewrite_players(const std::function<void(const StoredRecord&, std::st
 
 }  // namespace
 
+namespace {
+
+const char* kind_text(DataKind kind) {
+  switch (kind) {
+    case DataKind::kResults:
+      return "results file";
+    case DataKind::kPlayers:
+      return "players file";
+    case DataKind::kScores:
+      return "scores file";
+    case DataKind::kOwnTeams:
+      return "teams file";
+    case DataKind::kRegionNames:
+      return "regions file";
+  }
+  return "data file";
+}
+
+// A data file that is a link is updated at its target, but only when the target reads as
+// that kind of file: a link to something else (a password file) is never written through.
+SaveStatus check_link_target(const std::string& name) {
+  struct stat st;
+  const PoolFile* file = find_data_file(name);
+  if (!file || ::lstat(name.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return {};
+  const std::string target = link_target(name);
+  ShapeCheck shape(file->kind, target, ShapeUse::kRewrite);
+  int error = 0;
+  ReadOutcome outcome = scan_lines(
+      target,
+      [&](const std::string& line, const LineFacts& facts) { return shape.take(line, facts); },
+      nullptr, &error);
+  if (outcome == ReadOutcome::kMissing) return {};
+  if (outcome == ReadOutcome::kUnreadable) return SaveStatus::failure("Cannot read " + name);
+  if (identify_file(target).size == 0) return {};
+  if (std::string verdict = shape.finish(); !verdict.empty())
+    return SaveStatus::failure("Bad link " + name, name + " is a link to " + target +
+                                                       ", which is no " + kind_text(file->kind) +
+                                                       ": " + verdict);
+  return {};
+}
+
+}  // namespace
+
 SaveStatus write_data_file(const std::string& name, const DataFileProducer& produce) {
   std::optional<PoolLock> own_lock;
   if (SaveStatus status = check_pool_writable(own_lock); !status) return status;
+  if (SaveStatus status = check_link_target(name); !status) return status;
   AtomicRewrite rewrite(name, temp_name_of(name));
   if (SaveStatus status = rewrite.begin(); !status) return status;
   ReplaceOptions options;
@@ -579,7 +626,35 @@ bool ShapeCheck::take(const std::string& line, const LineFacts& facts) {
       break;
     case DataKind::kPlayers:
       break;
+    case DataKind::kOwnTeams:
+      return own_team_line(n, line);
+    case DataKind::kRegionNames:
+      if (n > kRegions)
+        return wrong(n, "a regions file has " + lines_text(kRegions) + ", this one more");
+      if (std::string name = trim_blanks(line); !name.empty())
+        if (std::string why = region_name_problem(name); !why.empty())
+          return wrong(n, "\"" + name + "\" " + why);
+      break;
   }
+  return true;
+}
+
+bool ShapeCheck::own_team_line(int64_t n, const std::string& line) {
+  const std::string name = trim_blanks(line);
+  if (name.empty()) return true;
+  for (char c : name)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+      return wrong(n, "a control character (code " +
+                          std::to_string(int(static_cast<unsigned char>(c))) +
+                          "): a team's name holds none");
+  if (!((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z')))
+    return wrong(n, "a team's name starts with a letter");
+  if (name.size() > size_t(kTeamNameWidth))
+    return wrong(n, "\"" + name + "\" has " + std::to_string(name.size()) +
+                        " characters; a team's name has at most " + std::to_string(kTeamNameWidth));
+  if (++names_ > kMaxOwnTeams)
+    return wrong(n, "the pool keeps at most " + std::to_string(kMaxOwnTeams) +
+                        " teams of its own; this is name " + std::to_string(names_));
   return true;
 }
 
@@ -605,6 +680,8 @@ std::string ShapeCheck::finish() {
                                      lines_text(int64_t(kRecordLines)));
       break;
     case DataKind::kScores:
+    case DataKind::kOwnTeams:
+    case DataKind::kRegionNames:
       break;
   }
   return problem_;
@@ -652,6 +729,53 @@ CheckedRead read_results_checked(BracketSlots& table, const std::string& path) {
   if (!read.problem.empty()) return read;
   size_t i = 0;
   for_each_value(table, [&](std::string& value) { value = values[i++]; });
+  return read;
+}
+
+CheckedRead read_values_checked(DataKind kind, std::vector<std::string>& values,
+                                const std::string& path) {
+  CheckedRead read;
+  ShapeCheck shape(kind, path);
+  std::vector<std::string> found;
+  int error = 0;
+  ReadOutcome outcome = scan_lines(
+      path,
+      [&](const std::string& line, const LineFacts& facts) {
+        if (!shape.take(line, facts)) return false;
+        found.push_back(trim_blanks(line));
+        return true;
+      },
+      &read.identity, &error);
+  if (outcome == ReadOutcome::kMissing) return read;
+  if (outcome == ReadOutcome::kUnreadable) {
+    read.result = ReadResult::kUnreadable;
+    read.problem = unreadable_text(path, error);
+    return read;
+  }
+  read.result = ReadResult::kRead;
+  read.problem = shape.finish();
+  if (read.problem.empty()) values = std::move(found);
+  return read;
+}
+
+CheckedRead read_configuration_checked(std::string& suffix) {
+  std::vector<std::string> values;
+  CheckedRead read;
+  int error = 0;
+  ReadOutcome outcome = scan_lines(
+      kConfigFile,
+      [&](const std::string& line, const LineFacts&) {
+        values.push_back(trim_blanks(line));
+        return false;
+      },
+      &read.identity, &error);
+  if (outcome == ReadOutcome::kUnreadable) {
+    read.result = ReadResult::kUnreadable;
+    read.problem = unreadable_text(kConfigFile, error);
+    return read;
+  }
+  if (outcome == ReadOutcome::kRead) read.result = ReadResult::kRead;
+  suffix = !values.empty() && upper_case(values[0]) == "LASERJET" ? "\r\n" : "";
   return read;
 }
 

@@ -19,6 +19,7 @@
 #include "model/tournament.h"
 #include "platform/file_identity.h"
 #include "platform/save_status.h"
+#include "store/pool_file_table.h"
 
 namespace brackivo {
 
@@ -58,10 +59,11 @@ struct LineFacts {
 };
 
 // The shape of a data file checked as it is read: the results 144 lines, the players whole
-// records of 145 lines, the scores one score line each. In any of them a line ended by a
-// carriage return alone (a line end inside a value), a line too long to be read whole or a
-// NUL byte (no text file holds one; a rewrite copies it back as it is) is wrong.
-enum class DataKind { kResults, kPlayers, kScores };
+// records of 145 lines, the scores one score line each, the pool's own teams one name a line
+// (a letter first, at most 10 characters, no control character, at most 300 names), the
+// region names at most 4 lines, each a region's name or blank. In any of them a line ended
+// by a carriage return alone (a line end inside a value), a line too long to be read whole or
+// a NUL byte (no text file holds one; a rewrite copies it back as it is) is wrong.
 enum class ShapeUse { kReading, kRewrite };
 class LineSplitter;
 class ShapeCheck {
@@ -84,10 +86,12 @@ class ShapeCheck {
 
  private:
   bool wrong(int64_t line, const std::string& what);
+  bool own_team_line(int64_t line, const std::string& text);
   DataKind kind_;
   std::string file_;
   ShapeUse use_;
   int64_t lines_ = 0;
+  int64_t names_ = 0;
   int64_t problem_line_ = 0;
   std::string problem_;
   bool finished_ = false;
@@ -134,6 +138,14 @@ CheckedRead read_results_checked(BracketSlots& table, const std::string& path = 
 // after that record).
 CheckedRead scan_players_checked(const std::function<bool(PlayerRecord&)>& visit,
                                  const std::string& path = kPlayersFile);
+
+// A file of one value a line (the pool's own teams, the region names) checked for its kind's
+// shape; `values` gets its lines less their outer blanks when nothing is wrong.
+CheckedRead read_values_checked(DataKind kind, std::vector<std::string>& values,
+                                const std::string& path);
+// BRACKIVO.CNF as the commands read it: the printer-line suffix, and a file that is there but
+// cannot be read is a problem.
+CheckedRead read_configuration_checked(std::string& suffix);
 
 // The names of the first `limit` records (each trimmed).
 std::vector<std::string> read_player_names(int limit = kMaxPlayers);

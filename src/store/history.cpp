@@ -11,18 +11,21 @@
 #include <cstdio>
 #include <ctime>
 
-#include "model/region_names.h"
 #include "platform/dos_files.h"
 #include "store/data_files.h"
-#include "store/own_teams.h"
-#include "store/region_names_file.h"
+#include "store/pool_file_table.h"
 
 namespace brackivo {
 
 namespace {
 
-constexpr const char* kDataFiles[] = {kPlayersFile, kResultsFile, kScoresFile, kOwnTeamsFile,
-                                      kRegionNamesFile};
+// The data files, as the table of the pool's files names them.
+std::vector<const char*> data_files() {
+  std::vector<const char*> files;
+  for (const PoolFile& f : pool_file_table())
+    if (f.role == PoolFileRole::kData) files.push_back(f.name);
+  return files;
+}
 
 std::string stamp_of(int64_t ns) {
   std::time_t seconds = std::time_t(ns / 1000000000);
@@ -57,7 +60,7 @@ int64_t now_ns() {
 }
 
 std::optional<HistoryVersion> parse_version(const std::string& name) {
-  for (const char* file : kDataFiles) {
+  for (const char* file : data_files()) {
     std::string prefix = std::string(file) + ".";
     if (name.compare(0, prefix.size(), prefix) != 0) continue;
     auto replaced = parse_stamp(name.substr(prefix.size()));
@@ -127,7 +130,7 @@ std::vector<std::string> history_problems() {
   struct stat home;
   if (!there && ::stat(".", &home) == 0) folder = home;
   if (!there && ::stat(".", &home) != 0) return problems;
-  for (const char* file : kDataFiles) {
+  for (const char* file : data_files()) {
     struct stat st;
     if (::stat(file, &st) == 0 && st.st_dev != folder.st_dev)
       problems.push_back(std::string(file) +
@@ -164,9 +167,9 @@ std::optional<HistoryVersion> find_history_version(const std::string& name) {
 
 SaveStatus restore_version(const HistoryVersion& version) {
   const std::string path = history_path(version.name);
-  const DataKind kind = version.file == kPlayersFile   ? DataKind::kPlayers
-                        : version.file == kResultsFile ? DataKind::kResults
-                                                       : DataKind::kScores;
+  const PoolFile* file = find_data_file(version.file);
+  if (!file) return SaveStatus::failure(version.name + " is no version of a data file");
+  const DataKind kind = file->kind;
   return write_data_file(version.file, [&](const DataFileSink& put, std::optional<FileIdentity>&) {
     // Only a file the saves kept: a plain file of its own, never a link planted in history/.
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);

@@ -1,30 +1,22 @@
 #include "store/own_teams.h"
 
 #include "model/team_names.h"
-#include "platform/text_helpers.h"
 #include "store/data_files.h"
 
 namespace brackivo {
 
-namespace {
-
-bool is_letter(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+CheckedRead read_own_teams(std::vector<std::string>& names, const std::string& path) {
+  names.clear();
+  std::vector<std::string> values;
+  CheckedRead read = read_values_checked(DataKind::kOwnTeams, values, path);
+  for (const std::string& value : values)
+    if (!value.empty() && !listed_spelling(names, value)) names.push_back(value);
+  return read;
 }
-
-}  // namespace
 
 std::vector<std::string> load_own_teams() {
   std::vector<std::string> names;
-  auto values = read_values(kOwnTeamsFile, size_t(kMaxOwnTeams) * 2);
-  if (!values) return names;
-  for (std::string& value : *values) {
-    if (value.size() > size_t(kTeamNameWidth)) value.resize(size_t(kTeamNameWidth));
-    value = trim_blanks(value);
-    if (value.empty() || !is_letter(value[0]) || listed_spelling(names, value)) continue;
-    if (int(names.size()) == kMaxOwnTeams) break;
-    names.push_back(value);
-  }
+  read_own_teams(names);
   return names;
 }
 

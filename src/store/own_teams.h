@@ -8,15 +8,22 @@
 
 #include "model/tournament.h"
 #include "platform/save_status.h"
+#include "store/data_files.h"
 
 namespace brackivo {
 
 inline constexpr const char* kOwnTeamsFile = "TEAMS.DAT";
-// A file holding more keeps the first ones.
+inline constexpr const char* kOwnTeamsTempFile = "TEAMS.TMP";
+// More are refused: a file holding more is no teams file, and no command adds beyond it.
 inline constexpr int kMaxOwnTeams = 300;
 
-// The names on file in file order (outer blanks removed; blank lines, doubles and names that
-// do not start with a letter skipped); none without the file.
+// The names on file in file order (outer blanks removed; blank lines and doubles skipped),
+// each line checked as ShapeCheck checks a teams file; none without the file. `problem` says
+// what is wrong with a file that is there (the line, or that it cannot be read), and then no
+// name is taken from it.
+CheckedRead read_own_teams(std::vector<std::string>& names,
+                           const std::string& path = kOwnTeamsFile);
+// read_own_teams' names; none when the file is wrong.
 std::vector<std::string> load_own_teams();
 // Writes the names through the pool's writer; no names removes the file.
 SaveStatus save_own_teams(const std::vector<std::string>& names);

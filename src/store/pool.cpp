@@ -20,15 +20,23 @@ void load_settings_and_results(Pool& pool) {
   pool.own_teams = load_own_teams();
 }
 
+std::string side_files_problem(Pool& pool) {
+  if (CheckedRead read = read_configuration_checked(pool.printer_line_suffix);
+      !read.problem.empty())
+    return read.problem;
+  if (CheckedRead read = read_region_names(pool.regions); !read.problem.empty())
+    return read.problem;
+  if (CheckedRead read = read_own_teams(pool.own_teams); !read.problem.empty()) return read.problem;
+  return {};
+}
+
 PoolReading load_pool(Pool& pool, bool with_players) {
   pool = make_pool();
-  pool.printer_line_suffix = load_configuration();
-  pool.regions = load_region_names();
-  pool.own_teams = load_own_teams();
+  const std::string side_problem = side_files_problem(pool);
   PoolReading reading;
   CheckedRead results = read_results_checked(pool.results);
   reading.results_found = results.result != ReadResult::kMissing;
-  reading.problem = results.problem;
+  reading.problem = results.problem.empty() ? side_problem : results.problem;
   // A command that rewrites the results checks that it replaces the file read here.
   if (results.result != ReadResult::kUnreadable) remember_file(kResultsFile, results.identity);
   if (!reading.problem.empty() || !reading.results_found || !with_players) return reading;

@@ -37,7 +37,12 @@ struct PoolReading {
   bool players_found = false;
   std::string problem;
 };
-// For the command front ends: make_pool, the settings, the results and, `with_players` and
+// What keeps the settings, the region names or the pool's own teams from being read into the
+// pool (a file that cannot be read, a line of the wrong shape), "" when nothing does. The
+// full-screen program does not start on such a pool; load_pool says it as its problem.
+std::string side_files_problem(Pool& pool);
+// For the command front ends: make_pool, the settings, the region names, the own teams, the
+// results and, `with_players` and
 // the results there, every record of PIKRAPLY.DAT, each file checked for its kind's shape (144
 // lines of results, whole records of 145 lines). Reads only; never writes a file or touches the
 // terminal. A command that needs no player in memory scans them itself

@@ -4,12 +4,18 @@
 
 namespace brackivo {
 
+CheckedRead read_region_names(RegionNames& names, const std::string& path) {
+  names = RegionNames();
+  std::vector<std::string> values;
+  CheckedRead read = read_values_checked(DataKind::kRegionNames, values, path);
+  for (size_t i = 0; i < values.size(); ++i)
+    names.real[i + 1] = values[i];
+  return read;
+}
+
 RegionNames load_region_names() {
   RegionNames names;
-  auto values = read_values(kRegionNamesFile, size_t(kRegions));
-  if (!values) return names;
-  for (size_t i = 0; i < values->size(); ++i)
-    if (region_name_problem((*values)[i]).empty()) names.real[i + 1] = (*values)[i];
+  read_region_names(names);
   return names;
 }
 

@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -55,7 +57,7 @@ int lines_of(const std::string& text) {
 std::map<std::string, std::string> contents(const fs::path& pool) {
   std::map<std::string, std::string> files;
   for (const auto& e : fs::recursive_directory_iterator(pool))
-    if (!e.is_directory() && !e.is_symlink() && e.path().filename() != "NCAA.QSL" &&
+    if (e.is_regular_file() && !e.is_symlink() && e.path().filename() != "NCAA.QSL" &&
         e.path().filename() != "BRACKIVO.LCK")
       files[fs::relative(e.path(), pool).string()] = file_bytes(e.path());
   return files;
@@ -235,6 +237,86 @@ TEST(CommandSafetyE2e, ThePageNeverTakesAPoolFilesPlace) {
   fs::remove_all(pool);
 }
 
+// The names in the first column of the README's table of the pool's files ("`TEAMS.DAT`",
+// "`PIKRATMS.TMP`, `PIKRAPLY.TMP`, ...", "`history/`"), as a user reads them there.
+std::vector<std::string> readme_pool_files() {
+  std::ifstream readme(std::string(BRACKIVO_SOURCE_DIR) + "/README.md");
+  std::vector<std::string> names;
+  bool in_files = false;
+  for (std::string line; std::getline(readme, line);) {
+    if (line.rfind("## ", 0) == 0) in_files = line == "## Files";
+    if (!in_files || line.rfind("| `", 0) != 0) continue;
+    const std::string cell = line.substr(2, line.find(" |", 2) - 2);
+    for (size_t at = cell.find('`'); at != std::string::npos; at = cell.find('`', at + 1)) {
+      const size_t end = cell.find('`', at + 1);
+      names.push_back(cell.substr(at + 1, end - at - 1));
+      at = end;
+    }
+  }
+  return names;
+}
+
+TEST(CommandSafetyE2e, ThePageTakesNoFileTheReadmeCallsThePools) {
+  const fs::path pool = fresh_pool("commands-page-readme");
+  put_file(pool / kResultsFile, first_round_results());
+  put_file(pool / kPlayersFile, players_best_last(3));
+  put_file(pool / "TEAMS.DAT", "Omaha\r\nTroy\r\n");
+  put_file(pool / "REGIONS.DAT", "South\r\nWest\r\nEast\r\nMidwest\r\n");
+  put_file(pool / "BRACKIVO.CNF", "LASERJET\r\n");
+  fs::create_directories(pool / "history");
+  ASSERT_EQ(::mkfifo((pool / "pipe.html").c_str(), 0644), 0);
+  const auto before = contents(pool);
+
+  const std::vector<std::string> listed = readme_pool_files();
+  for (const char* must : {"TEAMS.DAT", "REGIONS.DAT", "TEAMS.TMP", "REGIONS.TMP", "history/"})
+    EXPECT_NE(std::find(listed.begin(), listed.end(), must), listed.end()) << must;
+  std::vector<std::string> targets;
+  for (const std::string& name : listed) {
+    if (name.back() == '/') {
+      targets.push_back(name.substr(0, name.size() - 1));
+      targets.push_back(name + "page.html");
+    } else {
+      targets.push_back(name);
+      targets.push_back("./" + name);
+    }
+  }
+  for (const std::string& target : targets) {
+    SCOPED_TRACE(target);
+    CommandRun r = run(pool, "standings --html -o '" + target + "'");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(lines_of(r.err), 1) << r.err;
+    EXPECT_NE(r.err.find("the pool's own"), std::string::npos) << r.err;
+  }
+  // Nor anything that is no plain file: a device, a pipe, a folder, a link to a device.
+  fs::create_symlink("/dev/null", pool / "null.html");
+  for (const char* target : {"/dev/null", "/dev/full", "pipe.html", "null.html", "/tmp"}) {
+    SCOPED_TRACE(target);
+    CommandRun r = run(pool, std::string("standings --html -o ") + target);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(lines_of(r.err), 1) << r.err;
+    EXPECT_NE(r.err.find("not a plain file"), std::string::npos) << r.err;
+  }
+  fs::remove(pool / "null.html");
+  // The standard output by its device's name, into a pipe, is that pipe: said as such.
+  CommandRun piped = run(pool, "standings --html -o /dev/stdout 2>&1 | cat");
+  EXPECT_NE(piped.out.find("-o /dev/stdout: that is a pipe (FIFO), not a plain file"),
+            std::string::npos)
+      << piped.out;
+  EXPECT_EQ(piped.out.find("Folder not found"), std::string::npos) << piped.out;
+  EXPECT_EQ(contents(pool), before);
+  struct stat st;
+  ASSERT_EQ(::lstat((pool / "pipe.html").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+
+  // "-" is the standard output.
+  CommandRun dash = run(pool, "standings --html -o -");
+  EXPECT_EQ(dash.status, 0) << dash.err;
+  EXPECT_EQ(dash.out.rfind("<!DOCTYPE html>", 0), 0u);
+  EXPECT_FALSE(fs::exists(pool / "-"));
+  fs::remove_all(pool);
+}
+
 TEST(CommandSafetyE2e, WhatIsNoDataFileIsRefusedWithItsNameAndLine) {
   const fs::path pool = fresh_pool("commands-garbage");
   std::string noise;
@@ -300,6 +382,8 @@ TEST(CommandSafetyE2e, RestorePutsBackOnlyAPlainFileOfItsKind) {
   put_file(pool / "history/PIKRATMS.DAT.20261202T000000.000000Z", players_best_last(1));
   put_file(pool / "history/PIKRAPLY.DAT.20261203T000000.000000Z", players_best_last(1) + "cut\r\n");
   put_file(pool / "history/SCORES.DAT.20261204T000000.000000Z", "P1 12\r\n");
+  put_file(pool / "history/TEAMS.DAT.20261206T000000.000000Z", file_bytes("/etc/passwd"));
+  put_file(pool / "history/REGIONS.DAT.20261207T000000.000000Z", "South\r\nWest Coast\r\n");
   const auto before = contents(pool);
   struct Case {
     const char* version;
@@ -310,6 +394,8 @@ TEST(CommandSafetyE2e, RestorePutsBackOnlyAPlainFileOfItsKind) {
        "line 145: a results file has 144 lines, this one more"},
       {"PIKRAPLY.DAT.20261203T000000.000000Z", "line 146: the record that starts here is cut"},
       {"SCORES.DAT.20261204T000000.000000Z", "line 1: not a score line"},
+      {"TEAMS.DAT.20261206T000000.000000Z", "TEAMS.DAT.20261206T000000.000000Z line 1: "},
+      {"REGIONS.DAT.20261207T000000.000000Z", "line 2: \"West Coast\" a region's name is one"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.version);
@@ -325,6 +411,19 @@ TEST(CommandSafetyE2e, RestorePutsBackOnlyAPlainFileOfItsKind) {
   CommandRun good = run(pool, "restore PIKRATMS.DAT.20261205T000000.000000Z");
   EXPECT_EQ(good.status, 0) << good.err;
   EXPECT_EQ(file_bytes(pool / kResultsFile), field_results_lf());
+  // Each kind of file is checked as its own kind: a version of the pool's own teams or of the
+  // region names goes back as well, undoing a change of them.
+  for (const auto& [version, bytes] : std::map<std::string, std::string>{
+           {"TEAMS.DAT.20261208T000000.000000Z", "Omaha\r\n"},
+           {"REGIONS.DAT.20261209T000000.000000Z", "South\r\nWest\r\nEast\r\nMidwest\r\n"}}) {
+    SCOPED_TRACE(version);
+    put_file(pool / "history" / version, bytes);
+    CommandRun back = run(pool, "restore " + version);
+    EXPECT_EQ(back.status, 0) << back.err;
+    EXPECT_EQ(file_bytes(pool / version.substr(0, version.find(".DAT") + 4)), bytes);
+  }
+  CommandRun regions = run(pool, "field export");
+  EXPECT_NE(regions.out.find("South,1,East 01"), std::string::npos) << regions.out;
   fs::remove_all(pool);
 }
 

@@ -62,14 +62,17 @@ bool upper_wins(int seed_a, int seed_b, std::mt19937_64& random) {
 //   coin    every pick a coin toss
 //   handmade the near pool's brackets as someone types them by hand: the two changed
 //           places hold another team, the later rounds left as they were (inconsistent)
-enum class Kind { kRandom, kNear, kChalk, kCoin, kHandmade };
+//   mixed   half the players on the real results with one to three games changed (the rest
+//           of the way the favourites), half coin tosses
+//   tied    everyone on the real results (so all level now), one to three of the games
+//           still to play changed in each
+enum class Kind { kRandom, kNear, kChalk, kCoin, kHandmade, kMixed, kTied };
 
 bool parse_kind(const std::string& word, Kind& kind) {
-  const std::pair<const char*, Kind> kinds[] = {{"random", Kind::kRandom},
-                                                {"near", Kind::kNear},
-                                                {"chalk", Kind::kChalk},
-                                                {"coin", Kind::kCoin},
-                                                {"handmade", Kind::kHandmade}};
+  const std::pair<const char*, Kind> kinds[] = {
+      {"random", Kind::kRandom}, {"near", Kind::kNear},         {"chalk", Kind::kChalk},
+      {"coin", Kind::kCoin},     {"handmade", Kind::kHandmade}, {"mixed", Kind::kMixed},
+      {"tied", Kind::kTied}};
   for (auto [name, k] : kinds)
     if (word == name) {
       kind = k;
@@ -112,13 +115,21 @@ int make_pool(const std::string& dir, int players, int undecided, unsigned seed,
   if (!save_results(results)) return 1;
 
   PlayerBracket common = field;
-  if (kind == Kind::kChalk)
+  if (kind == Kind::kMixed || kind == Kind::kTied) {
+    common = results;
+    play_with(common, 63, [&](const std::string& a, const std::string& c) {
+      return seeds[a] <= seeds[c] ? a : c;
+    });
+  } else if (kind == Kind::kChalk)
     play_with(common, 63, [&](const std::string& a, const std::string& c) {
       return seeds[a] <= seeds[c] ? a : c;
     });
   else
     play(common, 63);
   const std::vector<const Game*> all = games_by_round();
+  std::vector<const Game*> open;  // the games still to play
+  for (const Game* g : all)
+    if (trim_blanks(value_at(results, g->place)).empty()) open.push_back(g);
   // Puts the other team through game g and carries it up as far as the old winner went.
   auto change = [&](PlayerBracket& b, const Game& g, bool carry) {
     const std::string old = value_at(b, g.place);
@@ -136,6 +147,22 @@ int make_pool(const std::string& dir, int players, int undecided, unsigned seed,
   for (int p = 0; p < players; ++p) {
     PlayerBracket picks = field;
     switch (kind) {
+      case Kind::kMixed:
+      case Kind::kTied: {
+        const bool coin = kind == Kind::kMixed && p % 2 == 1;
+        if (coin) {
+          play_with(picks, 63, [&](const std::string& a, const std::string& c) {
+            return random() & 1 ? a : c;
+          });
+          break;
+        }
+        picks = common;
+        const std::vector<const Game*>& from = kind == Kind::kTied ? open : all;
+        const int changes = 1 + int(random() % 3);
+        for (int i = 0; i < changes && !from.empty(); ++i)
+          change(picks, *from[size_t(random() % from.size())], true);
+        break;
+      }
       case Kind::kRandom:
         play(picks, 63);
         break;
@@ -243,10 +270,10 @@ int main(int argc, char** argv) {
                      argc > 5 ? unsigned(std::atoi(argv[5])) : 1u, kind);
   if (mode == "walk" && argc == 3) return walk(argv[2]);
   if (mode == "brute" && argc == 3) return brute(argv[2]);
-  std::fprintf(
-      stderr,
-      "usage: outlook_pool make DIR PLAYERS UNDECIDED [SEED [random|near|chalk|coin|handmade]]\n"
-      "       outlook_pool brute DIR\n"
-      "       outlook_pool walk DIR\n");
+  std::fprintf(stderr,
+               "usage: outlook_pool make DIR PLAYERS UNDECIDED [SEED [KIND]]\n"
+               "       (KIND: random, near, chalk, coin, handmade, mixed or tied)\n"
+               "       outlook_pool brute DIR\n"
+               "       outlook_pool walk DIR\n");
   return 2;
 }

@@ -1,0 +1,84 @@
+#include "store/pool_file_table.h"
+
+#include "platform/job_printer.h"
+#include "store/data_files.h"
+#include "store/history.h"
+#include "store/own_teams.h"
+#include "store/pool_lock.h"
+#include "store/region_names_file.h"
+
+namespace brackivo {
+
+namespace {
+
+constexpr const char* kCommandsCheck =
+    "the commands: the whole file against its shape, refused with the file and the line";
+constexpr const char* kRestoreVersion =
+    "brackivo restore of a version in history/ that reads as this kind of file";
+constexpr const char* kTemporaryRestored =
+    "nothing: a leftover is taken away by the next save of its file";
+
+constexpr PoolFile kTable[] = {
+    {kResultsFile, PoolFileRole::kData, DataKind::kResults, kResultsTempFile,
+     "the full-screen program at start-up; every command through load_pool",
+     "144 lines (the screens take a short file as it stands)", kRestoreVersion},
+    {kPlayersFile, PoolFileRole::kData, DataKind::kPlayers, kPlayersTempFile,
+     "the player lists, the pick screens, the scoring; every command through load_pool",
+     "whole records of 145 lines (the screens read leniently, rewrite only whole records)",
+     kRestoreVersion},
+    {kScoresFile, PoolFileRole::kData, DataKind::kScores, kScoresTempFile, "the pool-score sheet",
+     "one score line each (a restore checks it)", kRestoreVersion},
+    {kOwnTeamsFile, PoolFileRole::kData, DataKind::kOwnTeams, kOwnTeamsTempFile,
+     "the team picker, brackivo teams, the field import, every command through load_pool",
+     "one name a line (a letter first, at most 10 characters, no control character), at most "
+     "300; the screens refuse to start on a bad one",
+     kRestoreVersion},
+    {kRegionNamesFile, PoolFileRole::kData, DataKind::kRegionNames, kRegionNamesTempFile,
+     "the screens' region labels, template, import, standings, every command through load_pool",
+     "at most 4 lines, each a region's name of letters and digits or blank; the screens refuse "
+     "to start on a bad one",
+     kRestoreVersion},
+    {kResultsTempFile, PoolFileRole::kTemporary, DataKind::kResults, kResultsFile, "no reader",
+     "never read", kTemporaryRestored},
+    {kPlayersTempFile, PoolFileRole::kTemporary, DataKind::kPlayers, kPlayersFile, "no reader",
+     "never read", kTemporaryRestored},
+    {kScoresTempFile, PoolFileRole::kTemporary, DataKind::kScores, kScoresFile, "no reader",
+     "never read", kTemporaryRestored},
+    {kOwnTeamsTempFile, PoolFileRole::kTemporary, DataKind::kOwnTeams, kOwnTeamsFile, "no reader",
+     "never read", kTemporaryRestored},
+    {kRegionNamesTempFile, PoolFileRole::kTemporary, DataKind::kRegionNames, kRegionNamesFile,
+     "no reader", "never read", kTemporaryRestored},
+    {kLockFile, PoolFileRole::kLock, DataKind::kResults, "",
+     "a second copy, to say who holds "
+     "the pool",
+     "a plain file, never a link or a folder", "nothing: it holds no data"},
+    {kConfigFile, PoolFileRole::kSettings, DataKind::kResults, "",
+     "the printed sheets' line ends, at start-up and by every command",
+     "only its first line counts; an unreadable file is an error", "by hand"},
+    {kScreenLibraryFile, PoolFileRole::kScreens, DataKind::kResults, "", "the full-screen program",
+     "its own format: a library without a main menu stops the program", "the installed copy"},
+    {kDefaultPrinterFile, PoolFileRole::kPrinted, DataKind::kResults, "",
+     "no reader: the sheets for the printer", "never read", "nothing: only appended to"},
+    {kHistoryFolder, PoolFileRole::kHistory, DataKind::kResults, "", "brackivo history and restore",
+     "a version is a plain file named FILE.STAMP",
+     "nothing: the versions are what restores the others"},
+};
+
+}  // namespace
+
+std::span<const PoolFile> pool_file_table() {
+  return kTable;
+}
+
+const PoolFile* find_pool_file(std::string_view name) {
+  for (const PoolFile& f : kTable)
+    if (name == f.name) return &f;
+  return nullptr;
+}
+
+const PoolFile* find_data_file(std::string_view name) {
+  const PoolFile* f = find_pool_file(name);
+  return f && f->role == PoolFileRole::kData ? f : nullptr;
+}
+
+}  // namespace brackivo
