@@ -1,11 +1,37 @@
 #include "app/command_line.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
+
+#include "platform/file_layer.h"
 
 namespace brackivo {
 
+namespace {
+
+// Why the folder cannot be the pool folder; "" when it can.
+std::string folder_problem(const std::string& folder) {
+  struct stat st;
+  if (::stat(folder.c_str(), &st) != 0)
+    return errno == ENOENT ? "no folder " + folder
+                           : "cannot reach the folder " + folder + ": " + std::strerror(errno);
+  if (!S_ISDIR(st.st_mode)) return folder + " is not a folder";
+  return {};
+}
+
+}  // namespace
+
 std::optional<int> parse_command_line(CLI::App& app, int argc, char** argv) {
+  std::string folder;
+  app.add_option("-C", folder, "work on the pool in the folder DIR, not the current one")
+      ->type_name("DIR");
+  // A subcommand leaves -C to the command, wherever it stands.
+  for (CLI::App* subcommand : app.get_subcommands({}))
+    subcommand->fallthrough();
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -15,6 +41,13 @@ std::optional<int> parse_command_line(CLI::App& app, int argc, char** argv) {
     std::cerr << app.get_name() << ": " << e.what() << "\n"
               << "Run '" << app.get_name() << " --help' for its usage.\n";
     return 2;
+  }
+  if (!folder.empty()) {
+    if (std::string problem = folder_problem(folder); !problem.empty()) {
+      std::fprintf(stderr, "%s: %s\n", app.get_name().c_str(), problem.c_str());
+      return 1;
+    }
+    file_layer().pool_folder = folder;
   }
   return std::nullopt;
 }

@@ -13,9 +13,12 @@
 
 namespace brackivo {
 
-// Parses the command's arguments (argv[0] is the command's name). nullopt: go on;
-// otherwise the exit status, after the help (standard output) or the usage error and the
-// help (standard error) were printed.
+// Parses the command's arguments (argv[0] is the command's name), with the option every
+// command has: -C DIR, the pool folder to work on (the current directory without it; the
+// files named on the command line are still found from the current directory). nullopt: go
+// on, the pool folder installed in the file layer; otherwise the exit status, after the help
+// (standard output), the usage error and the help (standard error) or the one line that says
+// DIR is no folder (status 1) were printed.
 std::optional<int> parse_command_line(CLI::App& app, int argc, char** argv);
 
 // "brackivo COMMAND: MESSAGE" on standard error, then each of `items` on a line of its own,

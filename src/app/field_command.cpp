@@ -87,9 +87,10 @@ struct Kept {
 };
 
 Kept keep(const char* name) {
-  Kept kept{name, file_exists(name), {}};
+  const std::string path = pool_path(name);
+  Kept kept{name, file_exists(path), {}};
   if (kept.existed) {
-    std::ifstream in(name, std::ios::binary);
+    std::ifstream in(path, std::ios::binary);
     kept.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
   return kept;

@@ -50,8 +50,8 @@ std::string pool_file_at(const std::string& path) {
   const size_t slash = target.rfind('/');
   const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
   const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-  const std::string pool = real_folder(".");
-  const std::string history = real_folder(kHistoryFolder);
+  const std::string pool = real_folder(pool_path("."));
+  const std::string history = real_folder(pool_path(kHistoryFolder));
   const std::string there = real_folder(folder);
   const std::vector<const char*> kPoolFiles = pool_file_names();
   if (!there.empty()) {
@@ -66,11 +66,11 @@ std::string pool_file_at(const std::string& path) {
   if (::stat(path.c_str(), &st) != 0) return {};
   for (const char* name : kPoolFiles) {
     struct stat owned;
-    if (::stat(name, &owned) == 0 && same_file(st, owned)) return name;
+    if (::stat(pool_path(name).c_str(), &owned) == 0 && same_file(st, owned)) return name;
   }
   for (const HistoryVersion& v : list_history()) {
     struct stat owned;
-    if (::stat(history_path(v.name).c_str(), &owned) == 0 && same_file(st, owned))
+    if (::stat(pool_path(history_path(v.name)).c_str(), &owned) == 0 && same_file(st, owned))
       return history_path(v.name);
   }
   return {};

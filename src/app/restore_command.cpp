@@ -5,6 +5,7 @@
 
 #include "app/command_line.h"
 #include "app/command_list.h"
+#include "platform/file_layer.h"
 #include "store/history.h"
 #include "store/pool_lock.h"
 
@@ -24,7 +25,7 @@ int run_restore_command(int argc, char** argv) {
   auto version = find_history_version(name);
   struct stat st;
   if (!version && name.find('/') == std::string::npos &&
-      ::lstat(history_path(name).c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+      ::lstat(pool_path(history_path(name)).c_str(), &st) == 0 && !S_ISREG(st.st_mode))
     return command_failure("restore",
                            history_path(name) + " is no version the saves kept (not a plain file)");
   if (!version)

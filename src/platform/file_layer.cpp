@@ -29,6 +29,12 @@ FileLayer& file_layer() {
   return g_installed ? *g_installed : process_layer;
 }
 
+std::string pool_path(const std::string& name) {
+  const std::string& folder = file_layer().pool_folder;
+  if (folder.empty() || name.empty() || name.front() == '/') return name;
+  return folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
 FileLayerScope::FileLayerScope(FileLayer& layer) : previous_(g_installed) {
   g_installed = &layer;
 }

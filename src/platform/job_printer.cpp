@@ -15,6 +15,7 @@
 #include <cstring>
 #include <exception>
 
+#include "platform/file_layer.h"
 #include "platform/machine.h"
 
 extern char** environ;
@@ -206,6 +207,7 @@ JobPrinter::JobPrinter(std::string destination) {
     if (command_.find_first_not_of(" \t") == std::string::npos) command_ = " ";
   } else {
     path_ = destination.empty() ? kDefaultPrinterFile : destination;
+    in_pool_ = destination.empty();
   }
 }
 
@@ -235,7 +237,8 @@ void JobPrinter::begin_job() {
   // at its first byte; the bytes themselves are appended only when the job is whole.
   // Non-blocking, so that a FIFO nobody reads or a device that is not ready cannot hold the
   // program at the open or at a write.
-  fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK,
+  const std::string where = in_pool_ ? pool_path(path_) : path_;
+  fd_ = ::open(where.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK,
                0666);
   if (fd_ < 0) {
     fail(errno == ENXIO ? "nothing reads " + path_ : std::strerror(errno));

@@ -57,8 +57,9 @@ class JobPrinter : public Printer {
   bool wait_for_job(int fd, short events);
   void fail(std::string why);
 
-  std::string path_;     // the file or device, when not a command
-  std::string command_;  // the command line, when a pipe
+  std::string path_;      // the file or device, when not a command
+  bool in_pool_ = false;  // path_ is the default file, in the pool folder
+  std::string command_;   // the command line, when a pipe
   std::string job_;
   int fd_ = -1;  // the file opened at begin_job
   bool open_ = false;

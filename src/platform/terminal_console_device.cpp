@@ -149,6 +149,7 @@ void TerminalConsole::present(Machine& machine, WaitKind kind, uint64_t deadline
   // the one the program waits on always goes out.
   if (kind == WaitKind::kSleep) {
     const uint64_t now = now_ns();
+    if (pace_.too_soon(now, deadline_ns)) return;
     const int changed = encoder_.changed_cells(cells, shown_rows);
     const double least_bytes = double(changed) * 3;
     if (pace_.leave_out(now, least_bytes, deadline_ns, output_queued())) {
@@ -162,9 +163,9 @@ void TerminalConsole::present(Machine& machine, WaitKind kind, uint64_t deadline
   frame_.clear();
   encoder_.encode(cells, shown_rows, cursor, frame_);
   if (frame_.empty()) return;
-  const bool query = pace_.wants_query(kind == WaitKind::kSleep, frame_.size());
-  if (query) frame_ += kStatusQuery;
   const uint64_t sent = now_ns();
+  const bool query = pace_.wants_query(kind == WaitKind::kSleep, frame_.size(), sent);
+  if (query) frame_ += kStatusQuery;
   send(frame_);
   pace_.frame_sent(sent, frame_.size(), query);
 }

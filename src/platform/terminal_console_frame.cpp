@@ -1,6 +1,8 @@
 #include "platform/terminal_console_frame.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstring>
 
 #include "platform/cp437.h"
 #include "platform/video.h"
@@ -48,6 +50,20 @@ char plain_line_drawing(char letter) {
     default:
       return '+';
   }
+}
+
+// The first column from `c` on where the two rows differ, kColumns when none: four cells at
+// a time, since most of a changed row is mostly unchanged.
+int next_difference(const uint16_t* a, const uint16_t* b, int c) {
+  for (; c + 4 <= kColumns; c += 4) {
+    uint64_t x, y;
+    std::memcpy(&x, a + c, sizeof x);
+    std::memcpy(&y, b + c, sizeof y);
+    if (x != y) break;
+  }
+  while (c < kColumns && a[c] == b[c])
+    ++c;
+  return c;
 }
 
 }  // namespace
@@ -131,7 +147,16 @@ void FrameEncoder::put_glyph(uint8_t ch, std::string& out) {
 
 void FrameEncoder::move_to(int row, int col, std::string& out) {
   if (row == row_ && col == col_) return;
-  out += caps_.move(row, col);
+  if (caps_.ansi_move) {
+    char buf[16] = "\033[";
+    char* end = std::to_chars(buf + 2, buf + 8, row + 1).ptr;
+    *end++ = ';';
+    end = std::to_chars(end, buf + 14, col + 1).ptr;
+    *end++ = 'H';
+    out.append(buf, size_t(end - buf));
+  } else {
+    out += caps_.move(row, col);
+  }
   row_ = row;
   col_ = col;
 }
@@ -155,7 +180,10 @@ void FrameEncoder::encode(const uint16_t* cells, int rows, CursorState cursor, s
     uint16_t* shown = shown_.data() + size_t(r) * kColumns;
     if (!whole_ && std::equal(row_cells, row_cells + kColumns, shown)) continue;
     for (int c = 0; c < kColumns; ++c) {
-      if (!whole_ && shown[c] == row_cells[c]) continue;
+      if (!whole_ && shown[c] == row_cells[c]) {
+        c = next_difference(row_cells, shown, c) - 1;
+        continue;
+      }
       if (caps_.last_cell_scrolls && r == rows - 1 && c == kColumns - 1) continue;
       // Write through a short unchanged stretch of the same look instead of moving.
       if (row_ == r && col_ < c && c - col_ <= kRewriteGap && look_known_) {
@@ -179,16 +207,21 @@ void FrameEncoder::encode(const uint16_t* cells, int rows, CursorState cursor, s
       drawn = true;
       if (caps_.repeats && caps_.utf8) {
         // A run of the same cell (a line, a fill) as one character and a repeat, where
-        // that is shorter. Never into the last two columns: terminals disagree on where a
-        // repeat that reaches them leaves the cursor.
+        // that is shorter; only over cells that changed, the others the terminal shows
+        // already. Never into the last two columns: terminals disagree on where a repeat
+        // that reaches them leaves the cursor.
         const int last = kColumns - 3;
         int run = 0;
-        while (c + run < last && row_cells[c + run + 1] == row_cells[c])
+        while (c + run < last && row_cells[c + run + 1] == row_cells[c] &&
+               (whole_ || shown[c + run + 1] != row_cells[c]))
           ++run;
         if (run > 0) {
-          const std::string repeat = "\033[" + std::to_string(run) + "b";
-          if (size_t(run) * utf8_glyphs_[ch].size() > repeat.size()) {
-            out += repeat;
+          char repeat[8] = "\033[";
+          char* end = std::to_chars(repeat + 2, repeat + 6, run).ptr;
+          *end++ = 'b';
+          const size_t repeat_size = size_t(end - repeat);
+          if (size_t(run) * utf8_glyphs_[ch].size() > repeat_size) {
+            out.append(repeat, repeat_size);
             for (int k = 1; k <= run; ++k)
               shown[c + k] = row_cells[c];
             c += run;

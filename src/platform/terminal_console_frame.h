@@ -18,6 +18,9 @@ struct TerminalCapabilities {
   bool utf8 = true;
   // The sequence that puts the cursor at a 0-based row and column.
   std::function<std::string(int row, int col)> move;
+  // `move` is the usual "CSI row;col H" (1-based): the encoder writes it itself, without a
+  // call through `move` and a string for every move of every frame.
+  bool ansi_move = false;
   std::string clear;  // clears the screen and homes the cursor
   std::string normal, bold, dim, underline, reverse, blink;
   std::array<std::string, 16> foreground;  // by ANSI number; empty without colour

@@ -12,13 +12,28 @@ constexpr uint64_t kStatusPatienceNs = 1'000'000'000;
 // busy terminal (or one that answers late) still sees the effect move, one frame at a time.
 constexpr uint64_t kFastLinkLongestQuietNs = 50'000'000;
 constexpr double kFastLinkBytesPerNs = 100'000.0 / 1e9;
+// A display shows a frame so often at most: an effect's frames closer together wait for the
+// next.
+constexpr uint64_t kDisplayRefreshNs = 16'000'000;
+// On a link that has shown itself fast, an effect's frames ask the terminal for an answer
+// this often: enough to see the link slow down, without waking the program for an answer
+// to every frame.
+constexpr uint64_t kFastLinkQueryNs = 100'000'000;
 // Queries whose answers never came are forgotten beyond so many.
 constexpr size_t kMostOpenQueries = 64;
 
 }  // namespace
 
-bool LinkPace::wants_query(bool timed, size_t bytes) const {
-  return pacing_ && (timed || (bytes > 0 && open_.empty()));
+bool LinkPace::wants_query(bool timed, size_t bytes, uint64_t now) const {
+  if (!pacing_) return false;
+  if (!timed) return bytes > 0 && open_.empty();
+  const bool fast = bytes_per_ns_ >= kFastLinkBytesPerNs;
+  return !fast || (open_.empty() && now - last_answer_ >= kFastLinkQueryNs);
+}
+
+bool LinkPace::too_soon(uint64_t now, uint64_t deadline) const {
+  return last_frame_ > 0 && now - last_frame_ < kDisplayRefreshNs && deadline > now &&
+         deadline - now < kDisplayRefreshNs;
 }
 
 void LinkPace::frame_sent(uint64_t now, size_t bytes, bool with_query) {

@@ -18,13 +18,17 @@ class LinkPace {
   // link's delay.
   static constexpr size_t kMeasuredFrameBytes = 128;
 
-  // Whether a frame of `bytes` (timed: an effect's) should carry a status query: every timed
-  // one, and any other while no answer is awaited.
-  bool wants_query(bool timed, size_t bytes) const;
+  // Whether a frame of `bytes` (timed: an effect's) sent at `now` should carry a status
+  // query: a timed one unless the link is fast and answered lately, any other while no
+  // answer is awaited.
+  bool wants_query(bool timed, size_t bytes, uint64_t now) const;
   // A frame of `bytes` went out at `now`, with a status query after it or not.
   void frame_sent(uint64_t now, size_t bytes, bool with_query);
   // The terminal answered a status query.
   void answered(uint64_t now);
+  // Whether a frame of an effect waits for the next one: the frame before went out less than a
+  // display refresh ago and the next comes within one (no terminal shows frames faster).
+  bool too_soon(uint64_t now, uint64_t deadline) const;
   // Whether a frame of an effect is left out at `now`: the terminal has not taken the last
   // one (`queued`: the system still holds bytes for it), or the link could not carry
   // `least_bytes` before `deadline`.

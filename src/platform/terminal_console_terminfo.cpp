@@ -80,6 +80,7 @@ TerminalCapabilities read_terminal_capabilities(bool utf8, bool colour, bool dir
     // The usual cursor move, as nearly every terminal has it: formatted here, since running
     // terminfo's interpreter for every move of every frame costs more than the rest of the
     // frame.
+    caps.ansi_move = true;
     caps.move = [](int row, int col) {
       char buf[24] = "\033[";
       char* end = std::to_chars(buf + 2, buf + 12, row + 1).ptr;

@@ -62,7 +62,7 @@ void print_results_master_sheet(Pool& pool, ScreenState& screens) {
 }
 
 void print_pool_scores(Pool& pool, ScreenState& screens) {
-  if (!file_exists(kScoresFile)) {
+  if (!file_exists(pool_path(kScoresFile))) {
     message_box3("No Calculated Scores Found", " Please Calculate Scores", "     Before Selecting");
     return;
   }

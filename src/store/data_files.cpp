@@ -95,12 +95,14 @@ class LineSplitter {
 
 namespace {
 
-// Calls on_line with each line (see LineSplitter); on_line returns false to stop. A name
-// that is there but is no readable file (a folder, no permission) is kUnreadable, so that
-// no save takes it for a missing file; `error` then says why. `identity` gets the file read.
-ReadOutcome scan_lines(const std::string& path,
-                       const std::function<bool(const std::string&, const LineFacts&)>& on_line,
-                       FileIdentity* identity = nullptr, int* error = nullptr) {
+// Calls on_line with each line of the file at that path (see LineSplitter); on_line
+// returns false to stop. A path that is there but is no readable file (a folder, no
+// permission) is kUnreadable, so that no save takes it for a missing file; `error` then says
+// why. `identity` gets the file read.
+ReadOutcome scan_file_lines(
+    const std::string& path,
+    const std::function<bool(const std::string&, const LineFacts&)>& on_line,
+    FileIdentity* identity = nullptr, int* error = nullptr) {
   if (identity) *identity = {};
   if (error) *error = 0;
   struct stat st;
@@ -136,11 +138,18 @@ ReadOutcome scan_lines(const std::string& path,
   return failed ? ReadOutcome::kUnreadable : ReadOutcome::kRead;
 }
 
-ReadOutcome scan_lines(const std::string& path,
+// The same for the pool's file of that name.
+ReadOutcome scan_lines(const std::string& name,
+                       const std::function<bool(const std::string&, const LineFacts&)>& on_line,
+                       FileIdentity* identity = nullptr, int* error = nullptr) {
+  return scan_file_lines(pool_path(name), on_line, identity, error);
+}
+
+ReadOutcome scan_lines(const std::string& name,
                        const std::function<bool(const std::string&)>& on_line,
                        FileIdentity* identity = nullptr) {
   return scan_lines(
-      path, [&](const std::string& line, const LineFacts&) { return on_line(line); }, identity);
+      name, [&](const std::string& line, const LineFacts&) { return on_line(line); }, identity);
 }
 
 // A record of the players file, with its 145 lines as they stand in the file.
@@ -322,11 +331,11 @@ const char* kind_text(DataKind kind) {
 SaveStatus check_link_target(const std::string& name) {
   struct stat st;
   const PoolFile* file = find_data_file(name);
-  if (!file || ::lstat(name.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return {};
-  const std::string target = link_target(name);
+  if (!file || ::lstat(pool_path(name).c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return {};
+  const std::string target = link_target(pool_path(name));
   ShapeCheck shape(file->kind, target, ShapeUse::kRewrite);
   int error = 0;
-  ReadOutcome outcome = scan_lines(
+  ReadOutcome outcome = scan_file_lines(
       target,
       [&](const std::string& line, const LineFacts& facts) { return shape.take(line, facts); },
       nullptr, &error);
@@ -346,7 +355,7 @@ SaveStatus write_data_file(const std::string& name, const DataFileProducer& prod
   std::optional<PoolLock> own_lock;
   if (SaveStatus status = check_pool_writable(own_lock); !status) return status;
   if (SaveStatus status = check_link_target(name); !status) return status;
-  AtomicRewrite rewrite(name, temp_name_of(name));
+  AtomicRewrite rewrite(pool_path(name), temp_name_of(name));
   if (SaveStatus status = rewrite.begin(); !status) return status;
   ReplaceOptions options;
   SaveStatus status =
@@ -374,7 +383,7 @@ SaveStatus write_data_file(const std::string& name, const std::string& bytes,
 SaveStatus remove_data_file(const std::string& name, std::optional<FileIdentity> read_as) {
   std::optional<PoolLock> own_lock;
   if (SaveStatus status = check_pool_writable(own_lock); !status) return status;
-  const std::string target = link_target(name);
+  const std::string target = link_target(pool_path(name));
   struct stat st;
   if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0)
     return SaveStatus::failure(kReadOnlyFileMessage);
@@ -563,7 +572,7 @@ SaveStatus delete_player(const std::string& name) {
 }
 
 bool players_exist() {
-  return file_size(kPlayersFile) > 0;
+  return file_size(pool_path(kPlayersFile)) > 0;
 }
 
 namespace {

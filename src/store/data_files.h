@@ -7,6 +7,8 @@
 // one, so a crash or a full disk leaves the old file or the new one, never half of one. A
 // rewrite takes the pool's lock (core/pool_lock.h) and keeps the file it replaces in
 // history/ (core/history.h). A link is updated at its target; a read-only file is refused.
+// Every name here is a name in the pool folder (platform/file_layer.h: pool_path), whatever
+// the process's current directory.
 
 #include <cstdint>
 #include <functional>

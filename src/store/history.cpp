@@ -66,7 +66,8 @@ std::optional<HistoryVersion> parse_version(const std::string& name) {
     auto replaced = parse_stamp(name.substr(prefix.size()));
     if (!replaced) return std::nullopt;
     struct stat st;
-    if (::lstat(history_path(name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    if (::lstat(pool_path(history_path(name)).c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+      return std::nullopt;
     return HistoryVersion{name, file, *replaced,
                           int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
   }
@@ -81,14 +82,14 @@ std::string history_path(const std::string& name) {
 
 std::string new_history_path(const std::string& file, int* error) {
   if (error) *error = 0;
-  if (::mkdir(kHistoryFolder, 0777) != 0 && errno != EEXIST) {
+  if (::mkdir(pool_path(kHistoryFolder).c_str(), 0777) != 0 && errno != EEXIST) {
     if (error) *error = errno;
     return {};
   }
   int64_t ns = now_ns();
   // Two saves of one file within a microsecond get stamps a microsecond apart.
   for (int attempt = 0; attempt < 100; ++attempt, ns += 1000) {
-    std::string path = history_path(file + "." + stamp_of(ns));
+    std::string path = pool_path(history_path(file + "." + stamp_of(ns)));
     struct stat st;
     if (::lstat(path.c_str(), &st) != 0) return path;
   }
@@ -119,20 +120,22 @@ std::vector<std::string> history_problems() {
   std::vector<std::string> problems;
   const std::string none = ": the saves keep no earlier versions";
   struct stat folder;
-  bool there = ::lstat(kHistoryFolder, &folder) == 0;
+  const std::string history = pool_path(kHistoryFolder);
+  bool there = ::lstat(history.c_str(), &folder) == 0;
   if (there && !S_ISDIR(folder.st_mode)) {
     problems.push_back(std::string(kHistoryFolder) + " is a file, not a folder" + none);
     return problems;
   }
-  if (there && ::access(kHistoryFolder, W_OK | X_OK) != 0)
+  if (there && ::access(history.c_str(), W_OK | X_OK) != 0)
     problems.push_back(std::string(kHistoryFolder) + "/ is not writable" + none);
   // A version is a second name of the file, which only its own file system can give.
   struct stat home;
-  if (!there && ::stat(".", &home) == 0) folder = home;
-  if (!there && ::stat(".", &home) != 0) return problems;
+  const std::string pool = pool_path(".");
+  if (!there && ::stat(pool.c_str(), &home) == 0) folder = home;
+  if (!there && ::stat(pool.c_str(), &home) != 0) return problems;
   for (const char* file : data_files()) {
     struct stat st;
-    if (::stat(file, &st) == 0 && st.st_dev != folder.st_dev)
+    if (::stat(pool_path(file).c_str(), &st) == 0 && st.st_dev != folder.st_dev)
       problems.push_back(std::string(file) +
                          " is a link to another file system: its saves keep no earlier versions");
   }
@@ -144,12 +147,12 @@ void prune_history(const std::string& file) {
   for (const HistoryVersion& v : list_history())
     if (v.file == file) names.push_back(v.name);
   for (size_t i = 0; i + kHistoryVersionsKept < names.size(); ++i)
-    ::unlink(history_path(names[i]).c_str());
+    ::unlink(pool_path(history_path(names[i])).c_str());
 }
 
 std::vector<HistoryVersion> list_history() {
   std::vector<HistoryVersion> versions;
-  DIR* dir = ::opendir(kHistoryFolder);
+  DIR* dir = ::opendir(pool_path(kHistoryFolder).c_str());
   if (!dir) return versions;
   while (dirent* entry = ::readdir(dir))
     if (auto v = parse_version(entry->d_name)) versions.push_back(std::move(*v));
@@ -166,7 +169,7 @@ std::optional<HistoryVersion> find_history_version(const std::string& name) {
 }
 
 SaveStatus restore_version(const HistoryVersion& version) {
-  const std::string path = history_path(version.name);
+  const std::string path = pool_path(history_path(version.name));
   const PoolFile* file = find_data_file(version.file);
   if (!file) return SaveStatus::failure(version.name + " is no version of a data file");
   const DataKind kind = file->kind;

@@ -16,9 +16,9 @@ namespace brackivo {
 inline constexpr const char* kHistoryFolder = "history";
 inline constexpr int kHistoryVersionsKept = 50;
 
-// A fresh path in history/ for the version of `file` a save is about to replace; the folder
-// is made when missing. Empty when it cannot be made (the save then keeps no version), with
-// the errno value in `error`.
+// A fresh path in history/ for the version of `file` a save is about to replace (the pool
+// folder's, pool_path); the folder is made when missing. Empty when it cannot be made (the save
+// then keeps no version), with the errno value in `error`.
 std::string new_history_path(const std::string& file, int* error = nullptr);
 // Why a save kept no earlier version, for the errno value of the link or the folder that
 // failed: "history is not a folder", "history is not writable", ... (fits a 27-cell line).
@@ -40,7 +40,7 @@ struct HistoryVersion {
 std::vector<HistoryVersion> list_history();
 // The version of that name, when it exists and is a version of a data file.
 std::optional<HistoryVersion> find_history_version(const std::string& name);
-// Where a version's bytes are.
+// Where a version's bytes are, by its name in the pool folder ("history/NAME").
 std::string history_path(const std::string& name);
 
 // Puts the version back in its file's place: a save like any other (the pool's lock, the

@@ -12,6 +12,7 @@
 
 #include "model/region_names.h"
 #include "model/tournament.h"
+#include "platform/file_layer.h"
 #include "store/data_files.h"
 #include "store/own_teams.h"
 #include "store/region_names_file.h"
@@ -43,12 +44,12 @@ std::string_view value_of(std::string_view line) {
   return line.substr(first, line.find_last_not_of(' ') - first + 1);
 }
 
-// Read in place: the values point into the bytes, which a move of a short string would
-// leave behind.
-std::unique_ptr<FileValues> read_values_once(const std::string& path) {
+// The pool's file of that name, read in place: the values point into the bytes, which a
+// move of a short string would leave behind.
+std::unique_ptr<FileValues> read_values_once(const std::string& name) {
   auto read = std::make_unique<FileValues>();
   FileValues& f = *read;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = ::open(pool_path(name).c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     f.readable = errno == ENOENT || errno == ENOTDIR;
     f.exists = !f.readable;

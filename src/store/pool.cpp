@@ -14,6 +14,7 @@ Pool make_pool() {
 }
 
 void load_settings_and_results(Pool& pool) {
+  pool.folder = file_layer().pool_folder;
   pool.printer_line_suffix = load_configuration();
   load_results(pool.results);
   pool.regions = load_region_names();
@@ -32,6 +33,7 @@ std::string side_files_problem(Pool& pool) {
 
 PoolReading load_pool(Pool& pool, bool with_players) {
   pool = make_pool();
+  pool.folder = file_layer().pool_folder;
   const std::string side_problem = side_files_problem(pool);
   PoolReading reading;
   CheckedRead results = read_results_checked(pool.results);

@@ -15,6 +15,9 @@
 namespace brackivo {
 
 struct Pool {
+  // The pool folder its files were read from ("" for the folder the program was started in):
+  // the file layer's pool folder (platform/file_layer.h), which every read and save uses.
+  std::string folder;
   TeamCatalogue catalogue;             // the team names the starting field is picked from
   BracketSlots results;                // PIKRATMS.DAT: the starting field and the results
   RegionNames regions;                 // REGIONS.DAT: the regions' real names, if any
@@ -27,8 +30,8 @@ struct Pool {
 
 // The built-in catalogue, nothing read from the folder.
 Pool make_pool();
-// BRACKIVO.CNF, PIKRATMS.DAT, REGIONS.DAT and TEAMS.DAT of the pool folder (the current
-// directory) into the pool, as the program reads them at start-up.
+// BRACKIVO.CNF, PIKRATMS.DAT, REGIONS.DAT and TEAMS.DAT of the pool folder into the pool,
+// as the program reads them at start-up.
 void load_settings_and_results(Pool& pool);
 // What load_pool found: which files are there, and the first thing wrong with them that
 // keeps a command from using them ("" when nothing is), naming the file and the line.

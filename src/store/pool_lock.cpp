@@ -65,7 +65,7 @@ LockRefusal describe_holder(int fd) {
 // What is wrong with the lock file that is there; "" when it is a plain file or missing.
 std::string lock_file_problem() {
   struct stat st;
-  if (::lstat(kLockFile, &st) != 0 || S_ISREG(st.st_mode)) return {};
+  if (::lstat(pool_path(kLockFile).c_str(), &st) != 0 || S_ISREG(st.st_mode)) return {};
   const std::string name = kLockFile;
   if (S_ISLNK(st.st_mode)) return name + " is a symbolic link, not a plain file";
   if (S_ISDIR(st.st_mode)) return name + " is a folder, not a plain file";
@@ -81,11 +81,12 @@ std::optional<PoolLock> PoolLock::try_take(LockRefusal* refusal, const std::stri
     if (refusal) *refusal = {false, wrong, true};
     return std::nullopt;
   }
-  int fd = ::open(kLockFile, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
+  const std::string path = pool_path(kLockFile);
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
   int error = errno;
   // A lock file someone made read-only still locks; only the holder's line goes unwritten.
   if (fd < 0 && (error == EACCES || error == EROFS)) {
-    fd = ::open(kLockFile, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     // No lock file at all in a folder one may not write: that folder's refusal is the news.
     if (fd < 0 && errno != ENOENT) error = errno;
   }

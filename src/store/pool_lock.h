@@ -31,7 +31,7 @@ struct LockRefusal {
 
 class PoolLock {
  public:
-  // Takes the lock of the pool in the current folder without waiting.
+  // Takes the lock of the pool in the pool folder (platform/file_layer.h) without waiting.
   // `command`: the name of the command that takes it ("won"); none for the full-screen
   // program.
   static std::optional<PoolLock> try_take(LockRefusal* refusal = nullptr,

@@ -209,7 +209,7 @@ TEST(PickCommands, ImportRefusesWhenThePlayersFileChangedSinceItWasRead) {
   bool replaced = false;
   {
     FaultHookGuard meanwhile([&](FileStep step, const std::string& path) {
-      if (step == FileStep::kOpen && path == kPlayersFile && !replaced) {
+      if (step == FileStep::kOpen && path == pool_path(kPlayersFile) && !replaced) {
         write_file_bytes("THEIRS.TMP", theirs);
         fs::rename("THEIRS.TMP", kPlayersFile);
         replaced = true;

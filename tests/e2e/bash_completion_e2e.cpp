@@ -64,6 +64,12 @@ TEST(BashCompletion, OffersCommandsOptionsFilesAndVersions) {
   std::ofstream(folder / "book.xlsx") << "x";
   const std::string version = "PIKRAPLY.DAT.20261223T214007.123456Z";
   std::ofstream(folder / "history" / version) << "Ann\r\n";
+  // A pool elsewhere, for -C.
+  const fs::path other = folder.string() + "-other";
+  fs::remove_all(other);
+  fs::create_directories(other / "history");
+  const std::string other_version = "PIKRATMS.DAT.20261224T080000.000001Z";
+  std::ofstream(other / "history" / other_version) << "Duke\r\n";
 
   struct Case {
     std::string words;
@@ -82,10 +88,13 @@ TEST(BashCompletion, OffersCommandsOptionsFilesAndVersions) {
       {"brackivo restore ''", version + " "},
       {"brackivo /B ''", ""},
       {"brackivo template --", "--help "},
+      {"brackivo standings -C ''", "history "},
+      {"brackivo restore -C '" + other.string() + "' ''", other_version + " "},
   };
   for (const Case& c : cases)
     EXPECT_EQ(offers(folder, c.words), c.offered) << c.words;
   fs::remove_all(folder);
+  fs::remove_all(other);
   fs::remove(folder.string() + ".sh");
 }
 

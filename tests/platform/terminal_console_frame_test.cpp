@@ -74,6 +74,32 @@ TEST_F(FrameEncoderTest, FirstFrameIsWholeThenOnlyWhatChangedInOneBuffer) {
   EXPECT_EQ(encode(e), "<3,10>XteY<0,0>");
 }
 
+// Changed cells anywhere in a row, also at the edges of the stretches the encoder skips at
+// once, are found and counted; a terminal with the usual cursor move gets the same bytes
+// from the encoder's own formatting as from its description.
+TEST_F(FrameEncoderTest, EveryChangedCellIsFoundAndTheUsualMoveIsFormattedAlike) {
+  TerminalCapabilities described = readable_terminal();
+  described.move = [](int row, int col) {
+    return "\033[" + std::to_string(row + 1) + ";" + std::to_string(col + 1) + "H";
+  };
+  TerminalCapabilities formatted = described;
+  formatted.ansi_move = true;
+  formatted.move = [](int, int) { return std::string("[not used]"); };
+  FrameEncoder a(described), b(formatted);
+  EXPECT_EQ(encode(a), encode(b));
+  const int columns[] = {0, 3, 4, 7, 8, 41, 76, 78, 79};
+  for (int col : columns)
+    put(12, col, "x", 0x1E);
+  put(24, 0, "y", 0x1E);
+  EXPECT_EQ(a.changed_cells(page_.data(), 25), 10);
+  const std::string frame = encode(a);
+  EXPECT_EQ(frame, encode(b));
+  EXPECT_EQ(std::count(frame.begin(), frame.end(), 'x'), 9) << frame;
+  EXPECT_NE(frame.find("\033[13;79Hxx"), std::string::npos) << frame;
+  EXPECT_NE(frame.find("\033[25;1H"), std::string::npos) << frame;
+  EXPECT_EQ(a.changed_cells(page_.data(), 25), 0);
+}
+
 TEST_F(FrameEncoderTest, CursorMovesAndShapesAloneAreSent) {
   FrameEncoder e(readable_terminal());
   encode(e, 25, {5, 6, 1});
@@ -146,6 +172,12 @@ TEST_F(FrameEncoderTest, RunsOfOneCellAreRepeated) {
   EXPECT_EQ(encode(e), "<24,70>\u2550\x1b[7b\u2550\u2550<0,0>");
   put(5, 0, std::string(80, '\xcd'), 0x07);
   EXPECT_EQ(encode(e), "<5,0>\u2550\x1b[77b\u2550\u2550<0,0>");
+  // A repeat stops where the terminal shows the cell already.
+  put(5, 20, "x", 0x07);
+  put(5, 0, std::string(10, '\xc4'), 0x07);
+  EXPECT_EQ(encode(e), "<5,0>\u2500\x1b[9b<5,20>x<0,0>");
+  put(5, 20, std::string(6, '\xcd'), 0x07);
+  EXPECT_EQ(encode(e), "<5,20>\u2550<0,0>");
 }
 
 TEST_F(FrameEncoderTest, MonochromeLooksAndTheLastCellOfAScrollingTerminal) {

@@ -69,12 +69,13 @@ class SimulatedLink {
 };
 
 // A screen change through an effect like the opening doors: 39 timed frames, the first
-// longest, each moving the doors (every door cell changes) and showing more of the new
-// screen; when the console leaves a frame out the effect ends at once with the final
-// picture, which always goes out.
+// longest (6 ms down to 0.3: about 120 ms in all), each moving the doors (every door cell changes)
+// and showing more of the new screen; when the console leaves a frame out the effect ends at once
+// with the final picture, which always goes out.
 struct EffectRun {
   uint64_t took = 0;  // from the key to the terminal's last byte
   int frames_sent = 0;
+  bool cut_short = false;  // a frame was left out, and the effect ended there
 };
 constexpr int kScreenCells = 1000;  // cells the new screen differs from the old in
 constexpr int kDoorCells = 300;     // door cells that change when the doors move
@@ -89,11 +90,13 @@ EffectRun run_effect(LinkPace& pace, SimulatedLink& link) {
     const int revealed = kScreenCells * (41 - k) / 40;
     const int changed = kDoorCells + revealed - shown;
     const uint64_t next = link.now() + uint64_t(k) * 150'000;  // about 120 ms in all
-    if (pace.leave_out(link.now(), double(changed) * 3, next, false)) {
-      dropping = true;
+    if (pace.too_soon(link.now(), next)) {
+      // Left for the next frame, which carries its changes.
+    } else if (pace.leave_out(link.now(), double(changed) * 3, next, false)) {
+      dropping = run.cut_short = true;
     } else {
       const size_t bytes = size_t(changed) * kBytesPerCell;
-      const bool query = pace.wants_query(true, bytes);
+      const bool query = pace.wants_query(true, bytes, link.now());
       link.send(bytes, query);
       pace.frame_sent(link.now(), bytes, query);
       shown = revealed;
@@ -103,11 +106,30 @@ EffectRun run_effect(LinkPace& pace, SimulatedLink& link) {
   }
   const int changed = kScreenCells - shown + (run.frames_sent > 0 ? kDoorCells : 0);
   const size_t bytes = size_t(changed) * kBytesPerCell;
-  const bool query = pace.wants_query(false, bytes);
+  const bool query = pace.wants_query(false, bytes, link.now());
   link.send(bytes, query);
   pace.frame_sent(link.now(), bytes, query);
   run.took = link.drain() - key;
   return run;
+}
+
+TEST(LinkPace, FramesCloserThanADisplayRefreshWaitForTheNextOne) {
+  struct Case {
+    const char* when;
+    uint64_t last_frame, now, deadline;
+    bool waits;
+  } cases[] = {
+      {"the frame before 5 ms ago, the next in 5 ms", 100 * kMs, 105 * kMs, 110 * kMs, true},
+      {"the frame before 20 ms ago", 100 * kMs, 120 * kMs, 125 * kMs, false},
+      {"the next only in a second (a screen that stays)", 100 * kMs, 105 * kMs, 1105 * kMs, false},
+      {"no frame before", 0, 5 * kMs, 10 * kMs, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.when);
+    LinkPace pace;
+    if (c.last_frame > 0) pace.frame_sent(c.last_frame, 500, false);
+    EXPECT_EQ(pace.too_soon(c.now, c.deadline), c.waits);
+  }
 }
 
 TEST(LinkPace, AnEffectCostsLittleMoreThanTheLinkMustCarryWhicheverWayTheLinkGoes) {
@@ -133,7 +155,7 @@ TEST(LinkPace, AnEffectCostsLittleMoreThanTheLinkMustCarryWhicheverWayTheLinkGoe
     link.send(10, true);
     link.run_to(20 * kMs);
     for (size_t bytes : {size_t(kScreenCells * kBytesPerCell), size_t(300), size_t(300)}) {
-      const bool query = pace.wants_query(false, bytes);
+      const bool query = pace.wants_query(false, bytes, link.now());
       link.send(bytes, query);
       pace.frame_sent(link.now(), bytes, query);
       link.run_to(link.now() + 600 * kMs);
@@ -152,7 +174,8 @@ TEST(LinkPace, AnEffectCostsLittleMoreThanTheLinkMustCarryWhicheverWayTheLinkGoe
     EXPECT_LE(double(run.took) / 1e9, c.most_floors * floor)
         << run.frames_sent << " frame(s) sent, floor " << floor << " s";
     if (rate == kFast) {
-      EXPECT_GE(run.frames_sent, 35);  // a fast link shows the effect
+      EXPECT_FALSE(run.cut_short);    // a fast link shows the whole effect
+      EXPECT_GE(run.frames_sent, 6);  // about one a display refresh
     }
   }
 }

@@ -23,6 +23,7 @@ TempFolder::TempFolder() {
     if (attempt > 100) throw std::runtime_error("cannot create a temporary folder");
   }
   fs::current_path(path_);
+  files_.pool_folder = path_.string();
 }
 
 TempFolder::~TempFolder() {
