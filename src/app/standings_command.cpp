@@ -156,7 +156,8 @@ int run_standings_command(int argc, char** argv) {
   } else if (csv) {
     std::cout << standings_csv(outlook) << std::flush;
   } else if (json) {
-    std::cout << standings_json(outlook, pool.regions) << std::flush;
+    write_standings_json(std::cout, outlook, pool.regions);
+    std::cout << std::flush;
   } else {
     std::cout << standings_text(outlook, pool.regions) << std::flush;
   }

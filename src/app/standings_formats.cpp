@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
+#include <ostream>
+#include <sstream>
 
 #include "model/tournament.h"
 #include "outlook/outlook_share.h"
@@ -132,52 +134,86 @@ std::string standings_csv(const PoolOutlook& outlook) {
   return out;
 }
 
+namespace {
+
+nlohmann::json player_json(const PlayerOutlook& p, const RegionNames& names) {
+  nlohmann::json scenario = nlohmann::json::array();
+  for (const ScenarioPick& s : p.scenario)
+    scenario.push_back(
+        {{"place", place_json(s.place)}, {"round", s.round}, {"winner", cp437_to_utf8(s.winner)}});
+  nlohmann::json needs = nlohmann::json::array();
+  for (const ScenarioPick& s : p.needs)
+    needs.push_back({{"place", place_json(s.place)},
+                     {"game", cp437_to_utf8(game_label(*game_at(s.place), names))},
+                     {"winner", cp437_to_utf8(s.winner)}});
+  return {{"rank", p.rank},
+          {"name", cp437_to_utf8(p.name)},
+          {"points", p.points},
+          {"max_possible", p.max_possible},
+          {"first_place", first_place_text(p.first_place)},
+          {"win_share", p.win_share},
+          {"scenario", scenario},
+          {"needs", needs}};
+}
+
+nlohmann::json next_game_json(const NextGame& g, const RegionNames& names) {
+  nlohmann::json players = nlohmann::json::array();
+  for (const RootingInterest& r : g.players) {
+    nlohmann::json if_wins = nlohmann::json::object();
+    for (int k = 0; k < 2; ++k)
+      if_wins[cp437_to_utf8(g.teams[size_t(k)])] = {
+          {"first_place", first_place_text(r.if_wins[size_t(k)])},
+          {"win_share", r.win_share_if[size_t(k)]}};
+    players.push_back({{"name", cp437_to_utf8(r.name)}, {"if", if_wins}});
+  }
+  nlohmann::json game = {{"place", place_json(g.place)},
+                         {"round", g.round},
+                         {"teams", {cp437_to_utf8(g.teams[0]), cp437_to_utf8(g.teams[1])}},
+                         {"players", players}};
+  if (names.on_file()) game["label"] = cp437_to_utf8(game_label(*game_at(g.place), names));
+  return game;
+}
+
+// A member of the document's top object that is an array, written element by element as
+// dump(2) would indent it there.
+template <typename Item, typename ToJson>
+void write_json_array(std::ostream& out, const std::vector<Item>& items, ToJson to_json) {
+  if (items.empty()) {
+    out << "[]";
+    return;
+  }
+  out << "[\n";
+  for (size_t i = 0; i < items.size(); ++i) {
+    std::string text = to_json(items[i]).dump(2);
+    for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 5))
+      text.replace(at, 1, "\n    ");
+    out << "    " << text << (i + 1 < items.size() ? ",\n" : "\n");
+  }
+  out << "  ]";
+}
+
+}  // namespace
+
+// The document as dump(2) writes it (its keys in their order), made one player and one next
+// game at a time, so that what it holds does not grow with the pool.
+void write_standings_json(std::ostream& out, const PoolOutlook& outlook, const RegionNames& names) {
+  out << "{\n  \"next_games\": ";
+  write_json_array(out, outlook.next_games,
+                   [&](const NextGame& g) { return next_game_json(g, names); });
+  out << ",\n  \"outcomes\": " << nlohmann::json(outlook.outcomes).dump() << ",\n  \"players\": ";
+  write_json_array(out, outlook.players,
+                   [&](const PlayerOutlook& p) { return player_json(p, names); });
+  out << ",\n  \"undecided_games\": " << nlohmann::json(outlook.undecided_games).dump()
+      << ",\n  \"win_share_exact\": " << nlohmann::json(outlook.win_share_exact).dump()
+      << ",\n  \"win_share_outcomes\": "
+      << nlohmann::json(outlook.win_share_exact ? outlook.outcomes : kShareSamples).dump()
+      << "\n}\n";
+}
+
 std::string standings_json(const PoolOutlook& outlook, const RegionNames& names) {
-  nlohmann::json j;
-  j["undecided_games"] = outlook.undecided_games;
-  j["outcomes"] = outlook.outcomes;
-  j["win_share_exact"] = outlook.win_share_exact;
-  j["win_share_outcomes"] = outlook.win_share_exact ? outlook.outcomes : kShareSamples;
-  j["players"] = nlohmann::json::array();
-  for (const PlayerOutlook& p : outlook.players) {
-    nlohmann::json scenario = nlohmann::json::array();
-    for (const ScenarioPick& s : p.scenario)
-      scenario.push_back({{"place", place_json(s.place)},
-                          {"round", s.round},
-                          {"winner", cp437_to_utf8(s.winner)}});
-    nlohmann::json needs = nlohmann::json::array();
-    for (const ScenarioPick& s : p.needs)
-      needs.push_back({{"place", place_json(s.place)},
-                       {"game", cp437_to_utf8(game_label(*game_at(s.place), names))},
-                       {"winner", cp437_to_utf8(s.winner)}});
-    j["players"].push_back({{"rank", p.rank},
-                            {"name", cp437_to_utf8(p.name)},
-                            {"points", p.points},
-                            {"max_possible", p.max_possible},
-                            {"first_place", first_place_text(p.first_place)},
-                            {"win_share", p.win_share},
-                            {"scenario", scenario},
-                            {"needs", needs}});
-  }
-  j["next_games"] = nlohmann::json::array();
-  for (const NextGame& g : outlook.next_games) {
-    nlohmann::json players = nlohmann::json::array();
-    for (const RootingInterest& r : g.players) {
-      nlohmann::json if_wins = nlohmann::json::object();
-      for (int k = 0; k < 2; ++k)
-        if_wins[cp437_to_utf8(g.teams[size_t(k)])] = {
-            {"first_place", first_place_text(r.if_wins[size_t(k)])},
-            {"win_share", r.win_share_if[size_t(k)]}};
-      players.push_back({{"name", cp437_to_utf8(r.name)}, {"if", if_wins}});
-    }
-    nlohmann::json game = {{"place", place_json(g.place)},
-                           {"round", g.round},
-                           {"teams", {cp437_to_utf8(g.teams[0]), cp437_to_utf8(g.teams[1])}},
-                           {"players", players}};
-    if (names.on_file()) game["label"] = cp437_to_utf8(game_label(*game_at(g.place), names));
-    j["next_games"].push_back(game);
-  }
-  return j.dump(2) + "\n";
+  std::ostringstream out;
+  write_standings_json(out, outlook, names);
+  return out.str();
 }
 
 std::string share_text(double share, FirstPlace first_place) {

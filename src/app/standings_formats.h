@@ -2,6 +2,7 @@
 // The pool outlook as text for a terminal, as CSV and as JSON. Names and teams are code
 // page 437 on file and UTF-8 here.
 
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@ std::string standings_csv(const PoolOutlook& outlook);
 // Everything, indented, ending in a newline; with the regions' real names on file each next
 // game has its label in them too.
 std::string standings_json(const PoolOutlook& outlook, const RegionNames& names = RegionNames());
+// The same document written to `out` as it is made, a player or a next game at a time.
+void write_standings_json(std::ostream& out, const PoolOutlook& outlook,
+                          const RegionNames& names = RegionNames());
 
 // A share as shown: "62.5%", or "< 0.1%" for a player who can finish first whose share
 // would show as 0.0%.

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace brackivo {
@@ -32,6 +33,8 @@ char detect_separator(const std::string& text);
 
 // One field, quoted when it holds a comma, a quote, a line end or outer blanks.
 std::string csv_field(const std::string& cell);
+// The same, appended to `out`.
+void append_csv_field(std::string& out, std::string_view cell);
 // The fields joined by commas, then CR LF.
 void append_csv_row(std::string& out, const CsvRow& cells);
 
