@@ -62,6 +62,10 @@ void wrap(std::string& out, const std::string& line) {
   out += rest + "\n";
 }
 
+// The layout of `standings --json`: raised when a field is renamed, removed or changes its
+// meaning; fields added keep it.
+constexpr int kStandingsLayoutVersion = 1;
+
 // Contenders shown per next game in the text.
 constexpr size_t kMovesShown = 5;
 
@@ -139,8 +143,10 @@ namespace {
 nlohmann::json player_json(const PlayerOutlook& p, const RegionNames& names) {
   nlohmann::json scenario = nlohmann::json::array();
   for (const ScenarioPick& s : p.scenario)
-    scenario.push_back(
-        {{"place", place_json(s.place)}, {"round", s.round}, {"winner", cp437_to_utf8(s.winner)}});
+    scenario.push_back({{"place", place_json(s.place)},
+                        {"label", cp437_to_utf8(game_label(*game_at(s.place), names))},
+                        {"round", s.round},
+                        {"winner", cp437_to_utf8(s.winner)}});
   nlohmann::json needs = nlohmann::json::array();
   for (const ScenarioPick& s : p.needs)
     needs.push_back({{"place", place_json(s.place)},
@@ -166,12 +172,11 @@ nlohmann::json next_game_json(const NextGame& g, const RegionNames& names) {
           {"win_share", r.win_share_if[size_t(k)]}};
     players.push_back({{"name", cp437_to_utf8(r.name)}, {"if", if_wins}});
   }
-  nlohmann::json game = {{"place", place_json(g.place)},
-                         {"round", g.round},
-                         {"teams", {cp437_to_utf8(g.teams[0]), cp437_to_utf8(g.teams[1])}},
-                         {"players", players}};
-  if (names.on_file()) game["label"] = cp437_to_utf8(game_label(*game_at(g.place), names));
-  return game;
+  return {{"place", place_json(g.place)},
+          {"label", cp437_to_utf8(game_label(*game_at(g.place), names))},
+          {"round", g.round},
+          {"teams", {cp437_to_utf8(g.teams[0]), cp437_to_utf8(g.teams[1])}},
+          {"players", players}};
 }
 
 // A member of the document's top object that is an array, written element by element as
@@ -204,6 +209,7 @@ void write_standings_json(std::ostream& out, const PoolOutlook& outlook, const R
   write_json_array(out, outlook.players,
                    [&](const PlayerOutlook& p) { return player_json(p, names); });
   out << ",\n  \"undecided_games\": " << nlohmann::json(outlook.undecided_games).dump()
+      << ",\n  \"version\": " << nlohmann::json(kStandingsLayoutVersion).dump()
       << ",\n  \"win_share_exact\": " << nlohmann::json(outlook.win_share_exact).dump()
       << ",\n  \"win_share_outcomes\": "
       << nlohmann::json(outlook.win_share_exact ? outlook.outcomes : kShareSamples).dump()

@@ -20,6 +20,7 @@
 #include "platform/dos_files.h"
 #include "platform/text_helpers.h"
 #include "store/bracket_places.h"
+#include "store/field_journal.h"
 #include "store/history.h"
 #include "store/own_teams.h"
 #include "store/pool_lock.h"
@@ -130,6 +131,17 @@ ReadOutcome scan_file_lines(const std::string& path, OnLine&& on_line,
                             FileIdentity* identity = nullptr, int* error = nullptr) {
   if (identity) *identity = {};
   if (error) *error = 0;
+  // A change of several files left unfinished: they read as they were before it.
+  if (auto kept = journal_view(path)) {
+    if (!*kept) return ReadOutcome::kMissing;
+    if (identity) {
+      identity->exists = true;
+      identity->size = int64_t((*kept)->size());
+    }
+    LineSplitter lines(on_line);
+    if (lines.feed(**kept)) lines.finish();
+    return ReadOutcome::kRead;
+  }
   struct stat st;
   if (::stat(path.c_str(), &st) != 0) {
     if (error) *error = errno;
