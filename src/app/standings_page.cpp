@@ -411,7 +411,8 @@ std::string who_to_root_for(const PoolOutlook& outlook, const RegionNames& names
         "</p>\n<ul class=\"needs\">\n" +
         needs + "</ul>\n";
   html += "<div class=\"next-games\">\n";
-  for (const NextGame& g : outlook.next_games) {
+  for (const NextGame& shown : outlook.next_games) {
+    const NextGame g = rooting_view(outlook, shown);
     html += "<div class=\"next-game\"><h3>" + escape(next_game_name(g, names)) + ": " +
             text(g.teams[0]) + " v " + text(g.teams[1]) + "</h3>\n";
     const std::vector<size_t> moves = biggest_moves(g, kMovesShown);
@@ -496,16 +497,19 @@ std::string render_standings_page(const PoolOutlook& outlook, const BracketSlots
   }
   html += "</header>\n<main>\n";
 
-  // After the final, what is still possible means nothing: the ranking is final.
+  // After the final, what is still possible means nothing: the ranking is final. With
+  // chances, the page (narrow on a phone) shows them in the share's place.
   const bool over = !champion.empty();
+  const bool chances = shows_chances(outlook);
   html += std::string("<h2 id=\"ranking\">") + (over ? "Final ranking" : "Ranking") +
           "</h2>\n<table class=\"ranks\"><thead><tr><th scope=\"col\" class=\"num\">#</th>"
           "<th scope=\"col\">Player</th><th scope=\"col\">Champion pick</th><th scope=\"col\" "
           "class=\"num\">Points</th>";
   if (!over)
-    html +=
-        "<th scope=\"col\" class=\"num\">Max possible</th><th scope=\"col\">Can finish first</th>"
-        "<th scope=\"col\" class=\"num\">Share of outcomes</th>";
+    html += std::string(
+                "<th scope=\"col\" class=\"num\">Max possible</th><th scope=\"col\">Can finish "
+                "first</th><th scope=\"col\" class=\"num\">") +
+            (chances ? "Chance" : "Share of outcomes") + "</th>";
   html += "</tr></thead><tbody>\n";
   for (size_t k = 0; k < order.size(); ++k) {
     const PlayerOutlook* p = line_of[k];
@@ -516,7 +520,7 @@ std::string render_standings_page(const PoolOutlook& outlook, const BracketSlots
             "</a></th><td class=\"champ\">" + champion_pick(record.bracket, results, out, field) +
             "</td><td class=\"num\">" + std::to_string(p->points) + "</td>";
     if (!over) {
-      const std::string share = share_text(p->win_share, p->first_place);
+      const std::string share = share_text(chances ? p->chance : p->win_share, p->first_place);
       // "< 0.1%" says by itself that it is no exact figure.
       const bool about = !outlook.win_share_exact && share[0] != '<';
       html += "<td class=\"num\">" + std::to_string(p->max_possible) + "</td><td>" +
@@ -526,12 +530,14 @@ std::string render_standings_page(const PoolOutlook& outlook, const BracketSlots
     html += "</tr>\n";
   }
   html += "</tbody></table>\n";
-  if (!over) {
-    html +=
-        "<p class=\"meta\">Share of outcomes: every game still to play counted as a coin toss, a "
-        "tie for first shared";
-    html += outlook.win_share_exact ? "." : " (an estimate from random outcomes).";
-    html += "</p>\n";
+  if (!over && chances) {
+    html += "<p class=\"meta\">Chance: of finishing first, a tie for first shared. " +
+            escape(chances_note(outlook)) + "</p>\n";
+  } else if (!over) {
+    html += std::string(
+                "<p class=\"meta\">Share of outcomes: every game still to play counted as a "
+                "coin toss, a tie for first shared") +
+            (outlook.win_share_exact ? "." : " (an estimate from random outcomes).") + "</p>\n";
   }
 
   html += who_to_root_for(outlook, names);
