@@ -131,29 +131,7 @@ details.player .points{font-weight:400;font-size:.9em}
 )css";
 
 std::string escape(const std::string& utf8) {
-  std::string out;
-  for (char c : utf8) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&#39;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
+  return html_escaped(utf8);
 }
 
 // A name or team from the data files (code page 437), trimmed, ready for the page.
