@@ -77,7 +77,8 @@ nlohmann::json place_json(const GamePlace& p) {
 
 std::string standings_text(const PoolOutlook& outlook, const RegionNames& names) {
   std::string out;
-  out += std::to_string(outlook.undecided_games) + " games undecided, " +
+  out += std::to_string(outlook.undecided_games) +
+         (outlook.undecided_games == 1 ? " game undecided, " : " games undecided, ") +
          std::to_string(outlook.outcomes) +
          (outlook.outcomes == 1 ? " outcome.\n" : " outcomes.\n");
   out += outlook.win_share_exact ? std::string("Win shares counted over every outcome.\n\n")
@@ -108,7 +109,8 @@ std::string standings_text(const PoolOutlook& outlook, const RegionNames& names)
     out += "\nWhat each contender needs (in every outcome that puts them first)\n";
     for (const PlayerOutlook& p : outlook.players)
       if (!p.needs.empty())
-        wrap(out, "  " + cp437_to_utf8(p.name) + ": " + needs_text(p.needs, names));
+        wrap(out,
+             "  " + cp437_to_utf8(p.name) + ": " + needs_text(p.needs, names, outlook.next_games));
   }
   if (outlook.next_games.empty()) return out;
   out += chances ? "\nNext games: who to root for, by how much (their chances)\n"
@@ -307,12 +309,57 @@ std::string share_move_text(const NextGame& game, const RootingInterest& who) {
   return text;
 }
 
-std::string needs_text(const std::vector<ScenarioPick>& needs, const RegionNames& names) {
+std::string needs_text(std::vector<ScenarioPick> needs, const RegionNames& names,
+                       const std::vector<NextGame>& next_games) {
+  // In tournament order: the earliest round first, within it the form's order.
+  auto earlier = [](const ScenarioPick& a, const ScenarioPick& b) {
+    const Game &ga = *game_at(a.place), &gb = *game_at(b.place);
+    return std::make_pair(ga.round, ga.index) < std::make_pair(gb.round, gb.index);
+  };
+  std::stable_sort(needs.begin(), needs.end(), earlier);
+  // A team's wins are said once: by the furthest of them.
+  std::vector<std::pair<ScenarioPick, size_t>> furthest;  // and how many wins it stands for
+  for (const ScenarioPick& need : needs) {
+    auto same = std::find_if(furthest.begin(), furthest.end(),
+                             [&](const auto& f) { return f.first.winner == need.winner; });
+    if (same == furthest.end()) {
+      furthest.push_back({need, 1});
+    } else {
+      same->first = need;
+      ++same->second;
+    }
+  }
   std::string text;
-  for (size_t i = 0; i < needs.size(); ++i) {
-    if (i > 0) text += ", ";
-    text +=
-        cp437_to_utf8(needs[i].winner + " to win " + game_label(*game_at(needs[i].place), names));
+  for (const auto& [need, wins] : furthest) {
+    const Game& g = *game_at(need.place);
+    const std::string region = cp437_to_utf8(region_name(names, g.place.region));
+    std::string words = cp437_to_utf8(need.winner);
+    const auto next = std::find_if(next_games.begin(), next_games.end(),
+                                   [&](const NextGame& n) { return n.place == need.place; });
+    if (wins == 1 && next != next_games.end()) {
+      static const char* const kGameNames[7] = {"",
+                                                "first round",
+                                                "second round",
+                                                "regional semi-final",
+                                                "regional final",
+                                                "national semi-final",
+                                                "final"};
+      const std::string& other = next->teams[0] == need.winner ? next->teams[1] : next->teams[0];
+      words += " to beat " + cp437_to_utf8(other) + " (" +
+               (g.round <= 4 ? region + ", " : std::string()) + kGameNames[g.round] + ")";
+    } else if (g.round == 6) {
+      words += " to win the final";
+    } else {
+      static const char* const kReached[6] = {"",
+                                              "the second round",
+                                              "the regional semi-finals",
+                                              "the regional final",
+                                              "the final four",
+                                              "the final"};
+      words += std::string(" to reach ") + kReached[g.round];
+      if (g.round == 2 || g.round == 3) words += " in " + region;
+    }
+    text += (text.empty() ? "" : ", ") + words;
   }
   return text;
 }

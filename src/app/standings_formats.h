@@ -45,9 +45,11 @@ std::string share_text(double share, FirstPlace first_place);
 std::vector<size_t> biggest_moves(const NextGame& game, size_t limit);
 // "62.5% → 100.0% if Duke, 25.0% if Kansas" for one contender of a next game (UTF-8).
 std::string share_move_text(const NextGame& game, const RootingInterest& who);
-// "Duke to win EAST R2 G1, Kansas to win FINAL" (UTF-8), in the regions' real names where
-// the pool has them.
-std::string needs_text(const std::vector<ScenarioPick>& needs,
-                       const RegionNames& names = RegionNames());
+// What a contender needs in words (UTF-8), earliest game first, the regions in their real
+// names where the pool has them: a next game's win as "Houston to beat Gonzaga (Midwest,
+// second round)", a team's wins said once by the furthest ("Mich State to reach the final",
+// "Duke to win the final").
+std::string needs_text(std::vector<ScenarioPick> needs, const RegionNames& names = RegionNames(),
+                       const std::vector<NextGame>& next_games = {});
 
 }  // namespace brackivo
