@@ -140,6 +140,8 @@ CheckedRead read_results_checked(BracketSlots& table, const std::string& path = 
 // after that record).
 CheckedRead scan_players_checked(const std::function<bool(PlayerRecord&)>& visit,
                                  const std::string& path = kPlayersFile);
+// The same check of the players file's shape, without making its records.
+CheckedRead check_players_file(const std::string& path = kPlayersFile);
 
 // A file of one value a line (the pool's own teams, the region names) checked for its kind's
 // shape; `values` gets its lines less their outer blanks when nothing is wrong.
