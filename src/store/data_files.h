@@ -140,6 +140,8 @@ CheckedRead read_results_checked(BracketSlots& table, const std::string& path = 
 // after that record).
 CheckedRead scan_players_checked(const std::function<bool(PlayerRecord&)>& visit,
                                  const std::string& path = kPlayersFile);
+// The same check of the players file's shape, without making its records.
+CheckedRead check_players_file(const std::string& path = kPlayersFile);
 
 // The first data file of the pool that is there but cannot be read (a folder of its name, no
 // read permission), said as the commands say it; "" when every one reads or is missing.
