@@ -117,7 +117,7 @@ TEST(FieldCommands, AFileWithProblemsListsThemAllAndWritesNothing) {
             "bad.csv:34: column Team: \"Auburn\" is on row 2 too\n"
             "brackivo field: nothing was written (2 problems)\n");
   for (const char* file : {kResultsFile, kOwnTeamsFile, kRegionNamesFile})
-    EXPECT_FALSE(fs::exists(file)) << file;
+    EXPECT_FALSE(fs::exists(pool_path(file))) << file;
 
   // Fixed, the typo is saved as a new team, and said beside the built-in name it is near.
   text.replace(text.find("North Carolna"), 13, "N Carolina");
@@ -208,12 +208,12 @@ TEST(TeamsCommand, ThePoolsOwnTeamsAreListedAddedAndRemovedWithTheReasonsForRefu
             "brackivo teams: \"Iowa\" is a built-in team, which stays\n"
             "brackivo teams: nothing was changed\n");
 
-  fs::remove(kPlayersFile);
-  fs::remove(kResultsFile);
+  fs::remove(pool_path(kPlayersFile));
+  fs::remove(pool_path(kResultsFile));
   ASSERT_EQ(run(run_teams_command, {"teams", "remove", "zags"}).status, 0);
   EXPECT_EQ(read_file_bytes(kOwnTeamsFile), "Omaha\r\n");
   ASSERT_EQ(run(run_teams_command, {"teams", "remove", "Omaha"}).status, 0);
-  EXPECT_FALSE(fs::exists(kOwnTeamsFile));
+  EXPECT_FALSE(fs::exists(pool_path(kOwnTeamsFile)));
   EXPECT_EQ(run(run_teams_command, {"teams", "add"}).status, 2);
 }
 

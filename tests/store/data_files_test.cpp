@@ -104,7 +104,7 @@ TEST(Configuration, LaserjetInAnyCaseGivesAnExtraLineEnd) {
       {"\r\nLASERJET\r\n", ""},  // only the first value counts
   };
   for (const Case& c : cases) {
-    fs::remove(kConfigFile);
+    fs::remove(pool_path(kConfigFile));
     if (c.bytes) write_file_bytes(kConfigFile, c.bytes);
     EXPECT_EQ(load_configuration(), c.suffix) << (c.bytes ? c.bytes : "(none)");
     // A pool read again takes the folder's setting, whatever it held.
@@ -132,7 +132,7 @@ TEST(ResultsFile, RoundTripsByteForByteWithABlankForEveryEmptyPlace) {
   // The table in memory holds the blanks too.
   EXPECT_EQ(value_at(table, {3, 5, 2}), " ");
   EXPECT_EQ(value_at(table, {1, 1, 1}), "Duke");
-  EXPECT_FALSE(fs::exists(kResultsTempFile));
+  EXPECT_FALSE(fs::exists(pool_path(kResultsTempFile)));
 
   BracketSlots read_back;
   value_at(read_back, {2, 2, 2}) = "stale";
@@ -194,7 +194,7 @@ TEST(PlayersFile, SaveCreatesReplacesAndAppendsRecords) {
   EXPECT_EQ(read_file_bytes(kPlayersFile), record_bytes("  Ann           ", ann2) +
                                                record_bytes("Smith, \"Bob\"", bob) +
                                                record_bytes("smith, \"bob\"", bob_lower));
-  EXPECT_FALSE(fs::exists(kPlayersTempFile));
+  EXPECT_FALSE(fs::exists(pool_path(kPlayersTempFile)));
 
   auto records = read_players();
   ASSERT_TRUE(records.has_value());
@@ -261,7 +261,7 @@ TEST(PlayersFile, DamagedFilesReadWithoutHarm) {
               "lines into it, and a record has 145 lines");
   }
   EXPECT_EQ(read_file_bytes(kPlayersFile), damaged);
-  EXPECT_FALSE(fs::exists(kPlayersTempFile));
+  EXPECT_FALSE(fs::exists(pool_path(kPlayersTempFile)));
 }
 
 // A carriage return typed into a name by hand ends a line where the record has none: the
@@ -280,7 +280,7 @@ TEST(PlayersFile, ACarriageReturnInsideANameStopsEveryRewrite) {
     EXPECT_NE(status.detail.find("carriage return"), std::string::npos) << status.detail;
   }
   EXPECT_EQ(read_file_bytes(kPlayersFile), torn);
-  EXPECT_FALSE(fs::exists("history"));
+  EXPECT_FALSE(fs::exists(pool_path("history")));
 }
 
 TEST(PlayersFile, MoreThanAHundredRecords) {
@@ -324,8 +324,8 @@ TEST(PlayersFile, DeleteDropsEveryRecordOfTheNameAndTheFileWithTheLast) {
   ASSERT_TRUE(delete_player("Ann  "));
   EXPECT_EQ(read_file_bytes(kPlayersFile), record_bytes("Bob", sample_bracket("Bob")));
   ASSERT_TRUE(delete_player("Bob"));
-  EXPECT_FALSE(fs::exists(kPlayersFile));
-  EXPECT_FALSE(fs::exists(kPlayersTempFile));
+  EXPECT_FALSE(fs::exists(pool_path(kPlayersFile)));
+  EXPECT_FALSE(fs::exists(pool_path(kPlayersTempFile)));
   EXPECT_FALSE(players_exist());
   EXPECT_TRUE(delete_player("Bob"));  // no file: nothing to do
 }
@@ -362,10 +362,10 @@ TEST(DataFileFaults, AFailedWriteIsReportedAndLeavesTheOldFile) {
 
     EXPECT_EQ(read_file_bytes(kResultsFile), old_results);
     EXPECT_EQ(read_file_bytes(kPlayersFile), old_players);
-    EXPECT_FALSE(fs::exists(kResultsTempFile));
-    EXPECT_FALSE(fs::exists(kPlayersTempFile));
+    EXPECT_FALSE(fs::exists(pool_path(kResultsTempFile)));
+    EXPECT_FALSE(fs::exists(pool_path(kPlayersTempFile)));
     EXPECT_EQ(read_file_bytes(kScoresFile), "Old 1\r\n");
-    EXPECT_FALSE(fs::exists(kScoresTempFile));
+    EXPECT_FALSE(fs::exists(pool_path(kScoresTempFile)));
   }
 
   // Removing the file after the last delete can fail too.
@@ -402,14 +402,14 @@ TEST(DataFileFaults, AnUnreadablePlayersFileIsNeverReplaced) {
   TempFolder folder;
   const std::string old_players = record_bytes("Ann", sample_bracket("Ann"));
   write_file_bytes(kPlayersFile, old_players);
-  fs::permissions(kPlayersFile, fs::perms::none);
+  fs::permissions(pool_path(kPlayersFile), fs::perms::none);
   {
     AsOrdinaryUser user(folder.path());
     if (!user.works()) GTEST_SKIP() << "cannot drop root's rights to read";
     EXPECT_FALSE(save_player_bracket(sample_bracket("Bob")).ok);
     EXPECT_FALSE(delete_player("Ann").ok);
   }
-  fs::permissions(kPlayersFile, fs::perms::owner_read);
+  fs::permissions(pool_path(kPlayersFile), fs::perms::owner_read);
   EXPECT_EQ(read_file_bytes(kPlayersFile), old_players);
 }
 
@@ -417,7 +417,7 @@ TEST(DataFileFaults, AnUnreadableResultsFileIsNeverReplaced) {
   TempFolder folder;
   const std::string old_results = lines(std::vector<std::string>(144, "Old"));
   write_file_bytes(kResultsFile, old_results);
-  fs::permissions(kResultsFile, fs::perms::none);
+  fs::permissions(pool_path(kResultsFile), fs::perms::none);
   {
     AsOrdinaryUser user(folder.path());
     if (!user.works()) GTEST_SKIP() << "cannot drop root's rights to read";
@@ -429,17 +429,17 @@ TEST(DataFileFaults, AnUnreadableResultsFileIsNeverReplaced) {
     EXPECT_FALSE(status.ok);
     EXPECT_EQ(status.message, "Cannot read PIKRATMS.DAT");
   }
-  fs::permissions(kResultsFile, fs::perms::owner_read);
+  fs::permissions(pool_path(kResultsFile), fs::perms::owner_read);
   EXPECT_EQ(read_file_bytes(kResultsFile), old_results);
 
   // A folder of that name, or anything else that is no file, is no missing file either.
-  fs::remove(kResultsFile);
-  fs::create_directories(std::string(kResultsFile) + "/inside");
+  fs::remove(pool_path(kResultsFile));
+  fs::create_directories(pool_path(std::string(kResultsFile) + "/inside"));
   BracketSlots table;
   SaveStatus status = save_results(table);
   EXPECT_FALSE(status.ok);
   EXPECT_EQ(status.message, "Cannot read PIKRATMS.DAT");
-  EXPECT_TRUE(fs::is_directory(std::string(kResultsFile) + "/inside"));
+  EXPECT_TRUE(fs::is_directory(pool_path(std::string(kResultsFile) + "/inside")));
 }
 
 // A save of each data file: the results, a new player, a delete (of Ann), the scores.
@@ -458,7 +458,7 @@ TEST(DataFileFaults, AReadOnlyDataFileRefusesEverySave) {
   write_file_bytes(kPlayersFile, old_players);
   write_file_bytes(kScoresFile, "Ann 1\r\n");
   for (const char* f : {kResultsFile, kPlayersFile, kScoresFile})
-    ::chmod(f, 0444);  // binds whoever runs the program, root too
+    ::chmod(pool_path(f).c_str(), 0444);  // binds whoever runs the program, root too
 
   for (const SaveStatus& status : try_every_save()) {
     EXPECT_FALSE(status.ok);
@@ -467,22 +467,22 @@ TEST(DataFileFaults, AReadOnlyDataFileRefusesEverySave) {
   EXPECT_EQ(read_file_bytes(kResultsFile), old_results);
   EXPECT_EQ(read_file_bytes(kPlayersFile), old_players);
   EXPECT_EQ(read_file_bytes(kScoresFile), "Ann 1\r\n");
-  EXPECT_FALSE(fs::exists(kPlayersTempFile));
+  EXPECT_FALSE(fs::exists(pool_path(kPlayersTempFile)));
 }
 
 TEST(DataFiles, ALinkedDataFileIsUpdatedAtItsTarget) {
   TempFolder folder;
-  fs::create_directory("shared");
+  fs::create_directory(pool_path("shared"));
   write_file_bytes("shared/players.dat", record_bytes("Ann", sample_bracket("Ann")));
-  fs::create_symlink("shared/players.dat", kPlayersFile);
+  fs::create_symlink("shared/players.dat", pool_path(kPlayersFile));
 
   ASSERT_TRUE(save_player_bracket(sample_bracket("Bob")));
-  EXPECT_TRUE(fs::is_symlink(kPlayersFile));
+  EXPECT_TRUE(fs::is_symlink(pool_path(kPlayersFile)));
   EXPECT_EQ(read_file_bytes("shared/players.dat"), record_bytes("Ann", sample_bracket("Ann")) +
                                                        record_bytes("Bob", sample_bracket("Bob")));
   // The rewrite went through a temporary file next to the target, which is gone again.
-  EXPECT_FALSE(fs::exists("shared/PIKRAPLY.TMP"));
-  EXPECT_FALSE(fs::exists(kPlayersTempFile));
+  EXPECT_FALSE(fs::exists(pool_path("shared/PIKRAPLY.TMP")));
+  EXPECT_FALSE(fs::exists(pool_path(kPlayersTempFile)));
 
   // A failed rewrite leaves the target as it was.
   {
@@ -491,7 +491,7 @@ TEST(DataFiles, ALinkedDataFileIsUpdatedAtItsTarget) {
     EXPECT_FALSE(save_player_bracket(sample_bracket("Cy")).ok);
   }
   EXPECT_EQ(read_players()->size(), 2u);
-  EXPECT_FALSE(fs::exists("shared/PIKRAPLY.TMP"));
+  EXPECT_FALSE(fs::exists(pool_path("shared/PIKRAPLY.TMP")));
 }
 
 TEST(DataFiles, AFileReplacedSinceItWasReadIsNotOverwritten) {
@@ -503,12 +503,12 @@ TEST(DataFiles, AFileReplacedSinceItWasReadIsNotOverwritten) {
   // Another program puts its own results in place meanwhile.
   const std::string theirs = lines(std::vector<std::string>(144, "Theirs"));
   write_file_bytes("THEIRS.TMP", theirs);
-  fs::rename("THEIRS.TMP", kResultsFile);
+  fs::rename(pool_path("THEIRS.TMP"), pool_path(kResultsFile));
   SaveStatus status = save_results(table);
   EXPECT_FALSE(status.ok);
   EXPECT_EQ(status.message, "File changed since read");
   EXPECT_EQ(read_file_bytes(kResultsFile), theirs);
-  EXPECT_FALSE(fs::exists(kResultsTempFile));
+  EXPECT_FALSE(fs::exists(pool_path(kResultsTempFile)));
 
   // Once read again, it saves.
   load_results(table);
@@ -528,7 +528,7 @@ TEST(DataFiles, APoolOpenReadOnlyWritesNothing) {
     EXPECT_LE(status.message.size(), 27u);
   }
   std::vector<std::string> left;
-  for (const auto& e : fs::directory_iterator("."))
+  for (const auto& e : fs::directory_iterator(pool_path(".")))
     left.push_back(e.path().filename().string());
   EXPECT_EQ(left, std::vector<std::string>{kPlayersFile});
   EXPECT_EQ(read_file_bytes(kPlayersFile), old_players);
