@@ -5,7 +5,7 @@
 #   test   the tests of `make test`: GoogleTest, the terminal emulator library, the real
 #          terminals (xvfb, xterm, xdotool to type into it, GNU screen), clang for
 #          the fuzzers, chromium, nodejs and npm for the standings page, bash for the
-#          completion
+#          completion, LibreOffice Calc to open the CSV files the program writes
 #   bench  `make bench`: the test build, and the peers the program is measured against
 #          (dialog, whiptail, /usr/bin/time)
 #   deb    `make deb`: the build, and what makes the package (dpkg-shlibdeps from dpkg-dev,
@@ -31,7 +31,7 @@ for group in "$@"; do
   case "$group" in
     run) need="$need $run" ;;
     test)
-      need="$need $run $build_tests clang libclang-rt-dev xvfb xterm xdotool screen chromium bash-completion groff-base"
+      need="$need $run $build_tests clang libclang-rt-dev xvfb xterm xdotool screen chromium bash-completion groff-base libreoffice-calc-nogui"
       # nodejs and npm: the standings page's browser test (npm ci of its checkers into the
       # build). Looked for as a command, since a Node.js from elsewhere may bring its own npm.
       command -v npm >/dev/null 2>&1 || need="$need nodejs npm"

@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "platform/file_layer.h"
+#include "store/field_journal.h"
 
 namespace brackivo {
 
@@ -72,6 +73,20 @@ std::optional<PoolLock> take_pool_lock(const std::string& command) {
                              : refusal.holder_ends_by_itself
                                  ? "the pool is open in " + refusal.why + "; try again in a moment"
                                  : "the pool is open in " + refusal.why + "; quit it first");
+  if (lock) {
+    // A change of the field that a crash left unfinished is undone before anything else.
+    std::vector<std::string> put_back;
+    if (SaveStatus undone = undo_joint_change(&put_back); !undone) {
+      command_failure(command, "a field import was left unfinished and cannot be undone: " +
+                                   undone.full_message());
+      return std::nullopt;
+    }
+    for (const std::string& file : put_back)
+      std::fprintf(stderr,
+                   "brackivo %s: %s is back as it was before a field import that did not "
+                   "finish\n",
+                   command.c_str(), file.c_str());
+  }
   return lock;
 }
 

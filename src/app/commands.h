@@ -1,5 +1,6 @@
 #pragma once
-// The command front ends beside the full-screen program. Each works on the pool folder it
+// The command front ends beside the full-screen program, in a program of their own
+// (brackivo-commands) that `brackivo COMMAND` runs. Each works on the pool folder it
 // is started in and never touches the terminal's modes: data on standard output, messages
 // on standard error, exit status 0 (done), 1 (a failure, said in one line) or 2 (bad usage).
 
@@ -15,13 +16,9 @@ struct Command {
   int (*run)(int argc, char** argv);
 };
 
-// Every command, in the order `brackivo --help` lists them.
+// Every command, in the order `brackivo --help` lists them (app/command_names.h).
 const std::vector<Command>& commands();
 // The command of that name, or nullptr.
 const Command* find_command(std::string_view name);
-// The commands a mistyped first word was meant for: a word of letters one letter off a
-// name of up to five letters, or up to two off a longer one, in any letter case; the
-// nearest of them. Empty for any other word, which the full-screen program takes.
-std::vector<const Command*> commands_near(std::string_view word);
 
 }  // namespace brackivo

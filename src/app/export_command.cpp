@@ -19,7 +19,7 @@ namespace {
 
 // The layout of `export --json`: raised when a field is renamed, removed or changes its
 // meaning; fields added keep it.
-constexpr int kExportLayoutVersion = 2;
+constexpr int kExportLayoutVersion = 3;
 
 nlohmann::json place_json(const GamePlace& p) {
   return nlohmann::json::array({p.region, p.slot, p.column});
@@ -32,18 +32,23 @@ nlohmann::json team_json(const std::string& value) {
   return cp437_to_utf8(team);
 }
 
-nlohmann::json player_json(const PlayerRecord& player) {
+nlohmann::json player_json(const PlayerRecord& player, const RegionNames& names) {
   nlohmann::json picks = nlohmann::json::array();
   for (const Game& g : games())
     picks.push_back({{"place", place_json(g.place)},
                      {"round", g.round},
-                     {"label", g.label},
+                     {"label", cp437_to_utf8(game_label(g, names))},
                      {"pick", team_json(player.bracket.winner[size_t(g.index)])}});
   return {{"name", cp437_to_utf8(trim_blanks(player.name))}, {"picks", picks}};
 }
 
 // Everything but the players, who go out one at a time into its "players" array.
-nlohmann::json pool_json(const BracketSlots& results) {
+nlohmann::json pool_json(const BracketSlots& results, const RegionNames& names) {
+  nlohmann::json regions = nlohmann::json::array();
+  for (int r = 1; r <= kRegions; ++r)
+    regions.push_back({{"region", r},
+                       {"label", kRegionNames[r]},
+                       {"name", cp437_to_utf8(region_name(names, r))}});
   nlohmann::json field = nlohmann::json::array();
   for (int team = 0; team < kFieldTeams; ++team)
     field.push_back(
@@ -53,11 +58,12 @@ nlohmann::json pool_json(const BracketSlots& results) {
     decided.push_back(
         {{"place", place_json(g.place)},
          {"round", g.round},
-         {"label", g.label},
+         {"label", cp437_to_utf8(game_label(g, names))},
          {"teams", {team_json(entrant(results, g, 0)), team_json(entrant(results, g, 1))}},
          {"winner", team_json(results.winner[size_t(g.index)])}});
   }
   return {{"version", kExportLayoutVersion},
+          {"regions", regions},
           {"field", field},
           {"results", decided},
           {"players", nlohmann::json::array()}};
@@ -76,6 +82,7 @@ CheckedRead write_players_csv(const BracketSlots& field, const RegionNames& name
   const size_t form_rows = template_csv(field, names).size();
   std::vector<PlayerRecord> batch;
   bool first = true;
+  std::cout << kUtf8ByteOrderMark;
   auto flush = [&] {
     std::string text = players_csv(field, batch, names);
     if (!first) text.erase(0, form_rows);
@@ -93,14 +100,14 @@ CheckedRead write_players_csv(const BracketSlots& field, const RegionNames& name
 }
 
 // The JSON as dump(2) writes it, with each player dumped alone in the players' place.
-CheckedRead write_pool_json(const BracketSlots& results) {
-  const std::string whole = pool_json(results).dump(2);
+CheckedRead write_pool_json(const BracketSlots& results, const RegionNames& names) {
+  const std::string whole = pool_json(results, names).dump(2);
   const std::string empty = "\"players\": []";
   const size_t at = whole.find(empty);
   std::cout << whole.substr(0, at + empty.size() - 1);
   bool any = false;
   CheckedRead read = scan_players_checked([&](PlayerRecord& record) {
-    std::string text = player_json(record).dump(2);
+    std::string text = player_json(record, names).dump(2);
     for (size_t i = text.find('\n'); i != std::string::npos; i = text.find('\n', i + 5))
       text.replace(i, 1, "\n    ");
     std::cout << (any ? ",\n    " : "\n    ") << text;
@@ -132,8 +139,8 @@ int run_export_command(int argc, char** argv) {
     return command_failure("export", std::string("no ") + kResultsFile + " in this folder");
   const CheckedRead checked = check_players();
   if (!checked.problem.empty()) return command_failure("export", checked.problem);
-  const CheckedRead written =
-      json ? write_pool_json(pool.results) : write_players_csv(pool.results, pool.regions);
+  const CheckedRead written = json ? write_pool_json(pool.results, pool.regions)
+                                   : write_players_csv(pool.results, pool.regions);
   std::cout << std::flush;
   if (!written.problem.empty() || written.identity != checked.identity)
     return command_failure("export", std::string(kPlayersFile) +

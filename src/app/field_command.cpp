@@ -1,8 +1,7 @@
 // `brackivo field import FILE` and `brackivo field export`: the starting field from a
 // spreadsheet file, saved as the field entry saves it, and the field on file as such a file.
-#include <fstream>
+#include <functional>
 #include <iostream>
-#include <iterator>
 
 #include "app/command_line.h"
 #include "app/command_list.h"
@@ -13,6 +12,7 @@
 #include "platform/text_helpers.h"
 #include "sheets/field_file.h"
 #include "sheets/form_sheet.h"
+#include "store/field_journal.h"
 #include "store/own_teams.h"
 #include "store/pool.h"
 #include "store/region_names_file.h"
@@ -75,28 +75,11 @@ void say_results_left_behind(const BracketSlots& results, const RegionNames& nam
     std::cerr << "    and " << damage.size() - kShown << " more (brackivo standings lists them)\n";
 }
 
-// The file's bytes as they were, to put back when a later save of the same change fails.
-struct Kept {
-  const char* name;
-  bool existed;
-  std::string bytes;
-};
-
-Kept keep(const char* name) {
-  const std::string path = pool_path(name);
-  Kept kept{name, file_exists(path), {}};
-  if (kept.existed) {
-    std::ifstream in(path, std::ios::binary);
-    kept.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  return kept;
-}
-
-void put_back(const Kept& kept) {
-  if (kept.existed)
-    write_data_file(kept.name, kept.bytes);
-  else
-    remove_data_file(kept.name);
+std::string names_text(const std::vector<std::string>& names) {
+  std::string text;
+  for (size_t i = 0; i < names.size(); ++i)
+    text += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+  return text;
 }
 
 int run_import(const std::string& path) {
@@ -128,31 +111,57 @@ int run_import(const std::string& path) {
                                         " teams of its own; it keeps at most " +
                                         std::to_string(kMaxOwnTeams) + "; nothing was written");
 
-  // Three files, each saved whole; a failure puts back the ones saved before it.
-  std::vector<Kept> saved;
-  auto fail = [&](const std::string& file, const SaveStatus& status) {
-    for (auto k = saved.rbegin(); k != saved.rend(); ++k)
-      put_back(*k);
-    return command_failure("field",
-                           file + " was not saved: " + status.message + "; the pool is as it was");
+  // Up to three files that must agree, changed together: a journal of what they hold comes
+  // first, so that a crash or a kill at any moment leaves the pool reading as the set before
+  // (until the next writer puts it back) or, once the journal is gone, the new set.
+  struct Change {
+    const char* file;
+    std::function<SaveStatus()> save;
   };
-  if (!plan.added.empty()) {
-    saved.push_back(keep(kOwnTeamsFile));
-    if (SaveStatus status = save_own_teams(own); !status) {
-      saved.pop_back();
-      return fail(kOwnTeamsFile, status);
-    }
-  }
-  if (!(plan.regions.real == pool.regions.real)) {
-    saved.push_back(keep(kRegionNamesFile));
-    if (SaveStatus status = save_region_names(plan.regions); !status) {
-      saved.pop_back();
-      return fail(kRegionNamesFile, status);
-    }
-  }
+  std::vector<Change> changes;
+  if (!plan.added.empty()) changes.push_back({kOwnTeamsFile, [&] { return save_own_teams(own); }});
+  if (!(plan.regions.real == pool.regions.real))
+    changes.push_back({kRegionNamesFile, [&] { return save_region_names(plan.regions); }});
   const bool later = holds_later_results(pool.results);
   place_field(plan.field, pool.results);
-  if (SaveStatus status = save_results(pool.results); !status) return fail(kResultsFile, status);
+  changes.push_back({kResultsFile, [&] { return save_results(pool.results); }});
+  std::vector<std::string> files;
+  for (const Change& change : changes)
+    files.push_back(change.file);
+  if (SaveStatus begun = begin_joint_change(files); !begun)
+    return command_failure("field", std::string(kFieldJournalFile) + " was not saved: " +
+                                        begun.full_message() + "; nothing was written");
+  std::vector<std::string> saved;
+  std::vector<std::pair<std::string, SaveStatus>> statuses;
+  for (const Change& change : changes) {
+    SaveStatus status = change.save();
+    if (status) {
+      saved.push_back(change.file);
+      statuses.emplace_back(change.file, status);
+      continue;
+    }
+    const std::string why = std::string(change.file) + " was not saved: " + status.full_message();
+    if (saved.empty()) {
+      end_joint_change();
+      return command_failure("field", why + "; nothing was written");
+    }
+    if (SaveStatus undone = undo_joint_change(); !undone)
+      return command_failure(
+          "field", why + "; " + names_text(saved) + (saved.size() == 1 ? " was" : " were") +
+                       " saved and cannot be put back yet (" + undone.full_message() +
+                       "): the pool reads as it was, and the next command that writes puts " +
+                       (saved.size() == 1 ? "it" : "them") + " back");
+    return command_failure("field", why + "; " + names_text(saved) + ", saved before, " +
+                                        (saved.size() == 1 ? "is" : "are") +
+                                        " put back: the pool is as it was");
+  }
+  if (SaveStatus done = end_joint_change(); !done) {
+    undo_joint_change();
+    return command_failure("field", std::string(kFieldJournalFile) + " cannot be removed: " +
+                                        done.full_message() + "; the pool reads as it was");
+  }
+  for (const auto& [file, status] : statuses)
+    tell_version_not_kept("field", file, status);
 
   std::cerr << "brackivo field: the field of " << path << " is saved in " << kResultsFile << ": "
             << cp437_to_utf8(region_list(plan.regions)) << "\n";

@@ -1,14 +1,21 @@
 // The brackivo program: an office pool on the 64-team basketball tournament.
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
-#include "app/commands.h"
+#include "app/command_names.h"
 #include "app/pool_claim.h"
 #include "app/start_up.h"
 #include "platform/job_printer.h"
+#include "platform/loadable_module.h"
 #include "platform/machine.h"
 #include "platform/terminal_console.h"
+#include "store/field_journal.h"
+#include "store/pool.h"
+#include "store/pool_lock.h"
 #include "ui/screen_library.h"
 
 namespace {
@@ -51,18 +58,30 @@ const char kHelp[] =
 void print_help() {
   std::fputs(kHelp, stdout);
   std::fputs("\nCommands (they print and never touch the terminal's modes):\n", stdout);
-  for (const brackivo::Command& c : brackivo::commands())
+  for (const brackivo::CommandName& c : brackivo::command_names())
     std::printf("  %-11s %s\n", c.name, c.summary);
+}
+
+// The commands live in a program of their own beside the modules, so that the full-screen
+// program carries none of their code: this process becomes it, with the same arguments.
+int run_command(char** argv) {
+  brackivo::ModuleFile helper = brackivo::module_file("brackivo-commands");
+  if (helper.path.empty()) {
+    std::fprintf(stderr, "brackivo: %s\n", helper.error.c_str());
+    return 1;
+  }
+  ::execv(helper.path.c_str(), argv);
+  std::fprintf(stderr, "brackivo: cannot run %s: %s\n", helper.path.c_str(), std::strerror(errno));
+  return 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc >= 2) {
-    if (const brackivo::Command* command = brackivo::find_command(argv[1]))
-      return command->run(argc - 1, argv + 1);
+    if (brackivo::is_command_name(argv[1])) return run_command(argv);
     // A command's name mistyped would otherwise start the full-screen program.
-    const std::vector<const brackivo::Command*> near = brackivo::commands_near(argv[1]);
+    const std::vector<const brackivo::CommandName*> near = brackivo::commands_near(argv[1]);
     if (!near.empty()) {
       std::string names;
       for (size_t i = 0; i < near.size(); ++i)
@@ -109,6 +128,26 @@ int main(int argc, char** argv) {
   // One writing copy per pool folder, from before the terminal is taken to the end.
   brackivo::PoolClaim claim;
   if (auto status = brackivo::claim_pool(claim)) return *status;
+  // A change of the field that a crash left unfinished is undone before the pool is read.
+  if (!brackivo::pool_read_only())
+    if (brackivo::SaveStatus undone = brackivo::undo_joint_change(); !undone) {
+      std::fprintf(stderr,
+                   "brackivo: a field import was left unfinished and cannot be undone: %s\n",
+                   undone.full_message().c_str());
+      return 1;
+    }
+  // The settings, the region names and the pool's own teams go into every screen; one that
+  // cannot be read or is of another shape stops the program before the terminal is taken,
+  // so that nothing is written from it.
+  {
+    brackivo::Pool probe = brackivo::make_pool();
+    if (std::string problem = brackivo::side_files_problem(probe); !problem.empty()) {
+      std::fprintf(stderr,
+                   "brackivo: %s; mend the file or restore a version of it (brackivo history)\n",
+                   problem.c_str());
+      return 1;
+    }
+  }
   // A start-up failure is shown on the program's screen, which the terminal's restore
   // wipes; it is said again on standard error, where it stays.
   std::string failure;

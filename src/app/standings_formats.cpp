@@ -60,6 +60,10 @@ void wrap(std::string& out, const std::string& line) {
   out += rest + "\n";
 }
 
+// The layout of `standings --json`: raised when a field is renamed, removed or changes its
+// meaning; fields added keep it.
+constexpr int kStandingsLayoutVersion = 1;
+
 // Contenders shown per next game in the text.
 constexpr size_t kMovesShown = 5;
 
@@ -134,6 +138,7 @@ std::string standings_csv(const PoolOutlook& outlook) {
 
 std::string standings_json(const PoolOutlook& outlook, const RegionNames& names) {
   nlohmann::json j;
+  j["version"] = kStandingsLayoutVersion;
   j["undecided_games"] = outlook.undecided_games;
   j["outcomes"] = outlook.outcomes;
   j["win_share_exact"] = outlook.win_share_exact;
@@ -143,6 +148,7 @@ std::string standings_json(const PoolOutlook& outlook, const RegionNames& names)
     nlohmann::json scenario = nlohmann::json::array();
     for (const ScenarioPick& s : p.scenario)
       scenario.push_back({{"place", place_json(s.place)},
+                          {"label", cp437_to_utf8(game_label(*game_at(s.place), names))},
                           {"round", s.round},
                           {"winner", cp437_to_utf8(s.winner)}});
     nlohmann::json needs = nlohmann::json::array();
@@ -170,12 +176,11 @@ std::string standings_json(const PoolOutlook& outlook, const RegionNames& names)
             {"win_share", r.win_share_if[size_t(k)]}};
       players.push_back({{"name", cp437_to_utf8(r.name)}, {"if", if_wins}});
     }
-    nlohmann::json game = {{"place", place_json(g.place)},
-                           {"round", g.round},
-                           {"teams", {cp437_to_utf8(g.teams[0]), cp437_to_utf8(g.teams[1])}},
-                           {"players", players}};
-    if (names.on_file()) game["label"] = cp437_to_utf8(game_label(*game_at(g.place), names));
-    j["next_games"].push_back(game);
+    j["next_games"].push_back({{"place", place_json(g.place)},
+                               {"label", cp437_to_utf8(game_label(*game_at(g.place), names))},
+                               {"round", g.round},
+                               {"teams", {cp437_to_utf8(g.teams[0]), cp437_to_utf8(g.teams[1])}},
+                               {"players", players}});
   }
   return j.dump(2) + "\n";
 }

@@ -85,9 +85,11 @@ int add(Pool& pool, const std::vector<std::string>& typed) {
     refusals.push_back("the pool would have " + std::to_string(own.size()) +
                        " teams of its own; it keeps at most " + std::to_string(kMaxOwnTeams));
   if (!refusals.empty()) return refuse(refusals);
-  if (SaveStatus status = save_own_teams(own); !status)
-    return command_failure("teams", std::string(kOwnTeamsFile) +
-                                        " was not saved: " + status.message + "; it is as it was");
+  SaveStatus status = save_own_teams(own);
+  if (!status)
+    return command_failure("teams", std::string(kOwnTeamsFile) + " was not saved: " +
+                                        status.full_message() + "; it is as it was");
+  tell_version_not_kept("teams", kOwnTeamsFile, status);
   std::cerr << "brackivo teams: " << own.size() - pool.own_teams.size()
             << (own.size() - pool.own_teams.size() == 1 ? " team" : " teams") << " added\n";
   return 0;
@@ -110,9 +112,11 @@ int remove(Pool& pool, const std::vector<std::string>& typed) {
     }
   }
   if (!refusals.empty()) return refuse(refusals);
-  if (SaveStatus status = save_own_teams(own); !status)
-    return command_failure("teams", std::string(kOwnTeamsFile) +
-                                        " was not saved: " + status.message + "; it is as it was");
+  SaveStatus status = save_own_teams(own);
+  if (!status)
+    return command_failure("teams", std::string(kOwnTeamsFile) + " was not saved: " +
+                                        status.full_message() + "; it is as it was");
+  tell_version_not_kept("teams", kOwnTeamsFile, status);
   std::cerr << "brackivo teams: " << before - own.size()
             << (before - own.size() == 1 ? " team" : " teams") << " removed\n";
   return 0;
@@ -137,7 +141,10 @@ int run_teams_command(int argc, char** argv) {
   if (auto status = parse_command_line(app, argc, argv)) return *status;
 
   if (!add_command->parsed() && !remove_command->parsed()) {
-    for (const std::string& name : load_own_teams())
+    std::vector<std::string> names;
+    if (CheckedRead read = read_own_teams(names); !read.problem.empty())
+      return command_failure("teams", read.problem);
+    for (const std::string& name : names)
       std::cout << cp437_to_utf8(name) << "\n";
     return std::cout.flush() ? 0 : command_failure("teams", "cannot write the standard output");
   }
@@ -145,6 +152,10 @@ int run_teams_command(int argc, char** argv) {
   if (!lock) return 1;
   Pool pool;
   const PoolReading reading = load_pool(pool, false);
+  // A teams file that does not read is never rewritten from what could be read of it.
+  std::vector<std::string> on_file;
+  if (CheckedRead read = read_own_teams(on_file); !read.problem.empty())
+    return command_failure("teams", read.problem + "; nothing was changed");
   // Whether a team stands in the field can only be told from a results file that reads.
   if (remove_command->parsed() && !reading.problem.empty())
     return command_failure("teams", reading.problem + "; nothing was changed");

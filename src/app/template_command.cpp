@@ -4,6 +4,7 @@
 #include "app/command_line.h"
 #include "app/command_list.h"
 #include "app/pool_files.h"
+#include "sheets/csv.h"
 #include "sheets/pick_import.h"
 
 namespace brackivo {
@@ -21,7 +22,7 @@ int run_template_command(int argc, char** argv) {
   const PoolReading reading = load_pool(pool, false);
   if (std::string why = field_problem(pool, reading); !why.empty())
     return command_failure("template", why);
-  std::cout << template_csv(pool.results, pool.regions) << std::flush;
+  std::cout << kUtf8ByteOrderMark << template_csv(pool.results, pool.regions) << std::flush;
   return 0;
 }
 

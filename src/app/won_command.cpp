@@ -21,7 +21,7 @@ std::string leader_line(const BracketSlots& results) {
   int best = -1;
   std::vector<std::string> leaders;
   size_t players = 0;
-  scan_players([&](PlayerRecord& record) {
+  scan_players_checked([&](PlayerRecord& record) {
     ++players;
     const int total = score_bracket(record.bracket, results);
     if (total > best) {
@@ -76,6 +76,11 @@ int run_won_command(int argc, char** argv) {
   const PoolReading reading = load_pool(pool, false);
   if (std::string why = field_problem(pool, reading); !why.empty())
     return command_failure("won", why);
+  // The leader is told from the players as every command reads them: a file that does not
+  // read whole stops the command before anything is written.
+  if (CheckedRead players = scan_players_checked([](PlayerRecord&) { return true; });
+      !players.problem.empty())
+    return command_failure("won", players.problem + "; nothing was written");
 
   std::vector<std::string> lines, refusals;
   for (const std::string& typed : teams) {
@@ -97,9 +102,11 @@ int run_won_command(int argc, char** argv) {
     std::cerr << "brackivo won: nothing was written\n";
     return 1;
   }
-  if (SaveStatus status = save_results(pool.results); !status)
-    return command_failure("won", std::string(kResultsFile) + " was not saved: " + status.message +
-                                      "; it is as it was");
+  SaveStatus status = save_results(pool.results);
+  if (!status)
+    return command_failure("won", std::string(kResultsFile) + " was not saved: " +
+                                      status.full_message() + "; it is as it was");
+  tell_version_not_kept("won", kResultsFile, status);
   for (const std::string& line : lines)
     std::cout << line << "\n";
   std::cout << cp437_to_utf8(leader_line(pool.results)) << "\n" << std::flush;

@@ -6,6 +6,14 @@
 
 namespace brackivo {
 
+std::string kept_file_line(const SaveStatus& failed, const std::string& usual) {
+  // A shape refusal reads "Bad PIKRAPLY.DAT line 146": the file, and the line where it stops
+  // being whole records.
+  const std::string& m = failed.message;
+  const bool torn = m.rfind("Bad ", 0) == 0 && m.find(".DAT", 4) == m.find_first_of(". ", 4);
+  return torn ? "Kept: use brackivo restore" : usual;
+}
+
 void tell_version_not_kept(const SaveStatus& saved, const Rect& box) {
   if (!saved.ok || saved.version_not_kept.empty()) return;
   const int width = box.right - box.left - 1;

@@ -31,22 +31,25 @@ struct LoadedModule {
 };
 
 LoadedModule load(const std::string& module) {
-  std::string tried;
-  for (const fs::path& folder : module_folders()) {
-    const fs::path path = folder / module;
-    std::error_code ec;
-    if (!fs::exists(path, ec)) {
-      tried += (tried.empty() ? "" : ", ") + folder.string();
-      continue;
-    }
-    if (void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) return {handle, {}};
-    const char* why = dlerror();
-    return {nullptr, why ? why : "cannot load " + path.string()};
-  }
-  return {nullptr, module + " is not installed (looked in " + tried + ")"};
+  const ModuleFile file = module_file(module);
+  if (file.path.empty()) return {nullptr, file.error};
+  if (void* handle = dlopen(file.path.c_str(), RTLD_NOW | RTLD_LOCAL)) return {handle, {}};
+  const char* why = dlerror();
+  return {nullptr, why ? why : "cannot load " + file.path};
 }
 
 }  // namespace
+
+ModuleFile module_file(const std::string& name) {
+  std::string tried;
+  for (const fs::path& folder : module_folders()) {
+    const fs::path path = folder / name;
+    std::error_code ec;
+    if (fs::exists(path, ec)) return {path.string(), {}};
+    tried += (tried.empty() ? "" : ", ") + folder.string();
+  }
+  return {{}, name + " is not installed (looked in " + tried + ")"};
+}
 
 ModuleFunction module_function(const std::string& module, const char* function) {
   static std::mutex guard;

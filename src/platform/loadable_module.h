@@ -13,6 +13,15 @@ struct ModuleFunction {
   std::string error;        // then what is wrong, in one line
 };
 
+struct ModuleFile {
+  std::string path;   // empty when there is none
+  std::string error;  // then what is wrong, in one line
+};
+
+// Where the file `name` of the program's own (a module, the commands' program) is: beside
+// the running program (a build tree), else in the folder the modules are installed in.
+ModuleFile module_file(const std::string& name);
+
 // The function `function` of the module file `module` ("brackivo-workbooks.so"), looked for
 // beside the running program (a build tree) and then in the folder the modules are installed
 // in. Safe to call from several threads.

@@ -103,7 +103,7 @@ void TerminalConsole::present(Machine& machine, WaitKind kind, uint64_t deadline
   Video& v = machine.video;
   int rows = v.rows < 1 ? 1 : (v.rows > kMaxRows ? kMaxRows : v.rows);
   if (cols_ < kColumns || rows_ < std::min(rows, kLeastWindowRows)) {
-    if (!notice_drawn_) show_size_notice(rows);
+    if (!notice_drawn_) show_size_notice(std::min(rows, kLeastWindowRows));
     notice_ = notice_drawn_ = true;
     return;
   }

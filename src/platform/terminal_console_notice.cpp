@@ -6,7 +6,9 @@ namespace brackivo {
 
 std::vector<std::string> size_notice_lines(int rows_needed, int cols, int rows) {
   const std::string texts[] = {
-      "Please make the terminal at least 80 x " + std::to_string(rows_needed) + " characters.",
+      rows >= rows_needed ? std::string("Please make the terminal at least 80 columns wide.")
+                          : "Please make the terminal at least 80 x " +
+                                std::to_string(rows_needed) + " characters.",
       "It is " + std::to_string(cols) + " x " + std::to_string(rows) + " now.",
       "Press q to quit.",
   };

@@ -9,7 +9,8 @@
 
 namespace brackivo {
 
-// The notice's lines, word-wrapped to the width there is.
+// The notice's lines, word-wrapped to the width there is: the least size that works (80
+// columns, and rows_needed rows where the terminal has fewer) and the size it has.
 std::vector<std::string> size_notice_lines(int rows_needed, int cols, int rows);
 
 // q, Esc and Ctrl+C: the program can be left without making the terminal larger.

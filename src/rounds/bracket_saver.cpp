@@ -18,8 +18,9 @@ void show_save_failure(const SaveStatus& status) {
   std::string why = status.message.empty() ? "The Disk Refused It" : status.message;
   if (why.size() > 27) why.resize(27);
   int col = 27 + int(27 - why.size()) / 2;
-  message_box(kUsualBox,
-              {{21, 30, "Bracket Was Not Saved"}, {23, col, why}, {25, 30, "Older File Is Kept"}});
+  const std::string kept = kept_file_line(status, "Older File Is Kept");
+  const int kept_col = kept.size() == 18 ? 30 : 27 + int(27 - kept.size()) / 2;
+  message_box(kUsualBox, {{21, 30, "Bracket Was Not Saved"}, {23, col, why}, {25, kept_col, kept}});
 }
 
 }  // namespace

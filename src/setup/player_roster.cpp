@@ -197,9 +197,10 @@ void player_roster(Pool& pool, ScreenState& screens, CellBuffer& setup_save_buff
       SaveStatus status = delete_player(*name);
       if (!status) {
         std::string why = status.message.substr(0, 27);
+        const std::string kept = kept_file_line(status, "Players File Is Kept");
         message_box(kRosterBox, {{21, 44, "Player Was Not Deleted"},
                                  {23, 41 + int(27 - why.size()) / 2, why},
-                                 {25, 44, "Players File Is Kept"}});
+                                 {25, 41 + int(27 - kept.size()) / 2, kept}});
       }
       tell_version_not_kept(status, kRosterBox);
     } else if (item == kBackItem) {

@@ -30,6 +30,10 @@ CsvTable parse_csv(const std::string& text, char separator = ',', size_t most_ce
 // that stands most often in that row outside quotes (a comma when none does).
 char detect_separator(const std::string& text);
 
+// What a UTF-8 file the program writes for a spreadsheet starts with, so that a spreadsheet
+// that guesses the encoding reads it as UTF-8.
+inline constexpr char kUtf8ByteOrderMark[] = "\xEF\xBB\xBF";
+
 // One field, quoted when it holds a comma, a quote, a line end or outer blanks.
 std::string csv_field(const std::string& cell);
 // The fields joined by commas, then CR LF.

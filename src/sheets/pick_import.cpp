@@ -290,6 +290,53 @@ FormColumns map_columns(const CsvRow& header, const RegionNames& names,
   return form;
 }
 
+// The games without a pick in tournament order: a round with none picked as the round
+// ("rounds 2 to 6"), the rest by label, eight at most and then how many more of the round.
+std::string open_games(const std::vector<std::string>& picks,
+                       const std::vector<std::string>& labels) {
+  std::vector<std::string> parts;
+  size_t listed = 0;
+  int whole_from = 0;  // the first of the rounds without any pick that are being gathered
+  auto close_rounds = [&](int before) {
+    if (whole_from == 0) return;
+    if (whole_from == 6)
+      parts.push_back(labels.back());  // the final, the one game of its round
+    else
+      parts.push_back(whole_from == before - 1 ? "round " + std::to_string(whole_from)
+                                               : "rounds " + std::to_string(whole_from) + " to " +
+                                                     std::to_string(before - 1));
+    whole_from = 0;
+  };
+  for (int round = 1; round <= 6; ++round) {
+    std::vector<std::string> open;
+    size_t games_in_round = 0;
+    for (const Game& g : games())
+      if (g.round == round) {
+        ++games_in_round;
+        if (picks[size_t(g.index)].empty()) open.push_back(labels[size_t(g.index) + 1]);
+      }
+    if (open.size() == games_in_round) {
+      if (whole_from == 0) whole_from = round;
+      continue;
+    }
+    close_rounds(round);
+    const size_t take = std::min(open.size(), 8 - std::min<size_t>(listed, 8));
+    for (size_t k = 0; k < take; ++k)
+      parts.push_back(open[k]);
+    listed += take;
+    const std::string more = std::to_string(open.size() - take);
+    if (take == 0 && !open.empty())
+      parts.push_back(more + " games of round " + std::to_string(round));
+    else if (take < open.size())
+      parts.back() += " and " + more + " more of round " + std::to_string(round);
+  }
+  close_rounds(7);
+  std::string text;
+  for (size_t k = 0; k < parts.size(); ++k)
+    text += (k ? ", " : "") + parts[k];
+  return text;
+}
+
 }  // namespace
 
 std::string field_gap(const BracketSlots& field) {
@@ -404,6 +451,7 @@ ImportPlan plan_import_on_names(const std::string& file_bytes, const BracketSlot
   std::set<size_t> unlabelled;
   std::map<std::string, int> rows_of_names;
   TeamReading reading(field);
+  std::vector<std::string> incomplete;  // said only of a file that goes in
   int records = int(on_file.size());
   int first_beyond = 0;
   for (size_t i = 1; i < table.rows.size(); ++i) {
@@ -426,8 +474,10 @@ ImportPlan plan_import_on_names(const std::string& file_bytes, const BracketSlot
     }
     if (all_blank || upper_case(trim_blanks(cell_of(0))) == upper_case(kHintRowName)) continue;
     RowChecker check(field, form.labels, row, problems, reading);
+    const size_t problems_before = problems.size();
     std::optional<std::string> name = check.text(cell_of(0), form.labels[0]);
     std::vector<std::string> picks = check.picks(game_cells);
+    const bool row_read = problems.size() == problems_before;
     if (!name) continue;
     if (name->empty()) {
       check.problem(form.labels[0], "no name");
@@ -450,6 +500,22 @@ ImportPlan plan_import_on_names(const std::string& file_bytes, const BracketSlot
       check.problem(form.labels[0],
                     quoted(*name) + " is on file already (import --replace replaces the record)");
       continue;
+    }
+    std::vector<std::string> unpicked;
+    for (size_t g = 0; g < picks.size(); ++g)
+      if (picks[g].empty()) unpicked.push_back(form.labels[g + 1]);
+    if (row_read && unpicked.size() == picks.size()) {
+      check.problem(form.labels[0], quoted(*name) +
+                                        " has no picks at all; a blank bracket would rank with "
+                                        "the others at 0 points");
+      continue;
+    }
+    if (row_read && !unpicked.empty()) {
+      const std::string list = open_games(picks, form.labels);
+      incomplete.push_back("row " + std::to_string(row) + " (" + quoted(*name) +
+                           "): an incomplete bracket, no pick for " +
+                           std::to_string(unpicked.size()) + " of the " + std::to_string(kGames) +
+                           " games: " + list);
     }
     if (on_file_already) {
       ++plan.replaced;
@@ -478,6 +544,7 @@ ImportPlan plan_import_on_names(const std::string& file_bytes, const BracketSlot
                             std::to_string(kMaxPlayers)});
   std::stable_sort(problems.begin(), problems.end(),
                    [](const ImportProblem& a, const ImportProblem& b) { return a.row < b.row; });
+  if (problems.empty()) plan.notes.insert(plan.notes.end(), incomplete.begin(), incomplete.end());
   return plan;
 }
 

@@ -17,6 +17,7 @@
 #include "platform/dos_files.h"
 #include "platform/text_helpers.h"
 #include "store/bracket_places.h"
+#include "store/field_journal.h"
 #include "store/history.h"
 #include "store/own_teams.h"
 #include "store/pool_lock.h"
@@ -105,6 +106,17 @@ ReadOutcome scan_file_lines(
     FileIdentity* identity = nullptr, int* error = nullptr) {
   if (identity) *identity = {};
   if (error) *error = 0;
+  // A change of several files left unfinished: they read as they were before it.
+  if (auto kept = journal_view(path)) {
+    if (!*kept) return ReadOutcome::kMissing;
+    if (identity) {
+      identity->exists = true;
+      identity->size = int64_t((*kept)->size());
+    }
+    LineSplitter lines(on_line);
+    if (lines.feed(**kept)) lines.finish();
+    return ReadOutcome::kRead;
+  }
   struct stat st;
   if (::stat(path.c_str(), &st) != 0) {
     if (error) *error = errno;

@@ -2,6 +2,7 @@
 
 #include "platform/job_printer.h"
 #include "store/data_files.h"
+#include "store/field_journal.h"
 #include "store/history.h"
 #include "store/own_teams.h"
 #include "store/pool_lock.h"
@@ -47,6 +48,12 @@ constexpr PoolFile kTable[] = {
     {kOwnTeamsTempFile, PoolFileRole::kTemporary, DataKind::kOwnTeams, kOwnTeamsFile, "no reader",
      "never read", kTemporaryRestored},
     {kRegionNamesTempFile, PoolFileRole::kTemporary, DataKind::kRegionNames, kRegionNamesFile,
+     "no reader", "never read", kTemporaryRestored},
+    {kFieldJournalFile, PoolFileRole::kJournal, DataKind::kResults, kFieldJournalTempFile,
+     "every reader of the results, the own teams and the region names while it is there",
+     "a header, each file's name and size and bytes, an end line; only a whole one counts",
+     "the next writer puts its files back and removes it"},
+    {kFieldJournalTempFile, PoolFileRole::kTemporary, DataKind::kResults, kFieldJournalFile,
      "no reader", "never read", kTemporaryRestored},
     {kLockFile, PoolFileRole::kLock, DataKind::kResults, "",
      "a second copy, to say who holds "

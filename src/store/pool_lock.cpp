@@ -112,7 +112,10 @@ std::optional<PoolLock> PoolLock::try_take(LockRefusal* refusal, const std::stri
   std::string holder = std::to_string(::getpid()) + "\n" + user_name() + "\n" +
                        local_time_text(std::time(nullptr)) + "\n" +
                        (command.empty() ? "" : command + "\n");
-  if (::ftruncate(fd, 0) == 0) (void)!::pwrite(fd, holder.data(), holder.size(), 0);
+  // Written over the last holder's lines and then cut to length: truncating the file to
+  // nothing first would free its block and take the journal's time at every start.
+  if (::pwrite(fd, holder.data(), holder.size(), 0) == ssize_t(holder.size()))
+    (void)!::ftruncate(fd, off_t(holder.size()));
   ++g_locks_held;
   return PoolLock(fd);
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/command_names.h"
 #include "app/commands.h"
 
 namespace {
@@ -85,9 +86,21 @@ TEST(CommandsNear, AMistypedNameFindsTheNearestCommand) {
   };
   for (const auto& c : cases) {
     std::vector<std::string> found;
-    for (const brackivo::Command* command : brackivo::commands_near(c.word))
+    for (const auto* command : brackivo::commands_near(c.word))
       found.push_back(command->name);
     EXPECT_EQ(found, c.meant) << c.word;
+  }
+}
+
+// The full-screen program knows the commands by name only: each name it hands on must be a
+// command of the commands' program, in the same order.
+TEST(CommandNames, EachNameIsACommandOfTheCommandsProgram) {
+  ASSERT_EQ(brackivo::commands().size(), brackivo::command_names().size());
+  for (size_t i = 0; i < brackivo::command_names().size(); ++i) {
+    const brackivo::CommandName& name = brackivo::command_names()[i];
+    EXPECT_EQ(std::string(brackivo::commands()[i].name), name.name);
+    EXPECT_TRUE(brackivo::is_command_name(name.name));
+    EXPECT_NE(brackivo::find_command(name.name), nullptr) << name.name;
   }
 }
 

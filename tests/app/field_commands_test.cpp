@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 
 #include "app/command_list.h"
 #include "model/region_names.h"
@@ -362,7 +363,7 @@ TEST(RealSeason, TheFieldFileGoesToStandingsAndThePageInTheRealRegionsNames) {
   TempFolder folder;
   ASSERT_EQ(run(run_field_command, {"field", "import", kFixture}).status, 0);
   const std::string form = run(run_template_command, {"template"}).out;
-  EXPECT_EQ(form.substr(0, 36), "Name,South R1 G1,South R1 G2,South R");
+  EXPECT_EQ(form.substr(0, 39), "\xEF\xBB\xBFName,South R1 G1,South R1 G2,South R");
   EXPECT_NE(form.find(",SEMI South-West,SEMI East-Midwest,FINAL\r\n"), std::string::npos);
   EXPECT_NE(form.find("(teams),Auburn v Alabama St,Louisville v Creighton,"), std::string::npos);
 
@@ -407,6 +408,16 @@ TEST(RealSeason, TheFieldFileGoesToStandingsAndThePageInTheRealRegionsNames) {
   EXPECT_EQ(text.out.find("EAST"), std::string::npos);
   CommandRun json = run(run_standings_command, {"standings", "--json"});
   EXPECT_NE(json.out.find("\"label\": \"Midwest R1 G1\""), std::string::npos);
+  // The export labels each game as the template does, and names the regions.
+  const auto pool = nlohmann::json::parse(run(run_export_command, {"export", "--json"}).out);
+  EXPECT_EQ(pool["regions"][0],
+            (nlohmann::json{{"region", 1}, {"label", "EAST"}, {"name", "South"}}));
+  EXPECT_EQ(pool["regions"][3]["name"], "Midwest");
+  for (const Game& g : games()) {
+    EXPECT_EQ(pool["results"][size_t(g.index)]["label"], table.rows[0][size_t(g.index) + 1]);
+    EXPECT_EQ(pool["players"][0]["picks"][size_t(g.index)]["label"],
+              table.rows[0][size_t(g.index) + 1]);
+  }
   CommandRun page = run(run_standings_command, {"standings", "--html"});
   EXPECT_NE(page.out.find("<h3>Midwest</h3>"), std::string::npos);
   EXPECT_NE(page.out.find("SEMI East-Midwest"), std::string::npos);

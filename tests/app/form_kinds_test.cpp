@@ -159,7 +159,8 @@ TEST(FormKinds, EveryWayOfSavingTheFormGivesTheSamePlayersFile) {
     if (!kind.says.empty())
       EXPECT_NE(run.err.find(kind.says), std::string::npos) << kind.what << "\n" << run.err;
     else
-      EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << kind.what << run.err;
+      // The count, and the one player whose bracket stops after the first round.
+      EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 2) << kind.what << run.err;
     const std::string players = read_file_bytes(kPlayersFile);
     if (first.empty()) {
       first = players;

@@ -19,6 +19,7 @@
 #include "store/data_files.h"
 #include "store/pool_lock.h"
 #include "support/command_run.h"
+#include "support/json_fields.h"
 #include "support/test_pc.h"
 
 namespace brackivo {
@@ -81,12 +82,17 @@ TEST(PickCommands, TemplateFilledImportedAndExportedAgain) {
   write_field();
   CommandRun form = testing::run_command(run_template_command, {"template"});
   ASSERT_EQ(form.status, 0) << form.err;
-  EXPECT_EQ(form.out.substr(0, 27), "Name,EAST R1 G1,EAST R1 G2,");
+  // A byte order mark first, so that a spreadsheet that guesses the encoding reads UTF-8.
+  EXPECT_EQ(form.out.substr(0, 30), "\xEF\xBB\xBFName,EAST R1 G1,EAST R1 G2,");
   const std::string filled = fill(form.out, {{"Ann", true}, {"Zoë, \"Z\"", false}});
   write_file_bytes("picks.csv", filled);
   CommandRun in = testing::run_command(run_import_command, {"import", "picks.csv"});
   ASSERT_EQ(in.status, 0) << in.err;
-  EXPECT_EQ(in.err, "brackivo import: 2 players added, 0 replaced\n");
+  // The bracket that stops after the first round is named, with the games it leaves open.
+  EXPECT_EQ(in.err,
+            "brackivo import: picks.csv: row 4 (\"Zo\xC3\xAB, \"Z\"\"): an incomplete bracket, no "
+            "pick for 31 of the 63 games: rounds 2 to 6\n"
+            "brackivo import: 2 players added, 0 replaced\n");
   const std::string players = read_file_bytes(kPlayersFile);
   EXPECT_EQ(players.substr(0, 23), "Ann                  \r\n");
   EXPECT_NE(players.find("Zo\x89, \"Z\"             \r\n"), std::string::npos);
@@ -101,7 +107,8 @@ TEST(PickCommands, TemplateFilledImportedAndExportedAgain) {
             1);  // on file already
   CommandRun again = testing::run_command(run_import_command, {"import", "again.csv", "--replace"});
   ASSERT_EQ(again.status, 0) << again.err;
-  EXPECT_EQ(again.err, "brackivo import: 0 players added, 2 replaced\n");
+  EXPECT_EQ(again.err.substr(again.err.find('\n') + 1),
+            "brackivo import: 0 players added, 2 replaced\n");
   EXPECT_EQ(read_file_bytes(kPlayersFile), players);
 
   // JSON: the field, the results and every pick, at the places the data files use.
@@ -341,35 +348,10 @@ TEST(PickCommands, EveryFieldOfTheJsonExportIsDocumented) {
   ASSERT_EQ(testing::run_command(run_import_command, {"import", "one.csv"}).status, 0);
   CommandRun json = testing::run_command(run_export_command, {"export", "--json"});
   ASSERT_EQ(json.status, 0) << json.err;
-  std::set<std::string> emitted;
-  std::function<void(const nlohmann::json&, const std::string&)> walk =
-      [&](const nlohmann::json& j, const std::string& path) {
-        if (j.is_object()) {
-          for (auto& [key, value] : j.items()) {
-            const std::string field = path.empty() ? key : path + "." + key;
-            emitted.insert(field);
-            walk(value, field);
-          }
-        } else if (j.is_array() && !j.empty() && j[0].is_object()) {
-          for (const auto& item : j)
-            walk(item, path + "[]");
-        }
-      };
-  walk(nlohmann::json::parse(json.out), "");
-
-  std::ifstream readme(std::string(BRACKIVO_SOURCE_DIR) + "/README.md");
-  std::set<std::string> documented;
-  bool in_table = false;
-  for (std::string line; std::getline(readme, line);) {
-    if (line.rfind("| JSON field |", 0) == 0)
-      in_table = true;
-    else if (in_table && line.rfind("| `", 0) == 0)
-      documented.insert(line.substr(3, line.find('`', 3) - 3));
-    else if (in_table && line.rfind("|", 0) != 0)
-      in_table = false;
-  }
+  const std::set<std::string> emitted = testing::json_field_paths(nlohmann::json::parse(json.out));
+  const std::set<std::string> documented = testing::readme_table_fields("| JSON field |");
   EXPECT_EQ(emitted, documented);
-  EXPECT_EQ(nlohmann::json::parse(json.out)["version"], 2);
+  EXPECT_EQ(nlohmann::json::parse(json.out)["version"], 3);
   EXPECT_EQ(nlohmann::json::parse(json.out)["players"][0]["picks"][62]["label"], "FINAL");
 }
 

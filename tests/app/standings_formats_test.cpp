@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/json_fields.h"
+
 namespace brackivo {
 namespace {
 
@@ -116,7 +118,8 @@ TEST(StandingsFormats, JsonReadsBack) {
   EXPECT_DOUBLE_EQ(a["win_share"].get<double>(), 0.625);
   ASSERT_EQ(a["scenario"].size(), 3u);
   EXPECT_EQ(a["scenario"][2],
-            (nlohmann::json{{"place", {1, 18, 1}}, {"round", 6}, {"winner", "Duke"}}));
+            (nlohmann::json{
+                {"place", {1, 18, 1}}, {"label", "FINAL"}, {"round", 6}, {"winner", "Duke"}}));
   EXPECT_TRUE(j["players"][2]["scenario"].empty());
   EXPECT_TRUE(a["needs"].empty());
   EXPECT_EQ(
@@ -215,7 +218,17 @@ TEST(StandingsFormats, GamesGoByTheRealRegionNamesWhereThePoolHasThem) {
   const auto j = nlohmann::json::parse(standings_json(o, names));
   EXPECT_EQ(j["next_games"][0]["label"], "SEMI South-West");
   EXPECT_EQ(j["next_games"][1]["label"], "West R1 G2");
-  EXPECT_FALSE(nlohmann::json::parse(standings_json(o))["next_games"][0].contains("label"));
+  // The same label as the template, the export and the page give the game, in any pool.
+  EXPECT_EQ(nlohmann::json::parse(standings_json(o))["next_games"][0]["label"], "SEMI EAST-SOUTH");
+}
+
+// Every field of `standings --json` is in the README's table of them, and every field there
+// is in the output: a player with a scenario, one with needs, a next game.
+TEST(StandingsFormats, EveryFieldOfTheJsonIsDocumented) {
+  const auto j = nlohmann::json::parse(standings_json(sample()));
+  EXPECT_EQ(testing::json_field_paths(j, {"next_games[].players[].if"}),
+            testing::readme_table_fields("| Standings JSON field |"));
+  EXPECT_EQ(j["version"], 1);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -176,7 +177,7 @@ TEST(CommandSafetyE2e, EveryCommandSeesEveryPlayer) {
   // An import counts every player on file.
   CommandRun form = run(pool, "template");
   ASSERT_EQ(form.status, 0) << form.err;
-  put_file(pool / "more.csv", form.out + "P103\r\n");
+  put_file(pool / "more.csv", form.out + "P103,East 01\r\n");
   CommandRun added = run(pool, "import more.csv --replace");
   EXPECT_EQ(added.status, 1);
   EXPECT_NE(added.err.find("the pool would hold 102 players (101 on file, 1 added)"),
@@ -288,16 +289,30 @@ TEST(CommandSafetyE2e, ThePageTakesNoFileTheReadmeCallsThePools) {
     EXPECT_EQ(lines_of(r.err), 1) << r.err;
     EXPECT_NE(r.err.find("the pool's own"), std::string::npos) << r.err;
   }
-  // Nor anything that is no plain file: a device, a pipe, a folder, a link to a device.
-  fs::create_symlink("/dev/null", pool / "null.html");
-  for (const char* target : {"/dev/null", "/dev/full", "pipe.html", "null.html", "/tmp"}) {
+  // Nor anything that is no plain file: a device, a pipe, a folder, a link to one. The device
+  // is one of the pool folder's own, so that a program that took its place would harm no
+  // device of the system.
+  std::vector<std::string> others = {"pipe.html", "linked.html"};
+  if (::mknod((pool / "device.html").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0)
+    others.push_back("device.html");
+  fs::create_symlink("pipe.html", pool / "linked.html");
+  for (const std::string& target : others) {
     SCOPED_TRACE(target);
-    CommandRun r = run(pool, std::string("standings --html -o ") + target);
+    CommandRun r = run(pool, "standings --html -o " + target);
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(lines_of(r.err), 1) << r.err;
     EXPECT_NE(r.err.find("not a plain file"), std::string::npos) << r.err;
   }
-  fs::remove(pool / "null.html");
+  CommandRun folder = run(pool, "standings --html -o " + (pool.parent_path()).string());
+  EXPECT_EQ(folder.status, 2);
+  EXPECT_NE(folder.err.find("that is a folder, not a plain file"), std::string::npos) << folder.err;
+  fs::remove(pool / "linked.html");
+  if (fs::exists(pool / "device.html")) {
+    struct stat device;
+    ASSERT_EQ(::lstat((pool / "device.html").c_str(), &device), 0);
+    EXPECT_TRUE(S_ISCHR(device.st_mode));
+    fs::remove(pool / "device.html");
+  }
   EXPECT_EQ(contents(pool), before);
   struct stat st;
   ASSERT_EQ(::lstat((pool / "pipe.html").c_str(), &st), 0);
@@ -367,6 +382,133 @@ TEST(CommandSafetyE2e, WhatIsNoDataFileIsRefusedWithItsNameAndLine) {
   fs::remove_all(pool);
 }
 
+// The pool's own teams and the region names are read as strictly as the data files, by every
+// command and by the full-screen program: what is not such a file (random bytes, a password
+// file, more names than the pool keeps, a folder, a link to another kind of file) is refused
+// with the file and the line, and nothing is written from it.
+TEST(CommandSafetyE2e, TheOwnTeamsAndRegionNamesAreRefusedWithTheirLineWhenWrong) {
+  const fs::path pool = fresh_pool("commands-own-files");
+  const fs::path outside = pool.parent_path() / "commands-own-files-passwd";
+  const std::string passwd = "root:x:0:0:root:/root:/bin/bash\ndaemon:x:1:1::/:/bin/sh\n";
+  std::string noise;
+  uint32_t x = 4242;
+  for (int i = 0; i < 3000; ++i) {
+    x = x * 1103515245 + 12345;
+    noise.push_back(char(x >> 24));
+  }
+  std::string many;
+  for (int i = 1; i <= 301; ++i)
+    many += "Team" + std::to_string(i) + "\r\n";
+  struct Case {
+    const char* what;
+    const char* file;
+    std::function<void(const fs::path&)> make;
+    std::string said;
+  } cases[] = {
+      {"random bytes", "TEAMS.DAT", [&](const fs::path& f) { put_file(f, noise); },
+       "TEAMS.DAT line "},
+      {"a password file", "TEAMS.DAT", [&](const fs::path& f) { put_file(f, passwd); },
+       "TEAMS.DAT line 1: "},
+      {"a link to a password file", "TEAMS.DAT",
+       [&](const fs::path& f) {
+         put_file(outside, passwd);
+         fs::create_symlink(outside, f);
+       },
+       "line 1: "},
+      {"more names than the pool keeps", "TEAMS.DAT", [&](const fs::path& f) { put_file(f, many); },
+       "TEAMS.DAT line 301: the pool keeps at most 300 teams of its own"},
+      {"a folder", "TEAMS.DAT", [&](const fs::path& f) { fs::create_directory(f); },
+       "TEAMS.DAT is a folder"},
+      {"random bytes", "REGIONS.DAT", [&](const fs::path& f) { put_file(f, noise); },
+       "REGIONS.DAT line "},
+      {"a fifth region", "REGIONS.DAT",
+       [&](const fs::path& f) { put_file(f, "South\r\nWest\r\nEast\r\nMidwest\r\nNorth\r\n"); },
+       "REGIONS.DAT line 5: a regions file has 4 lines"},
+      // A name the screens' label cells cannot hold is said, never cut or left out.
+      {"a name too long for the screens", "REGIONS.DAT",
+       [&](const fs::path& f) { put_file(f, "Southwestern\r\nWest\r\nEast\r\nMidwest\r\n"); },
+       "REGIONS.DAT line 1: \"Southwestern\" has 12 characters; a region's name has at most 10"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " " + c.what);
+    fs::remove_all(pool);
+    fs::create_directories(pool);
+    put_file(pool / kResultsFile, first_round_results());
+    put_file(pool / kPlayersFile, players_best_last(2));
+    fs::copy_file(fs::path(BRACKIVO_BUILD_DIR) / "NCAA.QSL", pool / "NCAA.QSL");
+    c.make(pool / c.file);
+    const auto before = contents(pool);
+    const std::string outside_before = file_bytes(outside);
+    const bool teams_file = c.file == std::string("TEAMS.DAT");
+    for (const char* command :
+         {"teams", "teams add Qwerty", "teams remove Team1", "template", "standings",
+          "field export", "export --json", "won 'East 01'", ""}) {
+      // The teams command reads no region names.
+      if (!teams_file && std::string(command).rfind("teams", 0) == 0) continue;
+      SCOPED_TRACE(command);
+      CommandRun r = run(pool, command);
+      EXPECT_EQ(r.status, 1);
+      EXPECT_EQ(r.out, "");
+      EXPECT_EQ(lines_of(r.err), 1) << r.err;
+      EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+    }
+    EXPECT_TRUE(contents(pool) == before);
+    EXPECT_EQ(file_bytes(outside), outside_before);
+  }
+  fs::remove(outside);
+  fs::remove_all(pool);
+}
+
+// won reads the players as every other command does: a players file cut short is refused
+// before anything is written, never scored as it stands.
+TEST(CommandSafetyE2e, WonScoresOnlyAPlayersFileThatReadsWhole) {
+  const fs::path pool = fresh_pool("commands-won-players");
+  put_file(pool / kResultsFile, first_round_results());
+  put_file(pool / kPlayersFile, players_best_last(2) + "Ann\r\nx\r\n");
+  const auto before = contents(pool);
+  CommandRun r = run(pool, "won 'East 01'");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(r.err.find("PIKRAPLY.DAT line 291: the record that starts here is cut short"),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(contents(pool), before);
+  fs::remove_all(pool);
+}
+
+// Every command that writes says so when its save kept no earlier version.
+TEST(CommandSafetyE2e, EveryCommandThatWritesSaysWhenItKeptNoVersion) {
+  const fs::path pool = fresh_pool("commands-unkept");
+  fs::copy_file(BRACKIVO_SOURCE_DIR "/tests/fixtures/field_2025.csv", pool / "field.csv");
+  ASSERT_EQ(run(pool, "field import field.csv").status, 0);
+  fs::remove_all(pool / "history");
+  put_file(pool / "history", "a file where the versions would go\n");
+  std::string other = file_bytes(pool / "field.csv");
+  other.replace(other.find(",Troy"), 5, ",Qwerty");
+  put_file(pool / "other.csv", other);
+  struct Case {
+    const char* command;
+    std::vector<const char*> files;
+  } cases[] = {
+      {"won Auburn", {"PIKRATMS.DAT"}},
+      {"teams add Zyzzyva", {"TEAMS.DAT"}},
+      {"field import other.csv", {"TEAMS.DAT", "PIKRATMS.DAT"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    CommandRun r = run(pool, c.command);
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::string name = std::string(c.command).substr(0, std::string(c.command).find(' '));
+    for (const char* file : c.files)
+      EXPECT_NE(r.err.find("brackivo " + name + ": " + file +
+                           " was saved, but no earlier version of it was kept (history is not "
+                           "a folder)"),
+                std::string::npos)
+          << r.err;
+  }
+  fs::remove_all(pool);
+}
+
 TEST(CommandSafetyE2e, RestorePutsBackOnlyAPlainFileOfItsKind) {
   const fs::path pool = fresh_pool("commands-restore");
   put_file(pool / kResultsFile, first_round_results());
@@ -426,7 +568,7 @@ TEST(CommandSafetyE2e, ASaveThatKeepsNoVersionSaysSo) {
   put_file(pool / kResultsFile, first_round_results());
   put_file(pool / kPlayersFile, players_best_last(2));
   put_file(pool / "history", "a file where the versions would go\n");
-  put_file(pool / "picks.csv", run(pool, "template").out + "New\r\n");
+  put_file(pool / "picks.csv", run(pool, "template").out + "New,East 01\r\n");
 
   CommandRun imported = run(pool, "import picks.csv");
   EXPECT_EQ(imported.status, 0) << imported.err;
@@ -451,7 +593,7 @@ TEST(CommandSafetyE2e, ASaveThatKeepsNoVersionSaysSo) {
     fs::copy_file(pool / kPlayersFile, elsewhere, fs::copy_options::overwrite_existing);
     fs::remove(pool / kPlayersFile);
     fs::create_symlink(elsewhere, pool / kPlayersFile);
-    put_file(pool / "picks.csv", run(pool, "template").out + "Newer\r\n");
+    put_file(pool / "picks.csv", run(pool, "template").out + "Newer,East 01\r\n");
     CommandRun linked = run(pool, "import picks.csv");
     EXPECT_EQ(linked.status, 0) << linked.err;
     EXPECT_NE(linked.err.find("no earlier version of it was kept (File is on another disk)"),
@@ -537,7 +679,7 @@ TEST(CommandSafetyE2e, MessagesSayWhatIsWrongWithWhichFile) {
   // A folder where a save's temporary file goes.
   fs::create_directory(pool / "PIKRAPLY.TMP");
   put_file(pool / "PIKRAPLY.TMP/inside", "x");
-  put_file(pool / "picks.csv", run(pool, "template").out + "New\r\n");
+  put_file(pool / "picks.csv", run(pool, "template").out + "New,East 01\r\n");
   CommandRun blocked = run(pool, "import picks.csv");
   EXPECT_EQ(blocked.status, 1);
   EXPECT_NE(blocked.err.find("PIKRAPLY.TMP is a folder"), std::string::npos) << blocked.err;

@@ -229,7 +229,13 @@ TEST(ImportE2e, RecordsAreByteForByteWhatTheProgramWrites) {
   PlainRun run =
       run_without_terminal(BRACKIVO_BINARY, {"import", "picks.csv", "-C", imported.string()});
   ASSERT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.output;
-  EXPECT_EQ(run.output, "brackivo import: 3 players added, 0 replaced\n");
+  EXPECT_EQ(run.output,
+            "brackivo import: picks.csv: row 3 (\"Ann Lee\"): an incomplete bracket, no pick for 2 "
+            "of the 63 games: SEMI WEST-MID, FINAL\n"
+            "brackivo import: picks.csv: row 4 (\"Cy\"): an incomplete bracket, no pick for 52 of "
+            "the 63 games: WEST R1 G4, WEST R1 G5, WEST R1 G6, WEST R1 G7, WEST R1 G8, SOUTH R1 "
+            "G1, SOUTH R1 G2, SOUTH R1 G3 and 13 more of round 1, rounds 2 to 6\n"
+            "brackivo import: 3 players added, 0 replaced\n");
 
   const std::string expected = file_bytes(typed / "PIKRAPLY.DAT");
   ASSERT_EQ(

@@ -318,6 +318,8 @@ TEST_F(PlayerRosterTest, APlayersFileThatIsNoWholeRecordsIsNeverRewritten) {
   EXPECT_FALSE(roster(Script().keys({keys::kDown, keys::kDown, keys::kEnter, keys::kEnter})));
   EXPECT_EQ(text_at(21, 44, 22), "Player Was Not Deleted");
   EXPECT_EQ(text_at(23, 42, 25), "Bad PIKRAPLY.DAT line 146");
+  // The way out: a kept version of the file put back.
+  EXPECT_EQ(text_at(25, 41, 26), "Kept: use brackivo restore");
   EXPECT_EQ(read_file_bytes(kPlayersFile), file);
   EXPECT_FALSE(fs::exists(pool_path(kPlayersTempFile)));
 }

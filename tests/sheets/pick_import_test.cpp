@@ -138,7 +138,8 @@ TEST(PickImport, EveryProblemOfTheFileIsListedWithItsRowAndColumn) {
       header_line(field) + "(Teams),anything\r\n" +                                      // 2
       row("Ann", full_picks(field, 0)) +                                                 // 3
       row(" Ann ", {}) +                                                                 // 4
-      row("Twenty-two characters", {}) + row("Twenty-two characters!", {}) +             // 5, 6
+      row("Twenty-two characters", picks_with({{"EAST R1 G1", "East 01"}})) +            // 5
+      row("Twenty-two characters!", {}) +                                                // 6
       row("", picks_with({{"EAST R1 G1", "East 01"}})) +                                 // 7
       row("Zo€", {}) +                                                                   // 8
       row("Bo", picks_with({{"EAST R1 G1", " east 01 "}, {"EAST R1 G2", "East 01"}})) +  // 9
@@ -173,6 +174,8 @@ TEST(PickImport, EveryProblemOfTheFileIsListedWithItsRowAndColumn) {
        "\"East 05\" is not this player's pick for EAST R1 G1 (East 01) or EAST R1 G2 (East 03)"},
       {13, "EAST R1 G1", "no team \"Nowhere\" in the field"},
       {14, "Name", "\"Gus\" is on file already (import --replace replaces the record)"},
+      // Nothing in the form's columns: a blank bracket is no entry.
+      {15, "Name", "\"Hal\" has no picks at all"},
       {16, "FINAL", "needs a pick for SEMI EAST-SOUTH and SEMI WEST-MID first"},
       {18, "MID R1 G1", "would end a line in the data files"},
   };
@@ -232,16 +235,62 @@ TEST(PickImport, AFileThatIsNoFormSaysWhy) {
   }
 }
 
+TEST(PickImport, AnIncompleteBracketIsNamedWithItsOpenGamesAndABlankOneRefused) {
+  const BracketSlots field = make_field();
+  auto without = [&](std::vector<std::string> cleared) {
+    std::vector<std::string> picks = full_picks(field, 0);
+    for (const Game& g : games())
+      if (std::find(cleared.begin(), cleared.end(), g.label) != cleared.end() ||
+          std::find(cleared.begin(), cleared.end(), "R" + std::to_string(g.round)) != cleared.end())
+        picks[size_t(g.index)] = "";
+    return picks;
+  };
+  struct Case {
+    std::vector<std::string> picks;
+    const char* note;  // "" for none
+  };
+  for (const Case& c : {
+           Case{full_picks(field, 0), ""},
+           Case{without({"R2", "R3", "R4", "R5", "R6"}),
+                "no pick for 31 of the 63 games: rounds 2 to 6"},
+           Case{without({"R6"}), "no pick for 1 of the 63 games: FINAL"},
+           Case{without({"R5", "R6"}), "no pick for 3 of the 63 games: rounds 5 to 6"},
+           Case{without(
+                    {"EAST R1 G1", "EAST R2 G1", "EAST R3 G1", "EAST R4", "SEMI EAST-SOUTH", "R6"}),
+                "no pick for 6 of the 63 games: EAST R1 G1, EAST R2 G1, EAST R3 G1, EAST R4, "
+                "SEMI EAST-SOUTH, FINAL"},
+       }) {
+    ImportPlan plan = plan_import(header_line(field) + row("Ann", c.picks), field, {}, {}, false);
+    ASSERT_TRUE(plan.problems.empty()) << format_problem("f.csv", plan.problems[0]);
+    if (*c.note == 0) {
+      EXPECT_TRUE(plan.notes.empty()) << plan.notes[0];
+      continue;
+    }
+    ASSERT_EQ(plan.notes.size(), 1u) << c.note;
+    EXPECT_EQ(plan.notes[0], std::string("row 2 (\"Ann\"): an incomplete bracket, ") + c.note);
+  }
+  // A bracket with no pick at all is refused; the file goes in once it has one.
+  ImportPlan blank = plan_import(
+      header_line(field) + row("Ann", full_picks(field, 0)) + row("Bob", {}), field, {}, {}, false);
+  ASSERT_EQ(blank.problems.size(), 1u);
+  EXPECT_EQ(format_problem("f.csv", blank.problems[0]),
+            "f.csv:3: column Name: \"Bob\" has no picks at all; a blank bracket would rank with "
+            "the others at 0 points");
+  EXPECT_TRUE(blank.notes.empty());
+}
+
 TEST(PickImport, ThePoolHoldsAHundredPlayersAtTheMost) {
   const BracketSlots field = make_field();
   std::vector<PlayerRecord> on_file;
   for (int i = 0; i < 98; ++i)
     on_file.push_back({"P" + std::to_string(i), bracket_for("P" + std::to_string(i), field, {})});
-  const std::string two = header_line(field) + row("New 1", {}) + row("New 2", {});
+  const auto pick = picks_with({{"EAST R1 G1", "East 01"}});
+  const std::string two = header_line(field) + row("New 1", pick) + row("New 2", pick);
   EXPECT_TRUE(plan_import(two, field, {}, on_file, false).problems.empty());
   // Replacing does not count; a third new player does.
-  EXPECT_TRUE(plan_import(two + row("P5", {}), field, {}, on_file, true).problems.empty());
-  ImportPlan over = plan_import(two + row("P5", {}) + row("New 3", {}), field, {}, on_file, true);
+  EXPECT_TRUE(plan_import(two + row("P5", pick), field, {}, on_file, true).problems.empty());
+  ImportPlan over =
+      plan_import(two + row("P5", pick) + row("New 3", pick), field, {}, on_file, true);
   ASSERT_EQ(over.problems.size(), 1u);
   EXPECT_EQ(over.problems[0].row, 5);
   EXPECT_EQ(over.problems[0].message,

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "store/bracket_places.h"
@@ -92,6 +93,22 @@ TEST(PoolLock, OneProcessHoldsThePoolAndAKillLeavesNoStaleLock) {
   EXPECT_TRUE(save_player_bracket(bracket));
   lock.reset();
   EXPECT_FALSE(pool_lock_held());
+}
+
+// The holder's lines replace whatever an earlier holder left, however long that was.
+TEST(PoolLock, TheHolderLinesReplaceALongerLeftover) {
+  TempFolder folder;
+  write_file_bytes("BRACKIVO.LCK", "99999999\nsomeone with a long name\nlong ago\nimport\n" +
+                                       std::string(5000, 'x'));
+  {
+    auto lock = PoolLock::try_take(nullptr, "won");
+    ASSERT_TRUE(lock);
+    const std::string lines = read_file_bytes("BRACKIVO.LCK");
+    EXPECT_EQ(lines.rfind(std::to_string(::getpid()) + "\n", 0), 0u) << lines;
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines.substr(lines.size() - 4), "won\n") << lines;
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 4) << lines;
+  }
 }
 
 TEST(PoolLock, ASaveWithoutTheProgramsLockTakesItForItself) {

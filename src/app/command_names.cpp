@@ -1,0 +1,50 @@
+#include "app/command_names.h"
+
+#include <cctype>
+#include <string>
+
+#include "model/edit_distance.h"
+
+namespace brackivo {
+
+const std::vector<CommandName>& command_names() {
+  static const std::vector<CommandName> list = {
+      {"field", "the starting field from a CSV file (import), or as one (export)"},
+      {"teams", "the pool's own teams beyond the built-in list: list, add, remove"},
+      {"won", "records the winners of games as they end"},
+      {"standings", "the players ranked, who can still finish first, and who to root for"},
+      {"template", "a CSV form of the field for collecting the players' picks"},
+      {"import", "adds or replaces players from a filled CSV form"},
+      {"export", "the players' picks (CSV), or the whole pool (JSON)"},
+      {"history", "the earlier versions of the data files that the pool keeps"},
+      {"restore", "puts an earlier version of a data file back"},
+  };
+  return list;
+}
+
+bool is_command_name(std::string_view word) {
+  for (const CommandName& c : command_names())
+    if (word == c.name) return true;
+  return false;
+}
+
+std::vector<const CommandName*> commands_near(std::string_view word) {
+  std::string lower;
+  for (char c : word) {
+    if (!std::isalpha(static_cast<unsigned char>(c))) return {};
+    lower += char(std::tolower(static_cast<unsigned char>(c)));
+  }
+  std::vector<const CommandName*> nearest;
+  size_t best = 3;
+  for (const CommandName& c : command_names()) {
+    const std::string name = c.name;
+    const size_t distance = edit_distance(lower, name);
+    if (distance > (name.size() > 5 ? 2u : 1u) || distance > best) continue;
+    if (distance < best) nearest.clear();
+    best = distance;
+    nearest.push_back(&c);
+  }
+  return nearest;
+}
+
+}  // namespace brackivo

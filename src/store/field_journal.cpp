@@ -1,0 +1,164 @@
+// The journal of a change of several data files: a header line, then for each file a line
+// "FILE NAME SIZE" (or "FILE NAME -" for a file that was not there) and its bytes, then a
+// line "END". It is written whole or not at all, so a journal that does not read to its end
+// is no journal of this program's.
+#include "store/field_journal.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/dos_files.h"
+#include "platform/file_layer.h"
+#include "store/data_files.h"
+
+namespace brackivo {
+
+namespace {
+
+constexpr const char* kHeader = "BRACKIVO JOURNAL 1\n";
+// More than the three files of a field can hold when they read as their kinds.
+constexpr size_t kJournalLimit = 4 * 1024 * 1024;
+
+struct KeptFile {
+  std::string name;
+  std::optional<std::string> bytes;  // nullopt: the file was not there
+};
+
+enum class Slurp { kMissing, kRead, kUnreadable };
+
+Slurp slurp(const std::string& path, std::string& out, size_t limit) {
+  out.clear();
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return errno == ENOENT ? Slurp::kMissing : Slurp::kUnreadable;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || size_t(st.st_size) > limit) {
+    ::close(fd);
+    return Slurp::kUnreadable;
+  }
+  char buffer[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 || out.size() + size_t(std::max<ssize_t>(n, 0)) > limit) {
+      ::close(fd);
+      return Slurp::kUnreadable;
+    }
+    if (n == 0) break;
+    out.append(buffer, size_t(n));
+  }
+  ::close(fd);
+  return Slurp::kRead;
+}
+
+std::optional<std::vector<KeptFile>> parse(const std::string& text) {
+  std::vector<KeptFile> files;
+  size_t at = std::string_view(kHeader).size();
+  if (text.compare(0, at, kHeader) != 0) return std::nullopt;
+  for (;;) {
+    const size_t end = text.find('\n', at);
+    if (end == std::string::npos) return std::nullopt;
+    const std::string line = text.substr(at, end - at);
+    at = end + 1;
+    if (line == "END") return at == text.size() ? std::optional(files) : std::nullopt;
+    if (line.rfind("FILE ", 0) != 0) return std::nullopt;
+    const size_t blank = line.rfind(' ');
+    if (blank <= 5) return std::nullopt;
+    KeptFile kept{line.substr(5, blank - 5), std::nullopt};
+    const std::string size = line.substr(blank + 1);
+    if (size != "-") {
+      if (size.empty() || size.size() > 9 || size.find_first_not_of("0123456789") != size.npos)
+        return std::nullopt;
+      const size_t n = std::stoul(size);
+      if (at + n + 1 > text.size() || text[at + n] != '\n') return std::nullopt;
+      kept.bytes = text.substr(at, n);
+      at += n + 1;
+    }
+    files.push_back(std::move(kept));
+  }
+}
+
+// The journal's files; nullopt when there is none. `damaged` when one is there that does not
+// read as a journal.
+std::optional<std::vector<KeptFile>> read_journal(bool* damaged = nullptr) {
+  if (damaged) *damaged = false;
+  std::string text;
+  const Slurp read = slurp(pool_path(kFieldJournalFile), text, kJournalLimit);
+  if (read == Slurp::kMissing) return std::nullopt;
+  auto files = read == Slurp::kRead ? parse(text) : std::nullopt;
+  if (!files && damaged) *damaged = true;
+  return files;
+}
+
+void flush_folder() {
+  int fd = ::open(pool_path(".").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  (void)file_layer().sync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+SaveStatus begin_joint_change(const std::vector<std::string>& files) {
+  struct stat st;
+  if (::lstat(pool_path(kFieldJournalFile).c_str(), &st) == 0)
+    return SaveStatus::failure(std::string(kFieldJournalFile) + " is there already");
+  std::string journal = kHeader;
+  for (const std::string& name : files) {
+    std::string bytes;
+    switch (slurp(pool_path(name), bytes, kJournalLimit)) {
+      case Slurp::kMissing:
+        journal += "FILE " + name + " -\n";
+        break;
+      case Slurp::kRead:
+        journal += "FILE " + name + " " + std::to_string(bytes.size()) + "\n" + bytes + "\n";
+        break;
+      case Slurp::kUnreadable:
+        return SaveStatus::failure("Cannot read " + name);
+    }
+  }
+  journal += "END\n";
+  return write_file_atomically(pool_path(kFieldJournalFile), journal, kFieldJournalTempFile);
+}
+
+SaveStatus end_joint_change() {
+  if (!delete_file(pool_path(kFieldJournalFile)) && errno != ENOENT)
+    return SaveStatus::failure(describe_file_error(errno));
+  flush_folder();
+  return {};
+}
+
+SaveStatus undo_joint_change(std::vector<std::string>* put_back) {
+  bool damaged = false;
+  auto files = read_journal(&damaged);
+  if (damaged)
+    return SaveStatus::failure(std::string(kFieldJournalFile) +
+                               " is damaged: a change of the field was left unfinished");
+  if (!files) return {};
+  for (const KeptFile& kept : *files) {
+    std::string now;
+    const Slurp read = slurp(pool_path(kept.name), now, kJournalLimit);
+    if (kept.bytes && read == Slurp::kRead && now == *kept.bytes) continue;
+    if (!kept.bytes && read == Slurp::kMissing) continue;
+    SaveStatus status =
+        kept.bytes ? write_data_file(kept.name, *kept.bytes) : remove_data_file(kept.name);
+    if (!status) return status;
+    if (put_back) put_back->push_back(kept.name);
+  }
+  return end_joint_change();
+}
+
+std::optional<std::optional<std::string>> journal_view(const std::string& path) {
+  struct stat st;
+  if (::lstat(pool_path(kFieldJournalFile).c_str(), &st) != 0) return std::nullopt;
+  auto files = read_journal();
+  if (!files) return std::nullopt;
+  for (const KeptFile& kept : *files)
+    if (pool_path(kept.name) == path)
+      return std::optional<std::optional<std::string>>(std::in_place, kept.bytes);
+  return std::nullopt;
+}
+
+}  // namespace brackivo
