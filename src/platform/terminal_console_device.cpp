@@ -149,7 +149,7 @@ void TerminalConsole::present(Machine& machine, WaitKind kind, uint64_t deadline
   // the one the program waits on always goes out.
   if (kind == WaitKind::kSleep) {
     const uint64_t now = now_ns();
-    if (pace_.too_soon(now, deadline_ns)) return;
+    if (!partial_frame_ && pace_.too_soon(now, deadline_ns)) return;
     const int changed = encoder_.changed_cells(cells, shown_rows);
     const double least_bytes = double(changed) * 3;
     if (pace_.leave_out(now, least_bytes, deadline_ns, output_queued())) {
@@ -161,7 +161,8 @@ void TerminalConsole::present(Machine& machine, WaitKind kind, uint64_t deadline
   }
 
   frame_.clear();
-  encoder_.encode(cells, shown_rows, cursor, frame_);
+  const size_t budget = pace_.frame_budget(kind == WaitKind::kSleep, now_ns(), deadline_ns);
+  partial_frame_ = !encoder_.encode(cells, shown_rows, cursor, frame_, budget);
   if (frame_.empty()) return;
   const uint64_t sent = now_ns();
   const bool query = pace_.wants_query(kind == WaitKind::kSleep, frame_.size(), sent);
@@ -313,6 +314,8 @@ void TerminalConsole::wait(Machine& machine, uint64_t deadline_ns, WaitKind kind
         events.clear();
         decoder_.feed(std::string_view(buf, size_t(n)), events);
         if (deliver(machine, events) && kind == WaitKind::kIdle) return;
+        // The answer to a frame held small: the rest goes out now if the link keeps up.
+        if (partial_frame_) present(machine, kind, deadline_ns);
       } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
         set_quit_signal(SIGHUP);
         check_quit();

@@ -78,6 +78,7 @@ class TerminalConsole : public Console {
   // Pacing of timed frames: a status query goes after each, and while its answer has not
   // come the terminal is behind. Only once the terminal has answered the start-up query.
   LinkPace pace_;
+  bool partial_frame_ = false;  // the last frame held to its budget: the rest is still due
   bool dropping_frames_ = false;
 };
 

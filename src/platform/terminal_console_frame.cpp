@@ -161,7 +161,8 @@ void FrameEncoder::move_to(int row, int col, std::string& out) {
   col_ = col;
 }
 
-void FrameEncoder::encode(const uint16_t* cells, int rows, CursorState cursor, std::string& out) {
+bool FrameEncoder::encode(const uint16_t* cells, int rows, CursorState cursor, std::string& out,
+                          size_t budget) {
   const size_t start = out.size();
   const size_t count = size_t(rows) * kColumns;
   if (rows != shown_rows_) whole_ = true;
@@ -175,7 +176,12 @@ void FrameEncoder::encode(const uint16_t* cells, int rows, CursorState cursor, s
     cursor_known_ = false;
   }
   bool drawn = whole_;
+  bool complete = true;
   for (int r = 0; r < rows; ++r) {
+    if (budget > 0 && !whole_ && out.size() - start >= budget) {
+      complete = false;
+      break;
+    }
     const uint16_t* row_cells = cells + size_t(r) * kColumns;
     uint16_t* shown = shown_.data() + size_t(r) * kColumns;
     if (!whole_ && std::equal(row_cells, row_cells + kColumns, shown)) continue;
@@ -240,7 +246,7 @@ void FrameEncoder::encode(const uint16_t* cells, int rows, CursorState cursor, s
     out += caps_.leave_line_drawing;
     in_line_drawing_ = false;
   }
-  if (cursor_known_ && cursor == cursor_ && !drawn) return;
+  if (cursor_known_ && cursor == cursor_ && !drawn) return complete;
   if (!cursor_known_ || cursor.visibility != cursor_.visibility) {
     const std::string& show = cursor.visibility == 0 ? caps_.hide_cursor
                               : cursor.visibility == 2 && !caps_.show_block_cursor.empty()
@@ -255,6 +261,7 @@ void FrameEncoder::encode(const uint16_t* cells, int rows, CursorState cursor, s
     out.insert(start, caps_.begin_frame);
     out += caps_.end_frame;
   }
+  return complete;
 }
 
 }  // namespace brackivo

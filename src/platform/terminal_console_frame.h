@@ -59,8 +59,11 @@ class FrameEncoder {
 
   // Appends to out what brings the terminal from what it shows to `cells` (rows x 80, PC
   // cells of character and attribute) with the cursor as given. Appends nothing when the
-  // terminal shows all of it already.
-  void encode(const uint16_t* cells, int rows, CursorState cursor, std::string& out);
+  // terminal shows all of it already. With a `budget`, a frame that is not whole stops at
+  // the first row that begins past so many bytes (the rest waits for the next frame); false
+  // then.
+  bool encode(const uint16_t* cells, int rows, CursorState cursor, std::string& out,
+              size_t budget = 0);
 
   // How many cells the next frame would write (all of them when it would be whole).
   int changed_cells(const uint16_t* cells, int rows) const;

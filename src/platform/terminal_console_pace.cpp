@@ -19,6 +19,10 @@ constexpr uint64_t kDisplayRefreshNs = 16'000'000;
 // this often: enough to see the link slow down, without waking the program for an answer
 // to every frame.
 constexpr uint64_t kFastLinkQueryNs = 100'000'000;
+// A link not heard from for this long may have slowed meanwhile.
+constexpr uint64_t kLinkHeardLatelyNs = 250'000'000;
+// A frame held to the probe's size is one whose next frame comes within this.
+constexpr uint64_t kProbeNextFrameNs = 100'000'000;
 // Queries whose answers never came are forgotten beyond so many.
 constexpr size_t kMostOpenQueries = 64;
 
@@ -29,6 +33,12 @@ bool LinkPace::wants_query(bool timed, size_t bytes, uint64_t now) const {
   if (!timed) return bytes > 0 && open_.empty();
   const bool fast = bytes_per_ns_ >= kFastLinkBytesPerNs;
   return !fast || (open_.empty() && now - last_answer_ >= kFastLinkQueryNs);
+}
+
+size_t LinkPace::frame_budget(bool timed, uint64_t now, uint64_t deadline) const {
+  const bool next_near = deadline > now && deadline - now < kProbeNextFrameNs;
+  const bool heard_lately = now - last_answer_ < kLinkHeardLatelyNs;
+  return timed && pacing_ && open_.empty() && next_near && !heard_lately ? kProbeBytes : 0;
 }
 
 bool LinkPace::too_soon(uint64_t now, uint64_t deadline) const {

@@ -29,6 +29,12 @@ class LinkPace {
   // Whether a frame of an effect waits for the next one: the frame before went out less than a
   // display refresh ago and the next comes within one (no terminal shows frames faster).
   bool too_soon(uint64_t now, uint64_t deadline) const;
+  // The most bytes a frame should take (0: no limit). When the link has not been heard from
+  // for a while it may have slowed meanwhile: the first frame of an effect (with a next one
+  // near, by `deadline`) goes out small, and its answer tells whether the link carries the
+  // rest in time.
+  size_t frame_budget(bool timed, uint64_t now, uint64_t deadline) const;
+  static constexpr size_t kProbeBytes = 512;
   // Whether a frame of an effect is left out at `now`: the terminal has not taken the last
   // one (`queued`: the system still holds bytes for it), or the link could not carry
   // `least_bytes` before `deadline`.

@@ -3,7 +3,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include "app/command_list.h"
@@ -14,6 +16,7 @@
 #include "sheets/field_file.h"
 #include "store/bracket_places.h"
 #include "store/data_files.h"
+#include "store/field_journal.h"
 #include "store/own_teams.h"
 #include "store/pool_lock.h"
 #include "store/region_names_file.h"
@@ -134,6 +137,68 @@ TEST(FieldCommands, AFileWithProblemsListsThemAllAndWritesNothing) {
   EXPECT_EQ(run(run_field_command, {"field", "import", "missing.csv"}).status, 1);
   EXPECT_EQ(run(run_field_command, {"field"}).status, 2);
   EXPECT_EQ(run(run_field_command, {"field", "import"}).status, 2);
+}
+
+// A full disk in the middle of the import: what was saved is put back and said; when even that
+// cannot be done, the pool still reads as it was and the next writer puts it back.
+TEST(FieldCommands, AFullDiskMidwayPutsBackWhatWasSavedAndSaysWhatIsTrue) {
+  TempFolder folder;
+  // An older field: the 2025 one with one team of its own another, its regions in another order.
+  std::string older = read_file_bytes(kFixture);
+  older.replace(older.find(",Troy"), 5, ",Qwerty");
+  const size_t east = older.find("East,");
+  older = "Region,Seed,Team\n" + older.substr(east) + older.substr(17, east - 17);
+  write_file_bytes("older.csv", older);
+  ASSERT_EQ(run(run_field_command, {"field", "import", "older.csv"}).status, 0);
+  std::map<std::string, std::string> before;
+  for (const char* file : {kResultsFile, kOwnTeamsFile, kRegionNamesFile})
+    before[file] = read_file_bytes(file);
+  auto unchanged = [&] {
+    for (const auto& [file, bytes] : before)
+      if (read_file_bytes(file) != bytes) return false;
+    return true;
+  };
+
+  // The results file finds the disk full; the teams and region names, saved before it, go back.
+  folder.files().fault_hook = [](FileStep step, const std::string& path) {
+    return step == FileStep::kWrite && path.find(kResultsFile) != std::string::npos ? ENOSPC : 0;
+  };
+  CommandRun full = run(run_field_command, {"field", "import", kFixture});
+  EXPECT_EQ(full.status, 1);
+  EXPECT_EQ(full.err,
+            "brackivo field: PIKRATMS.DAT was not saved: Disk full; TEAMS.DAT and REGIONS.DAT, "
+            "saved before, are put back: the pool is as it was\n");
+  EXPECT_TRUE(unchanged());
+  EXPECT_FALSE(fs::exists(kFieldJournalFile));
+
+  // Nothing more can be written after the teams file: the journal stays, every reader reads
+  // the older set through it, and the next writer puts the files back.
+  int writes = 0;
+  folder.files().fault_hook = [&](FileStep step, const std::string& path) {
+    if (step != FileStep::kWrite || path.find(".DAT") == std::string::npos) return 0;
+    return ++writes > 1 ? ENOSPC : 0;
+  };
+  full = run(run_field_command, {"field", "import", kFixture});
+  EXPECT_EQ(full.status, 1);
+  EXPECT_NE(full.err.find("REGIONS.DAT was not saved: Disk full; TEAMS.DAT was saved and cannot "
+                          "be put back yet (Disk full): the pool reads as it was"),
+            std::string::npos)
+      << full.err;
+  EXPECT_NE(read_file_bytes(kOwnTeamsFile), before[kOwnTeamsFile]);
+  EXPECT_TRUE(fs::exists(kFieldJournalFile));
+  CommandRun listed = run(run_teams_command, {"teams"});
+  EXPECT_NE(listed.out.find("Qwerty\n"), std::string::npos) << listed.out;
+  EXPECT_EQ(listed.out.find("Troy\n"), std::string::npos) << listed.out;
+  folder.files().fault_hook = nullptr;
+  CommandRun next = run(run_teams_command, {"teams", "add", "Zyzzyva"});
+  EXPECT_EQ(next.status, 0) << next.err;
+  EXPECT_NE(next.err.find("TEAMS.DAT is back as it was before a field import that did not "
+                          "finish"),
+            std::string::npos)
+      << next.err;
+  EXPECT_FALSE(fs::exists(kFieldJournalFile));
+  EXPECT_EQ(read_file_bytes(kOwnTeamsFile), before[kOwnTeamsFile] + "Zyzzyva\r\n");
+  EXPECT_EQ(read_file_bytes(kResultsFile), before[kResultsFile]);
 }
 
 TEST(FieldCommands, TheCommandsThatWriteRefuseWhileAnotherCopyHoldsThePool) {

@@ -100,6 +100,23 @@ TEST_F(FrameEncoderTest, EveryChangedCellIsFoundAndTheUsualMoveIsFormattedAlike)
   EXPECT_EQ(a.changed_cells(page_.data(), 25), 0);
 }
 
+// A frame held to a budget stops at a row's start once past it, and the next frame brings
+// the rest; a whole frame is never cut.
+TEST_F(FrameEncoderTest, AFrameHeldToABudgetLeavesTheRestForTheNext) {
+  FrameEncoder e(readable_terminal());
+  std::string out;
+  EXPECT_TRUE(e.encode(page_.data(), 25, {}, out, 10)) << "a whole frame goes out whole";
+  for (int r = 0; r < 4; ++r)
+    put(r, 0, "row", 0x07);
+  out.clear();
+  EXPECT_FALSE(e.encode(page_.data(), 25, {}, out, 10));
+  EXPECT_EQ(out, "row<1,0>row<0,0>");
+  EXPECT_EQ(e.changed_cells(page_.data(), 25), 6);
+  out.clear();
+  EXPECT_TRUE(e.encode(page_.data(), 25, {}, out));
+  EXPECT_EQ(out, "<2,0>row<3,0>row<0,0>");
+}
+
 TEST_F(FrameEncoderTest, CursorMovesAndShapesAloneAreSent) {
   FrameEncoder e(readable_terminal());
   encode(e, 25, {5, 6, 1});

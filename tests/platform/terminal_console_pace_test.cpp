@@ -95,11 +95,15 @@ EffectRun run_effect(LinkPace& pace, SimulatedLink& link) {
     } else if (pace.leave_out(link.now(), double(changed) * 3, next, false)) {
       dropping = run.cut_short = true;
     } else {
-      const size_t bytes = size_t(changed) * kBytesPerCell;
+      size_t bytes = size_t(changed) * kBytesPerCell;
+      // A frame held to a budget carries only part of the change: the rest stays due.
+      const size_t budget = pace.frame_budget(true, link.now(), next);
+      const bool partial = budget > 0 && bytes > budget;
+      if (partial) bytes = budget;
       const bool query = pace.wants_query(true, bytes, link.now());
       link.send(bytes, query);
       pace.frame_sent(link.now(), bytes, query);
-      shown = revealed;
+      if (!partial) shown = revealed;
       ++run.frames_sent;
     }
     link.run_to(next);
@@ -145,6 +149,7 @@ TEST(LinkPace, AnEffectCostsLittleMoreThanTheLinkMustCarryWhicheverWayTheLinkGoe
       {"slow from the start", kSlow, kSlow, 0, 1.2},
       {"fast, then slow a while before the key", kFast, kSlow, 500 * kMs, 1.2},
       {"slow, then fast before the key", kSlow, kFast, 800 * kMs, 1.2},
+      {"fast, then slow from the key on", kFast, kSlow, 1000 * kMs, 1.2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.link);
