@@ -169,7 +169,7 @@ TEST(FieldCommands, AFullDiskMidwayPutsBackWhatWasSavedAndSaysWhatIsTrue) {
             "brackivo field: PIKRATMS.DAT was not saved: Disk full; TEAMS.DAT and REGIONS.DAT, "
             "saved before, are put back: the pool is as it was\n");
   EXPECT_TRUE(unchanged());
-  EXPECT_FALSE(fs::exists(kFieldJournalFile));
+  EXPECT_FALSE(fs::exists(pool_path(kFieldJournalFile)));
 
   // Nothing more can be written after the teams file: the journal stays, every reader reads
   // the older set through it, and the next writer puts the files back.
@@ -185,7 +185,7 @@ TEST(FieldCommands, AFullDiskMidwayPutsBackWhatWasSavedAndSaysWhatIsTrue) {
             std::string::npos)
       << full.err;
   EXPECT_NE(read_file_bytes(kOwnTeamsFile), before[kOwnTeamsFile]);
-  EXPECT_TRUE(fs::exists(kFieldJournalFile));
+  EXPECT_TRUE(fs::exists(pool_path(kFieldJournalFile)));
   CommandRun listed = run(run_teams_command, {"teams"});
   EXPECT_NE(listed.out.find("Qwerty\n"), std::string::npos) << listed.out;
   EXPECT_EQ(listed.out.find("Troy\n"), std::string::npos) << listed.out;
@@ -196,7 +196,7 @@ TEST(FieldCommands, AFullDiskMidwayPutsBackWhatWasSavedAndSaysWhatIsTrue) {
                           "finish"),
             std::string::npos)
       << next.err;
-  EXPECT_FALSE(fs::exists(kFieldJournalFile));
+  EXPECT_FALSE(fs::exists(pool_path(kFieldJournalFile)));
   EXPECT_EQ(read_file_bytes(kOwnTeamsFile), before[kOwnTeamsFile] + "Zyzzyva\r\n");
   EXPECT_EQ(read_file_bytes(kResultsFile), before[kResultsFile]);
 }
