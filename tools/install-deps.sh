@@ -7,7 +7,7 @@
 #          the fuzzers, chromium, nodejs and npm for the standings page, bash for the
 #          completion, LibreOffice Calc to open the CSV files the program writes
 #   bench  `make bench`: the test build, and the peers the program is measured against
-#          (dialog, whiptail, /usr/bin/time)
+#          (dialog, whiptail, /usr/bin/time; wrk and nginx for the server)
 #   deb    `make deb`: the build, and what makes the package (dpkg-shlibdeps from dpkg-dev,
 #          file to find the programs in it)
 # Usage: tools/install-deps.sh [--list] GROUP...   (--list: print the packages, install none)
@@ -19,8 +19,9 @@ if [ "${1:-}" = "--list" ]; then
 fi
 [ $# -eq 0 ] && set -- run
 # libzip-dev and libexpat1-dev: the import reads .xlsx and .ods workbooks with them;
-# libglpk-dev: the integer programmes of the standings outlook.
-run="cmake ninja-build g++ pkg-config libncurses-dev libcli11-dev nlohmann-json3-dev libzip-dev libexpat1-dev libglpk-dev"
+# libglpk-dev: the integer programmes of the standings outlook; libmicrohttpd-dev, libgnutls28-dev
+# and zlib1g-dev: `brackivo serve` (HTTP and TLS, the links' hashes, the page's gzip).
+run="cmake ninja-build g++ pkg-config libncurses-dev libcli11-dev nlohmann-json3-dev libzip-dev libexpat1-dev libglpk-dev libmicrohttpd-dev libgnutls28-dev zlib1g-dev"
 build_tests="libgtest-dev libvterm-dev"
 need=""
 # Building and running needs no recommended extras (the compiler's pull in image and font
@@ -36,7 +37,7 @@ for group in "$@"; do
       # build). Looked for as a command, since a Node.js from elsewhere may bring its own npm.
       command -v npm >/dev/null 2>&1 || need="$need nodejs npm"
       ;;
-    bench) need="$need $run $build_tests dialog whiptail time" ;;
+    bench) need="$need $run $build_tests dialog whiptail time wrk nginx-light" ;;
     deb) need="$need $run dpkg-dev file" ;;
     *) echo "install-deps: unknown group $group (run, test, bench, deb)" >&2; exit 2 ;;
   esac

@@ -89,17 +89,20 @@ int run_standings_command(int argc, char** argv) {
   CLI::App app{
       "The players ranked as the score list ranks them: points, the most points still\n"
       "possible, whether each can still finish first (alone or shared) and the share of the\n"
-      "remaining outcomes each wins (every undecided game a coin toss); what each contender\n"
-      "needs; then, for the games that can be played next, the contenders whose share moves\n"
-      "most, with the share either way. Reads the pool folder it is started in and writes no\n"
-      "file but the page of -o.",
+      "remaining outcomes each wins (every undecided game a coin toss) beside the chance of\n"
+      "finishing first, each outcome weighed by its games' chances from the seeds; what each\n"
+      "contender needs; then, for the games that can be played next, the contenders whose\n"
+      "chance moves most, with the chance either way. Reads the pool folder it is started in\n"
+      "and writes no file but the page of -o.",
       "brackivo standings"};
-  bool csv = false, json = false, html = false;
+  bool csv = false, json = false, html = false, coin = false;
   std::string output;
   auto* csv_flag = app.add_flag("--csv", csv, "one row a player, with a header row (RFC 4180)");
   auto* json_flag =
       app.add_flag("--json", json, "everything, with a winning outcome per contender");
   auto* html_flag = app.add_flag("--html", html, "a self-contained HTML page");
+  app.add_flag("--coin", coin,
+               "every game a coin toss: the shares alone, without the seeds' chances");
   auto* output_option =
       app.add_option("-o,--output", output,
                      "write the page to FILE (a plain file or a new name; - is standard output)")
@@ -144,7 +147,9 @@ int run_standings_command(int argc, char** argv) {
   OutlookProgress progress;
   const PoolOutlook outlook = [&] {
     ProgressLine line(progress);
-    return compute_outlook(pool.results, pool.players, &progress);
+    ChanceSource chances;
+    chances.from = coin ? ChancesFrom::kCoin : ChancesFrom::kSeeds;
+    return compute_outlook(pool.results, pool.players, &progress, chances);
   }();
   if (html) {
     std::string page =

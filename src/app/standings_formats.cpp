@@ -81,14 +81,23 @@ std::string standings_text(const PoolOutlook& outlook, const RegionNames& names)
   out += outlook.win_share_exact ? std::string("Win shares counted over every outcome.\n\n")
                                  : "Win shares estimated from " + std::to_string(kShareSamples) +
                                        " random outcomes.\n\n";
-  out += "Rank  Name                   Points  Max  First place  Win share\n";
+  const bool chances = shows_chances(outlook);
+  if (chances) out.insert(out.size() - 1, chances_note(outlook) + "\n");
+  out += "Rank  Name                   Points  Max  First place  Win share";
+  out += chances ? "   Chance\n" : "\n";
   for (const PlayerOutlook& p : outlook.players) {
-    char numbers[64];
+    char numbers[80];
     std::snprintf(numbers, sizeof numbers, "%6d %4d  %-11s %10s", p.points, p.max_possible,
                   first_place_text(p.first_place), share_text(p.win_share, p.first_place).c_str());
     char rank[8];
     std::snprintf(rank, sizeof rank, "%4d  ", p.rank);
-    out += rank + padded(p.name, 21) + " " + numbers + "\n";
+    out += rank + padded(p.name, 21) + " " + numbers;
+    if (chances) {
+      char chance[16];
+      std::snprintf(chance, sizeof chance, " %8s", share_text(p.chance, p.first_place).c_str());
+      out += chance;
+    }
+    out += "\n";
   }
   bool any_needs = false;
   for (const PlayerOutlook& p : outlook.players)
@@ -100,8 +109,10 @@ std::string standings_text(const PoolOutlook& outlook, const RegionNames& names)
         wrap(out, "  " + cp437_to_utf8(p.name) + ": " + needs_text(p.needs, names));
   }
   if (outlook.next_games.empty()) return out;
-  out += "\nNext games: who to root for, by how much\n";
-  for (const NextGame& g : outlook.next_games) {
+  out += chances ? "\nNext games: who to root for, by how much (their chances)\n"
+                 : "\nNext games: who to root for, by how much\n";
+  for (const NextGame& shown : outlook.next_games) {
+    const NextGame g = rooting_view(outlook, shown);
     out += "\n  " + cp437_to_utf8(game_name(g, names)) + ": " + cp437_to_utf8(g.teams[0]) + " v " +
            cp437_to_utf8(g.teams[1]) + "\n";
     const std::vector<size_t> moves = biggest_moves(g, kMovesShown);
@@ -124,14 +135,19 @@ std::string standings_text(const PoolOutlook& outlook, const RegionNames& names)
 }
 
 std::string standings_csv(const PoolOutlook& outlook) {
-  std::string out = "rank,name,points,max_possible,first_place,win_share,win_share_estimated\r\n";
+  const bool chances = shows_chances(outlook);
+  std::string out = "rank,name,points,max_possible,first_place,win_share,win_share_estimated";
+  out += chances ? ",chance,chances_from\r\n" : "\r\n";
   const char* estimated = outlook.win_share_exact ? "no" : "yes";
   for (const PlayerOutlook& p : outlook.players) {
     char share[32];
     std::snprintf(share, sizeof share, "%.6f", p.win_share);
     out += std::to_string(p.rank) + "," + csv_field(defused(cp437_to_utf8(p.name))) + "," +
            std::to_string(p.points) + "," + std::to_string(p.max_possible) + "," +
-           first_place_text(p.first_place) + "," + share + "," + estimated + "\r\n";
+           first_place_text(p.first_place) + "," + share + "," + estimated;
+    if (chances)
+      out += "," + chance_number(p.chance) + "," + chances_from_text(outlook.chances_from);
+    out += "\r\n";
   }
   return out;
 }
@@ -143,6 +159,11 @@ std::string standings_json(const PoolOutlook& outlook, const RegionNames& names)
   j["outcomes"] = outlook.outcomes;
   j["win_share_exact"] = outlook.win_share_exact;
   j["win_share_outcomes"] = outlook.win_share_exact ? outlook.outcomes : kShareSamples;
+  const bool chances = shows_chances(outlook);
+  if (chances) {
+    j["chances_from"] = chances_from_text(outlook.chances_from);
+    j["chances_exact"] = outlook.win_share_exact;
+  }
   j["players"] = nlohmann::json::array();
   for (const PlayerOutlook& p : outlook.players) {
     nlohmann::json scenario = nlohmann::json::array();
@@ -156,25 +177,31 @@ std::string standings_json(const PoolOutlook& outlook, const RegionNames& names)
       needs.push_back({{"place", place_json(s.place)},
                        {"game", cp437_to_utf8(game_label(*game_at(s.place), names))},
                        {"winner", cp437_to_utf8(s.winner)}});
-    j["players"].push_back({{"rank", p.rank},
-                            {"name", cp437_to_utf8(p.name)},
-                            {"points", p.points},
-                            {"max_possible", p.max_possible},
-                            {"first_place", first_place_text(p.first_place)},
-                            {"win_share", p.win_share},
-                            {"scenario", scenario},
-                            {"needs", needs}});
+    nlohmann::json player = {{"rank", p.rank},
+                             {"name", cp437_to_utf8(p.name)},
+                             {"points", p.points},
+                             {"max_possible", p.max_possible},
+                             {"first_place", first_place_text(p.first_place)},
+                             {"win_share", p.win_share},
+                             {"scenario", scenario},
+                             {"needs", needs}};
+    if (chances) player["chance"] = p.chance;
+    j["players"].push_back(player);
   }
   j["next_games"] = nlohmann::json::array();
   for (const NextGame& g : outlook.next_games) {
     nlohmann::json players = nlohmann::json::array();
     for (const RootingInterest& r : g.players) {
       nlohmann::json if_wins = nlohmann::json::object();
-      for (int k = 0; k < 2; ++k)
-        if_wins[cp437_to_utf8(g.teams[size_t(k)])] = {
-            {"first_place", first_place_text(r.if_wins[size_t(k)])},
-            {"win_share", r.win_share_if[size_t(k)]}};
-      players.push_back({{"name", cp437_to_utf8(r.name)}, {"if", if_wins}});
+      for (int k = 0; k < 2; ++k) {
+        nlohmann::json& side = if_wins[cp437_to_utf8(g.teams[size_t(k)])];
+        side = {{"first_place", first_place_text(r.if_wins[size_t(k)])},
+                {"win_share", r.win_share_if[size_t(k)]}};
+        if (chances) side["chance"] = r.chance_if[size_t(k)];
+      }
+      nlohmann::json player = {{"name", cp437_to_utf8(r.name)}, {"if", if_wins}};
+      if (chances) player["chance"] = r.chance;
+      players.push_back(player);
     }
     j["next_games"].push_back({{"place", place_json(g.place)},
                                {"label", cp437_to_utf8(game_label(*game_at(g.place), names))},
@@ -183,6 +210,31 @@ std::string standings_json(const PoolOutlook& outlook, const RegionNames& names)
                                {"players", players}});
   }
   return j.dump(2) + "\n";
+}
+
+std::string chances_note(const PoolOutlook& outlook) {
+  std::string note =
+      outlook.chances_from == ChancesFrom::kRatings
+          ? "Chances from the teams' ratings (a game's margin is the difference of the two, "
+            "give or take 11 points)"
+          : "Chances from the seeds (a seed i beats a seed j j/(i+j) of the time)";
+  return note + (outlook.win_share_exact ? ", weighed over every outcome." : ", estimated.");
+}
+
+NextGame rooting_view(const PoolOutlook& outlook, const NextGame& game) {
+  NextGame view = game;
+  if (!shows_chances(outlook)) return view;
+  for (RootingInterest& r : view.players) {
+    r.win_share = r.chance;
+    r.win_share_if = r.chance_if;
+  }
+  return view;
+}
+
+std::string chance_number(double chance) {
+  char text[32];
+  std::snprintf(text, sizeof text, chance > 0 && chance < 1e-6 ? "%.3g" : "%.6f", chance);
+  return text;
 }
 
 std::string share_text(double share, FirstPlace first_place) {

@@ -20,6 +20,19 @@ std::string standings_csv(const PoolOutlook& outlook);
 // game has its label in them too.
 std::string standings_json(const PoolOutlook& outlook, const RegionNames& names = RegionNames());
 
+// Whether the outlook's chances come from a model of the games (seeds or ratings), so that
+// the formats show them beside the share; with coin tosses they show what they always did.
+inline bool shows_chances(const PoolOutlook& outlook) {
+  return outlook.chances_from != ChancesFrom::kCoin;
+}
+// One sentence on where the chances come from (UTF-8), for the text and the page.
+std::string chances_note(const PoolOutlook& outlook);
+// The next game with each contender's chances where its shares stand, for the rooting lines:
+// with chances on, who to root for goes by them.
+NextGame rooting_view(const PoolOutlook& outlook, const NextGame& game);
+// A chance as a number with digits enough that no chance above nothing reads as 0.
+std::string chance_number(double chance);
+
 // A share as shown: "62.5%", or "< 0.1%" for a player who can finish first whose share
 // would show as 0.0%.
 std::string share_text(double share, FirstPlace first_place);

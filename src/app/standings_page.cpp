@@ -128,29 +128,7 @@ details.player .points{font-weight:400;font-size:.9em}
 )css";
 
 std::string escape(const std::string& utf8) {
-  std::string out;
-  for (char c : utf8) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&#39;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
+  return html_escaped(utf8);
 }
 
 // A name or team from the data files (code page 437), trimmed, ready for the page.
@@ -384,7 +362,8 @@ std::string who_to_root_for(const PoolOutlook& outlook, const RegionNames& names
         "</p>\n<ul class=\"needs\">\n" +
         needs + "</ul>\n";
   html += "<div class=\"next-games\">\n";
-  for (const NextGame& g : outlook.next_games) {
+  for (const NextGame& shown : outlook.next_games) {
+    const NextGame g = rooting_view(outlook, shown);
     html += "<div class=\"next-game\"><h3>" + escape(next_game_name(g, names)) + ": " +
             text(g.teams[0]) + " v " + text(g.teams[1]) + "</h3>\n";
     const std::vector<size_t> moves = biggest_moves(g, kMovesShown);
@@ -474,7 +453,11 @@ std::string render_standings_page(const PoolOutlook& outlook, const BracketSlots
       "<th scope=\"col\">Player</th><th scope=\"col\">Champion pick</th><th scope=\"col\" "
       "class=\"num\">Points</th>"
       "<th scope=\"col\" class=\"num\">Max possible</th><th scope=\"col\">Can finish first</th>"
-      "<th scope=\"col\" class=\"num\">Share of outcomes</th></tr></thead><tbody>\n";
+      "<th scope=\"col\" class=\"num\">";
+  // With chances, the page (narrow on a phone) shows them in the share's place.
+  const bool chances = shows_chances(outlook);
+  html += chances ? "Chance" : "Share of outcomes";
+  html += "</th></tr></thead><tbody>\n";
   for (size_t k = 0; k < order.size(); ++k) {
     const PlayerOutlook* p = line_of[k];
     if (!p) continue;
@@ -485,13 +468,18 @@ std::string render_standings_page(const PoolOutlook& outlook, const BracketSlots
             "</td><td class=\"num\">" + std::to_string(p->points) + "</td><td class=\"num\">" +
             std::to_string(p->max_possible) + "</td><td>" + first_place_words(p->first_place) +
             "</td><td class=\"num\">" + (outlook.win_share_exact ? "" : "&asymp; ") +
-            escape(share_text(p->win_share, p->first_place)) + "</td></tr>\n";
+            escape(share_text(chances ? p->chance : p->win_share, p->first_place)) + "</td></tr>\n";
   }
-  html +=
-      "</tbody></table>\n<p class=\"meta\">Share of outcomes: every game still to play "
-      "counted as a coin toss, a tie for first shared";
-  html += outlook.win_share_exact ? "." : " (an estimate from random outcomes).";
-  html += "</p>\n";
+  if (chances)
+    html +=
+        "</tbody></table>\n<p class=\"meta\">Chance: of finishing first, a tie for first "
+        "shared. " +
+        escape(chances_note(outlook)) + "</p>\n";
+  else
+    html += std::string(
+                "</tbody></table>\n<p class=\"meta\">Share of outcomes: every game "
+                "still to play counted as a coin toss, a tie for first shared") +
+            (outlook.win_share_exact ? "." : " (an estimate from random outcomes).") + "</p>\n";
 
   html += who_to_root_for(outlook, names);
 

@@ -105,7 +105,8 @@ struct ContenderAnswers {
 // shows it and what it needs; and (for a contender) first place after each next result.
 PlayerOutlook answer_player(const OutlookTree& tree, const std::vector<PlayerRecord>& players,
                             size_t p, const std::vector<int>& next_nodes,
-                            std::vector<std::array<FirstPlace, 2>>& if_wins) {
+                            std::vector<std::array<FirstPlace, 2>>& if_wins,
+                            std::vector<int>& winner) {
   PlayerOutlook o;
   o.name = players[p].name;
   o.points = tree.now[p];
@@ -115,10 +116,29 @@ PlayerOutlook answer_player(const OutlookTree& tree, const std::vector<PlayerRec
   o.first_place = found.first_place;
   if (o.first_place == FirstPlace::kNo) return o;
   o.scenario = scenario_of(tree, found.winner);
+  winner = found.winner;
   ContenderAnswers answers{tree, finder, found, {found.winner}};
   if_wins = answers.if_wins(next_nodes);
   o.needs = answers.needs(o.scenario);
   return o;
+}
+
+// What one outcome gives p: its chance, split among those level at the top with p.
+double outcome_share(const OutlookTree& tree, const LeafOdds& odds, const std::vector<int>& winner,
+                     size_t p) {
+  double chance = 1;
+  std::vector<int> points = tree.now;
+  for (size_t n = 0; n < tree.nodes.size(); ++n) {
+    const OutlookNode& node = tree.nodes[n];
+    const int k = tree.side(int(n), winner[n]);
+    const int other = node.child[size_t(1 - k)];
+    chance *= odds.chance(winner[n], other >= 0 ? winner[size_t(other)] : node.fixed_leaf(1 - k));
+    for (int q = 0; q < tree.players; ++q)
+      points[size_t(q)] += tree.hit(q, int(n), winner[n]);
+  }
+  const int top = *std::max_element(points.begin(), points.end());
+  if (points[p] != top) return 0;
+  return chance / double(std::count(points.begin(), points.end(), top));
 }
 
 // The score list's order: highest points first, equal points in file order, with ranks.
@@ -156,9 +176,12 @@ std::vector<NextGame> next_game_answers(
       RootingInterest r;
       r.name = by_file[p].name;
       r.win_share = by_file[p].win_share;
+      r.chance = by_file[p].chance;
       r.if_wins = if_wins[p][j];
-      for (size_t k = 0; k < 2; ++k)
+      for (size_t k = 0; k < 2; ++k) {
         r.win_share_if[k] = shares.share_if[j][k][p];
+        r.chance_if[k] = shares.chance.empty() ? r.win_share_if[k] : shares.chance_if[j][k][p];
+      }
       g.players.push_back(std::move(r));
     }
     next_games.push_back(std::move(g));
@@ -169,7 +192,7 @@ std::vector<NextGame> next_game_answers(
 }  // namespace
 
 PoolOutlook compute_outlook(const BracketSlots& results, const std::vector<PlayerRecord>& players,
-                            OutlookProgress* progress) {
+                            OutlookProgress* progress, const ChanceSource& chances) {
   OutlookProgress unwatched;
   OutlookProgress& shown = progress ? *progress : unwatched;
   const OutlookTree tree = build_outlook_tree(results, players);
@@ -180,20 +203,29 @@ PoolOutlook compute_outlook(const BracketSlots& results, const std::vector<Playe
 
   std::vector<PlayerOutlook> by_file(players.size());
   std::vector<std::vector<std::array<FirstPlace, 2>>> if_wins(players.size());
+  std::vector<std::vector<int>> winning(players.size());  // per contender, a winning outcome
   shown.total = players.size();
   shown.done = 0;
   shown.stage = OutlookProgress::kSearching;
   share_out(players.size(), [&](size_t p) {
-    by_file[p] = answer_player(tree, players, p, next_nodes, if_wins[p]);
+    by_file[p] = answer_player(tree, players, p, next_nodes, if_wins[p], winning[p]);
     ++shown.done;
   });
 
   shown.done = 0;
   shown.stage = OutlookProgress::kCounting;
-  const WinShares shares = count_win_shares(tree, next_nodes, &shown);
+  outlook.chances_from = chances.from;
+  const LeafOdds odds(tree, results, chances);
+  const WinShares shares = count_win_shares(tree, next_nodes, &shown,
+                                            chances.from == ChancesFrom::kCoin ? nullptr : &odds);
   outlook.win_share_exact = shares.exact;
-  for (size_t p = 0; p < players.size(); ++p)
+  for (size_t p = 0; p < players.size(); ++p) {
     by_file[p].win_share = shares.share[p];
+    by_file[p].chance = shares.chance.empty() ? shares.share[p] : shares.chance[p];
+    // An estimate never says nothing of a contender: the outcome found for it is a floor.
+    if (!shares.exact && !shares.chance.empty() && by_file[p].first_place != FirstPlace::kNo)
+      by_file[p].chance = std::max(by_file[p].chance, outcome_share(tree, odds, winning[p], p));
+  }
 
   std::vector<size_t> order;
   outlook.players = ranked(by_file, order);

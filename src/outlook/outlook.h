@@ -15,6 +15,7 @@
 
 #include "model/game_table.h"
 #include "model/tournament.h"
+#include "outlook/outlook_odds.h"
 
 namespace brackivo {
 
@@ -36,6 +37,9 @@ struct PlayerOutlook {
   int max_possible = 0;
   FirstPlace first_place = FirstPlace::kNo;
   double win_share = 0;  // 0..1
+  // The chance to finish first, each outcome weighed by its chance (a first place shared by
+  // k counted 1/k, as in the share); the share itself when the chances are coin tosses.
+  double chance = 0;
   // Every undecided game's winner in an outcome where the player finishes first (alone
   // when first_place is kAlone); empty when first_place is kNo.
   std::vector<ScenarioPick> scenario;
@@ -50,7 +54,9 @@ struct RootingInterest {
   std::string name;
   std::array<FirstPlace, 2> if_wins{};  // indexed as NextGame::teams
   std::array<double, 2> win_share_if{};
-  double win_share = 0;  // now
+  double win_share = 0;               // now
+  std::array<double, 2> chance_if{};  // as win_share_if, weighed by the chances
+  double chance = 0;
 };
 
 // An undecided game whose two teams are both known now.
@@ -63,8 +69,9 @@ struct NextGame {
 
 struct PoolOutlook {
   int undecided_games = 0;
-  uint64_t outcomes = 0;  // 2 to the power undecided_games (at most 2^63)
-  bool win_share_exact = true;
+  uint64_t outcomes = 0;        // 2 to the power undecided_games (at most 2^63)
+  bool win_share_exact = true;  // the chances too
+  ChancesFrom chances_from = ChancesFrom::kCoin;
   std::vector<PlayerOutlook> players;  // the score list's order: points, then file order
   std::vector<NextGame> next_games;    // in the file order of their places
 };
@@ -82,7 +89,9 @@ struct OutlookProgress {
 // records of one name are two players). A damaged table is taken as it stands: a decided
 // game stays decided whatever its winner, and an undecided game below it stays open (its
 // result counts for the picks of that game and goes no further).
+// The chances come from `chances` (every game a coin toss unless it says otherwise).
 PoolOutlook compute_outlook(const BracketSlots& results, const std::vector<PlayerRecord>& players,
-                            OutlookProgress* progress = nullptr);
+                            OutlookProgress* progress = nullptr,
+                            const ChanceSource& chances = ChanceSource());
 
 }  // namespace brackivo

@@ -32,13 +32,26 @@ struct Wins {
   std::vector<Tally> by_side;     // [(game * 2 + side) * players + player]
   std::vector<uint64_t> sides;    // outcomes drawn per game and side (when sampled)
   std::vector<uint32_t> leaders;  // scratch
+  // Weighed by the odds (when there are odds), as total, by_side and sides.
+  std::vector<double> chance, chance_by_side;
+  std::vector<uint64_t> chance_sides;
+};
+
+// What one walk of the outcomes holds at each depth.
+struct WalkState {
+  std::vector<Lanes> scores;         // per depth, every player's points
+  std::vector<int> winner;           // per node
+  std::vector<double> weight;        // per depth, the chance of the games settled so far
+  std::vector<Tally> below;          // the wins under the split, counted
+  std::vector<double> below_chance;  // and weighed
 };
 
 class ShareCounter {
  public:
-  ShareCounter(const OutlookTree& tree, const std::vector<int>& games)
+  ShareCounter(const OutlookTree& tree, const std::vector<int>& games, const LeafOdds* odds)
       : tree_(tree),
         games_(games),
+        odds_(odds),
         players_(size_t(tree.players)),
         blocks_((players_ + kLanes - 1) / kLanes) {
     base_.assign(blocks_, Lanes{});
@@ -62,6 +75,19 @@ class ShareCounter {
       if (!asked[n]) order_.push_back(int(n));
     split_ =
         std::min(games_.size(), size_t(std::max(0, int(tree.nodes.size()) - kGamesBelowSplit)));
+    if (odds_) {
+      // Every meeting a node can see, side 0's team against side 1's: its chance, and as a
+      // threshold for one 64-bit random draw.
+      for (const OutlookNode& node : tree.nodes) {
+        pair_offset_.push_back(pair_chance_.size());
+        for (int a = node.lo; a < node.mid; ++a)
+          for (int b = node.mid; b < node.hi; ++b) {
+            const double chance = odds_->chance(a, b);
+            pair_chance_.push_back(chance);
+            pair_threshold_.push_back(chance >= 1 ? UINT64_MAX : uint64_t(std::ldexp(chance, 64)));
+          }
+      }
+    }
   }
 
   // The sums over the outcomes of 1/k for each player who is one of k leaders, in all and
@@ -72,13 +98,18 @@ class ShareCounter {
     const int pieces = 1 << piece_bits;
     Wins sum = fresh();
     std::mutex merging;
+    // The weighed sums are not whole numbers: they are added in the pieces' order, so that
+    // every run gives the same figures to the last digit whichever piece ends first.
+    std::vector<std::pair<std::vector<double>, std::vector<double>>> weighed{size_t(pieces)};
     if (progress) progress->total = uint64_t(pieces);
     share_out(size_t(pieces), [&](size_t piece) {
       Wins wins = fresh();
-      if (exact)
+      if (exact) {
         count_every(int(piece), piece_bits, wins);
-      else
+      } else {
         count_samples(int(piece), kShareSamples >> kPieceBits, wins);
+        if (odds_) count_weighed_samples(int(piece), kChanceSamples >> kPieceBits, wins);
+      }
       std::lock_guard<std::mutex> hold(merging);
       for (size_t i = 0; i < sum.total.size(); ++i)
         sum.total[i] += wins.total[i];
@@ -86,8 +117,17 @@ class ShareCounter {
         sum.by_side[i] += wins.by_side[i];
       for (size_t i = 0; i < sum.sides.size(); ++i)
         sum.sides[i] += wins.sides[i];
+      for (size_t i = 0; i < sum.chance_sides.size(); ++i)
+        sum.chance_sides[i] += wins.chance_sides[i];
+      weighed[piece] = {std::move(wins.chance), std::move(wins.chance_by_side)};
       if (progress) ++progress->done;
     });
+    for (const auto& [chance, by_side] : weighed) {
+      for (size_t i = 0; i < chance.size(); ++i)
+        sum.chance[i] += chance[i];
+      for (size_t i = 0; i < by_side.size(); ++i)
+        sum.chance_by_side[i] += by_side[i];
+    }
     return sum;
   }
 
@@ -100,6 +140,11 @@ class ShareCounter {
     w.by_side.assign(games_.size() * 2 * players_, 0);
     w.sides.assign(games_.size() * 2, 0);
     w.leaders.resize(players_);
+    if (odds_) {
+      w.chance.assign(players_, 0.0);
+      w.chance_by_side.assign(games_.size() * 2 * players_, 0.0);
+      w.chance_sides.assign(games_.size() * 2, 0);
+    }
     return w;
   }
 
@@ -139,9 +184,10 @@ class ShareCounter {
   }
 
   // One outcome: a win alone counted whole, a shared one as its fraction, into `into` and
-  // by the side of each asked game from `first_game` on.
-  void tally(const Lanes* score, const std::vector<int>& winner, size_t first_game, Tally* into,
-             Wins& wins) const {
+  // by the side of each asked game from `first_game` on; weighed by `weight` the same into
+  // `weighed` when given. Returns how many lead (they stand in wins.leaders).
+  size_t tally(const Lanes* score, const std::vector<int>& winner, size_t first_game, Tally* into,
+               double weight, double* weighed, Wins& wins) const {
     const size_t k = leaders(score, wins);
     const Tally share = k == 1 ? kWhole : kWhole / k;
     for (size_t i = 0; i < k; ++i)
@@ -151,61 +197,136 @@ class ShareCounter {
       for (size_t i = 0; i < k; ++i)
         row[wins.leaders[i]] += share;
     }
+    if (!weighed) return k;
+    const double part = weight / double(k);
+    for (size_t i = 0; i < k; ++i)
+      weighed[wins.leaders[i]] += part;
+    for (size_t g = first_game; g < games_.size(); ++g) {
+      double* row = &wins.chance_by_side[(g * 2 + size_t(side_of(g, winner))) * players_];
+      for (size_t i = 0; i < k; ++i)
+        row[wins.leaders[i]] += part;
+    }
+    return k;
   }
 
   // Every outcome whose first piece_bits games go as the piece's bits say, walking the games
   // in order, each both ways, one score vector per depth.
   void count_every(int piece, int piece_bits, Wins& wins) {
-    std::vector<Lanes> scores((tree_.nodes.size() + 1) * blocks_);
-    std::copy(base_.begin(), base_.end(), scores.begin());
-    std::vector<int> winner(tree_.nodes.size(), 0);
-    std::vector<Tally> below(players_);
-    walk(0, piece, piece_bits, scores, winner, below, wins);
+    WalkState walk;
+    walk.scores.resize((tree_.nodes.size() + 1) * blocks_);
+    std::copy(base_.begin(), base_.end(), walk.scores.begin());
+    walk.winner.assign(tree_.nodes.size(), 0);
+    walk.weight.assign(tree_.nodes.size() + 1, 1.0);
+    walk.below.resize(players_);
+    walk.below_chance.resize(odds_ ? players_ : 0);
+    walk_down(0, piece, piece_bits, walk, wins);
   }
 
-  void walk(size_t depth, int piece, int piece_bits, std::vector<Lanes>& scores,
-            std::vector<int>& winner, std::vector<Tally>& below, Wins& wins) {
+  void walk_down(size_t depth, int piece, int piece_bits, WalkState& walk, Wins& wins) {
     if (depth == split_) {
       // The games up to here are settled: what follows is added up, then split by them.
-      std::fill(below.begin(), below.end(), Tally(0));
-      settle(depth, piece, piece_bits, scores, winner, below, wins);
+      std::fill(walk.below.begin(), walk.below.end(), Tally(0));
+      std::fill(walk.below_chance.begin(), walk.below_chance.end(), 0.0);
+      settle(depth, piece, piece_bits, walk, wins);
       for (size_t p = 0; p < players_; ++p)
-        wins.total[p] += below[p];
+        wins.total[p] += walk.below[p];
+      for (size_t p = 0; p < walk.below_chance.size(); ++p)
+        wins.chance[p] += walk.below_chance[p];
       for (size_t g = 0; g < split_; ++g) {
-        Tally* row = &wins.by_side[(g * 2 + size_t(side_of(g, winner))) * players_];
+        const size_t side = g * 2 + size_t(side_of(g, walk.winner));
+        Tally* row = &wins.by_side[side * players_];
         for (size_t p = 0; p < players_; ++p)
-          row[p] += below[p];
+          row[p] += walk.below[p];
+        if (!odds_) continue;
+        double* weighed = &wins.chance_by_side[side * players_];
+        for (size_t p = 0; p < players_; ++p)
+          weighed[p] += walk.below_chance[p];
       }
       return;
     }
-    step(depth, piece, piece_bits, scores, winner,
-         [&](size_t next) { walk(next, piece, piece_bits, scores, winner, below, wins); });
+    step(depth, piece, piece_bits, walk,
+         [&](size_t next) { walk_down(next, piece, piece_bits, walk, wins); });
   }
 
-  void settle(size_t depth, int piece, int piece_bits, std::vector<Lanes>& scores,
-              std::vector<int>& winner, std::vector<Tally>& below, Wins& wins) {
+  void settle(size_t depth, int piece, int piece_bits, WalkState& walk, Wins& wins) {
     if (depth == order_.size()) {
-      tally(&scores[depth * blocks_], winner, split_, below.data(), wins);
+      tally(&walk.scores[depth * blocks_], walk.winner, split_, walk.below.data(),
+            walk.weight[depth], odds_ ? walk.below_chance.data() : nullptr, wins);
       return;
     }
-    step(depth, piece, piece_bits, scores, winner,
-         [&](size_t next) { settle(next, piece, piece_bits, scores, winner, below, wins); });
+    step(depth, piece, piece_bits, walk,
+         [&](size_t next) { settle(next, piece, piece_bits, walk, wins); });
   }
 
   // The game at this depth each way (one way only within the piece's fixed games).
   template <typename Then>
-  void step(size_t depth, int piece, int piece_bits, std::vector<Lanes>& scores,
-            std::vector<int>& winner, Then&& then) {
+  void step(size_t depth, int piece, int piece_bits, WalkState& walk, Then&& then) {
     const int n = order_[depth];
     const OutlookNode& node = tree_.nodes[size_t(n)];
     int first = 0, last = 1;
     if (depth < size_t(piece_bits)) first = last = (piece >> depth) & 1;
     for (int c = first; c <= last; ++c) {
-      int down = node.child[size_t(c)];
-      int leaf = down >= 0 ? winner[size_t(down)] : node.fixed_leaf(c);
-      winner[size_t(n)] = leaf;
-      add(&scores[(depth + 1) * blocks_], &scores[depth * blocks_], gain(n, leaf));
+      const int leaf = side_winner(node, c, walk.winner);
+      walk.winner[size_t(n)] = leaf;
+      add(&walk.scores[(depth + 1) * blocks_], &walk.scores[depth * blocks_], gain(n, leaf));
+      if (odds_) walk.weight[depth + 1] = walk.weight[depth] * side_chance(n, c, walk.winner);
       then(depth + 1);
+    }
+  }
+
+  // Where the meeting of side 0's leaf a and side 1's leaf b stands in the pair tables.
+  size_t pair(int n, int a, int b) const {
+    const OutlookNode& node = tree_.nodes[size_t(n)];
+    return pair_offset_[size_t(n)] + size_t(a - node.lo) * size_t(node.hi - node.mid) +
+           size_t(b - node.mid);
+  }
+  // The chance that the leaf on side c of node n beats the one on the other side.
+  double side_chance(int n, int c, const std::vector<int>& winner) const {
+    const OutlookNode& node = tree_.nodes[size_t(n)];
+    const double zero_wins =
+        pair_chance_[pair(n, side_winner(node, 0, winner), side_winner(node, 1, winner))];
+    return c == 0 ? zero_wins : 1 - zero_wins;
+  }
+
+  // The team that comes to node's side c: its feeder's winner, or the fixed team there.
+  static int side_winner(const OutlookNode& node, int c, const std::vector<int>& winner) {
+    const int down = node.child[size_t(c)];
+    return down >= 0 ? winner[size_t(down)] : node.fixed_leaf(c);
+  }
+
+  // Random outcomes drawn by the odds (children before parents, each game's winner by its
+  // teams' chances), each counted whole into the weighed sums only.
+  void count_weighed_samples(int piece, uint64_t samples, Wins& wins) {
+    const size_t nodes = tree_.nodes.size();
+    // One draw a game: splitmix64, several times cheaper than the counted samples' engine
+    // and as even for this.
+    uint64_t state = 0x6368616e636573ULL + uint64_t(piece) * 0x9e3779b97f4a7c15ULL;
+    auto random = [&state] {
+      uint64_t z = (state += 0x9e3779b97f4a7c15ULL);
+      z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+      z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+      return z ^ (z >> 31);
+    };
+    std::vector<Lanes> score(blocks_);
+    std::vector<int> winner(nodes, 0);
+    std::vector<Tally> counted(players_);  // scratch: the counted sums are the coin's
+    for (uint64_t s = 0; s < samples; ++s) {
+      std::copy(base_.begin(), base_.end(), score.begin());
+      for (size_t n = 0; n < nodes; ++n) {
+        const OutlookNode& node = tree_.nodes[n];
+        const int a = side_winner(node, 0, winner), b = side_winner(node, 1, winner);
+        winner[n] = random() < pair_threshold_[pair(int(n), a, b)] ? a : b;
+        add(score.data(), score.data(), gain(int(n), winner[n]));
+      }
+      const size_t k =
+          tally(score.data(), winner, games_.size(), counted.data(), 1.0, wins.chance.data(), wins);
+      for (size_t g = 0; g < games_.size(); ++g) {
+        const size_t side = g * 2 + size_t(side_of(g, winner));
+        ++wins.chance_sides[side];
+        double* row = &wins.chance_by_side[side * players_];
+        for (size_t i = 0; i < k; ++i)
+          row[wins.leaders[i]] += 1.0 / double(k);
+      }
     }
   }
 
@@ -225,7 +346,7 @@ class ShareCounter {
         winner[n] = leaf;
         add(score.data(), score.data(), gain(int(n), leaf));
       }
-      tally(score.data(), winner, 0, wins.total.data(), wins);
+      tally(score.data(), winner, 0, wins.total.data(), 0.0, nullptr, wins);
       for (size_t g = 0; g < games_.size(); ++g)
         ++wins.sides[g * 2 + size_t(side_of(g, winner))];
     }
@@ -233,6 +354,10 @@ class ShareCounter {
 
   const OutlookTree& tree_;
   const std::vector<int> games_;
+  const LeafOdds* const odds_;       // null: every game a coin toss, nothing weighed
+  std::vector<size_t> pair_offset_;  // per node
+  std::vector<double> pair_chance_;  // per node, side 0's leaf against side 1's
+  std::vector<uint64_t> pair_threshold_;
   const size_t players_;
   const size_t blocks_;
   std::vector<Lanes> base_;
@@ -248,7 +373,7 @@ double in_outcomes(Tally wins) {
 }  // namespace
 
 WinShares count_win_shares(const OutlookTree& tree, const std::vector<int>& games,
-                           OutlookProgress* progress) {
+                           OutlookProgress* progress, const LeafOdds* odds) {
   WinShares result;
   const size_t players = size_t(tree.players);
   result.share.assign(players, 0.0);
@@ -257,7 +382,7 @@ WinShares count_win_shares(const OutlookTree& tree, const std::vector<int>& game
   if (players == 0) return result;
   const int undecided = int(tree.nodes.size());
   result.exact = undecided <= kExactShareGames;
-  ShareCounter counter(tree, games);
+  ShareCounter counter(tree, games, odds);
   const Wins wins = counter.count(result.exact, progress);
   const double outcomes = result.exact ? double(uint64_t(1) << undecided) : double(kShareSamples);
   for (size_t p = 0; p < players; ++p)
@@ -270,6 +395,25 @@ WinShares count_win_shares(const OutlookTree& tree, const std::vector<int>& game
         result.share_if[g][side][p] =
             in_outcomes(wins.by_side[(g * 2 + side) * players + p]) / with_side;
     }
+  if (!odds) return result;
+  const double drawn = result.exact ? 1.0 : double(kChanceSamples);
+  result.chance.assign(players, 0.0);
+  for (size_t p = 0; p < players; ++p)
+    result.chance[p] = wins.chance[p] / drawn;
+  result.chance_if.assign(games.size(),
+                          {std::vector<double>(players, 0.0), std::vector<double>(players, 0.0)});
+  for (size_t g = 0; g < games.size(); ++g) {
+    const OutlookNode& node = tree.nodes[size_t(games[g])];
+    for (size_t side = 0; side < 2; ++side) {
+      const double with_side = result.exact ? (side == 0 ? odds->chance(node.lo, node.mid)
+                                                         : odds->chance(node.mid, node.lo))
+                                            : double(wins.chance_sides[g * 2 + side]);
+      if (with_side == 0) continue;
+      for (size_t p = 0; p < players; ++p)
+        result.chance_if[g][side][p] =
+            wins.chance_by_side[(g * 2 + side) * players + p] / with_side;
+    }
+  }
   return result;
 }
 

@@ -1,14 +1,16 @@
 #pragma once
 // Each player's share of the outcomes won (every undecided game a coin toss; a win shared
-// by k players counts 1/k): counted over every outcome when there are few enough, else
-// estimated from a fixed series of random outcomes, so the figures are the same every run.
-// The same walk gives each share once a given game goes either way.
+// by k players counts 1/k), and with odds each player's chance of finishing first: counted over
+// every outcome when there are few enough, else estimated from a fixed series of random outcomes,
+// so the figures are the same every run. The same walk gives each share once a given game goes
+// either way.
 
 #include <array>
 #include <cstdint>
 #include <vector>
 
 #include "outlook/outlook.h"
+#include "outlook/outlook_odds.h"
 #include "outlook/outlook_tree.h"
 
 namespace brackivo {
@@ -17,6 +19,8 @@ namespace brackivo {
 inline constexpr int kExactShareGames = 24;
 // Beyond, this many random outcomes are drawn.
 inline constexpr uint64_t kShareSamples = uint64_t(1) << 20;
+// And as many more by the games' chances, for the chances.
+inline constexpr uint64_t kChanceSamples = uint64_t(1) << 19;
 
 struct WinShares {
   std::vector<double> share;  // per player, 0..1
@@ -24,12 +28,18 @@ struct WinShares {
   // Per game asked for, per side of it (0: its side-0 leaf wins), per player: the share
   // among the outcomes where that side wins.
   std::vector<std::array<std::vector<double>, 2>> share_if;
+  // With odds: the same, each outcome weighed by its chance (the product of its games'
+  // chances) instead of counted; empty without.
+  std::vector<double> chance;
+  std::vector<std::array<std::vector<double>, 2>> chance_if;
 };
 
 // `games`: nodes without undecided feeders (both sides fixed teams), whose results the
 // shares are also split by.
-// `progress`, when given, counts the parts of the work done (its total set here).
+// `progress`, when given, counts the parts of the work done (its total set here). `odds`,
+// when given, weighs the outcomes too: in the same walk where every outcome is counted, by
+// as many random outcomes more drawn by the odds where they are sampled.
 WinShares count_win_shares(const OutlookTree& tree, const std::vector<int>& games = {},
-                           OutlookProgress* progress = nullptr);
+                           OutlookProgress* progress = nullptr, const LeafOdds* odds = nullptr);
 
 }  // namespace brackivo

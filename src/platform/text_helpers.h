@@ -11,5 +11,8 @@ namespace brackivo {
 std::string trim_blanks(const std::string& s);
 // Only the ASCII letters change, as on the PC: the other bytes of code page 437 stay.
 std::string upper_case(std::string s);
+// UTF-8 text for an HTML page, in an element or a quoted attribute: & < > " ' as entities. Every
+// name or team that a page shows goes through this one function.
+std::string html_escaped(const std::string& utf8);
 
 }  // namespace brackivo

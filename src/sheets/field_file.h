@@ -13,14 +13,12 @@
 #include <vector>
 
 #include "model/region_names.h"
+#include "model/seed_odds.h"
 #include "model/tournament.h"
 #include "sheets/pick_import.h"
 
 namespace brackivo {
 
-// The seeds of a region's places in bracket order: game j's two teams are entries 2(j-1) and
-// 2(j-1)+1.
-inline constexpr int kSeedOrder[16] = {1, 16, 8, 9, 5, 12, 4, 13, 6, 11, 3, 14, 7, 10, 2, 15};
 // The bracket's regions in the order a field file names them.
 inline constexpr int kFileRegionOrder[kRegions] = {1, 3, 2, 4};
 

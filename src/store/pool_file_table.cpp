@@ -7,6 +7,7 @@
 #include "store/own_teams.h"
 #include "store/pool_lock.h"
 #include "store/region_names_file.h"
+#include "store/server_files.h"
 
 namespace brackivo {
 
@@ -69,6 +70,26 @@ constexpr PoolFile kTable[] = {
     {kHistoryFolder, PoolFileRole::kHistory, DataKind::kResults, "", "brackivo history and restore",
      "a version is a plain file named FILE.STAMP",
      "nothing: the versions are what restores the others"},
+    {kJoinCodeFile, PoolFileRole::kServer, DataKind::kResults, kJoinCodeTempFile, "brackivo serve",
+     "one line of 32 hexadecimal digits; any other makes a new code",
+     "nothing: serve --new-code makes a new one"},
+    {kJoinCodeTempFile, PoolFileRole::kServer, DataKind::kResults, kJoinCodeFile, "no reader",
+     "never read", kTemporaryRestored},
+    {kPlayerKeysFile, PoolFileRole::kServer, DataKind::kResults, kPlayerKeysTempFile,
+     "brackivo serve and invite", "pairs of lines: a name, the hash of its link",
+     "nothing: brackivo invite gives a player a new link"},
+    {kPlayerKeysTempFile, PoolFileRole::kServer, DataKind::kResults, kPlayerKeysFile, "no reader",
+     "never read", kTemporaryRestored},
+    {kKeysLockFile, PoolFileRole::kServer, DataKind::kResults, "",
+     "brackivo serve and invite, while they change the keys", "a plain file",
+     "nothing: it holds no data"},
+    {kDeadlineFile, PoolFileRole::kServer, DataKind::kResults, kDeadlineTempFile, "brackivo serve",
+     "one line, YYYY-MM-DD HH:MM; serve refuses to start on another", "by serve --close"},
+    {kDeadlineTempFile, PoolFileRole::kServer, DataKind::kResults, kDeadlineFile, "no reader",
+     "never read", kTemporaryRestored},
+    {kInboxFolder, PoolFileRole::kServer, DataKind::kResults, "", "brackivo serve",
+     "each entry a one-row form that the import's check reads",
+     "nothing: an entry is saved as soon as the pool is free, then removed"},
 };
 
 }  // namespace

@@ -24,6 +24,7 @@ enum class PoolFileRole {
   kScreens,    // the screen library, read, never written
   kPrinted,    // the printed sheets, appended to
   kHistory,    // the folder of the versions
+  kServer,     // kept by brackivo serve: its keys, its deadline, the entries that wait
 };
 
 inline constexpr const char* kScreenLibraryFile = "NCAA.QSL";

@@ -10,6 +10,7 @@
 
 #include "app/command_names.h"
 #include "app/commands.h"
+#include "net/net_commands.h"
 
 namespace {
 
@@ -93,14 +94,17 @@ TEST(CommandsNear, AMistypedNameFindsTheNearestCommand) {
 }
 
 // The full-screen program knows the commands by name only: each name it hands on must be a
-// command of the commands' program, in the same order.
+// command of the commands' program (app's, then the server's), in the same order.
 TEST(CommandNames, EachNameIsACommandOfTheCommandsProgram) {
-  ASSERT_EQ(brackivo::commands().size(), brackivo::command_names().size());
+  std::vector<brackivo::Command> all = brackivo::commands();
+  for (const brackivo::Command& c : brackivo::net_commands())
+    all.push_back(c);
+  ASSERT_EQ(all.size(), brackivo::command_names().size());
   for (size_t i = 0; i < brackivo::command_names().size(); ++i) {
     const brackivo::CommandName& name = brackivo::command_names()[i];
-    EXPECT_EQ(std::string(brackivo::commands()[i].name), name.name);
+    EXPECT_EQ(std::string(all[i].name), name.name);
     EXPECT_TRUE(brackivo::is_command_name(name.name));
-    EXPECT_NE(brackivo::find_command(name.name), nullptr) << name.name;
+    EXPECT_TRUE(brackivo::find_command(name.name) || i >= brackivo::commands().size()) << name.name;
   }
 }
 

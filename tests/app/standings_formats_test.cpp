@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "support/json_fields.h"
 
@@ -223,12 +224,19 @@ TEST(StandingsFormats, GamesGoByTheRealRegionNamesWhereThePoolHasThem) {
 }
 
 // Every field of `standings --json` is in the README's table of them, and every field there
-// is in the output: a player with a scenario, one with needs, a next game.
+// is in the output: a player with a scenario, one with needs, a next game, with the chances
+// from the seeds (the fields --coin leaves out are the chances' own).
 TEST(StandingsFormats, EveryFieldOfTheJsonIsDocumented) {
-  const auto j = nlohmann::json::parse(standings_json(sample()));
+  PoolOutlook o = sample();
+  o.chances_from = ChancesFrom::kSeeds;
+  const auto j = nlohmann::json::parse(standings_json(o));
   EXPECT_EQ(testing::json_field_paths(j, {"next_games[].players[].if"}),
             testing::readme_table_fields("| Standings JSON field |"));
   EXPECT_EQ(j["version"], 1);
+  std::set<std::string> coin = testing::json_field_paths(
+      nlohmann::json::parse(standings_json(sample())), {"next_games[].players[].if"});
+  for (const std::string& field : testing::readme_table_fields("| Standings JSON field |"))
+    EXPECT_EQ(coin.count(field) == 0, field.find("chance") != std::string::npos) << field;
 }
 
 }  // namespace

@@ -127,11 +127,11 @@ class StandingsE2e : public ::testing::Test {
     put_file(pool_ / kPlayersFile, players);
   }
 
-  PoolOutlook expected() {
+  PoolOutlook expected(ChancesFrom from = ChancesFrom::kCoin) {
     file_layer().pool_folder = pool_.string();
     BracketSlots results;
     load_results(results);
-    PoolOutlook o = compute_outlook(results, *read_players());
+    PoolOutlook o = compute_outlook(results, *read_players(), nullptr, ChanceSource{from, {}});
     file_layer().pool_folder.clear();
     return o;
   }
@@ -149,10 +149,12 @@ TEST_F(StandingsE2e, EveryFormatAgreesWithTheOutlook) {
   const PoolOutlook want = expected();
   ASSERT_EQ(want.undecided_games, 10);
 
-  CommandRun json = run("--json");
+  // With --coin every game is a coin toss, and the formats are what they always were.
+  CommandRun json = run("--json --coin");
   ASSERT_EQ(json.status, 0) << json.err;
   EXPECT_EQ(json.err, "");
   auto j = nlohmann::json::parse(json.out);
+  EXPECT_FALSE(j.contains("chances_from"));
   EXPECT_EQ(j["undecided_games"], 10);
   EXPECT_EQ(j["outcomes"], 1024);
   EXPECT_EQ(j["win_share_exact"], true);
@@ -196,7 +198,7 @@ TEST_F(StandingsE2e, EveryFormatAgreesWithTheOutlook) {
     }
   }
 
-  CommandRun csv = run("--csv");
+  CommandRun csv = run("--csv --coin");
   ASSERT_EQ(csv.status, 0) << csv.err;
   std::istringstream lines(csv.out);
   std::string line;
@@ -215,12 +217,46 @@ TEST_F(StandingsE2e, EveryFormatAgreesWithTheOutlook) {
         << line;
   }
 
-  CommandRun text = run("");
+  CommandRun text = run("--coin");
   ASSERT_EQ(text.status, 0) << text.err;
-  EXPECT_NE(
-      text.out.find("10 games undecided, 1024 outcomes.\nWin shares counted over every outcome."),
-      std::string::npos)
+  EXPECT_NE(text.out.find(
+                "10 games undecided, 1024 outcomes.\nWin shares counted over every outcome.\n\n"),
+            std::string::npos)
       << text.out;
+  EXPECT_EQ(text.out.find("Chance"), std::string::npos);
+
+  // By default the chances come from the seeds, beside the same shares.
+  const PoolOutlook seeded = expected(ChancesFrom::kSeeds);
+  auto chances = nlohmann::json::parse(run("--json").out);
+  EXPECT_EQ(chances["chances_from"], "seeds");
+  EXPECT_EQ(chances["chances_exact"], true);
+  ASSERT_EQ(chances["players"].size(), seeded.players.size());
+  for (size_t i = 0; i < seeded.players.size(); ++i) {
+    EXPECT_DOUBLE_EQ(chances["players"][i]["chance"].get<double>(), seeded.players[i].chance);
+    EXPECT_DOUBLE_EQ(chances["players"][i]["win_share"].get<double>(), want.players[i].win_share);
+  }
+  for (size_t i = 0; i < seeded.next_games.size(); ++i)
+    for (size_t k = 0; k < seeded.next_games[i].players.size(); ++k) {
+      const RootingInterest& w = seeded.next_games[i].players[k];
+      const auto& p = chances["next_games"][i]["players"][k];
+      EXPECT_DOUBLE_EQ(p["chance"].get<double>(), w.chance);
+      for (int t = 0; t < 2; ++t)
+        EXPECT_DOUBLE_EQ(p["if"][seeded.next_games[i].teams[size_t(t)]]["chance"].get<double>(),
+                         w.chance_if[size_t(t)]);
+    }
+  const std::string seeded_csv = run("--csv").out;
+  EXPECT_EQ(seeded_csv.rfind("rank,name,points,max_possible,first_place,win_share,"
+                             "win_share_estimated,chance,chances_from\r\n",
+                             0),
+            0u);
+  char first[32];
+  std::snprintf(first, sizeof first, ",no,%.6f,seeds\r\n", seeded.players[0].chance);
+  EXPECT_NE(seeded_csv.find(first), std::string::npos) << seeded_csv;
+  const std::string seeded_text = run("").out;
+  EXPECT_NE(seeded_text.find("Win shares counted over every outcome.\nChances from the seeds"),
+            std::string::npos)
+      << seeded_text;
+  EXPECT_NE(seeded_text.find("First place  Win share   Chance\n"), std::string::npos);
   EXPECT_NE(text.out.find("Next games: who to root for"), std::string::npos);
 
   CommandRun page = run("--html");
@@ -394,9 +430,10 @@ TEST_F(StandingsE2e, SaysHowFarItIsOnlyOnATerminal) {
   const std::string one_core =
       std::system("command -v taskset >/dev/null 2>&1") == 0 ? "taskset -c 0 " : "";
 
-  const std::string quiet_command =
-      "cd '" + pool_.string() + "' && " + one_core + "'" BRACKIVO_BINARY "' standings --csv >'" +
-      (root_ / "quiet").string() + "' 2>'" + (root_ / "err").string() + "'";
+  const std::string quiet_command = "cd '" + pool_.string() + "' && " + one_core +
+                                    "'" BRACKIVO_BINARY "' standings --csv --coin >'" +
+                                    (root_ / "quiet").string() + "' 2>'" +
+                                    (root_ / "err").string() + "'";
   ASSERT_EQ(std::system(quiet_command.c_str()), 0);
   CommandRun quiet{0, file_bytes(root_ / "quiet"), file_bytes(root_ / "err")};
   EXPECT_NE(quiet.out.find(",no\r\n"), std::string::npos) << "every outcome counted";
@@ -407,7 +444,7 @@ TEST_F(StandingsE2e, SaysHowFarItIsOnlyOnATerminal) {
     GTEST_SKIP() << "script (util-linux) is not installed: no terminal to run it on";
   // script gives the command a terminal; its standard output still goes to a file.
   const std::string command = "cd '" + pool_.string() + "' && script -qec \"" + one_core +
-                              "'" BRACKIVO_BINARY "' standings --csv >'" +
+                              "'" BRACKIVO_BINARY "' standings --csv --coin >'" +
                               (root_ / "out").string() + "'\" /dev/null >'" +
                               (root_ / "shown").string() + "' 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0);

@@ -5,12 +5,15 @@
 #include <algorithm>
 #include <atomic>
 #include <climits>
+#include <cmath>
 #include <functional>
+#include <map>
 #include <random>
 #include <set>
 #include <thread>
 
 #include "model/scoring.h"
+#include "model/seed_odds.h"
 #include "outlook/outlook_model.h"
 #include "outlook/outlook_search.h"
 #include "outlook/outlook_tree.h"
@@ -69,6 +72,44 @@ struct RefPlayer {
   int points = 0, max_possible = 0;
   FirstPlace first_place = FirstPlace::kNo;
   double win_share = 0;
+  double chance = 0;  // each outcome weighed by the product of its games' chances
+};
+
+// The chance that team a beats team b, written here from the models' definitions: the seed
+// of a team is that of its starting place; seed i beats seed j with chance j / (i + j), and
+// rating x beats rating y with the normal distribution's share below (x - y) / 11 (a team
+// without a rating takes the average).
+struct RefOdds {
+  ChanceSource source;
+  std::map<std::string, int> seeds;
+
+  RefOdds(const BracketSlots& results, ChanceSource from) : source(std::move(from)) {
+    for (int r = 1; r <= 4; ++r)
+      for (int s = 1; s <= 8; ++s)
+        for (int c = 1; c <= 2; ++c) {
+          const std::string team = trim_blanks(value_at(results, {r, s, c}));
+          if (!team.empty()) seeds.emplace(team, kSeedOrder[((s - 1) * 2 + (c - 1)) % 16]);
+        }
+  }
+  double operator()(const std::string& a, const std::string& b) const {
+    if (a.empty() || b.empty()) return 0.5;
+    if (source.from == ChancesFrom::kSeeds) {
+      if (!seeds.count(a) || !seeds.count(b)) return 0.5;
+      return double(seeds.at(b)) / double(seeds.at(a) + seeds.at(b));
+    }
+    if (source.from == ChancesFrom::kRatings) {
+      double sum = 0;
+      for (const auto& [team, rating] : source.ratings)
+        sum += rating;
+      const double average = sum / double(source.ratings.size());
+      auto rating = [&](const std::string& t) {
+        return source.ratings.count(t) ? source.ratings.at(t) : average;
+      };
+      const double z = (rating(a) - rating(b)) / 11.0;
+      return 0.5 * std::erfc(-z / std::sqrt(2.0));
+    }
+    return 0.5;
+  }
 };
 
 struct Reference {
@@ -78,6 +119,7 @@ struct Reference {
   // and the share of the outcomes with that side.
   std::vector<std::array<std::vector<FirstPlace>, 2>> if_wins;
   std::vector<std::array<std::vector<double>, 2>> share_if;
+  std::vector<std::array<std::vector<double>, 2>> chance_if;  // weighed, by the odds
   // Per player, per undecided game: the winners it has in the outcomes that put the player
   // first (alone or shared).
   std::vector<std::vector<std::set<std::string>>> winners_when_first;
@@ -112,7 +154,8 @@ FirstPlace standing(const std::vector<int>& t, size_t p) {
                           : FirstPlace::kNo;
 }
 
-Reference reference(const BracketSlots& results, const std::vector<PlayerRecord>& players) {
+Reference reference(const BracketSlots& results, const std::vector<PlayerRecord>& players,
+                    const RefOdds& odds) {
   Reference ref;
   for (const RefGame& g : games_by_round())
     if (trim_blanks(at(const_cast<BracketSlots&>(results), g.place)).empty())
@@ -134,12 +177,25 @@ Reference reference(const BracketSlots& results, const std::vector<PlayerRecord>
                                    std::vector<FirstPlace>(players.size(), FirstPlace::kNo)});
   ref.share_if.assign(next.size(), {std::vector<double>(players.size(), 0.0),
                                     std::vector<double>(players.size(), 0.0)});
+  ref.chance_if = ref.share_if;
+  std::vector<std::array<double, 2>> side_chance;  // per next game: the chance of each side
+  for (size_t i : next) {
+    const std::string a = trim_blanks(at(const_cast<BracketSlots&>(results), ref.undecided[i].a));
+    const std::string b = trim_blanks(at(const_cast<BracketSlots&>(results), ref.undecided[i].b));
+    side_chance.push_back({odds(a, b), odds(b, a)});
+  }
   ref.winners_when_first.assign(players.size(), std::vector<std::set<std::string>>(n));
   for (size_t p = 0; p < players.size(); ++p)
     ref.players[p].points = score_bracket(players[p].bracket, results);
   for (uint64_t bits = 0; bits < (uint64_t(1) << n); ++bits) {
     BracketSlots completed;
     std::vector<int> t = totals(results, ref.undecided, bits, players, &completed);
+    double weight = 1;
+    for (size_t i = 0; i < n; ++i) {
+      const std::string a = trim_blanks(at(completed, ref.undecided[i].a));
+      const std::string b = trim_blanks(at(completed, ref.undecided[i].b));
+      weight *= (bits >> i) & 1 ? odds(b, a) : odds(a, b);
+    }
     int top = *std::max_element(t.begin(), t.end());
     int leaders = int(std::count(t.begin(), t.end(), top));
     for (size_t p = 0; p < players.size(); ++p) {
@@ -148,12 +204,15 @@ Reference reference(const BracketSlots& results, const std::vector<PlayerRecord>
       FirstPlace f = standing(t, p);
       r.first_place = better(r.first_place, f);
       if (t[p] == top) r.win_share += 1.0 / leaders / double(uint64_t(1) << n);
+      if (t[p] == top) r.chance += weight / leaders;
       for (size_t i = 0; i < next.size(); ++i) {
         auto& side = ref.if_wins[i][(bits >> next[i]) & 1];
         side[p] = better(side[p], f);
-        if (t[p] == top)
-          ref.share_if[i][(bits >> next[i]) & 1][p] +=
-              1.0 / leaders / double(uint64_t(1) << (n - 1));
+        const size_t side_of = (bits >> next[i]) & 1;
+        if (t[p] == top) {
+          ref.share_if[i][side_of][p] += 1.0 / leaders / double(uint64_t(1) << (n - 1));
+          ref.chance_if[i][side_of][p] += weight / leaders / side_chance[i][side_of];
+        }
       }
       if (t[p] == top)
         for (size_t i = 0; i < n; ++i)
@@ -223,8 +282,9 @@ struct State {
 };
 
 // The check: every field of the engine's outlook against the reference.
-void check_state(const State& state, unsigned seed) {
+void check_state(const State& state, unsigned seed, ChancesFrom from) {
   SCOPED_TRACE(state.what);
+  SCOPED_TRACE(chances_from_text(from));
   BracketSlots results = played_out();
   state.results(results);
   std::mt19937 random(seed);
@@ -235,8 +295,20 @@ void check_state(const State& state, unsigned seed) {
     players.push_back(random_player("P" + std::to_string(i), original, random));
   if (state.extra) state.extra(results, players);
 
-  const Reference ref = reference(results, players);
-  const PoolOutlook out = compute_outlook(results, players);
+  // Ratings on a points scale, the better seeds higher, with one team left unrated.
+  ChanceSource chances{from, {}};
+  if (from == ChancesFrom::kRatings) {
+    std::mt19937 rate(seed * 7);
+    for (int r = 1; r <= 4; ++r)
+      for (int s = 1; s <= 8; ++s)
+        for (int c = 1; c <= 2; ++c)
+          if (r * s * c != 1)
+            chances.ratings[trim_blanks(value_at(results, {r, s, c}))] =
+                double(int(rate() % 30)) - kSeedOrder[(s - 1) * 2 + c - 1];
+  }
+  const Reference ref = reference(results, players, RefOdds(results, chances));
+  const PoolOutlook out = compute_outlook(results, players, nullptr, chances);
+  EXPECT_EQ(out.chances_from, from);
 
   EXPECT_EQ(out.undecided_games, int(ref.undecided.size()));
   EXPECT_EQ(out.outcomes, uint64_t(1) << ref.undecided.size());
@@ -269,6 +341,13 @@ void check_state(const State& state, unsigned seed) {
     EXPECT_EQ(o.max_possible, r.max_possible);
     EXPECT_EQ(o.first_place, r.first_place);
     EXPECT_NEAR(o.win_share, r.win_share, 1e-12);
+    if (from == ChancesFrom::kCoin) {
+      EXPECT_EQ(o.chance, o.win_share);
+    } else {
+      EXPECT_NEAR(o.chance, r.chance, 1e-12 + 1e-9 * r.chance);
+      // A player who can finish first has a chance above nothing, and one who cannot none.
+      EXPECT_EQ(o.chance > 0, o.first_place != FirstPlace::kNo);
+    }
 
     // Needs: exactly the games with one winner in every outcome that puts the player first.
     std::vector<ScenarioPick> needs;
@@ -355,7 +434,14 @@ void check_state(const State& state, unsigned seed) {
             << it->players[i].name << " if " << it->teams[size_t(k)];
         EXPECT_NEAR(it->players[i].win_share_if[size_t(k)], ref.share_if[j][size_t(k)][p], 1e-12)
             << it->players[i].name << " if " << it->teams[size_t(k)];
+        const double weighed = from == ChancesFrom::kCoin ? ref.share_if[j][size_t(k)][p]
+                                                          : ref.chance_if[j][size_t(k)][p];
+        EXPECT_NEAR(it->players[i].chance_if[size_t(k)], weighed, 1e-12 + 1e-9 * weighed)
+            << it->players[i].name << " if " << it->teams[size_t(k)];
       }
+      const double chance =
+          from == ChancesFrom::kCoin ? ref.players[p].win_share : ref.players[p].chance;
+      EXPECT_NEAR(it->players[i].chance, chance, 1e-12 + 1e-9 * chance);
       EXPECT_NEAR(it->players[i].win_share, ref.players[p].win_share, 1e-12);
     }
   }
@@ -471,10 +557,12 @@ TEST(Outlook, AgreesWithEveryOutcomeWalked) {
        },
        nullptr, 8},
   };
+  // Each state three times over, with other players each time: with the games coin tosses,
+  // by the seeds, and by ratings.
   unsigned seed = 1;
   for (const State& state : states)
-    for (int round = 0; round < 3; ++round)
-      check_state(state, seed++);
+    for (ChancesFrom from : {ChancesFrom::kCoin, ChancesFrom::kSeeds, ChancesFrom::kRatings})
+      check_state(state, seed++, from);
 }
 
 // The integer programme that takes over the searches past their budget: the same answer
@@ -578,6 +666,64 @@ TEST(Outlook, SolverErrorIsAnAnswer) {
   for (std::thread& t : threads)
     t.join();
   EXPECT_EQ(right, 80);
+}
+
+// The README's example: two players level, the final left between a 1 seed and a 16 seed.
+TEST(Outlook, ChanceOfTheReadmeExample) {
+  BracketSlots results = played_out();
+  const std::string one = value_at(results, {1, 1, 1}), sixteen = value_at(results, {2, 1, 2});
+  value_at(results, {1, 17, 1}) = one;
+  value_at(results, {1, 17, 2}) = sixteen;
+  clear(results, {{1, 18, 1}});
+  PlayerRecord ann{"Ann", results}, bo{"Bo", results};
+  value_at(ann.bracket, {1, 18, 1}) = one;
+  value_at(bo.bracket, {1, 18, 1}) = sixteen;
+  const PoolOutlook out =
+      compute_outlook(results, {ann, bo}, nullptr, ChanceSource{ChancesFrom::kSeeds, {}});
+  ASSERT_EQ(out.players.size(), 2u);
+  EXPECT_EQ(out.players[0].name, "Ann");
+  EXPECT_DOUBLE_EQ(out.players[0].win_share, 0.5);
+  EXPECT_DOUBLE_EQ(out.players[1].win_share, 0.5);
+  EXPECT_NEAR(out.players[0].chance, 16.0 / 17, 1e-15);
+  EXPECT_NEAR(out.players[1].chance, 1.0 / 17, 1e-15);
+  ASSERT_EQ(out.next_games.size(), 1u);
+  EXPECT_EQ(out.next_games[0].players[0].chance_if, (std::array<double, 2>{1, 0}));
+}
+
+// Before the first game, by the seeds: the chances sum to one, a contender's is never
+// nothing, and the player who picked every favourite is far likelier to win than the one
+// who picked every underdog, though their shares of the outcomes are alike.
+TEST(Outlook, ChancesBeforeTheFirstGame) {
+  BracketSlots results = field();
+  std::vector<PlayerRecord> players;
+  for (bool favourites : {true, false}) {
+    PlayerRecord p{favourites ? "Favourites" : "Underdogs", results};
+    for (const RefGame& g : games_by_round()) {
+      const std::string a = at(p.bracket, g.a), b = at(p.bracket, g.b);
+      const int seed_a = kSeedOrder[(std::stoi(a.substr(1)) - 1) % 16];
+      const int seed_b = kSeedOrder[(std::stoi(b.substr(1)) - 1) % 16];
+      at(p.bracket, g.place) = (seed_a < seed_b) == favourites ? a : b;
+    }
+    players.push_back(p);
+  }
+  std::mt19937 random(11);
+  for (int i = 0; i < 6; ++i)
+    players.push_back(random_player("R" + std::to_string(i), results, random));
+  const PoolOutlook out =
+      compute_outlook(results, players, nullptr, ChanceSource{ChancesFrom::kSeeds, {}});
+  EXPECT_FALSE(out.win_share_exact);
+  double sum = 0;
+  const PlayerOutlook *favourites = nullptr, *underdogs = nullptr;
+  for (const PlayerOutlook& p : out.players) {
+    sum += p.chance;
+    EXPECT_GT(p.chance, 0) << p.name;
+    if (p.name == "Favourites") favourites = &p;
+    if (p.name == "Underdogs") underdogs = &p;
+  }
+  EXPECT_NEAR(sum, 1.0, 1e-9);
+  ASSERT_TRUE(favourites && underdogs);
+  EXPECT_GT(favourites->chance, 0.3);
+  EXPECT_LT(underdogs->chance, 1e-4);
 }
 
 TEST(Outlook, NoPlayersAndNothingUndecided) {

@@ -1,0 +1,198 @@
+// Drives `brackivo serve` in the system's chromium as players would, and prints what it found
+// as one JSON object on standard output:
+//   open    the pool before entries close: a player joins and enters a whole bracket by clicks
+//           at 1280 px, another by taps at 390 px, a third with script switched off (one round
+//           at a time, Back and Next); each saves, the first changes a pick and saves again;
+//           html-validate's messages and axe-core's violations on every page met; what a
+//           player reaches of the pool besides their own bracket
+//   closed  after entries close: what the join link shows, and a save refused
+//
+//   node serve_check.js MODULES CHROMIUM JOIN_LINK OUT_PREFIX open|closed
+'use strict';
+const path = require('path');
+const fs = require('fs');
+
+const [modules, chromiumPath, joinLink, outPrefix, mode] = process.argv.slice(2);
+const need = (name) => require(path.join(modules, name));
+const { chromium } = need('playwright-core');
+const { HtmlValidate } = need('html-validate');
+const axeSource = fs.readFileSync(path.join(modules, 'axe-core', 'axe.min.js'), 'utf8');
+const validator = new HtmlValidate({ root: true, extends: ['html-validate:recommended'] });
+const base = new URL(joinLink).origin;
+// Where axe-core runs on a page shown without script.
+let axePage = null;
+
+// html-validate on the bytes as served (not the DOM the script changed), axe-core on the page.
+async function check(page, report, what, withoutScript = false) {
+  const response = await page.context().request.get(page.url());
+  const validated = await validator.validateString(await response.text());
+  for (const r of validated.results)
+    for (const m of r.messages)
+      report.validation.push(`${what} ${m.line}:${m.column} ${m.ruleId}: ${m.message}`);
+  // A page without script is checked as it stands, in a page of the browser's own that runs
+  // axe-core.
+  let checked = page;
+  if (withoutScript) {
+    checked = await axePage.newPage();
+    await checked.setContent(await page.content());
+  }
+  await checked.addScriptTag({ content: axeSource });
+  const violations = await checked.evaluate(async () => {
+    const r = await window.axe.run(document);
+    return r.violations.map((v) => `${v.id}: ${v.help} (${v.nodes.length})`);
+  });
+  if (checked !== page) await checked.close();
+  for (const v of violations) report.axe.push(`${what} ${v}`);
+}
+
+async function join(page, name) {
+  await page.goto(joinLink);
+  await page.fill('#name', name);
+  await Promise.all([page.waitForNavigation(), page.click('button[type=submit]')]);
+  return page.url();
+}
+
+// Picks the first team of every game, round by round, by clicking (or tapping) its label.
+async function pickAll(page, how) {
+  for (let round = 1; round <= 6; round++) {
+    const sets = page.locator(`section.round:has(#round-${round}) fieldset`);
+    const count = await sets.count();
+    for (let i = 0; i < count; i++) {
+      const label = sets.nth(i).locator('label').first();
+      if (how === 'tap') await label.tap();
+      else await label.click();
+    }
+  }
+}
+
+async function save(page) {
+  await Promise.all([page.waitForNavigation(), page.click('button[name=save]')]);
+  const notice = await page.locator('.notice').first().textContent().catch(() => '');
+  return { notice: (notice || '').trim(), missing: (await page.locator('#missing').textContent()).trim() };
+}
+
+async function open(browser, report) {
+  // axe-core is added to the pages by the test, past their Content-Security-Policy.
+  const args = { viewport: { width: 1280, height: 900 }, bypassCSP: true };
+  // The page's own script runs under its Content-Security-Policy (allowed by its hash), and
+  // nothing is refused.
+  const strict = await browser.newContext({ viewport: { width: 1280, height: 900 } });
+  const strictPage = await strict.newPage();
+  strictPage.on('console', (m) => m.type() === 'error' && report.console.push(m.text()));
+  await strictPage.goto(joinLink);
+  await join(strictPage, 'Strict Player');
+  report.script_ran = await strictPage.evaluate(() =>
+    document.getElementById('entry').classList.contains('whole'),
+  );
+  await strict.close();
+
+  // A player at a desk, by clicks.
+  const desk = await browser.newContext(args);
+  const page = await desk.newPage();
+  await page.goto(joinLink);
+  await check(page, report, 'join');
+  const link = await join(page, 'Desk Player');
+  report.private_link_shape = /\/p\/[0-9a-f]{32}$/.test(link);
+  await check(page, report, 'entry');
+  await pickAll(page, 'click');
+  report.desk = await save(page);
+  await check(page, report, 'saved');
+  await page.screenshot({ path: `${outPrefix}-1280.png`, fullPage: false });
+  // Changing the first game's pick clears the later picks that carried its team.
+  await page.locator('fieldset[data-game="0"] label').nth(1).click();
+  report.after_change_missing = (await page.locator('#missing').textContent()).trim();
+  report.desk_changed = await save(page);
+  // What else the player can reach before entries close.
+  const reach = async (p) => (await desk.request.get(base + p)).status();
+  report.reach = {
+    standings: await reach('/standings'),
+    guessed_link: await reach('/p/0123456789abcdef0123456789abcdef'),
+    data_file: await reach('/PIKRAPLY.DAT'),
+    own_entry: await reach('/entry'),
+  };
+  await desk.close();
+
+  // A player on a phone, by taps.
+  const phone = await browser.newContext({
+    viewport: { width: 390, height: 844 },
+    hasTouch: true,
+    isMobile: true,
+    deviceScaleFactor: 2,
+    bypassCSP: true,
+  });
+  const tapPage = await phone.newPage();
+  await join(tapPage, 'Phone Player');
+  report.phone_checked_at_start = await tapPage.locator('input:checked').count();
+  report.phone_scroll_width = await tapPage.evaluate(() => document.documentElement.scrollWidth);
+  await tapPage.screenshot({ path: `${outPrefix}-390.png`, fullPage: false });
+  await pickAll(tapPage, 'tap');
+  report.phone = await save(tapPage);
+  await check(tapPage, report, 'phone');
+  await phone.close();
+
+  // Without script: one round at a time.
+  const plain = await browser.newContext({ viewport: { width: 1280, height: 900 }, javaScriptEnabled: false, bypassCSP: true });
+  const plainPage = await plain.newPage();
+  await join(plainPage, 'No Script');
+  await check(plainPage, report, 'noscript', true);
+  report.noscript_rounds = [];
+  for (let round = 1; round <= 6; round++) {
+    const visible = plainPage.locator('section.round:not([hidden]) fieldset');
+    const count = await visible.count();
+    report.noscript_rounds.push(count);
+    for (let i = 0; i < count; i++) await visible.nth(i).locator('input').first().check();
+    if (round < 6)
+      await Promise.all([plainPage.waitForNavigation(), plainPage.click('button[name=go]:has-text("Next")')]);
+  }
+  // Back and Next again keep the picks.
+  await Promise.all([plainPage.waitForNavigation(), plainPage.click('button[name=go]:has-text("Back")')]);
+  report.noscript_back_round = await plainPage.locator('input[name=round]').getAttribute('value');
+  report.noscript = await save(plainPage);
+  await check(plainPage, report, 'noscript-saved', true);
+  await plain.close();
+}
+
+async function closed(browser, report) {
+  // The page's live script runs under its Content-Security-Policy: nothing is refused.
+  const strict = await browser.newContext({ viewport: { width: 1280, height: 900 } });
+  const strictPage = await strict.newPage();
+  strictPage.on('console', (m) => m.type() === 'error' && report.console.push(m.text()));
+  await strictPage.goto(joinLink);
+  report.live_version = await strictPage.evaluate(() => document.documentElement.dataset.version || '');
+  await strict.close();
+  const context = await browser.newContext({ viewport: { width: 1280, height: 900 }, bypassCSP: true });
+  const page = await context.newPage();
+  const response = await page.goto(joinLink);
+  report.standings_status = response.status();
+  report.standings_players = await page.locator('details.player').count();
+  const text = await page.content();
+  report.standings_names = ['Desk Player', 'Phone Player', 'No Script'].filter((n) => text.includes(n));
+  await check(page, report, 'standings');
+  await page.screenshot({ path: `${outPrefix}-standings.png` });
+  const refused = await context.request.post(base + '/entry', {
+    form: { save: '1', g0: 'x' },
+    headers: { Origin: base },
+  });
+  report.save_after_close = refused.status();
+  await context.close();
+}
+
+async function main() {
+  const report = { validation: [], axe: [], console: [] };
+  const args = [];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const browser = await chromium.launch({ executablePath: chromiumPath, args });
+  axePage = await browser.newContext({ bypassCSP: true });
+  try {
+    if (mode === 'closed') await closed(browser, report);
+    else await open(browser, report);
+  } finally {
+    await browser.close();
+  }
+  process.stdout.write(JSON.stringify(report) + '\n');
+}
+
+main().catch((e) => {
+  process.stderr.write(String(e && e.stack ? e.stack : e) + '\n');
+  process.exit(1);
+});
