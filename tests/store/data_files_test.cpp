@@ -524,18 +524,18 @@ TEST(DataFiles, NoSaveWritesThroughALinkToAFileOfAnotherKind) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
-    fs::create_symlink("passwd", c.file);
+    fs::create_symlink("passwd", pool_path(c.file));
     SaveStatus status = c.save();
     EXPECT_FALSE(status.ok);
-    EXPECT_TRUE(fs::is_symlink(c.file));
+    EXPECT_TRUE(fs::is_symlink(pool_path(c.file)));
     EXPECT_EQ(read_file_bytes("passwd"), passwd);
-    fs::remove(c.file);
+    fs::remove(pool_path(c.file));
   }
   // A link to a file of its kind is written through as ever.
   write_file_bytes("teams.dat", "Troy\r\n");
-  fs::create_symlink("teams.dat", kOwnTeamsFile);
+  fs::create_symlink("teams.dat", pool_path(kOwnTeamsFile));
   ASSERT_TRUE(save_own_teams({"Troy", "Omaha"}));
-  EXPECT_TRUE(fs::is_symlink(kOwnTeamsFile));
+  EXPECT_TRUE(fs::is_symlink(pool_path(kOwnTeamsFile)));
   EXPECT_EQ(read_file_bytes("teams.dat"), "Troy\r\nOmaha\r\n");
 }
 
