@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
+#include <ostream>
+#include <sstream>
 
 #include "model/tournament.h"
 #include "outlook/outlook_share.h"
@@ -154,64 +156,100 @@ std::string standings_csv(const PoolOutlook& outlook) {
   return out;
 }
 
-std::string standings_json(const PoolOutlook& outlook, const RegionNames& names) {
-  nlohmann::json j;
-  j["version"] = kStandingsLayoutVersion;
-  j["undecided_games"] = outlook.undecided_games;
-  j["outcomes"] = outlook.outcomes;
-  j["win_share_exact"] = outlook.win_share_exact;
-  j["win_share_outcomes"] = outlook.win_share_exact ? outlook.outcomes : kShareSamples;
-  const bool chances = shows_chances(outlook);
-  if (chances) {
-    j["chances_from"] = chances_from_text(outlook.chances_from);
-    j["chances_exact"] = outlook.win_share_exact;
-  }
-  j["players"] = nlohmann::json::array();
-  for (const PlayerOutlook& p : outlook.players) {
-    nlohmann::json scenario = nlohmann::json::array();
-    for (const ScenarioPick& s : p.scenario)
-      scenario.push_back({{"place", place_json(s.place)},
-                          {"label", cp437_to_utf8(game_label(*game_at(s.place), names))},
-                          {"round", s.round},
-                          {"winner", cp437_to_utf8(s.winner)}});
-    nlohmann::json needs = nlohmann::json::array();
-    for (const ScenarioPick& s : p.needs)
-      needs.push_back({{"place", place_json(s.place)},
-                       {"game", cp437_to_utf8(game_label(*game_at(s.place), names))},
-                       {"winner", cp437_to_utf8(s.winner)}});
-    nlohmann::json player = {{"rank", p.rank},
-                             {"name", cp437_to_utf8(p.name)},
-                             {"points", p.points},
-                             {"max_possible", p.max_possible},
-                             {"first_place", first_place_text(p.first_place)},
-                             {"win_share", p.win_share},
-                             {"scenario", scenario},
-                             {"needs", needs}};
-    if (chances) player["chance"] = p.chance;
-    j["players"].push_back(player);
-  }
-  j["next_games"] = nlohmann::json::array();
-  for (const NextGame& g : outlook.next_games) {
-    nlohmann::json players = nlohmann::json::array();
-    for (const RootingInterest& r : g.players) {
-      nlohmann::json if_wins = nlohmann::json::object();
-      for (int k = 0; k < 2; ++k) {
-        nlohmann::json& side = if_wins[cp437_to_utf8(g.teams[size_t(k)])];
-        side = {{"first_place", first_place_text(r.if_wins[size_t(k)])},
-                {"win_share", r.win_share_if[size_t(k)]}};
-        if (chances) side["chance"] = r.chance_if[size_t(k)];
-      }
-      nlohmann::json player = {{"name", cp437_to_utf8(r.name)}, {"if", if_wins}};
-      if (chances) player["chance"] = r.chance;
-      players.push_back(player);
+namespace {
+
+nlohmann::json player_json(const PlayerOutlook& p, const RegionNames& names, bool chances) {
+  nlohmann::json scenario = nlohmann::json::array();
+  for (const ScenarioPick& s : p.scenario)
+    scenario.push_back({{"place", place_json(s.place)},
+                        {"label", cp437_to_utf8(game_label(*game_at(s.place), names))},
+                        {"round", s.round},
+                        {"winner", cp437_to_utf8(s.winner)}});
+  nlohmann::json needs = nlohmann::json::array();
+  for (const ScenarioPick& s : p.needs)
+    needs.push_back({{"place", place_json(s.place)},
+                     {"game", cp437_to_utf8(game_label(*game_at(s.place), names))},
+                     {"winner", cp437_to_utf8(s.winner)}});
+  nlohmann::json player = {{"rank", p.rank},
+                           {"name", cp437_to_utf8(p.name)},
+                           {"points", p.points},
+                           {"max_possible", p.max_possible},
+                           {"first_place", first_place_text(p.first_place)},
+                           {"win_share", p.win_share},
+                           {"scenario", scenario},
+                           {"needs", needs}};
+  if (chances) player["chance"] = p.chance;
+  return player;
+}
+
+nlohmann::json next_game_json(const NextGame& g, const RegionNames& names, bool chances) {
+  nlohmann::json players = nlohmann::json::array();
+  for (const RootingInterest& r : g.players) {
+    nlohmann::json if_wins = nlohmann::json::object();
+    for (int k = 0; k < 2; ++k) {
+      nlohmann::json& side = if_wins[cp437_to_utf8(g.teams[size_t(k)])];
+      side = {{"first_place", first_place_text(r.if_wins[size_t(k)])},
+              {"win_share", r.win_share_if[size_t(k)]}};
+      if (chances) side["chance"] = r.chance_if[size_t(k)];
     }
-    j["next_games"].push_back({{"place", place_json(g.place)},
-                               {"label", cp437_to_utf8(game_label(*game_at(g.place), names))},
-                               {"round", g.round},
-                               {"teams", {cp437_to_utf8(g.teams[0]), cp437_to_utf8(g.teams[1])}},
-                               {"players", players}});
+    nlohmann::json player = {{"name", cp437_to_utf8(r.name)}, {"if", if_wins}};
+    if (chances) player["chance"] = r.chance;
+    players.push_back(player);
   }
-  return j.dump(2) + "\n";
+  return {{"place", place_json(g.place)},
+          {"label", cp437_to_utf8(game_label(*game_at(g.place), names))},
+          {"round", g.round},
+          {"teams", {cp437_to_utf8(g.teams[0]), cp437_to_utf8(g.teams[1])}},
+          {"players", players}};
+}
+
+// A member of the document's top object that is an array, written element by element as
+// dump(2) would indent it there.
+template <typename Item, typename ToJson>
+void write_json_array(std::ostream& out, const std::vector<Item>& items, ToJson to_json) {
+  if (items.empty()) {
+    out << "[]";
+    return;
+  }
+  out << "[\n";
+  for (size_t i = 0; i < items.size(); ++i) {
+    std::string text = to_json(items[i]).dump(2);
+    for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 5))
+      text.replace(at, 1, "\n    ");
+    out << "    " << text << (i + 1 < items.size() ? ",\n" : "\n");
+  }
+  out << "  ]";
+}
+
+}  // namespace
+
+// The document as dump(2) writes it (its keys in their order), made one player and one next
+// game at a time, so that what it holds does not grow with the pool.
+void write_standings_json(std::ostream& out, const PoolOutlook& outlook, const RegionNames& names) {
+  const bool chances = shows_chances(outlook);
+  out << "{\n";
+  if (chances)
+    out << "  \"chances_exact\": " << nlohmann::json(outlook.win_share_exact).dump()
+        << ",\n  \"chances_from\": "
+        << nlohmann::json(chances_from_text(outlook.chances_from)).dump() << ",\n";
+  out << "  \"next_games\": ";
+  write_json_array(out, outlook.next_games,
+                   [&](const NextGame& g) { return next_game_json(g, names, chances); });
+  out << ",\n  \"outcomes\": " << nlohmann::json(outlook.outcomes).dump() << ",\n  \"players\": ";
+  write_json_array(out, outlook.players,
+                   [&](const PlayerOutlook& p) { return player_json(p, names, chances); });
+  out << ",\n  \"undecided_games\": " << nlohmann::json(outlook.undecided_games).dump()
+      << ",\n  \"version\": " << nlohmann::json(kStandingsLayoutVersion).dump()
+      << ",\n  \"win_share_exact\": " << nlohmann::json(outlook.win_share_exact).dump()
+      << ",\n  \"win_share_outcomes\": "
+      << nlohmann::json(outlook.win_share_exact ? outlook.outcomes : kShareSamples).dump()
+      << "\n}\n";
+}
+
+std::string standings_json(const PoolOutlook& outlook, const RegionNames& names) {
+  std::ostringstream out;
+  write_standings_json(out, outlook, names);
+  return out.str();
 }
 
 std::string chances_note(const PoolOutlook& outlook) {

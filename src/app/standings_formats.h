@@ -2,6 +2,7 @@
 // The pool outlook as text for a terminal, as CSV and as JSON. Names and teams are code
 // page 437 on file and UTF-8 here.
 
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@ std::string standings_csv(const PoolOutlook& outlook);
 // Everything, indented, ending in a newline; with the regions' real names on file each next
 // game has its label in them too.
 std::string standings_json(const PoolOutlook& outlook, const RegionNames& names = RegionNames());
+// The same document written to `out` as it is made, a player or a next game at a time.
+void write_standings_json(std::ostream& out, const PoolOutlook& outlook,
+                          const RegionNames& names = RegionNames());
 
 // Whether the outlook's chances come from a model of the games (seeds or ratings), so that
 // the formats show them beside the share; with coin tosses they show what they always did.

@@ -104,6 +104,23 @@ TEST(StandingsFormats, CsvReadsBack) {
     EXPECT_EQ(row.back(), row[0] == "rank" ? "win_share_estimated" : "yes");
 }
 
+// The JSON is written a player and a next game at a time, exactly as the library writes the
+// whole document: read back and written again, it is the same bytes.
+TEST(StandingsFormats, JsonIsWrittenAsTheLibraryWouldWriteItWhole) {
+  PoolOutlook empty = sample();
+  empty.players.clear();
+  empty.next_games.clear();
+  PoolOutlook by_seeds = sample();
+  by_seeds.chances_from = ChancesFrom::kSeeds;
+  RegionNames names;
+  names.real = {"", "South", "East", "West", "Midwest"};
+  for (const auto& [outlook, with_names] : {std::pair{sample(), false}, std::pair{sample(), true},
+                                            std::pair{empty, false}, std::pair{by_seeds, true}}) {
+    const std::string written = standings_json(outlook, with_names ? names : RegionNames());
+    EXPECT_EQ(nlohmann::json::parse(written).dump(2) + "\n", written) << written;
+  }
+}
+
 TEST(StandingsFormats, JsonReadsBack) {
   auto j = nlohmann::json::parse(standings_json(sample()));
   EXPECT_EQ(j["undecided_games"], 3);
