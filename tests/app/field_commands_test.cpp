@@ -18,6 +18,7 @@
 #include "store/data_files.h"
 #include "store/field_journal.h"
 #include "store/own_teams.h"
+#include "store/pool.h"
 #include "store/pool_lock.h"
 #include "store/region_names_file.h"
 #include "support/command_run.h"
@@ -485,6 +486,20 @@ TEST(RealSeason, TheFieldFileGoesToStandingsAndThePageInTheRealRegionsNames) {
   }
   CommandRun page = run(run_standings_command, {"standings", "--html"});
   EXPECT_NE(page.out.find("<h3>Midwest</h3>"), std::string::npos);
+  EXPECT_NE(page.out.find("<h1>Pool standings</h1>"), std::string::npos);
+  // The pool's name from BRACKIVO.CNF, beside the printer's line that stays the first; the
+  // command line's name before it.
+  write_file_bytes(kConfigFile, "LASERJET\r\ntitle= Office Pool \x84 2025 \r\n");
+  page = run(run_standings_command, {"standings", "--html"});
+  EXPECT_NE(page.out.find("<title>Office Pool \xC3\xA4 2025 &ndash; standings</title>"),
+            std::string::npos);
+  EXPECT_NE(page.out.find("<h1>Office Pool \xC3\xA4 2025</h1>"), std::string::npos);
+  page = run(run_standings_command, {"standings", "--html", "--title", "Ann & Bo's <pool>"});
+  EXPECT_NE(page.out.find("<h1>Ann &amp; Bo&#39;s &lt;pool&gt;</h1>"), std::string::npos);
+  EXPECT_EQ(run(run_standings_command, {"standings", "--title", "X"}).status, 2);
+  Pool settings;
+  ASSERT_EQ(load_pool(settings, false).problem, "");
+  EXPECT_EQ(settings.printer_line_suffix, "\r\n");
   EXPECT_NE(page.out.find("SEMI East-Midwest"), std::string::npos);
 }
 

@@ -81,7 +81,7 @@ TEST(BashCompletion, OffersCommandsOptionsFilesAndVersions) {
       {"brackivo field ''", "export import "},
       {"brackivo teams r", "remove "},
       {"brackivo st", "standings "},
-      {"brackivo standings --", "--coin --csv --help --html --json --output "},
+      {"brackivo standings --", "--coin --csv --help --html --json --output --title "},
       {"brackivo standings --html -o ''", "book.xlsx history notes.md picks.csv "},
       {"brackivo import ''", "book.xlsx history picks.csv "},
       {"brackivo import --r", "--replace "},
