@@ -2,7 +2,8 @@
 # Every quoted include in the sources names a header by its folder from the source root
 # ("store/pool.h"), in a folder of the including file's own layer or one below it. The
 # include roots of the build already refuse a folder out of reach; this also refuses the
-# relative paths ("../ui/attribute.h") that would step around them.
+# relative paths ("../ui/attribute.h") that would step around them. A few headers are a
+# layer's own calls in their old shape, behind typed ones: only that layer includes them.
 set -eu
 src="${1:?usage: check-includes.sh SRC_DIR}"
 
@@ -22,6 +23,9 @@ reach() {
     *) echo "" ;;
   esac
 }
+
+# "header:layer" for each header only its own layer may include.
+own_headers="ui/line_editor.h:ui ui/screen_display.h:ui"
 
 found=$(mktemp)
 trap 'rm -f "$found"' EXIT
@@ -45,6 +49,11 @@ for dir in "$src"/*/; do
         esac
         [ "$ok" = 1 ] ||
           echo "${file#"$src"/}:$line: \"$path\" is not a header of a layer in reach of $folder"
+        for own in $own_headers; do
+          if [ "${own%%:*}" = "$path" ] && [ "${own#*:}" != "$folder" ]; then
+            echo "${file#"$src"/}:$line: \"$path\" is the ${own#*:} layer's own; use its typed calls"
+          fi
+        done
       done >>"$found"
   done
 done

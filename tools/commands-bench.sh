@@ -35,6 +35,22 @@ time_command() {
   printf '%-34s %7s s %7s s %9s KB\n' "$label" "$least" "$most" "$memory"
 }
 
+# CPU a run (user and system, ms) over a batch of 200 runs in a row, for commands too quick
+# for the times above: `cpu_ms FOLDER COMMAND...`.
+cpu_ms() {
+  folder="$1"
+  shift
+  (cd "$folder" && /usr/bin/time -f "%U %S" -o "$work/cpu" sh -c \
+    'i=0; while [ $i -lt 200 ]; do "$@" >/dev/null; i=$((i + 1)); done' sh "$@")
+  awk '{ printf "%.2f", ($1 + $2) * 1000 / 200 }' "$work/cpu"
+}
+# One line: the command's CPU a run beside the baseline's and their ratio, with the goal.
+versus() {
+  label="$1" ours="$2" base="$3" goal="$4"
+  awk -v l="$label" -v a="$ours" -v b="$base" -v g="$goal" \
+    'BEGIN { printf "  %-40s %7.2f ms CPU, %.1fx the baseline (%.2f ms) (goal: at most %sx)\n", l, a, (b > 0 ? a / b : 0), b, g }'
+}
+
 for undecided in 15 63; do
   folder="$work/u$undecided"
   "$pools" make "$folder" "$players" "$undecided" 1
@@ -48,3 +64,22 @@ for undecided in 15 63; do
   time_command "brackivo standings" "$folder" "$brackivo" standings
   time_command "brackivo standings --json" "$folder" "$brackivo" standings --json
 done
+
+# The commands that only read the files, beside `cat` of the same files: the players file
+# for `export --csv`, and it with ten kept versions (each without one player) for `history`.
+folder="$work/u15"
+mkdir -p "$folder/history"
+i=1
+while [ "$i" -le 10 ]; do
+  awk -v skip="$i" 'int((NR - 1) / 145) + 1 != skip' "$folder/PIKRAPLY.DAT" \
+    >"$folder/history/PIKRAPLY.DAT.202612$(printf '%02d' "$i")T000000.000000Z"
+  i=$((i + 1))
+done
+echo "== $players players: the reading commands beside cat of the same files, CPU of 200 runs =="
+cat_players=$(cpu_ms "$folder" cat PIKRAPLY.DAT)
+# shellcheck disable=SC2046
+cat_history=$(cpu_ms "$folder" cat PIKRAPLY.DAT $(cd "$folder" && echo history/*))
+versus "brackivo export --csv / cat PIKRAPLY.DAT" "$(cpu_ms "$folder" "$brackivo" export --csv)" \
+  "$cat_players" 3
+versus "brackivo history / cat of the 11 files" "$(cpu_ms "$folder" "$brackivo" history)" \
+  "$cat_history" 3

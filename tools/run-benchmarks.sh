@@ -1,6 +1,6 @@
 #!/bin/sh
 # Runs the benchmarks built by the `benchmarks` target, each figure beside baselines
-# measured in the same run (the least the change needs, a trivial ncurses menu, and the
+# measured in the same run (the least the change needs, a plain ncurses menu (five one-line items), and the
 # menus of dialog and whiptail where they are installed):
 #   the terminal (terminal_bench, the real program): CPU to the title, write() calls and
 #   bytes per highlight move, wake-ups while waiting in every dialog, a screen change on a

@@ -53,16 +53,44 @@ std::optional<int> parse_command_line(CLI::App& app, int argc, char** argv) {
   return std::nullopt;
 }
 
+void tell(const std::string& command, const std::string& message,
+          const std::vector<std::string>& items) {
+  std::string text = "brackivo " + command + ": " + message + "\n";
+  for (const std::string& item : items)
+    text += "    " + item + "\n";
+  std::fputs(text.c_str(), stderr);
+}
+
 int command_failure(const std::string& command, const std::string& message) {
-  std::fprintf(stderr, "brackivo %s: %s\n", command.c_str(), message.c_str());
+  tell(command, message);
   return 1;
+}
+
+int usage_failure(const std::string& command, const std::string& message) {
+  tell(command, message);
+  return 2;
+}
+
+int refusal_failure(const std::string& command, const std::vector<std::string>& reasons,
+                    const std::string& nothing) {
+  for (const std::string& why : reasons)
+    tell(command, why);
+  return command_failure(command, nothing);
+}
+
+int problems_failure(const std::string& command, const std::string& path,
+                     const std::vector<ImportProblem>& problems) {
+  for (const ImportProblem& problem : problems)
+    std::fputs((format_problem(path, problem) + "\n").c_str(), stderr);
+  return command_failure(command, "nothing was written (" + std::to_string(problems.size()) +
+                                      (problems.size() == 1 ? " problem)" : " problems)"));
 }
 
 void tell_version_not_kept(const std::string& command, const std::string& file,
                            const SaveStatus& saved) {
   if (saved.version_not_kept.empty()) return;
-  std::fprintf(stderr, "brackivo %s: %s was saved, but no earlier version of it was kept (%s)\n",
-               command.c_str(), file.c_str(), saved.version_not_kept.c_str());
+  tell(command,
+       file + " was saved, but no earlier version of it was kept (" + saved.version_not_kept + ")");
 }
 
 std::optional<PoolLock> take_pool_lock(const std::string& command) {

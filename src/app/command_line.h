@@ -5,8 +5,10 @@
 #include <CLI/CLI.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/save_status.h"
+#include "sheets/pick_import.h"
 #include "store/pool_lock.h"
 
 namespace brackivo {
@@ -19,8 +21,23 @@ namespace brackivo {
 // DIR is no folder (status 1) were printed.
 std::optional<int> parse_command_line(CLI::App& app, int argc, char** argv);
 
-// "brackivo COMMAND: MESSAGE" on standard error; returns 1, the status of a failure.
+// "brackivo COMMAND: MESSAGE" on standard error, then each of `items` on a line of its own,
+// indented: the one way a command says anything there.
+void tell(const std::string& command, const std::string& message,
+          const std::vector<std::string>& items = {});
+
+// A failure: tells the message and returns 1, the status of a failure.
 int command_failure(const std::string& command, const std::string& message);
+// Bad usage: tells the message and returns 2.
+int usage_failure(const std::string& command, const std::string& message);
+// A change refused for its reasons: tells each, then `nothing` ("nothing was written");
+// returns 1.
+int refusal_failure(const std::string& command, const std::vector<std::string>& reasons,
+                    const std::string& nothing);
+// A file with problems: each as FILE:ROW: column LABEL: what is wrong, then that nothing
+// was written; returns 1.
+int problems_failure(const std::string& command, const std::string& path,
+                     const std::vector<ImportProblem>& problems);
 
 // After a save that went through: when it kept no earlier version of `file` in history/,
 // says so (and why) in one line on standard error.

@@ -73,29 +73,23 @@ nlohmann::json pool_json(const BracketSlots& results, const RegionNames& names) 
 // read twice: once to check that all of it is whole records, so that nothing goes out of a
 // file that turns out to be damaged, and once to write it.
 CheckedRead check_players() {
-  return scan_players_checked([](PlayerRecord&) { return true; });
+  return check_players_file();
 }
 
-// The form, 64 rows at a time: players_csv makes each batch, the form's own rows (the
-// header and the teams) only once.
+// The form (as players_csv makes it): its own rows (the header and the teams), then a row a
+// player as each is read, handed on some 64 KiB at a time.
 CheckedRead write_players_csv(const BracketSlots& field, const RegionNames& names) {
-  const size_t form_rows = template_csv(field, names).size();
-  std::vector<PlayerRecord> batch;
-  bool first = true;
+  constexpr size_t kChunk = 64 * 1024;
   std::cout << kUtf8ByteOrderMark;
-  auto flush = [&] {
-    std::string text = players_csv(field, batch, names);
-    if (!first) text.erase(0, form_rows);
-    std::cout << text;
-    first = false;
-    batch.clear();
-  };
+  std::string text = template_csv(field, names);
   CheckedRead read = scan_players_checked([&](PlayerRecord& record) {
-    batch.push_back(std::move(record));
-    if (batch.size() == 64) flush();
+    append_player_row(text, record);
+    if (text.size() < kChunk) return true;
+    std::cout << text;
+    text.clear();
     return bool(std::cout);
   });
-  if (first || !batch.empty()) flush();
+  std::cout << text;
   return read;
 }
 

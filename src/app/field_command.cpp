@@ -65,14 +65,18 @@ void say_results_left_behind(const BracketSlots& results, const RegionNames& nam
   constexpr size_t kShown = 8;
   const std::vector<ResultsDamage> damage = find_results_damage(results);
   if (damage.empty()) return;
-  std::cerr << "brackivo field: " << damage.size()
-            << (damage.size() == 1 ? " result names a team" : " results name teams")
-            << " no longer in their games; enter them again:\n";
+  std::vector<std::string> shown;
   for (size_t i = 0; i < damage.size() && i < kShown; ++i)
-    std::cerr << "    " << cp437_to_utf8(game_label(*game_at(damage[i].place), names)) << ": "
-              << cp437_to_utf8(damage[i].what) << "\n";
+    shown.push_back(cp437_to_utf8(game_label(*game_at(damage[i].place), names)) + ": " +
+                    cp437_to_utf8(damage[i].what));
   if (damage.size() > kShown)
-    std::cerr << "    and " << damage.size() - kShown << " more (brackivo standings lists them)\n";
+    shown.push_back("and " + std::to_string(damage.size() - kShown) +
+                    " more (brackivo standings lists them)");
+  tell("field",
+       std::to_string(damage.size()) +
+           (damage.size() == 1 ? " result names a team" : " results name teams") +
+           " no longer in their games; enter them again:",
+       shown);
 }
 
 std::string names_text(const std::vector<std::string>& names) {
@@ -94,15 +98,9 @@ int run_import(const std::string& path) {
 
   FieldPlan plan = plan_field(input.bytes, pool.catalogue, pool.own_teams);
   for (const std::string& note : plan.notes)
-    std::cerr << "brackivo field: " << path << ": " << note << "\n";
+    tell("field", path + ": " + note);
   if (!plan.refusal.empty()) return command_failure("field", path + ": " + plan.refusal);
-  if (!plan.problems.empty()) {
-    for (const ImportProblem& problem : plan.problems)
-      std::cerr << format_problem(path, problem) << "\n";
-    std::cerr << "brackivo field: nothing was written (" << plan.problems.size()
-              << (plan.problems.size() == 1 ? " problem)\n" : " problems)\n");
-    return 1;
-  }
+  if (!plan.problems.empty()) return problems_failure("field", path, plan.problems);
   std::vector<std::string> own = pool.own_teams;
   for (const AddedTeam& added : plan.added)
     own.push_back(added.name);
@@ -163,26 +161,28 @@ int run_import(const std::string& path) {
   for (const auto& [file, status] : statuses)
     tell_version_not_kept("field", file, status);
 
-  std::cerr << "brackivo field: the field of " << path << " is saved in " << kResultsFile << ": "
-            << cp437_to_utf8(region_list(plan.regions)) << "\n";
+  tell("field", "the field of " + path + " is saved in " + kResultsFile + ": " +
+                    cp437_to_utf8(region_list(plan.regions)));
   if (!plan.added.empty()) {
-    std::cerr << "brackivo field: " << plan.added.size()
-              << (plan.added.size() == 1 ? " team is new" : " teams are new")
-              << " (added to the pool's own teams in " << kOwnTeamsFile << "):\n";
-    for (const AddedTeam& added : plan.added) {
-      std::cerr << "    " << cp437_to_utf8(added.name);
-      if (!added.near.empty())
-        std::cerr << "    (row " << added.row << "; did you mean the built-in \""
-                  << cp437_to_utf8(added.near) << "\"? " << added.why << ")";
-      std::cerr << "\n";
-    }
+    std::vector<std::string> names;
+    for (const AddedTeam& added : plan.added)
+      names.push_back(cp437_to_utf8(added.name) +
+                      (added.near.empty()
+                           ? ""
+                           : "    (row " + std::to_string(added.row) +
+                                 "; did you mean the built-in \"" + cp437_to_utf8(added.near) +
+                                 "\"? " + added.why + ")"));
+    tell("field",
+         std::to_string(plan.added.size()) +
+             (plan.added.size() == 1 ? " team is new" : " teams are new") +
+             " (added to the pool's own teams in " + kOwnTeamsFile + "):",
+         names);
   }
   if (later) {
-    std::cerr << "brackivo field: the results entered after the first round stay as they were\n";
+    tell("field", "the results entered after the first round stay as they were");
     say_results_left_behind(pool.results, plan.regions);
   }
-  if (players_exist())
-    std::cerr << "brackivo field: the players on file keep the field they were entered on\n";
+  if (players_exist()) tell("field", "the players on file keep the field they were entered on");
   return 0;
 }
 
@@ -197,8 +197,8 @@ int run_export() {
   for (const std::string& team : pool.results.team)
     if (is_missing(trim_blanks(team))) ++empty;
   if (empty)
-    std::cerr << "brackivo field: " << empty << (empty == 1 ? " place" : " places")
-              << " of the field hold no team and are left out\n";
+    tell("field", std::to_string(empty) + (empty == 1 ? " place" : " places") +
+                      " of the field hold no team and are left out");
   return std::cout ? 0 : command_failure("field", "cannot write the standard output");
 }
 

@@ -26,10 +26,10 @@ int run_history_command(int argc, char** argv) {
 
   // Saves that keep no version say so each time; this says it for the pool as it stands.
   for (const std::string& problem : history_problems())
-    std::fprintf(stderr, "brackivo history: %s\n", problem.c_str());
+    tell("history", problem);
   std::vector<HistoryVersion> versions = list_history();
   if (versions.empty()) {
-    std::fputs("brackivo history: no earlier versions are kept in this folder\n", stderr);
+    tell("history", "no earlier versions are kept in this folder");
     return 0;
   }
   std::vector<std::string> lines;

@@ -53,25 +53,19 @@ int run_import_command(int argc, char** argv) {
       plan_import_on_names(input.bytes, pool.results, pool.regions, names_on_file, replace);
   input.bytes.clear();
   for (const std::string& note : plan.notes)
-    std::cerr << "brackivo import: " << path << ": " << note << "\n";
+    tell("import", path + ": " + note);
   if (!plan.refusal.empty()) return command_failure("import", path + ": " + plan.refusal);
-  if (!plan.problems.empty()) {
-    for (const ImportProblem& problem : plan.problems)
-      std::cerr << format_problem(path, problem) << "\n";
-    std::cerr << "brackivo import: nothing was written (" << plan.problems.size()
-              << (plan.problems.size() == 1 ? " problem)\n" : " problems)\n");
-    return 1;
-  }
+  if (!plan.problems.empty()) return problems_failure("import", path, plan.problems);
   if (plan.brackets.empty()) {
-    std::cerr << "brackivo import: " << path << " holds no players; nothing was written\n";
+    tell("import", path + " holds no players; nothing was written");
     return 0;
   }
   SaveStatus status = save_player_brackets(plan.brackets, players_read);
   if (!status)
     return command_failure("import", status.full_message() + "; " + kPlayersFile + " is as it was");
   tell_version_not_kept("import", kPlayersFile, status);
-  std::cerr << "brackivo import: " << plan.added << (plan.added == 1 ? " player" : " players")
-            << " added, " << plan.replaced << " replaced\n";
+  tell("import", std::to_string(plan.added) + (plan.added == 1 ? " player" : " players") +
+                     " added, " + std::to_string(plan.replaced) + " replaced");
   return 0;
 }
 

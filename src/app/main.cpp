@@ -136,12 +136,15 @@ int main(int argc, char** argv) {
                    undone.full_message().c_str());
       return 1;
     }
-  // The settings, the region names and the pool's own teams go into every screen; one that
-  // cannot be read or is of another shape stops the program before the terminal is taken,
-  // so that nothing is written from it.
+  // A data file that is there but cannot be read would show as none; and the settings, the
+  // region names and the pool's own teams go into every screen. Such a file, or one of those
+  // of another shape, stops the program before the terminal is taken, so that nothing is
+  // shown or written from it.
   {
     brackivo::Pool probe = brackivo::make_pool();
-    if (std::string problem = brackivo::side_files_problem(probe); !problem.empty()) {
+    std::string problem = brackivo::unreadable_data_file();
+    if (problem.empty()) problem = brackivo::side_files_problem(probe);
+    if (!problem.empty()) {
       std::fprintf(stderr,
                    "brackivo: %s; mend the file or restore a version of it (brackivo history)\n",
                    problem.c_str());

@@ -37,8 +37,7 @@ int run_restore_command(int argc, char** argv) {
     return command_failure("restore",
                            version->file + " was not restored: " + status.full_message());
   tell_version_not_kept("restore", version->file, status);
-  std::fprintf(stderr, "brackivo restore: %s is back as %s\n", version->name.c_str(),
-               version->file.c_str());
+  tell("restore", version->name + " is back as " + version->file);
   return 0;
 }
 

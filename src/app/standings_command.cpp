@@ -79,8 +79,8 @@ class ProgressLine {
 void say_results_damage(const BracketSlots& results) {
   const std::string file = kResultsFile;
   for (const ResultsDamage& d : find_results_damage(results))
-    std::cerr << "brackivo standings: " << file << " line " << file_position(d.place) + 1 << " ("
-              << d.label << "): " << cp437_to_utf8(d.what) << "; answered as it stands\n";
+    tell("standings", file + " line " + std::to_string(file_position(d.place) + 1) + " (" +
+                          d.label + "): " + cp437_to_utf8(d.what) + "; answered as it stands");
 }
 
 }  // namespace
@@ -117,20 +117,13 @@ int run_standings_command(int argc, char** argv) {
   // The page never takes the place of a file the pool keeps for itself, nor of anything that
   // is no plain file (a device, a pipe): it goes only into a plain file or a new name.
   if (!output.empty()) {
-    if (std::string owned = pool_file_at(output); !owned.empty()) {
-      std::fprintf(stderr,
-                   "brackivo standings: -o %s: that is the pool's own %s; give the page another "
-                   "name\n",
-                   output.c_str(), owned.c_str());
-      return 2;
-    }
-    if (std::string what = not_a_plain_file(output); !what.empty()) {
-      std::fprintf(stderr,
-                   "brackivo standings: -o %s: that is %s, not a plain file; give the page a "
-                   "file's name, or - for the standard output\n",
-                   output.c_str(), what.c_str());
-      return 2;
-    }
+    if (std::string owned = pool_file_at(output); !owned.empty())
+      return usage_failure("standings", "-o " + output + ": that is the pool's own " + owned +
+                                            "; give the page another name");
+    if (std::string what = not_a_plain_file(output); !what.empty())
+      return usage_failure("standings", "-o " + output + ": that is " + what +
+                                            ", not a plain file; give the page a file's name, or "
+                                            "- for the standard output");
   }
 
   Pool pool;
@@ -168,7 +161,8 @@ int run_standings_command(int argc, char** argv) {
   } else if (csv) {
     std::cout << standings_csv(outlook) << std::flush;
   } else if (json) {
-    std::cout << standings_json(outlook, pool.regions) << std::flush;
+    write_standings_json(std::cout, outlook, pool.regions);
+    std::cout << std::flush;
   } else {
     std::cout << standings_text(outlook, pool.regions) << std::flush;
   }

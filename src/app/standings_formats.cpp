@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
+#include <ostream>
+#include <sstream>
 
 #include "model/tournament.h"
 #include "outlook/outlook_share.h"
@@ -75,7 +77,8 @@ nlohmann::json place_json(const GamePlace& p) {
 
 std::string standings_text(const PoolOutlook& outlook, const RegionNames& names) {
   std::string out;
-  out += std::to_string(outlook.undecided_games) + " games undecided, " +
+  out += std::to_string(outlook.undecided_games) +
+         (outlook.undecided_games == 1 ? " game undecided, " : " games undecided, ") +
          std::to_string(outlook.outcomes) +
          (outlook.outcomes == 1 ? " outcome.\n" : " outcomes.\n");
   out += outlook.win_share_exact ? std::string("Win shares counted over every outcome.\n\n")
@@ -106,7 +109,8 @@ std::string standings_text(const PoolOutlook& outlook, const RegionNames& names)
     out += "\nWhat each contender needs (in every outcome that puts them first)\n";
     for (const PlayerOutlook& p : outlook.players)
       if (!p.needs.empty())
-        wrap(out, "  " + cp437_to_utf8(p.name) + ": " + needs_text(p.needs, names));
+        wrap(out,
+             "  " + cp437_to_utf8(p.name) + ": " + needs_text(p.needs, names, outlook.next_games));
   }
   if (outlook.next_games.empty()) return out;
   out += chances ? "\nNext games: who to root for, by how much (their chances)\n"
@@ -152,64 +156,100 @@ std::string standings_csv(const PoolOutlook& outlook) {
   return out;
 }
 
-std::string standings_json(const PoolOutlook& outlook, const RegionNames& names) {
-  nlohmann::json j;
-  j["version"] = kStandingsLayoutVersion;
-  j["undecided_games"] = outlook.undecided_games;
-  j["outcomes"] = outlook.outcomes;
-  j["win_share_exact"] = outlook.win_share_exact;
-  j["win_share_outcomes"] = outlook.win_share_exact ? outlook.outcomes : kShareSamples;
-  const bool chances = shows_chances(outlook);
-  if (chances) {
-    j["chances_from"] = chances_from_text(outlook.chances_from);
-    j["chances_exact"] = outlook.win_share_exact;
-  }
-  j["players"] = nlohmann::json::array();
-  for (const PlayerOutlook& p : outlook.players) {
-    nlohmann::json scenario = nlohmann::json::array();
-    for (const ScenarioPick& s : p.scenario)
-      scenario.push_back({{"place", place_json(s.place)},
-                          {"label", cp437_to_utf8(game_label(*game_at(s.place), names))},
-                          {"round", s.round},
-                          {"winner", cp437_to_utf8(s.winner)}});
-    nlohmann::json needs = nlohmann::json::array();
-    for (const ScenarioPick& s : p.needs)
-      needs.push_back({{"place", place_json(s.place)},
-                       {"game", cp437_to_utf8(game_label(*game_at(s.place), names))},
-                       {"winner", cp437_to_utf8(s.winner)}});
-    nlohmann::json player = {{"rank", p.rank},
-                             {"name", cp437_to_utf8(p.name)},
-                             {"points", p.points},
-                             {"max_possible", p.max_possible},
-                             {"first_place", first_place_text(p.first_place)},
-                             {"win_share", p.win_share},
-                             {"scenario", scenario},
-                             {"needs", needs}};
-    if (chances) player["chance"] = p.chance;
-    j["players"].push_back(player);
-  }
-  j["next_games"] = nlohmann::json::array();
-  for (const NextGame& g : outlook.next_games) {
-    nlohmann::json players = nlohmann::json::array();
-    for (const RootingInterest& r : g.players) {
-      nlohmann::json if_wins = nlohmann::json::object();
-      for (int k = 0; k < 2; ++k) {
-        nlohmann::json& side = if_wins[cp437_to_utf8(g.teams[size_t(k)])];
-        side = {{"first_place", first_place_text(r.if_wins[size_t(k)])},
-                {"win_share", r.win_share_if[size_t(k)]}};
-        if (chances) side["chance"] = r.chance_if[size_t(k)];
-      }
-      nlohmann::json player = {{"name", cp437_to_utf8(r.name)}, {"if", if_wins}};
-      if (chances) player["chance"] = r.chance;
-      players.push_back(player);
+namespace {
+
+nlohmann::json player_json(const PlayerOutlook& p, const RegionNames& names, bool chances) {
+  nlohmann::json scenario = nlohmann::json::array();
+  for (const ScenarioPick& s : p.scenario)
+    scenario.push_back({{"place", place_json(s.place)},
+                        {"label", cp437_to_utf8(game_label(*game_at(s.place), names))},
+                        {"round", s.round},
+                        {"winner", cp437_to_utf8(s.winner)}});
+  nlohmann::json needs = nlohmann::json::array();
+  for (const ScenarioPick& s : p.needs)
+    needs.push_back({{"place", place_json(s.place)},
+                     {"game", cp437_to_utf8(game_label(*game_at(s.place), names))},
+                     {"winner", cp437_to_utf8(s.winner)}});
+  nlohmann::json player = {{"rank", p.rank},
+                           {"name", cp437_to_utf8(p.name)},
+                           {"points", p.points},
+                           {"max_possible", p.max_possible},
+                           {"first_place", first_place_text(p.first_place)},
+                           {"win_share", p.win_share},
+                           {"scenario", scenario},
+                           {"needs", needs}};
+  if (chances) player["chance"] = p.chance;
+  return player;
+}
+
+nlohmann::json next_game_json(const NextGame& g, const RegionNames& names, bool chances) {
+  nlohmann::json players = nlohmann::json::array();
+  for (const RootingInterest& r : g.players) {
+    nlohmann::json if_wins = nlohmann::json::object();
+    for (int k = 0; k < 2; ++k) {
+      nlohmann::json& side = if_wins[cp437_to_utf8(g.teams[size_t(k)])];
+      side = {{"first_place", first_place_text(r.if_wins[size_t(k)])},
+              {"win_share", r.win_share_if[size_t(k)]}};
+      if (chances) side["chance"] = r.chance_if[size_t(k)];
     }
-    j["next_games"].push_back({{"place", place_json(g.place)},
-                               {"label", cp437_to_utf8(game_label(*game_at(g.place), names))},
-                               {"round", g.round},
-                               {"teams", {cp437_to_utf8(g.teams[0]), cp437_to_utf8(g.teams[1])}},
-                               {"players", players}});
+    nlohmann::json player = {{"name", cp437_to_utf8(r.name)}, {"if", if_wins}};
+    if (chances) player["chance"] = r.chance;
+    players.push_back(player);
   }
-  return j.dump(2) + "\n";
+  return {{"place", place_json(g.place)},
+          {"label", cp437_to_utf8(game_label(*game_at(g.place), names))},
+          {"round", g.round},
+          {"teams", {cp437_to_utf8(g.teams[0]), cp437_to_utf8(g.teams[1])}},
+          {"players", players}};
+}
+
+// A member of the document's top object that is an array, written element by element as
+// dump(2) would indent it there.
+template <typename Item, typename ToJson>
+void write_json_array(std::ostream& out, const std::vector<Item>& items, ToJson to_json) {
+  if (items.empty()) {
+    out << "[]";
+    return;
+  }
+  out << "[\n";
+  for (size_t i = 0; i < items.size(); ++i) {
+    std::string text = to_json(items[i]).dump(2);
+    for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 5))
+      text.replace(at, 1, "\n    ");
+    out << "    " << text << (i + 1 < items.size() ? ",\n" : "\n");
+  }
+  out << "  ]";
+}
+
+}  // namespace
+
+// The document as dump(2) writes it (its keys in their order), made one player and one next
+// game at a time, so that what it holds does not grow with the pool.
+void write_standings_json(std::ostream& out, const PoolOutlook& outlook, const RegionNames& names) {
+  const bool chances = shows_chances(outlook);
+  out << "{\n";
+  if (chances)
+    out << "  \"chances_exact\": " << nlohmann::json(outlook.win_share_exact).dump()
+        << ",\n  \"chances_from\": "
+        << nlohmann::json(chances_from_text(outlook.chances_from)).dump() << ",\n";
+  out << "  \"next_games\": ";
+  write_json_array(out, outlook.next_games,
+                   [&](const NextGame& g) { return next_game_json(g, names, chances); });
+  out << ",\n  \"outcomes\": " << nlohmann::json(outlook.outcomes).dump() << ",\n  \"players\": ";
+  write_json_array(out, outlook.players,
+                   [&](const PlayerOutlook& p) { return player_json(p, names, chances); });
+  out << ",\n  \"undecided_games\": " << nlohmann::json(outlook.undecided_games).dump()
+      << ",\n  \"version\": " << nlohmann::json(kStandingsLayoutVersion).dump()
+      << ",\n  \"win_share_exact\": " << nlohmann::json(outlook.win_share_exact).dump()
+      << ",\n  \"win_share_outcomes\": "
+      << nlohmann::json(outlook.win_share_exact ? outlook.outcomes : kShareSamples).dump()
+      << "\n}\n";
+}
+
+std::string standings_json(const PoolOutlook& outlook, const RegionNames& names) {
+  std::ostringstream out;
+  write_standings_json(out, outlook, names);
+  return out.str();
 }
 
 std::string chances_note(const PoolOutlook& outlook) {
@@ -269,12 +309,57 @@ std::string share_move_text(const NextGame& game, const RootingInterest& who) {
   return text;
 }
 
-std::string needs_text(const std::vector<ScenarioPick>& needs, const RegionNames& names) {
+std::string needs_text(std::vector<ScenarioPick> needs, const RegionNames& names,
+                       const std::vector<NextGame>& next_games) {
+  // In tournament order: the earliest round first, within it the form's order.
+  auto earlier = [](const ScenarioPick& a, const ScenarioPick& b) {
+    const Game &ga = *game_at(a.place), &gb = *game_at(b.place);
+    return std::make_pair(ga.round, ga.index) < std::make_pair(gb.round, gb.index);
+  };
+  std::stable_sort(needs.begin(), needs.end(), earlier);
+  // A team's wins are said once: by the furthest of them.
+  std::vector<std::pair<ScenarioPick, size_t>> furthest;  // and how many wins it stands for
+  for (const ScenarioPick& need : needs) {
+    auto same = std::find_if(furthest.begin(), furthest.end(),
+                             [&](const auto& f) { return f.first.winner == need.winner; });
+    if (same == furthest.end()) {
+      furthest.push_back({need, 1});
+    } else {
+      same->first = need;
+      ++same->second;
+    }
+  }
   std::string text;
-  for (size_t i = 0; i < needs.size(); ++i) {
-    if (i > 0) text += ", ";
-    text +=
-        cp437_to_utf8(needs[i].winner + " to win " + game_label(*game_at(needs[i].place), names));
+  for (const auto& [need, wins] : furthest) {
+    const Game& g = *game_at(need.place);
+    const std::string region = cp437_to_utf8(region_name(names, g.place.region));
+    std::string words = cp437_to_utf8(need.winner);
+    const auto next = std::find_if(next_games.begin(), next_games.end(),
+                                   [&](const NextGame& n) { return n.place == need.place; });
+    if (wins == 1 && next != next_games.end()) {
+      static const char* const kGameNames[7] = {"",
+                                                "first round",
+                                                "second round",
+                                                "regional semi-final",
+                                                "regional final",
+                                                "national semi-final",
+                                                "final"};
+      const std::string& other = next->teams[0] == need.winner ? next->teams[1] : next->teams[0];
+      words += " to beat " + cp437_to_utf8(other) + " (" +
+               (g.round <= 4 ? region + ", " : std::string()) + kGameNames[g.round] + ")";
+    } else if (g.round == 6) {
+      words += " to win the final";
+    } else {
+      static const char* const kReached[6] = {"",
+                                              "the second round",
+                                              "the regional semi-finals",
+                                              "the regional final",
+                                              "the final four",
+                                              "the final"};
+      words += std::string(" to reach ") + kReached[g.round];
+      if (g.round == 2 || g.round == 3) words += " in " + region;
+    }
+    text += (text.empty() ? "" : ", ") + words;
   }
   return text;
 }

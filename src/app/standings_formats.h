@@ -2,6 +2,7 @@
 // The pool outlook as text for a terminal, as CSV and as JSON. Names and teams are code
 // page 437 on file and UTF-8 here.
 
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@ std::string standings_csv(const PoolOutlook& outlook);
 // Everything, indented, ending in a newline; with the regions' real names on file each next
 // game has its label in them too.
 std::string standings_json(const PoolOutlook& outlook, const RegionNames& names = RegionNames());
+// The same document written to `out` as it is made, a player or a next game at a time.
+void write_standings_json(std::ostream& out, const PoolOutlook& outlook,
+                          const RegionNames& names = RegionNames());
 
 // Whether the outlook's chances come from a model of the games (seeds or ratings), so that
 // the formats show them beside the share; with coin tosses they show what they always did.
@@ -41,9 +45,11 @@ std::string share_text(double share, FirstPlace first_place);
 std::vector<size_t> biggest_moves(const NextGame& game, size_t limit);
 // "62.5% → 100.0% if Duke, 25.0% if Kansas" for one contender of a next game (UTF-8).
 std::string share_move_text(const NextGame& game, const RootingInterest& who);
-// "Duke to win EAST R2 G1, Kansas to win FINAL" (UTF-8), in the regions' real names where
-// the pool has them.
-std::string needs_text(const std::vector<ScenarioPick>& needs,
-                       const RegionNames& names = RegionNames());
+// What a contender needs in words (UTF-8), earliest game first, the regions in their real
+// names where the pool has them: a next game's win as "Houston to beat Gonzaga (Midwest,
+// second round)", a team's wins said once by the furthest ("Mich State to reach the final",
+// "Duke to win the final").
+std::string needs_text(std::vector<ScenarioPick> needs, const RegionNames& names = RegionNames(),
+                       const std::vector<NextGame>& next_games = {});
 
 }  // namespace brackivo

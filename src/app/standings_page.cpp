@@ -12,6 +12,7 @@
 #include "app/standings_formats.h"
 #include "platform/cp437.h"
 #include "platform/text_helpers.h"
+#include "sheets/field_file.h"
 
 namespace brackivo {
 
@@ -76,6 +77,8 @@ table.ranks{border-collapse:collapse;width:100%}
 .pick.wrong{border-color:#b42318;background:#fde8e8;text-decoration:line-through}
 .pick.out{border-color:#777;background:#eee;text-decoration:line-through;color:#444}
 .pick.open{border-style:dashed}
+.seed{color:#555;margin-right:.3em}
+.pick .really{display:inline-block;text-decoration:none;color:#222;margin-left:.3em}
 .needs{margin:.2em 0 .6em;padding-left:1.2em}
 .next-games{display:grid;grid-template-columns:repeat(auto-fill,minmax(min(100%,290px),1fr));
   gap:8px 16px}
@@ -138,6 +141,25 @@ std::string text(const std::string& cp437) {
 
 std::string winner_of(const BracketSlots& results, const Game& g) {
   return trim_blanks(results.winner[size_t(g.index)]);
+}
+
+// Each team of the field with its seed, from its starting place in its region.
+using Seeds = std::map<std::string, int>;
+Seeds seeds_of(const BracketSlots& results) {
+  Seeds seeds;
+  for (int t = 0; t < kFieldTeams; ++t) {
+    const std::string team = trim_blanks(results.team[size_t(t)]);
+    if (!team.empty()) seeds.emplace(team, kSeedOrder[t % 16]);
+  }
+  return seeds;
+}
+
+// "<seed> " before a team's name, nothing for a team not in the field.
+std::string seed_html(const Seeds& seeds, const std::string& team) {
+  const auto found = seeds.find(team);
+  if (found == seeds.end()) return "";
+  return "<span class=\"seed\"><span class=\"sr\">seed </span>" + std::to_string(found->second) +
+         "</span>";
 }
 
 const char* const kRoundNames[7] = {"",
@@ -272,7 +294,7 @@ std::string bracket_html(const RegionNames& names, int heading, Cell&& cell,
 
 // A game of the results: its two teams as far as they are known, the winner marked, and
 // beside each team how many players picked it to win this game.
-std::string results_cell(const BracketSlots& results, const PickCounts& counts,
+std::string results_cell(const BracketSlots& results, const PickCounts& counts, const Seeds& seeds,
                          const RegionNames& names, const Game& g) {
   const std::string winner = winner_of(results, g);
   const std::string label = text(game_label(g, names));
@@ -288,7 +310,8 @@ std::string results_cell(const BracketSlots& results, const PickCounts& counts,
       continue;
     }
     const char* kind = winner.empty() ? "" : team == winner ? " won" : " lost";
-    html += std::string("<span class=\"team") + kind + "\"><span class=\"name\">" + text(team);
+    html += std::string("<span class=\"team") + kind + "\"><span class=\"name\">" +
+            seed_html(seeds, team) + text(team);
     if (team == winner)
       html += " &#10003;<span class=\"sr\"> won</span>";
     else if (!winner.empty())
@@ -303,7 +326,7 @@ std::string results_cell(const BracketSlots& results, const PickCounts& counts,
 
 std::string pick_cell(const PlayerBracket& picks, const BracketSlots& results,
                       const std::set<std::string>& out, const std::set<std::string>& field,
-                      const RegionNames& names, const Game& g) {
+                      const Seeds& seeds, const RegionNames& names, const Game& g) {
   const std::string pick = trim_blanks(picks.winner[size_t(g.index)]);
   const std::string winner = winner_of(results, g);
   const std::string label = text(game_label(g, names));
@@ -324,9 +347,12 @@ std::string pick_cell(const PlayerBracket& picks, const BracketSlots& results,
                      : kind == "wrong" ? "wrong"
                      : kind == "out"   ? "out"
                                        : "to play";
+  // Beside a wrong pick, who really won the game.
+  const std::string really =
+      kind == "wrong" ? "<span class=\"really\">" + text(winner) + " won</span>" : "";
   return "<div class=\"pick " + kind + "\" title=\"" + label + ": " + word +
-         "\"><span class=\"sr\">" + label + ": </span>" + mark + text(pick) +
-         "<span class=\"sr\"> (" + word + ")</span></div>";
+         "\"><span class=\"sr\">" + label + ": </span>" + mark + seed_html(seeds, pick) +
+         text(pick) + "<span class=\"sr\"> (" + word + ")</span>" + really + "</div>";
 }
 
 // The player's champion for the ranking: struck through once the team is out, marked once
@@ -353,7 +379,8 @@ std::string who_to_root_for(const PoolOutlook& outlook, const RegionNames& names
   std::string needs;
   for (const PlayerOutlook& p : outlook.players)
     if (!p.needs.empty())
-      needs += "<li>" + text(p.name) + " needs " + escape(needs_text(p.needs, names)) + "</li>\n";
+      needs += "<li>" + text(p.name) + " needs " +
+               escape(needs_text(p.needs, names, outlook.next_games)) + "</li>\n";
   if (needs.empty() && outlook.next_games.empty()) return "";
   std::string html = "<h2>Who to root for</h2>\n";
   if (!needs.empty())
@@ -394,6 +421,7 @@ std::string render_standings_page(const PoolOutlook& outlook, const BracketSlots
   const std::set<std::string> out = teams_out(results);
   const std::set<std::string> field = field_teams(results);
   const PickCounts counts = count_picks(players);
+  const Seeds seeds = seeds_of(results);
 
   // The records in the ranking's order: each line of the ranking takes the first record of
   // its name not taken yet (two records of one name are two players, in file order); records
@@ -447,17 +475,20 @@ std::string render_standings_page(const PoolOutlook& outlook, const BracketSlots
   }
   html += "</header>\n<main>\n";
 
-  html +=
-      "<h2 id=\"ranking\">Ranking</h2>\n<table class=\"ranks\"><thead><tr><th scope=\"col\" "
-      "class=\"num\">#</th>"
-      "<th scope=\"col\">Player</th><th scope=\"col\">Champion pick</th><th scope=\"col\" "
-      "class=\"num\">Points</th>"
-      "<th scope=\"col\" class=\"num\">Max possible</th><th scope=\"col\">Can finish first</th>"
-      "<th scope=\"col\" class=\"num\">";
-  // With chances, the page (narrow on a phone) shows them in the share's place.
+  // After the final, what is still possible means nothing: the ranking is final. With
+  // chances, the page (narrow on a phone) shows them in the share's place.
+  const bool over = !champion.empty();
   const bool chances = shows_chances(outlook);
-  html += chances ? "Chance" : "Share of outcomes";
-  html += "</th></tr></thead><tbody>\n";
+  html += std::string("<h2 id=\"ranking\">") + (over ? "Final ranking" : "Ranking") +
+          "</h2>\n<table class=\"ranks\"><thead><tr><th scope=\"col\" class=\"num\">#</th>"
+          "<th scope=\"col\">Player</th><th scope=\"col\">Champion pick</th><th scope=\"col\" "
+          "class=\"num\">Points</th>";
+  if (!over)
+    html += std::string(
+                "<th scope=\"col\" class=\"num\">Max possible</th><th scope=\"col\">Can finish "
+                "first</th><th scope=\"col\" class=\"num\">") +
+            (chances ? "Chance" : "Share of outcomes") + "</th>";
+  html += "</tr></thead><tbody>\n";
   for (size_t k = 0; k < order.size(); ++k) {
     const PlayerOutlook* p = line_of[k];
     if (!p) continue;
@@ -465,21 +496,27 @@ std::string render_standings_page(const PoolOutlook& outlook, const BracketSlots
     html += "<tr><td class=\"num\">" + std::to_string(p->rank) +
             "</td><th scope=\"row\"><a href=\"#" + anchor(k) + "\">" + text(p->name) +
             "</a></th><td class=\"champ\">" + champion_pick(record.bracket, results, out, field) +
-            "</td><td class=\"num\">" + std::to_string(p->points) + "</td><td class=\"num\">" +
-            std::to_string(p->max_possible) + "</td><td>" + first_place_words(p->first_place) +
-            "</td><td class=\"num\">" + (outlook.win_share_exact ? "" : "&asymp; ") +
-            escape(share_text(chances ? p->chance : p->win_share, p->first_place)) + "</td></tr>\n";
+            "</td><td class=\"num\">" + std::to_string(p->points) + "</td>";
+    if (!over) {
+      const std::string share = share_text(chances ? p->chance : p->win_share, p->first_place);
+      // "< 0.1%" says by itself that it is no exact figure.
+      const bool about = !outlook.win_share_exact && share[0] != '<';
+      html += "<td class=\"num\">" + std::to_string(p->max_possible) + "</td><td>" +
+              first_place_words(p->first_place) + "</td><td class=\"num\">" +
+              (about ? "&asymp; " : "") + escape(share) + "</td>";
+    }
+    html += "</tr>\n";
   }
-  if (chances)
-    html +=
-        "</tbody></table>\n<p class=\"meta\">Chance: of finishing first, a tie for first "
-        "shared. " +
-        escape(chances_note(outlook)) + "</p>\n";
-  else
+  html += "</tbody></table>\n";
+  if (!over && chances) {
+    html += "<p class=\"meta\">Chance: of finishing first, a tie for first shared. " +
+            escape(chances_note(outlook)) + "</p>\n";
+  } else if (!over) {
     html += std::string(
-                "</tbody></table>\n<p class=\"meta\">Share of outcomes: every game "
-                "still to play counted as a coin toss, a tie for first shared") +
+                "<p class=\"meta\">Share of outcomes: every game still to play counted as a "
+                "coin toss, a tie for first shared") +
             (outlook.win_share_exact ? "." : " (an estimate from random outcomes).") + "</p>\n";
+  }
 
   html += who_to_root_for(outlook, names);
 
@@ -490,7 +527,7 @@ std::string render_standings_page(const PoolOutlook& outlook, const BracketSlots
   if (!champion.empty())
     under_final = "<p class=\"champion\">Champion: <strong>" + text(champion) + "</strong></p>";
   html += bracket_html(
-      names, 3, [&](const Game& g) { return results_cell(results, counts, names, g); },
+      names, 3, [&](const Game& g) { return results_cell(results, counts, seeds, names, g); },
       under_final);
 
   html +=
@@ -506,7 +543,7 @@ std::string render_standings_page(const PoolOutlook& outlook, const BracketSlots
               std::to_string(p->rank) + "</span>";
     html += "</summary>\n<div class=\"player-bracket\" id=\"" + anchor(k) + "\">\n";
     html += bracket_html(names, 4, [&](const Game& g) {
-      return pick_cell(record.bracket, results, out, field, names, g);
+      return pick_cell(record.bracket, results, out, field, seeds, names, g);
     });
     html += "<p class=\"top\"><a href=\"#top\">Back to the top</a></p>\n</div></details>\n";
   }

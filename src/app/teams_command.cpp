@@ -31,10 +31,10 @@ std::vector<std::string> cp437_names(const std::vector<std::string>& typed,
 }
 
 int refuse(const std::vector<std::string>& refusals) {
+  std::vector<std::string> said;
   for (const std::string& why : refusals)
-    std::cerr << "brackivo teams: " << cp437_to_utf8(why) << "\n";
-  std::cerr << "brackivo teams: nothing was changed\n";
-  return 1;
+    said.push_back(cp437_to_utf8(why));
+  return refusal_failure("teams", said, "nothing was changed");
 }
 
 std::string quoted_name(const std::string& name) {
@@ -90,8 +90,8 @@ int add(Pool& pool, const std::vector<std::string>& typed) {
     return command_failure("teams", std::string(kOwnTeamsFile) + " was not saved: " +
                                         status.full_message() + "; it is as it was");
   tell_version_not_kept("teams", kOwnTeamsFile, status);
-  std::cerr << "brackivo teams: " << own.size() - pool.own_teams.size()
-            << (own.size() - pool.own_teams.size() == 1 ? " team" : " teams") << " added\n";
+  const size_t added = own.size() - pool.own_teams.size();
+  tell("teams", std::to_string(added) + (added == 1 ? " team" : " teams") + " added");
   return 0;
 }
 
@@ -117,8 +117,8 @@ int remove(Pool& pool, const std::vector<std::string>& typed) {
     return command_failure("teams", std::string(kOwnTeamsFile) + " was not saved: " +
                                         status.full_message() + "; it is as it was");
   tell_version_not_kept("teams", kOwnTeamsFile, status);
-  std::cerr << "brackivo teams: " << before - own.size()
-            << (before - own.size() == 1 ? " team" : " teams") << " removed\n";
+  const size_t removed = before - own.size();
+  tell("teams", std::to_string(removed) + (removed == 1 ? " team" : " teams") + " removed");
   return 0;
 }
 

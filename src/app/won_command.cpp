@@ -96,12 +96,7 @@ int run_won_command(int argc, char** argv) {
     else
       refusals.push_back(cp437_to_utf8(result.refusal));
   }
-  if (!refusals.empty()) {
-    for (const std::string& why : refusals)
-      std::cerr << "brackivo won: " << why << "\n";
-    std::cerr << "brackivo won: nothing was written\n";
-    return 1;
-  }
+  if (!refusals.empty()) return refusal_failure("won", refusals, "nothing was written");
   SaveStatus status = save_results(pool.results);
   if (!status)
     return command_failure("won", std::string(kResultsFile) + " was not saved: " +

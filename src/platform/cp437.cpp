@@ -140,8 +140,15 @@ std::string utf8_encode(char32_t cp) {
 
 std::string cp437_to_utf8(const std::string& text) {
   std::string out;
-  for (char c : text)
-    out += utf8_encode(cp437_to_unicode(uint8_t(c)));
+  out.reserve(text.size());
+  for (char c : text) {
+    const uint8_t byte = uint8_t(c);
+    // The printable ASCII range is itself in both, and most of any text.
+    if (byte >= 0x20 && byte < 0x7F)
+      out += c;
+    else
+      out += utf8_encode(cp437_to_unicode(byte));
+  }
   return out;
 }
 

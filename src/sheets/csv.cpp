@@ -99,22 +99,30 @@ char detect_separator(const std::string& text) {
 }
 
 std::string csv_field(const std::string& cell) {
-  const bool quote = cell.find_first_of(",\"\r\n") != std::string::npos ||
+  std::string out;
+  append_csv_field(out, cell);
+  return out;
+}
+
+void append_csv_field(std::string& out, std::string_view cell) {
+  const bool quote = cell.find_first_of(",\"\r\n") != std::string_view::npos ||
                      (!cell.empty() && (cell.front() == ' ' || cell.back() == ' '));
-  if (!quote) return cell;
-  std::string out = "\"";
+  if (!quote) {
+    out += cell;
+    return;
+  }
+  out += '"';
   for (char c : cell) {
     if (c == '"') out += '"';
     out += c;
   }
   out += '"';
-  return out;
 }
 
 void append_csv_row(std::string& out, const CsvRow& cells) {
   for (size_t i = 0; i < cells.size(); ++i) {
     if (i) out += ',';
-    out += csv_field(cells[i]);
+    append_csv_field(out, cells[i]);
   }
   out += "\r\n";
 }

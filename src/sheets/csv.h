@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace brackivo {
@@ -36,6 +37,8 @@ inline constexpr char kUtf8ByteOrderMark[] = "\xEF\xBB\xBF";
 
 // One field, quoted when it holds a comma, a quote, a line end or outer blanks.
 std::string csv_field(const std::string& cell);
+// The same, appended to `out`.
+void append_csv_field(std::string& out, std::string_view cell);
 // The fields joined by commas, then CR LF.
 void append_csv_row(std::string& out, const CsvRow& cells);
 

@@ -373,13 +373,22 @@ std::string template_csv(const BracketSlots& field, const RegionNames& names) {
 std::string players_csv(const BracketSlots& field, const std::vector<PlayerRecord>& players,
                         const RegionNames& names) {
   std::string out = template_csv(field, names);
-  for (const PlayerRecord& player : players) {
-    CsvRow row{cp437_to_utf8(trim_blanks(player.name))};
-    for (const Game& g : games())
-      row.push_back(cp437_to_utf8(trim_blanks(player.bracket.winner[size_t(g.index)])));
-    append_form_row(out, row);
-  }
+  for (const PlayerRecord& player : players)
+    append_player_row(out, player);
   return out;
+}
+
+void append_player_row(std::string& out, const PlayerRecord& player) {
+  // As append_form_row writes the row, cell by cell.
+  auto cell = [&](const std::string& value) {
+    append_csv_field(out, defused(cp437_to_utf8(trim_blanks(value))));
+  };
+  cell(player.name);
+  for (const Game& g : games()) {
+    out += ',';
+    cell(player.bracket.winner[size_t(g.index)]);
+  }
+  out += "\r\n";
 }
 
 PlayerBracket bracket_for(const std::string& name, const BracketSlots& field,

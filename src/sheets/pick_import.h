@@ -35,6 +35,8 @@ std::string template_csv(const BracketSlots& field, const RegionNames& names = R
 // order (UTF-8, CR LF).
 std::string players_csv(const BracketSlots& field, const std::vector<PlayerRecord>& players,
                         const RegionNames& names = RegionNames());
+// One record's row of that form, appended to `out`.
+void append_player_row(std::string& out, const PlayerRecord& player);
 
 // The bracket the full-screen program saves for a player added with this name (code page
 // 437, outer blanks removed) who picked `picks` (one per game column, "" for none) on this

@@ -9,9 +9,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "model/region_names.h"
 #include "platform/dos_files.h"
@@ -38,15 +41,32 @@ enum class ReadOutcome { kMissing, kRead, kUnreadable };
 
 // Splits bytes into lines as they come: a line ends at CR LF, a bare LF or a bare CR, and a
 // last line without an ending counts too. Each line is handed on as it stands (at most
-// kMaxValueLength characters) with what the reader noticed about it.
-class LineSplitter {
+// kMaxValueLength characters) with what the reader noticed about it. The characters between
+// line ends are taken a run at a time: a file of many short lines is split at about the
+// speed it is read.
+template <typename OnLine>
+class BasicLineSplitter {
  public:
-  using OnLine = std::function<bool(const std::string&, const LineFacts&)>;
-  explicit LineSplitter(OnLine on_line) : on_line_(std::move(on_line)) {}
+  explicit BasicLineSplitter(OnLine on_line) : on_line_(std::forward<OnLine>(on_line)) {}
   // False once on_line has asked to stop.
   bool feed(std::string_view bytes) {
-    for (size_t i = 0; i < bytes.size() && !stopped_; ++i) {
-      char c = bytes[i];
+    const size_t n = bytes.size();
+    for (size_t i = 0; i < n && !stopped_;) {
+      if (!after_cr_) {
+        // The run up to the next CR, LF or NUL.
+        size_t end = i;
+        while (end < n && !special(bytes[end]))
+          ++end;
+        if (end > i) {
+          pending_ = true;
+          const size_t room = kMaxValueLength - std::min(line_.size(), kMaxValueLength);
+          line_.append(bytes.data() + i, std::min(room, end - i));
+          if (end - i > room) facts_.cut = true;
+          i = end;
+          if (i == n) break;
+        }
+      }
+      const char c = bytes[i++];
       if (after_cr_) {
         after_cr_ = false;
         // The line before ended at the CR; only now is it known whether a LF completed it.
@@ -60,7 +80,7 @@ class LineSplitter {
         emit();
       } else {
         pending_ = true;
-        if (c == '\0') facts_.nul = true;
+        facts_.nul |= c == '\0';
         if (line_.size() < kMaxValueLength)
           line_.push_back(c);
         else
@@ -82,8 +102,9 @@ class LineSplitter {
   }
 
  private:
+  static bool special(char c) { return c == '\r' || c == '\n' || c == '\0'; }
   void emit() {
-    stopped_ = !on_line_(line_, facts_);
+    stopped_ = !on_line_(std::as_const(line_), std::as_const(facts_));
     line_.clear();
     facts_ = {};
     pending_ = false;
@@ -94,16 +115,20 @@ class LineSplitter {
   bool pending_ = false, after_cr_ = false, stopped_ = false;
 };
 
+class LineSplitter
+    : public BasicLineSplitter<std::function<bool(const std::string&, const LineFacts&)>> {
+  using BasicLineSplitter::BasicLineSplitter;
+};
+
 namespace {
 
 // Calls on_line with each line of the file at that path (see LineSplitter); on_line
 // returns false to stop. A path that is there but is no readable file (a folder, no
 // permission) is kUnreadable, so that no save takes it for a missing file; `error` then says
 // why. `identity` gets the file read.
-ReadOutcome scan_file_lines(
-    const std::string& path,
-    const std::function<bool(const std::string&, const LineFacts&)>& on_line,
-    FileIdentity* identity = nullptr, int* error = nullptr) {
+template <typename OnLine>
+ReadOutcome scan_file_lines(const std::string& path, OnLine&& on_line,
+                            FileIdentity* identity = nullptr, int* error = nullptr) {
   if (identity) *identity = {};
   if (error) *error = 0;
   // A change of several files left unfinished: they read as they were before it.
@@ -132,9 +157,9 @@ ReadOutcome scan_file_lines(
     return ReadOutcome::kUnreadable;
   }
   if (identity) *identity = identify_handle(fd);
-  LineSplitter lines(on_line);
+  BasicLineSplitter<OnLine&> lines(on_line);
   bool failed = false;
-  char buffer[16384];
+  char buffer[65536];
   for (;;) {
     ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
@@ -151,15 +176,16 @@ ReadOutcome scan_file_lines(
 }
 
 // The same for the pool's file of that name.
-ReadOutcome scan_lines(const std::string& name,
-                       const std::function<bool(const std::string&, const LineFacts&)>& on_line,
-                       FileIdentity* identity = nullptr, int* error = nullptr) {
+template <typename OnLine>
+ReadOutcome scan_lines(const std::string& name, OnLine&& on_line, FileIdentity* identity = nullptr,
+                       int* error = nullptr) {
   return scan_file_lines(pool_path(name), on_line, identity, error);
 }
 
-ReadOutcome scan_lines(const std::string& name,
-                       const std::function<bool(const std::string&)>& on_line,
-                       FileIdentity* identity = nullptr) {
+// The same, each line without what the reader noticed about it.
+template <typename OnLine>
+ReadOutcome scan_plain_lines(const std::string& name, OnLine&& on_line,
+                             FileIdentity* identity = nullptr) {
   return scan_lines(
       name, [&](const std::string& line, const LineFacts&) { return on_line(line); }, identity);
 }
@@ -181,19 +207,41 @@ const std::vector<GamePlace>& record_places() {
   return places;
 }
 
+// A line less its outer blanks, into `value` (whose room is kept from record to record).
+void assign_trimmed(std::string& value, const std::string& line) {
+  const size_t first = line.find_first_not_of(' ');
+  if (first == std::string::npos)
+    value.clear();
+  else
+    value.assign(line, first, line.find_last_not_of(' ') - first + 1);
+}
+
 // The record scan: a name line, then 144 values; a record cut short keeps "" for the rest.
 // on_record returns false to stop. kMissing also for a file that holds no line (no record).
 // With `shape`, every line is checked too and the scan stops at the first that is wrong.
-ReadOutcome scan_records(const std::function<bool(StoredRecord&)>& on_record,
-                         FileIdentity* identity = nullptr, const std::string& path = kPlayersFile,
-                         ShapeCheck* shape = nullptr, int* error = nullptr) {
+// The lines as they stand are kept in StoredRecord::lines only `with_lines` (a rewrite).
+template <typename OnRecord>
+ReadOutcome scan_records(OnRecord&& on_record, FileIdentity* identity = nullptr,
+                         const std::string& path = kPlayersFile, ShapeCheck* shape = nullptr,
+                         int* error = nullptr, bool with_lines = false) {
   StoredRecord current;
-  bool any = false, stopped = false;
+  // The value each line of a record goes to, in file order: the name, then the places. The
+  // record's values stand in arrays, so these stay where they are from record to record.
+  std::array<std::string*, kRecordLines> value_of_line;
+  value_of_line[0] = &current.record.name;
   const auto& places = record_places();
+  for (size_t i = 1; i < kRecordLines; ++i)
+    value_of_line[i] = &value_at(current.record.bracket, places[i - 1]);
+  size_t at = 0;  // the lines of the current record so far
+  bool any = false, stopped = false;
   auto emit = [&] {
     any = true;
     stopped = !on_record(current);
-    current = StoredRecord();
+    // What on_record took away is made anew; what it left is cleared for the next record.
+    for (std::string* value : value_of_line)
+      value->clear();
+    current.lines.clear();
+    at = 0;
     return !stopped;
   };
   ReadOutcome outcome = scan_lines(
@@ -203,16 +251,12 @@ ReadOutcome scan_records(const std::function<bool(StoredRecord&)>& on_record,
           stopped = true;
           return false;
         }
-        size_t at = current.lines.size();
-        if (at == 0)
-          current.record.name = trim_blanks(raw);
-        else
-          value_at(current.record.bracket, places[at - 1]) = trim_blanks(raw);
-        current.lines.push_back(raw);
-        return current.lines.size() < kRecordLines || emit();
+        assign_trimmed(*value_of_line[at], raw);
+        if (with_lines) current.lines.push_back(raw);
+        return ++at < kRecordLines || emit();
       },
       identity, error);
-  if (outcome == ReadOutcome::kRead && !stopped && !current.lines.empty()) emit();
+  if (outcome == ReadOutcome::kRead && !stopped && at > 0) emit();
   if (outcome == ReadOutcome::kRead && !any && !stopped) return ReadOutcome::kMissing;
   return outcome;
 }
@@ -303,7 +347,7 @@ SaveStatus rewrite_players(const std::function<void(const StoredRecord&, std::st
                                  }
                                  return bool(status);
                                },
-                               &identity, kPlayersFile, &shape);
+                               &identity, kPlayersFile, &shape, nullptr, true);
                            // A players file that is there but cannot be read must not be replaced.
                            if (outcome == ReadOutcome::kUnreadable)
                              return SaveStatus::failure("Cannot read " + std::string(kPlayersFile));
@@ -418,7 +462,7 @@ SaveStatus remove_data_file(const std::string& name, std::optional<FileIdentity>
 
 std::optional<std::vector<std::string>> read_values(const std::string& path, size_t limit) {
   std::vector<std::string> values;
-  auto outcome = scan_lines(path, [&](const std::string& line) {
+  auto outcome = scan_plain_lines(path, [&](const std::string& line) {
     values.push_back(trim_blanks(line));
     return values.size() < limit;
   });
@@ -440,7 +484,7 @@ std::string load_configuration() {
 void load_results(BracketSlots& table) {
   std::vector<std::string> values;
   FileIdentity identity;
-  ReadOutcome outcome = scan_lines(
+  ReadOutcome outcome = scan_plain_lines(
       kResultsFile,
       [&](const std::string& line) {
         values.push_back(trim_blanks(line));
@@ -460,7 +504,7 @@ void load_results(BracketSlots& table) {
 SaveStatus save_results(BracketSlots& table) {
   // A results file that is there but cannot be read was never loaded: replacing it would
   // lose whatever it holds.
-  if (scan_lines(kResultsFile, [](const std::string&) { return false; }) ==
+  if (scan_plain_lines(kResultsFile, [](const std::string&) { return false; }) ==
       ReadOutcome::kUnreadable)
     return SaveStatus::failure("Cannot read " + std::string(kResultsFile));
   std::string bytes;
@@ -724,6 +768,18 @@ std::string unreadable_text(const std::string& file, int error) {
 
 }  // namespace
 
+std::string unreadable_data_file() {
+  for (const PoolFile& file : pool_file_table()) {
+    if (file.role != PoolFileRole::kData) continue;
+    int error = 0;
+    if (scan_lines(
+            file.name, [](const std::string&, const LineFacts&) { return false; }, nullptr,
+            &error) == ReadOutcome::kUnreadable)
+      return unreadable_text(file.name, error);
+  }
+  return {};
+}
+
 CheckedRead read_results_checked(BracketSlots& table, const std::string& path) {
   CheckedRead read;
   ShapeCheck shape(DataKind::kResults, path);
@@ -797,6 +853,30 @@ CheckedRead read_configuration_checked(std::string& suffix) {
   }
   if (outcome == ReadOutcome::kRead) read.result = ReadResult::kRead;
   suffix = !values.empty() && upper_case(values[0]) == "LASERJET" ? "\r\n" : "";
+  return read;
+}
+
+CheckedRead check_players_file(const std::string& path) {
+  CheckedRead read;
+  ShapeCheck shape(DataKind::kPlayers, path);
+  bool any = false;
+  int error = 0;
+  const ReadOutcome outcome = scan_lines(
+      path,
+      [&](const std::string& line, const LineFacts& facts) {
+        any = true;
+        return shape.take(line, facts);
+      },
+      &read.identity, &error);
+  if (outcome == ReadOutcome::kUnreadable) {
+    read.result = ReadResult::kUnreadable;
+    read.problem = unreadable_text(path, error);
+    return read;
+  }
+  std::string verdict = shape.finish();
+  if ((outcome == ReadOutcome::kMissing || !any) && verdict.empty()) return read;
+  read.result = ReadResult::kRead;
+  read.problem = verdict;
   return read;
 }
 

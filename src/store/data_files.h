@@ -140,7 +140,12 @@ CheckedRead read_results_checked(BracketSlots& table, const std::string& path = 
 // after that record).
 CheckedRead scan_players_checked(const std::function<bool(PlayerRecord&)>& visit,
                                  const std::string& path = kPlayersFile);
+// The same check of the players file's shape, without making its records.
+CheckedRead check_players_file(const std::string& path = kPlayersFile);
 
+// The first data file of the pool that is there but cannot be read (a folder of its name, no
+// read permission), said as the commands say it; "" when every one reads or is missing.
+std::string unreadable_data_file();
 // A file of one value a line (the pool's own teams, the region names) checked for its kind's
 // shape; `values` gets its lines less their outer blanks when nothing is wrong.
 CheckedRead read_values_checked(DataKind kind, std::vector<std::string>& values,

@@ -4,6 +4,7 @@
 
 #include "platform/keys.h"
 #include "platform/machine.h"
+#include "ui/line_editor.h"
 #include "ui/system_services.h"
 #include "ui/text_screen.h"
 

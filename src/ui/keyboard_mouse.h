@@ -1,5 +1,6 @@
 #pragma once
-// Keyboard, line editor, yes/no prompt and mouse operations.
+// Keyboard, yes/no prompt and mouse operations. The line editor is the toolkit's own
+// (ui/line_editor.h); the dialogs edit a field through ui/text_field.h.
 
 #include <cstdint>
 #include <string>
@@ -12,11 +13,6 @@ int16_t poll_key();
 void flush_keys();
 // Waits (without spinning) for a keystroke and removes it.
 int16_t wait_key();
-
-// One-line field editor over text.size() cells at (row, col). code: 1 resume, 2 resume at
-// column col, anything else a fresh start; on return the key that ended the edit.
-void edit_field(std::string& text, int16_t& text_len, int16_t& code, int numeric_only,
-                int upper_case, int attr_after, int attr_edit, int row, int col);
 
 // One-keystroke prompt; the caller repeats it until code is Enter.
 void ask_yes_no(std::string& answer, const std::string& prompt, int16_t& code, int attr_prompt,

@@ -22,6 +22,7 @@
 #include "platform/machine.h"
 #include "platform/screen_format.h"
 #include "ui/keyboard_mouse.h"
+#include "ui/screen_display.h"
 #include "ui/screen_effects.h"
 #include "ui/system_services.h"
 #include "ui/text_screen.h"

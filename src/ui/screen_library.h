@@ -2,22 +2,16 @@
 // SCRNDISP: shows a named screen of a screen library with its transition effect and drop
 // shadow, switching the display to the rows the screen needs.
 
-#include <cstdint>
 #include <string>
 
 namespace brackivo {
-
-// library: ".QSL" is appended to the caller's variable when it holds no ".". error: -1 on
-// success (and when the library is missing or not a library), 1 screen not found, 2 the
-// screen needs more rows than the display offers.
-void display_screen(std::string& library, const std::string& screen, int colour_mode,
-                    int16_t& display_word, int16_t& error);
 
 // How showing a screen went. A missing library, or a file that is not one, shows nothing
 // and reports nothing.
 enum class ScreenError { kNone, kNotFound, kTooTall };
 
-// display_screen for the callers that need no display word.
+// Shows the screen; ".QSL" is appended to `library` when it holds no ".". (The toolkit's
+// own call, with the display word, is in ui/screen_display.h.)
 ScreenError display_library_screen(std::string& library, const std::string& screen,
                                    int colour_mode);
 

@@ -1,6 +1,6 @@
 #include "ui/text_field.h"
 
-#include "ui/keyboard_mouse.h"
+#include "ui/line_editor.h"
 
 namespace brackivo {
 

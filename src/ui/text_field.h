@@ -18,7 +18,7 @@ struct TextField {
 };
 
 // Edits `text`, blank-filled or cut to the field's width, afresh in the field and returns
-// the key that ended the edit (see edit_field).
+// the key that ended the edit (see ui/line_editor.h).
 int16_t edit_text_field(const TextField& field, std::string& text);
 
 }  // namespace brackivo

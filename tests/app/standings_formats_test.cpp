@@ -104,6 +104,23 @@ TEST(StandingsFormats, CsvReadsBack) {
     EXPECT_EQ(row.back(), row[0] == "rank" ? "win_share_estimated" : "yes");
 }
 
+// The JSON is written a player and a next game at a time, exactly as the library writes the
+// whole document: read back and written again, it is the same bytes.
+TEST(StandingsFormats, JsonIsWrittenAsTheLibraryWouldWriteItWhole) {
+  PoolOutlook empty = sample();
+  empty.players.clear();
+  empty.next_games.clear();
+  PoolOutlook by_seeds = sample();
+  by_seeds.chances_from = ChancesFrom::kSeeds;
+  RegionNames names;
+  names.real = {"", "South", "East", "West", "Midwest"};
+  for (const auto& [outlook, with_names] : {std::pair{sample(), false}, std::pair{sample(), true},
+                                            std::pair{empty, false}, std::pair{by_seeds, true}}) {
+    const std::string written = standings_json(outlook, with_names ? names : RegionNames());
+    EXPECT_EQ(nlohmann::json::parse(written).dump(2) + "\n", written) << written;
+  }
+}
+
 TEST(StandingsFormats, JsonReadsBack) {
   auto j = nlohmann::json::parse(standings_json(sample()));
   EXPECT_EQ(j["undecided_games"], 3);
@@ -192,9 +209,7 @@ TEST(StandingsFormats, TextFitsEightyColumnsAndNamesWhoToRootFor) {
             std::string::npos);
   EXPECT_EQ(text.find("Rooter number 36 "), std::string::npos);
   EXPECT_NE(text.find("    38 other contenders move less\n"), std::string::npos) << text;
-  EXPECT_NE(
-      text.find("  A name of all 21 char: Kansas to win SEMI EAST-SOUTH, Kansas to win FINAL\n"),
-      std::string::npos)
+  EXPECT_NE(text.find("  A name of all 21 char: Kansas to win the final\n"), std::string::npos)
       << text;
   EXPECT_NE(text.find("shared          < 0.1%"), std::string::npos) << text;
 
@@ -237,6 +252,38 @@ TEST(StandingsFormats, EveryFieldOfTheJsonIsDocumented) {
       nlohmann::json::parse(standings_json(sample())), {"next_games[].players[].if"});
   for (const std::string& field : testing::readme_table_fields("| Standings JSON field |"))
     EXPECT_EQ(coin.count(field) == 0, field.find("chance") != std::string::npos) << field;
+}
+
+// Needs in words, earliest game first: a next game's win against its known opponent, a run
+// of wins said once by the furthest.
+TEST(StandingsFormats, NeedsAreSaidInWordsInTournamentOrder) {
+  auto pick = [](const std::string& label, const char* team) {
+    for (const Game& g : games())
+      if (g.label == label) return ScenarioPick{g.place, g.round, team};
+    ADD_FAILURE() << label;
+    return ScenarioPick{};
+  };
+  NextGame next;
+  next.place = pick("MID R2 G1", "").place;
+  next.round = 2;
+  next.teams = {"Gonzaga", "Houston"};
+  RegionNames names;
+  names.real = {"", "South", "East", "West", "Midwest"};
+  struct Case {
+    std::vector<ScenarioPick> needs;
+    const char* said;
+  };
+  for (const Case& c : {
+           Case{{pick("MID R2 G1", "Houston")}, "Houston to beat Gonzaga (Midwest, second round)"},
+           Case{{pick("FINAL", "Duke"), pick("SEMI EAST-SOUTH", "Duke")}, "Duke to win the final"},
+           Case{{pick("SEMI WEST-MID", "Mich State"), pick("MID R4", "Mich State")},
+                "Mich State to reach the final"},
+           Case{{pick("EAST R3 G1", "Iowa St")}, "Iowa St to reach the regional final in South"},
+           // The later game the outlook lists first comes last.
+           Case{{pick("FINAL", "Duke"), pick("MID R2 G1", "Houston")},
+                "Houston to beat Gonzaga (Midwest, second round), Duke to win the final"},
+       })
+    EXPECT_EQ(needs_text(c.needs, names, {next}), c.said);
 }
 
 }  // namespace

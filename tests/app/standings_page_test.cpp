@@ -114,7 +114,16 @@ TEST(StandingsPage, ShowsEverythingAsTextAndFetchesNothing) {
   // Marks carry a symbol and a word, not only a colour: the upper teams' pickers have 32
   // first-round picks and one second-round pick right; the lower teams' pickers 32 wrong,
   // one wrong in the second round and the rest of their teams out.
-  EXPECT_EQ(count(html, "&#10003; Duke 1<span class=\"sr\"> (correct)"), 2u * 2);  // R1 G1, R2 G1
+  // Each pick with its team's seed; beside a wrong pick, who won.
+  EXPECT_EQ(count(html,
+                  "&#10003; <span class=\"seed\"><span class=\"sr\">seed </span>1</span>Duke "
+                  "1<span class=\"sr\"> (correct)"),
+            2u * 2);  // R1 G1, R2 G1
+  EXPECT_EQ(count(html,
+                  "&#10007; <span class=\"seed\"><span class=\"sr\">seed </span>16</span>Duke "
+                  "2<span class=\"sr\"> (wrong)</span>"
+                  "<span class=\"really\">Duke 1 won</span></div>"),
+            2u);  // R1 G1
   EXPECT_EQ(count(html, "(correct)</span>"), 2u * 33);
   EXPECT_EQ(count(html, "(wrong)</span>"), 2u * 33);
   EXPECT_EQ(count(html, "(out)</span></div>"), 2u * 30);
@@ -140,7 +149,9 @@ TEST(StandingsPage, SaysWhoToRootForAndWhatEachNeeds) {
   const std::string html =
       render_standings_page(pool.outlook, pool.results, pool.players, "Saturday, 22 March 2025");
   EXPECT_NE(html.find("<h2>Who to root for</h2>"), std::string::npos);
-  EXPECT_NE(html.find("<li>Ann needs Duke 3 to win EAST R2 G2</li>"), std::string::npos) << html;
+  EXPECT_NE(html.find("<li>Ann needs Duke 3 to beat Duke 5 (EAST, second round)</li>"),
+            std::string::npos)
+      << html;
   EXPECT_NE(html.find("<h3>EAST R2 G2: Duke 3 v Duke 5</h3>"), std::string::npos);
   EXPECT_NE(html.find("<li>Ann 50.0% \xE2\x86\x92 100.0% if Duke 3, out if Duke 5</li>"),
             std::string::npos);
@@ -186,20 +197,28 @@ TEST(StandingsPage, ResultsSayHowManyPickedEachTeam) {
   const std::string html = page();
   // EAST R1 G1: Duke 1 won; the two upper teams' pickers picked it, the two others Duke 2.
   EXPECT_NE(html.find("<div class=\"game\" title=\"EAST R1 G1\"><span class=\"sr\">EAST R1 G1: "
-                      "</span><span class=\"team won\"><span class=\"name\">Duke 1 &#10003;<span "
+                      "</span><span class=\"team won\"><span class=\"name\"><span "
+                      "class=\"seed\"><span class=\"sr\">seed </span>1</span>Duke 1 "
+                      "&#10003;<span "
                       "class=\"sr\"> won</span></span><span class=\"n\"><span class=\"sr\">, "
                       "picked by </span>2</span></span><span class=\"sr\"> v </span><span "
-                      "class=\"team lost\"><span class=\"name\">Duke 2<span class=\"sr\"> "
+                      "class=\"team lost\"><span class=\"name\"><span class=\"seed\"><span "
+                      "class=\"sr\">seed </span>16</span>Duke 2<span "
+                      "class=\"sr\"> "
                       "lost</span></span><span class=\"n\"><span class=\"sr\">, picked by "
                       "</span>2</span></span></div>"),
             std::string::npos);
-  // EAST R2 G2, not played yet: Duke 5 has both upper pickers, Duke 7 nobody; the games
-  // after it have no teams yet.
-  EXPECT_NE(html.find("<span class=\"team\"><span class=\"name\">Duke 5</span><span class=\"n\">"
-                      "<span class=\"sr\">, picked by </span>2</span></span><span class=\"sr\"> v "
-                      "</span><span class=\"team\"><span class=\"name\">Duke 7</span><span "
-                      "class=\"n\"><span class=\"sr\">, picked by </span>0</span></span>"),
-            std::string::npos);
+  // EAST R2 G2, not played yet: Duke 5 (seed 5) has both upper pickers, Duke 7 (seed 4)
+  // nobody; the games after it have no teams yet.
+  EXPECT_NE(
+      html.find("<span class=\"team\"><span class=\"name\"><span class=\"seed\"><span "
+                "class=\"sr\">seed </span>5</span>Duke 5</span>"
+                "<span class=\"n\"><span class=\"sr\">, picked by </span>2</span></span><span "
+                "class=\"sr\"> v </span><span class=\"team\"><span class=\"name\"><span "
+                "class=\"seed\"><span class=\"sr\">seed </span>"
+                "4</span>Duke 7</span><span "
+                "class=\"n\"><span class=\"sr\">, picked by </span>0</span></span>"),
+      std::string::npos);
   EXPECT_NE(html.find("<div class=\"game\" title=\"FINAL\"><span class=\"sr\">FINAL: </span><span "
                       "class=\"team tbd\">"),
             std::string::npos);
@@ -239,7 +258,21 @@ TEST(StandingsPage, AfterTheFinalTheHeadlineNamesTheChampionAndThePoolsWinners) 
               std::string::npos);
     EXPECT_NE(html.find("<p class=\"champion\">Champion: <strong>Duke 1</strong></p>"),
               std::string::npos);
+    // The final ranking: what was still possible gives way to the points alone.
+    EXPECT_NE(html.find("<h2 id=\"ranking\">Final ranking</h2>"), std::string::npos);
+    for (const char* gone : {"Max possible", "Can finish first", "Share of outcomes"})
+      EXPECT_EQ(html.find(gone), std::string::npos) << gone;
+    EXPECT_NE(html.find("<td class=\"num\">34</td></tr>"), std::string::npos);
   }
+  // Before it, the columns are there, and an estimated share below 0.1% takes no "about".
+  Pool pool = make_pool();
+  pool.outlook.win_share_exact = false;
+  pool.outlook.players[0].win_share = 0.0001;
+  const std::string before =
+      render_standings_page(pool.outlook, pool.results, pool.players, "Monday, 7 April 2025");
+  EXPECT_NE(before.find("<th scope=\"col\" class=\"num\">Max possible</th>"), std::string::npos);
+  EXPECT_NE(before.find("<td class=\"num\">&lt; 0.1%</td>"), std::string::npos);
+  EXPECT_NE(before.find("<td class=\"num\">&asymp; 50.0%</td>"), std::string::npos);
 }
 
 }  // namespace

@@ -313,6 +313,20 @@ TEST(CommandSafetyE2e, ThePageTakesNoFileTheReadmeCallsThePools) {
     EXPECT_TRUE(S_ISCHR(device.st_mode));
     fs::remove(pool / "device.html");
   }
+  // The standard output by its device's name, into a pipe, is that pipe: said as such.
+  const fs::path said = pool.parent_path() / "piped.out";
+  ASSERT_EQ(std::system(("cd '" + pool.string() +
+                         "' && '" BRACKIVO_BINARY
+                         "' standings --html -o /dev/stdout </dev/null 2>&1 | cat >'" +
+                         said.string() + "'")
+                            .c_str()),
+            0);
+  const std::string piped = file_bytes(said);
+  fs::remove(said);
+  EXPECT_NE(piped.find("-o /dev/stdout: that is a pipe (FIFO), not a plain file"),
+            std::string::npos)
+      << piped;
+  EXPECT_EQ(piped.find("Folder not found"), std::string::npos) << piped;
   EXPECT_EQ(contents(pool), before);
   struct stat st;
   ASSERT_EQ(::lstat((pool / "pipe.html").c_str(), &st), 0);
@@ -368,11 +382,12 @@ TEST(CommandSafetyE2e, WhatIsNoDataFileIsRefusedWithItsNameAndLine) {
     EXPECT_EQ(contents(pool), before);
   }
 
-  // A data file that is a folder is said to be one, by every command that reads it.
+  // A data file that is a folder is said to be one, by every command that reads it and by the
+  // full-screen program, which does not start on it.
   put_file(pool / kResultsFile, first_round_results());
   fs::remove(pool / kPlayersFile);
   fs::create_directory(pool / kPlayersFile);
-  for (const char* command : {"export --csv", "export --json", "standings"}) {
+  for (const char* command : {"export --csv", "export --json", "standings", ""}) {
     SCOPED_TRACE(command);
     CommandRun r = run(pool, command);
     EXPECT_EQ(r.status, 1);

@@ -569,7 +569,11 @@ class StandingsPageE2e : public StandingsE2e {
         EXPECT_EQ(row[0], std::to_string(w.rank)) << name;
         EXPECT_EQ(row[1], name);
         EXPECT_EQ(row[3], std::to_string(w.points)) << name;
-        EXPECT_EQ(row[4], std::to_string(w.max_possible)) << name;
+        // After the final the ranking is the points alone.
+        if (want.undecided_games > 0)
+          EXPECT_EQ(row[4], std::to_string(w.max_possible)) << name;
+        else
+          EXPECT_EQ(row.size(), 4u) << name;
       }
       EXPECT_EQ(seen["players"], 12);
       EXPECT_TRUE(fs::exists(out / (stage + "-" + width + ".png")));

@@ -14,6 +14,7 @@
 
 #include "platform/machine.h"
 #include "platform/scripted_console.h"
+#include "ui/screen_display.h"
 #include "ui/screen_library.h"
 #include "ui/text_screen.h"
 

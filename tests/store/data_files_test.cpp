@@ -7,13 +7,16 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 
 #include "model/scoring.h"
 #include "platform/dos_files.h"
 #include "store/bracket_places.h"
 #include "store/history.h"
+#include "store/own_teams.h"
 #include "store/pool.h"
 #include "store/pool_lock.h"
+#include "store/region_names_file.h"
 #include "store/score_file.h"
 #include "support/test_pc.h"
 
@@ -492,6 +495,48 @@ TEST(DataFiles, ALinkedDataFileIsUpdatedAtItsTarget) {
   }
   EXPECT_EQ(read_players()->size(), 2u);
   EXPECT_FALSE(fs::exists("shared/PIKRAPLY.TMP"));
+}
+
+// A link is written through only to a file that reads as that kind of data file: the
+// full-screen program's saves, which read leniently, never rewrite a password file that a
+// data file's name was made to point at.
+TEST(DataFiles, NoSaveWritesThroughALinkToAFileOfAnotherKind) {
+  TempFolder folder;
+  const std::string passwd = "root:x:0:0:root:/root:/bin/bash\n";
+  write_file_bytes("passwd", passwd);
+  struct Case {
+    const char* file;
+    std::function<SaveStatus()> save;
+  } cases[] = {
+      {kResultsFile,
+       [] {
+         BracketSlots table;
+         return save_results(table);
+       }},
+      {kPlayersFile, [] { return save_player_bracket(sample_bracket("Bob")); }},
+      {kOwnTeamsFile, [] { return save_own_teams({"Omaha"}); }},
+      {kRegionNamesFile,
+       [] {
+         RegionNames names;
+         names.real[1] = "South";
+         return save_region_names(names);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    fs::create_symlink("passwd", c.file);
+    SaveStatus status = c.save();
+    EXPECT_FALSE(status.ok);
+    EXPECT_TRUE(fs::is_symlink(c.file));
+    EXPECT_EQ(read_file_bytes("passwd"), passwd);
+    fs::remove(c.file);
+  }
+  // A link to a file of its kind is written through as ever.
+  write_file_bytes("teams.dat", "Troy\r\n");
+  fs::create_symlink("teams.dat", kOwnTeamsFile);
+  ASSERT_TRUE(save_own_teams({"Troy", "Omaha"}));
+  EXPECT_TRUE(fs::is_symlink(kOwnTeamsFile));
+  EXPECT_EQ(read_file_bytes("teams.dat"), "Troy\r\nOmaha\r\n");
 }
 
 TEST(DataFiles, AFileReplacedSinceItWasReadIsNotOverwritten) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/test_pc.h"
+#include "ui/line_editor.h"
 #include "ui/system_services.h"
 #include "ui/text_screen.h"
 

@@ -5,6 +5,7 @@
 
 #include "screen_source.h"
 #include "support/test_pc.h"
+#include "ui/screen_display.h"
 #include "ui/screen_library.h"
 
 namespace brackivo {

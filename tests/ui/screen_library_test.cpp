@@ -7,6 +7,7 @@
 
 #include "screen_source.h"
 #include "support/test_pc.h"
+#include "ui/screen_display.h"
 #include "ui/text_screen.h"
 
 namespace brackivo {

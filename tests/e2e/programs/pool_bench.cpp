@@ -233,7 +233,7 @@ int bench_program(int runs) {
     doors_ms += k / 44.0 * 65536.0 / 1193182.0 * 1000.0;
   std::printf(
       "Start-up to the title screen: median %.1f ms over %d runs; the title's door effect "
-      "itself takes %.1f ms, a trivial ncurses menu's first screen %.1f ms, "
+      "itself takes %.1f ms, a plain ncurses menu's first screen %.1f ms, "
       "first output after %.1f ms: the program's own share is %.1f ms\n",
       median(to_title), runs, doors_ms, median(bare), median(to_output),
       median(to_title) - doors_ms);
@@ -263,7 +263,7 @@ int bench_program(int runs) {
   std::vector<Baseline> baselines;
   LaunchOptions trivial;
   trivial.path = NCURSES_MENU;
-  baselines.push_back({"a trivial ncurses menu", trivial, "Menu item 5"});
+  baselines.push_back({"a plain ncurses menu", trivial, "Menu item 5"});
   if (fs::exists("/usr/bin/dialog")) {
     LaunchOptions dialog;
     dialog.path = "/usr/bin/dialog";
