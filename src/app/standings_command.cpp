@@ -108,6 +108,13 @@ int run_standings_command(int argc, char** argv) {
                      "write the page to FILE (a plain file or a new name; - is standard output)")
           ->type_name("FILE");
   output_option->needs(html_flag);
+  std::string title_text;
+  auto* title_option =
+      app.add_option("--title", title_text,
+                     "the pool's name at the head of the page (instead of BRACKIVO.CNF's "
+                     "TITLE= line)")
+          ->type_name("NAME");
+  title_option->needs(html_flag);
   csv_flag->excludes(json_flag)->excludes(html_flag);
   json_flag->excludes(html_flag);
   if (auto status = parse_command_line(app, argc, argv)) return *status;
@@ -145,9 +152,9 @@ int run_standings_command(int argc, char** argv) {
     return compute_outlook(pool.results, pool.players, &progress, chances);
   }();
   if (html) {
-    std::string page =
-        render_standings_page(outlook, pool.results, pool.players,
-                              local_time_text(std::time(nullptr), "%Y-%m-%d %H:%M"), pool.regions);
+    std::string page = render_standings_page(
+        outlook, pool.results, pool.players, local_time_text(std::time(nullptr), "%Y-%m-%d %H:%M"),
+        pool.regions, title_option->count() ? title_text : cp437_to_utf8(pool.title));
     if (output.empty()) {
       std::cout << page << std::flush;
     } else {
@@ -155,7 +162,7 @@ int run_standings_command(int argc, char** argv) {
       // taken for a leftover and replaced.
       std::string temp = "." + std::filesystem::path(output).filename().string() + "." +
                          std::to_string(getpid()) + ".tmp";
-      if (SaveStatus saved = write_file_atomically(output, page, temp); !saved)
+      if (SaveStatus saved = write_file_atomically(pool_path(output), page, temp); !saved)
         return command_failure("standings", "cannot write " + output + ": " + saved.message);
     }
   } else if (csv) {

@@ -417,7 +417,7 @@ std::string who_to_root_for(const PoolOutlook& outlook, const RegionNames& names
 
 std::string render_standings_page(const PoolOutlook& outlook, const BracketSlots& results,
                                   const std::vector<PlayerRecord>& players, const std::string& when,
-                                  const RegionNames& names) {
+                                  const RegionNames& names, const std::string& title) {
   const std::set<std::string> out = teams_out(results);
   const std::set<std::string> field = field_teams(results);
   const PickCounts counts = count_picks(players);
@@ -447,10 +447,13 @@ std::string render_standings_page(const PoolOutlook& outlook, const BracketSlots
   std::string html =
       "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">\n"
       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-      "<title>Pool standings</title>\n<style>";
+      "<title>" +
+      (title.empty() ? std::string("Pool standings") : escape(title) + " &ndash; standings") +
+      "</title>\n<style>";
   html += kStyle;
-  html += "</style></head><body>\n<header id=\"top\"><h1>Pool standings</h1>\n<p class=\"meta\">" +
-          escape(when) + ". " + escape(round_reached(results));
+  html += "</style></head><body>\n<header id=\"top\"><h1>" +
+          (title.empty() ? std::string("Pool standings") : escape(title)) +
+          "</h1>\n<p class=\"meta\">" + escape(when) + ". " + escape(round_reached(results));
   if (outlook.undecided_games > 0)
     html += " " + std::to_string(outlook.undecided_games) +
             (outlook.undecided_games == 1 ? " game" : " games") + " to play.";

@@ -9,6 +9,7 @@
 #include "net/entry_pages.h"
 #include "net/secrets.h"
 #include "outlook/outlook.h"
+#include "platform/cp437.h"
 #include "platform/dos_files.h"
 #include "platform/file_layer.h"
 #include "platform/text_helpers.h"
@@ -41,9 +42,9 @@ std::string made_page(std::string& policy) {
     html = message_page("Standings", "No player has entered a bracket.");
   } else {
     const PoolOutlook outlook = compute_outlook(pool.results, pool.players);
-    html =
-        render_standings_page(outlook, pool.results, pool.players,
-                              local_time_text(std::time(nullptr), "%Y-%m-%d %H:%M"), pool.regions);
+    html = render_standings_page(outlook, pool.results, pool.players,
+                                 local_time_text(std::time(nullptr), "%Y-%m-%d %H:%M"),
+                                 pool.regions, cp437_to_utf8(pool.title));
   }
   policy = policy_with_style(inline_style(html));
   return html;

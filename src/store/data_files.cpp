@@ -835,15 +835,27 @@ CheckedRead read_values_checked(DataKind kind, std::vector<std::string>& values,
   return read;
 }
 
-CheckedRead read_configuration_checked(std::string& suffix) {
+std::optional<std::string> pool_title_line(const std::string& line) {
+  const std::string text = trim_blanks(line);
+  if (text.size() < 6 || upper_case(text.substr(0, 6)) != "TITLE=") return std::nullopt;
+  std::string title = trim_blanks(text.substr(6));
+  if (title.size() > kPoolTitleWidth) title = trim_blanks(title.substr(0, kPoolTitleWidth));
+  return title;
+}
+
+CheckedRead read_configuration_checked(std::string& suffix, std::string* title) {
   std::vector<std::string> values;
   CheckedRead read;
   int error = 0;
+  if (title) title->clear();
+  // The settings are a few lines; what stands beyond the first 64 is no setting.
   ReadOutcome outcome = scan_lines(
       kConfigFile,
       [&](const std::string& line, const LineFacts&) {
         values.push_back(trim_blanks(line));
-        return false;
+        if (title)
+          if (auto named = pool_title_line(line)) *title = *named;
+        return title != nullptr && values.size() < 64;
       },
       &read.identity, &error);
   if (outcome == ReadOutcome::kUnreadable) {

@@ -150,9 +150,14 @@ std::string unreadable_data_file();
 // shape; `values` gets its lines less their outer blanks when nothing is wrong.
 CheckedRead read_values_checked(DataKind kind, std::vector<std::string>& values,
                                 const std::string& path);
-// BRACKIVO.CNF as the commands read it: the printer-line suffix, and a file that is there but
-// cannot be read is a problem.
-CheckedRead read_configuration_checked(std::string& suffix);
+// BRACKIVO.CNF as the commands read it: the printer-line suffix (its first line), the pool's
+// title (a line `TITLE=NAME`, "" without one), and a file that is there but cannot be read
+// is a problem.
+CheckedRead read_configuration_checked(std::string& suffix, std::string* title = nullptr);
+// The NAME of a `TITLE=NAME` line of BRACKIVO.CNF (any letter case for TITLE, outer blanks
+// off, at most kPoolTitleWidth characters kept); nullopt for any other line.
+std::optional<std::string> pool_title_line(const std::string& line);
+inline constexpr size_t kPoolTitleWidth = 60;
 
 // The names of the first `limit` records (each trimmed).
 std::vector<std::string> read_player_names(int limit = kMaxPlayers);

@@ -22,7 +22,7 @@ void load_settings_and_results(Pool& pool) {
 }
 
 std::string side_files_problem(Pool& pool) {
-  if (CheckedRead read = read_configuration_checked(pool.printer_line_suffix);
+  if (CheckedRead read = read_configuration_checked(pool.printer_line_suffix, &pool.title);
       !read.problem.empty())
     return read.problem;
   if (CheckedRead read = read_region_names(pool.regions); !read.problem.empty())

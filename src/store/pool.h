@@ -23,6 +23,7 @@ struct Pool {
   RegionNames regions;                 // REGIONS.DAT: the regions' real names, if any
   std::vector<std::string> own_teams;  // TEAMS.DAT: team names beyond the catalogue
   std::string printer_line_suffix;     // from BRACKIVO.CNF: "\r\n" for LASERJET, else ""
+  std::string title;                   // from BRACKIVO.CNF's TITLE= line, "" without one
   // Every record of PIKRAPLY.DAT as load_pool read it. The dialogs read the file afresh
   // each time and leave this alone.
   std::vector<PlayerRecord> players;

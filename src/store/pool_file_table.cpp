@@ -62,7 +62,9 @@ constexpr PoolFile kTable[] = {
      "a plain file, never a link or a folder", "nothing: it holds no data"},
     {kConfigFile, PoolFileRole::kSettings, DataKind::kResults, "",
      "the printed sheets' line ends, at start-up and by every command",
-     "only its first line counts; an unreadable file is an error", "by hand"},
+     "its first line for the printer, a line TITLE=NAME for the pool's name on the page; an "
+     "unreadable file is an error",
+     "by hand"},
     {kScreenLibraryFile, PoolFileRole::kScreens, DataKind::kResults, "", "the full-screen program",
      "its own format: a library without a main menu stops the program", "the installed copy"},
     {kDefaultPrinterFile, PoolFileRole::kPrinted, DataKind::kResults, "",

@@ -18,6 +18,7 @@
 #include "store/data_files.h"
 #include "store/field_journal.h"
 #include "store/own_teams.h"
+#include "store/pool.h"
 #include "store/pool_lock.h"
 #include "store/region_names_file.h"
 #include "support/command_run.h"
@@ -121,7 +122,7 @@ TEST(FieldCommands, AFileWithProblemsListsThemAllAndWritesNothing) {
             "bad.csv:34: column Team: \"Auburn\" is on row 2 too\n"
             "brackivo field: nothing was written (2 problems)\n");
   for (const char* file : {kResultsFile, kOwnTeamsFile, kRegionNamesFile})
-    EXPECT_FALSE(fs::exists(file)) << file;
+    EXPECT_FALSE(fs::exists(pool_path(file))) << file;
 
   // Fixed, the typo is saved as a new team, and said beside the built-in name it is near.
   text.replace(text.find("North Carolna"), 13, "N Carolina");
@@ -169,7 +170,7 @@ TEST(FieldCommands, AFullDiskMidwayPutsBackWhatWasSavedAndSaysWhatIsTrue) {
             "brackivo field: PIKRATMS.DAT was not saved: Disk full; TEAMS.DAT and REGIONS.DAT, "
             "saved before, are put back: the pool is as it was\n");
   EXPECT_TRUE(unchanged());
-  EXPECT_FALSE(fs::exists(kFieldJournalFile));
+  EXPECT_FALSE(fs::exists(pool_path(kFieldJournalFile)));
 
   // Nothing more can be written after the teams file: the journal stays, every reader reads
   // the older set through it, and the next writer puts the files back.
@@ -185,7 +186,7 @@ TEST(FieldCommands, AFullDiskMidwayPutsBackWhatWasSavedAndSaysWhatIsTrue) {
             std::string::npos)
       << full.err;
   EXPECT_NE(read_file_bytes(kOwnTeamsFile), before[kOwnTeamsFile]);
-  EXPECT_TRUE(fs::exists(kFieldJournalFile));
+  EXPECT_TRUE(fs::exists(pool_path(kFieldJournalFile)));
   CommandRun listed = run(run_teams_command, {"teams"});
   EXPECT_NE(listed.out.find("Qwerty\n"), std::string::npos) << listed.out;
   EXPECT_EQ(listed.out.find("Troy\n"), std::string::npos) << listed.out;
@@ -196,7 +197,7 @@ TEST(FieldCommands, AFullDiskMidwayPutsBackWhatWasSavedAndSaysWhatIsTrue) {
                           "finish"),
             std::string::npos)
       << next.err;
-  EXPECT_FALSE(fs::exists(kFieldJournalFile));
+  EXPECT_FALSE(fs::exists(pool_path(kFieldJournalFile)));
   EXPECT_EQ(read_file_bytes(kOwnTeamsFile), before[kOwnTeamsFile] + "Zyzzyva\r\n");
   EXPECT_EQ(read_file_bytes(kResultsFile), before[kResultsFile]);
 }
@@ -274,12 +275,12 @@ TEST(TeamsCommand, ThePoolsOwnTeamsAreListedAddedAndRemovedWithTheReasonsForRefu
             "brackivo teams: \"Iowa\" is a built-in team, which stays\n"
             "brackivo teams: nothing was changed\n");
 
-  fs::remove(kPlayersFile);
-  fs::remove(kResultsFile);
+  fs::remove(pool_path(kPlayersFile));
+  fs::remove(pool_path(kResultsFile));
   ASSERT_EQ(run(run_teams_command, {"teams", "remove", "zags"}).status, 0);
   EXPECT_EQ(read_file_bytes(kOwnTeamsFile), "Omaha\r\n");
   ASSERT_EQ(run(run_teams_command, {"teams", "remove", "Omaha"}).status, 0);
-  EXPECT_FALSE(fs::exists(kOwnTeamsFile));
+  EXPECT_FALSE(fs::exists(pool_path(kOwnTeamsFile)));
   EXPECT_EQ(run(run_teams_command, {"teams", "add"}).status, 2);
 }
 
@@ -485,6 +486,20 @@ TEST(RealSeason, TheFieldFileGoesToStandingsAndThePageInTheRealRegionsNames) {
   }
   CommandRun page = run(run_standings_command, {"standings", "--html"});
   EXPECT_NE(page.out.find("<h3>Midwest</h3>"), std::string::npos);
+  EXPECT_NE(page.out.find("<h1>Pool standings</h1>"), std::string::npos);
+  // The pool's name from BRACKIVO.CNF, beside the printer's line that stays the first; the
+  // command line's name before it.
+  write_file_bytes(kConfigFile, "LASERJET\r\ntitle= Office Pool \x84 2025 \r\n");
+  page = run(run_standings_command, {"standings", "--html"});
+  EXPECT_NE(page.out.find("<title>Office Pool \xC3\xA4 2025 &ndash; standings</title>"),
+            std::string::npos);
+  EXPECT_NE(page.out.find("<h1>Office Pool \xC3\xA4 2025</h1>"), std::string::npos);
+  page = run(run_standings_command, {"standings", "--html", "--title", "Ann & Bo's <pool>"});
+  EXPECT_NE(page.out.find("<h1>Ann &amp; Bo&#39;s &lt;pool&gt;</h1>"), std::string::npos);
+  EXPECT_EQ(run(run_standings_command, {"standings", "--title", "X"}).status, 2);
+  Pool settings;
+  ASSERT_EQ(load_pool(settings, false).problem, "");
+  EXPECT_EQ(settings.printer_line_suffix, "\r\n");
   EXPECT_NE(page.out.find("SEMI East-Midwest"), std::string::npos);
 }
 
