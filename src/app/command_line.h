@@ -14,8 +14,9 @@
 namespace brackivo {
 
 // Parses the command's arguments (argv[0] is the command's name), with the option every
-// command has: -C DIR, the pool folder to work on (the current directory without it; the
-// files named on the command line are still found from the current directory). nullopt: go
+// command has: -C DIR, the pool folder to work on (the current directory without it), as if
+// the command were started there: the relative paths on its command line are taken there
+// too. nullopt: go
 // on, the pool folder installed in the file layer; otherwise the exit status, after the help
 // (standard output), the usage error and the help (standard error) or the one line that says
 // DIR is no folder (status 1) were printed.

@@ -46,7 +46,7 @@ std::string field_problem(const Pool& pool, const PoolReading& reading) {
 
 std::string pool_file_at(const std::string& path) {
   // Where the path leads: the last link's target, which need not exist yet.
-  const std::string target = link_target(path);
+  const std::string target = link_target(pool_path(path));
   const size_t slash = target.rfind('/');
   const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
   const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
@@ -63,7 +63,7 @@ std::string pool_file_at(const std::string& path) {
   }
   // A second name (a hard link) of a pool file, or a link to one by a way realpath did not see.
   struct stat st;
-  if (::stat(path.c_str(), &st) != 0) return {};
+  if (::stat(pool_path(path).c_str(), &st) != 0) return {};
   for (const char* name : kPoolFiles) {
     struct stat owned;
     if (::stat(pool_path(name).c_str(), &owned) == 0 && same_file(st, owned)) return name;
@@ -78,7 +78,7 @@ std::string pool_file_at(const std::string& path) {
 
 std::string not_a_plain_file(const std::string& path) {
   struct stat st;
-  if (::stat(path.c_str(), &st) != 0) return {};
+  if (::stat(pool_path(path).c_str(), &st) != 0) return {};
   if (S_ISREG(st.st_mode)) return {};
   if (S_ISDIR(st.st_mode)) return "a folder";
   if (S_ISFIFO(st.st_mode)) return "a pipe (FIFO)";

@@ -10,6 +10,7 @@ namespace brackivo {
 // Empty when PIKRATMS.DAT was read (load_pool) with all 64 teams of the field, else why not.
 std::string field_problem(const Pool& pool, const PoolReading& reading);
 
+// A relative path is taken in the pool folder, as the command writes it.
 // Empty when a command may write `path`; else which of the pool's own files it is (any file
 // of the table of the pool's files, store/pool_file_table.h, or anything in history/), found by
 // what the path leads to (links followed, any spelling of the folder) and by the file it names when

@@ -162,7 +162,7 @@ int run_standings_command(int argc, char** argv) {
       // taken for a leftover and replaced.
       std::string temp = "." + std::filesystem::path(output).filename().string() + "." +
                          std::to_string(getpid()) + ".tmp";
-      if (SaveStatus saved = write_file_atomically(output, page, temp); !saved)
+      if (SaveStatus saved = write_file_atomically(pool_path(output), page, temp); !saved)
         return command_failure("standings", "cannot write " + output + ": " + saved.message);
     }
   } else if (csv) {

@@ -1,6 +1,7 @@
 #pragma once
-// The file services of the emulated PC, on the current directory (the pool folder), and
-// the crash-safe rewrite every data file goes through.
+// The file services of the emulated PC, on the paths they are given (a pool file's path is
+// its name joined with the pool folder, pool_path in platform/file_layer.h), and the
+// crash-safe rewrite every data file goes through.
 
 #include <cstdint>
 #include <optional>

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/file_layer.h"
+
 namespace brackivo {
 
 namespace {
@@ -35,7 +37,7 @@ std::string too_big(const std::string& path, const std::string& what_limit) {
 InputFile read_input_file(const std::string& path, size_t limit, const std::string& what_limit) {
   InputFile file;
   // Not blocking: opening a FIFO no one writes to returns at once, to be refused below.
-  Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  Descriptor fd(::open(pool_path(path).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (fd.get() < 0) {
     file.error = "cannot read " + path + ": " + std::strerror(errno);
     return file;

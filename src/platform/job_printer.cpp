@@ -108,6 +108,9 @@ class JobPrinter::PrinterCommand {
     // The command must not write over the full-screen display.
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    // The command works in the pool folder, as the program does.
+    const std::string& folder = file_layer().pool_folder;
+    if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
     posix_spawnattr_t attr;
     posix_spawnattr_init(&attr);
     sigset_t none, defaults;
@@ -207,7 +210,6 @@ JobPrinter::JobPrinter(std::string destination) {
     if (command_.find_first_not_of(" \t") == std::string::npos) command_ = " ";
   } else {
     path_ = destination.empty() ? kDefaultPrinterFile : destination;
-    in_pool_ = destination.empty();
   }
 }
 
@@ -237,7 +239,8 @@ void JobPrinter::begin_job() {
   // at its first byte; the bytes themselves are appended only when the job is whole.
   // Non-blocking, so that a FIFO nobody reads or a device that is not ready cannot hold the
   // program at the open or at a write.
-  const std::string where = in_pool_ ? pool_path(path_) : path_;
+  // A file named without a folder is in the pool folder, where the program works.
+  const std::string where = pool_path(path_);
   fd_ = ::open(where.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK,
                0666);
   if (fd_ < 0) {

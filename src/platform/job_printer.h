@@ -2,10 +2,11 @@
 // The printer of the real program: each job is kept whole in memory while the program
 // makes it and delivered at its end, byte for byte, to the destination named by the
 // environment variable BRACKIVO_PRINTER:
-//   unset or empty   appended to LPT1.PRN in the current directory (the pool folder)
+//   unset or empty   appended to LPT1.PRN in the pool folder
 //   "|command"       the command run once per job through /bin/sh -c, the job on its
 //                    standard input (its own output is discarded)
-//   anything else    a file or device the job is appended to
+//   anything else    a file or device the job is appended to (a relative name is taken in
+//                    the pool folder, where the command runs too)
 // A job that fails delivers nothing: a file gets the whole job or none of it, and a
 // command that cannot start or exits non-zero fails the job.
 // Nothing blocks the program: the file or device is opened and written without blocking
@@ -57,9 +58,8 @@ class JobPrinter : public Printer {
   bool wait_for_job(int fd, short events);
   void fail(std::string why);
 
-  std::string path_;      // the file or device, when not a command
-  bool in_pool_ = false;  // path_ is the default file, in the pool folder
-  std::string command_;   // the command line, when a pipe
+  std::string path_;     // the file or device, when not a command
+  std::string command_;  // the command line, when a pipe
   std::string job_;
   int fd_ = -1;  // the file opened at begin_job
   bool open_ = false;

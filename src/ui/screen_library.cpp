@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/file_layer.h"
 #include "platform/machine.h"
 #include "platform/screen_format.h"
 #include "ui/keyboard_mouse.h"
@@ -31,12 +32,14 @@ namespace brackivo {
 
 namespace {
 
-// A library file opened for reading, closed when it goes out of scope.
+// A library file opened for reading (a name without a folder in the pool folder), closed
+// when it goes out of scope.
 class LibraryFile {
  public:
   explicit LibraryFile(const std::string& name) {
+    const std::string path = pool_path(name);
     do {
-      fd_ = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+      fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     } while (fd_ < 0 && errno == EINTR);
     struct stat st;
     if (fd_ >= 0 && (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))) close();
@@ -182,7 +185,7 @@ std::string find_screen_library(const std::string& name, const std::string& prog
   namespace fs = std::filesystem;
   std::error_code ec;
   auto usable = [&](const fs::path& p) { return fs::is_regular_file(p, ec); };
-  if (usable(name)) return name;
+  if (usable(pool_path(name))) return name;
   if (!program_path.empty()) {
     fs::path beside = fs::path(program_path).parent_path() / name;
     if (program_path.find('/') == std::string::npos) {

@@ -19,7 +19,7 @@ ScreenError display_library_screen(std::string& library, const std::string& scre
 // screen shows and do not look at the outcome.
 void show_library_screen(std::string& library, const std::string& screen);
 
-// Where the program finds the library: the current directory first, then the copy
+// Where the program finds the library: the pool folder first, then the copy
 // installed with the program. Returns the path to use, or "" when there is none.
 std::string find_screen_library(const std::string& name, const std::string& program_path);
 

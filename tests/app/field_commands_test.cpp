@@ -122,7 +122,7 @@ TEST(FieldCommands, AFileWithProblemsListsThemAllAndWritesNothing) {
             "bad.csv:34: column Team: \"Auburn\" is on row 2 too\n"
             "brackivo field: nothing was written (2 problems)\n");
   for (const char* file : {kResultsFile, kOwnTeamsFile, kRegionNamesFile})
-    EXPECT_FALSE(fs::exists(file)) << file;
+    EXPECT_FALSE(fs::exists(pool_path(file))) << file;
 
   // Fixed, the typo is saved as a new team, and said beside the built-in name it is near.
   text.replace(text.find("North Carolna"), 13, "N Carolina");
@@ -170,7 +170,7 @@ TEST(FieldCommands, AFullDiskMidwayPutsBackWhatWasSavedAndSaysWhatIsTrue) {
             "brackivo field: PIKRATMS.DAT was not saved: Disk full; TEAMS.DAT and REGIONS.DAT, "
             "saved before, are put back: the pool is as it was\n");
   EXPECT_TRUE(unchanged());
-  EXPECT_FALSE(fs::exists(kFieldJournalFile));
+  EXPECT_FALSE(fs::exists(pool_path(kFieldJournalFile)));
 
   // Nothing more can be written after the teams file: the journal stays, every reader reads
   // the older set through it, and the next writer puts the files back.
@@ -186,7 +186,7 @@ TEST(FieldCommands, AFullDiskMidwayPutsBackWhatWasSavedAndSaysWhatIsTrue) {
             std::string::npos)
       << full.err;
   EXPECT_NE(read_file_bytes(kOwnTeamsFile), before[kOwnTeamsFile]);
-  EXPECT_TRUE(fs::exists(kFieldJournalFile));
+  EXPECT_TRUE(fs::exists(pool_path(kFieldJournalFile)));
   CommandRun listed = run(run_teams_command, {"teams"});
   EXPECT_NE(listed.out.find("Qwerty\n"), std::string::npos) << listed.out;
   EXPECT_EQ(listed.out.find("Troy\n"), std::string::npos) << listed.out;
@@ -197,7 +197,7 @@ TEST(FieldCommands, AFullDiskMidwayPutsBackWhatWasSavedAndSaysWhatIsTrue) {
                           "finish"),
             std::string::npos)
       << next.err;
-  EXPECT_FALSE(fs::exists(kFieldJournalFile));
+  EXPECT_FALSE(fs::exists(pool_path(kFieldJournalFile)));
   EXPECT_EQ(read_file_bytes(kOwnTeamsFile), before[kOwnTeamsFile] + "Zyzzyva\r\n");
   EXPECT_EQ(read_file_bytes(kResultsFile), before[kResultsFile]);
 }
@@ -275,12 +275,12 @@ TEST(TeamsCommand, ThePoolsOwnTeamsAreListedAddedAndRemovedWithTheReasonsForRefu
             "brackivo teams: \"Iowa\" is a built-in team, which stays\n"
             "brackivo teams: nothing was changed\n");
 
-  fs::remove(kPlayersFile);
-  fs::remove(kResultsFile);
+  fs::remove(pool_path(kPlayersFile));
+  fs::remove(pool_path(kResultsFile));
   ASSERT_EQ(run(run_teams_command, {"teams", "remove", "zags"}).status, 0);
   EXPECT_EQ(read_file_bytes(kOwnTeamsFile), "Omaha\r\n");
   ASSERT_EQ(run(run_teams_command, {"teams", "remove", "Omaha"}).status, 0);
-  EXPECT_FALSE(fs::exists(kOwnTeamsFile));
+  EXPECT_FALSE(fs::exists(pool_path(kOwnTeamsFile)));
   EXPECT_EQ(run(run_teams_command, {"teams", "add"}).status, 2);
 }
 

@@ -108,9 +108,9 @@ std::string windows_1252(const std::string& utf8) {
 }
 
 std::string zip_file(const testing::ZipEntries& entries, bool first_stored) {
-  EXPECT_TRUE(testing::write_zip("made.zip", entries, first_stored));
+  EXPECT_TRUE(testing::write_zip(pool_path("made.zip"), entries, first_stored));
   std::string bytes = read_file_bytes("made.zip");
-  std::filesystem::remove("made.zip");
+  std::filesystem::remove(pool_path("made.zip"));
   return bytes;
 }
 
@@ -151,7 +151,7 @@ TEST(FormKinds, EveryWayOfSavingTheFormGivesTheSamePlayersFile) {
   };
   std::string first;
   for (const Kind& kind : kinds) {
-    std::filesystem::remove(kPlayersFile);
+    std::filesystem::remove(pool_path(kPlayersFile));
     write_file_bytes(kind.file, kind.bytes);
     CommandRun run = testing::run_command(run_import_command, {"import", kind.file});
     ASSERT_EQ(run.status, 0) << kind.what << "\n" << run.err;

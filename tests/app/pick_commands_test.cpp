@@ -147,7 +147,7 @@ TEST(PickCommands, AFileWithAFaultWritesNothingAndListsEveryProblem) {
             "bad.csv:5: column FINAL: no team \"Duke\" in the field\n"
             "brackivo import: nothing was written (2 problems)\n");
   EXPECT_EQ(read_file_bytes(kPlayersFile), players);
-  EXPECT_FALSE(fs::exists(kPlayersTempFile));
+  EXPECT_FALSE(fs::exists(pool_path(kPlayersTempFile)));
 
   EXPECT_EQ(testing::run_command(run_import_command, {"import", "missing.csv"}).status, 1);
   EXPECT_EQ(testing::run_command(run_import_command, {"import"}).status, 2);
@@ -195,7 +195,7 @@ TEST(PickCommands, ImportWaitsForNoOneAndWritesNothingWhileThePoolIsOpen) {
               std::string::npos)
         << r.err;
     EXPECT_NE(r.err.find(h.says), std::string::npos) << h.holder << ": " << r.err;
-    EXPECT_FALSE(fs::exists(kPlayersFile));
+    EXPECT_FALSE(fs::exists(pool_path(kPlayersFile)));
   }
   EXPECT_EQ(testing::run_command(run_import_command, {"import", "one.csv"}).status, 0);
 }
@@ -218,7 +218,7 @@ TEST(PickCommands, ImportRefusesWhenThePlayersFileChangedSinceItWasRead) {
     FaultHookGuard meanwhile([&](FileStep step, const std::string& path) {
       if (step == FileStep::kOpen && path == pool_path(kPlayersFile) && !replaced) {
         write_file_bytes("THEIRS.TMP", theirs);
-        fs::rename("THEIRS.TMP", kPlayersFile);
+        fs::rename(pool_path("THEIRS.TMP"), pool_path(kPlayersFile));
         replaced = true;
       }
       return 0;
@@ -229,7 +229,7 @@ TEST(PickCommands, ImportRefusesWhenThePlayersFileChangedSinceItWasRead) {
     EXPECT_EQ(r.err, "brackivo import: File changed since read; PIKRAPLY.DAT is as it was\n");
   }
   EXPECT_EQ(read_file_bytes(kPlayersFile), theirs);
-  EXPECT_FALSE(fs::exists(kPlayersTempFile));
+  EXPECT_FALSE(fs::exists(pool_path(kPlayersTempFile)));
 
   CommandRun again = testing::run_command(run_import_command, {"import", "bob.csv"});
   ASSERT_EQ(again.status, 0) << again.err;
@@ -245,7 +245,7 @@ TEST(PickCommands, ExportWritesNoFile) {
   ASSERT_EQ(testing::run_command(run_import_command, {"import", "one.csv"}).status, 0);
   auto listing = [] {
     std::vector<std::pair<std::string, fs::file_time_type>> files;
-    for (const auto& e : fs::directory_iterator("."))
+    for (const auto& e : fs::directory_iterator(pool_path(".")))
       files.emplace_back(e.path().filename().string(), fs::last_write_time(e.path()));
     std::sort(files.begin(), files.end());
     return files;
@@ -260,7 +260,7 @@ TEST(PickCommands, ImportReadsOnlyARegularFileOfTheSizeAFormCanHave) {
   TempFolder folder;
   write_field();
   write_file_bytes("big.csv", "");
-  fs::resize_file("big.csv", (size_t(4) << 20) + 1);
+  fs::resize_file(pool_path("big.csv"), (size_t(4) << 20) + 1);
   write_file_bytes("old.xls", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + "rest");
   write_file_bytes("packed.zip", "PK\x03\x04 not really");
   struct Case {
@@ -278,7 +278,7 @@ TEST(PickCommands, ImportReadsOnlyARegularFileOfTheSizeAFormCanHave) {
     EXPECT_EQ(r.err.rfind("brackivo import: " + c.says, 0), 0u) << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
   }
-  EXPECT_FALSE(fs::exists(kPlayersFile));
+  EXPECT_FALSE(fs::exists(pool_path(kPlayersFile)));
 }
 
 // A cell of any length is quoted in a message by its first few dozen characters.

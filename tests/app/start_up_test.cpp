@@ -116,7 +116,7 @@ TEST_F(StartUp, ReadsTheFilesThenRunsTheMainMenuWithTheChosenColours) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("'") + c.command_line + "' " + (c.config ? c.config : "(none)"));
-    std::filesystem::remove(kConfigFile);
+    std::filesystem::remove(pool_path(kConfigFile));
     if (c.config) testing::write_file_bytes(kConfigFile, c.config);
     auto& printer = static_cast<MemoryPrinter&>(machine_->printer());
     printer.jobs.clear();

@@ -70,6 +70,7 @@ TEST(BashCompletion, OffersCommandsOptionsFilesAndVersions) {
   fs::create_directories(other / "history");
   const std::string other_version = "PIKRATMS.DAT.20261224T080000.000001Z";
   std::ofstream(other / "history" / other_version) << "Duke\r\n";
+  std::ofstream(other / "theirs.csv") << "Name\n";
 
   struct Case {
     std::string words;
@@ -90,6 +91,7 @@ TEST(BashCompletion, OffersCommandsOptionsFilesAndVersions) {
       {"brackivo template --", "--help "},
       {"brackivo standings -C ''", "history "},
       {"brackivo restore -C '" + other.string() + "' ''", other_version + " "},
+      {"brackivo import -C '" + other.string() + "' ''", "history theirs.csv "},
   };
   for (const Case& c : cases)
     EXPECT_EQ(offers(folder, c.words), c.offered) << c.words;

@@ -113,11 +113,11 @@ void kill_repeatedly(int worker, const fs::path& pool, int kills, const Files& o
     put_files(pool, old_set);
     const pid_t pid = ::fork();
     if (pid == 0) {
-      if (::chdir(pool.c_str()) != 0) _exit(127);
       const int null = ::open("/dev/null", O_WRONLY);
       ::dup2(null, 1);
       ::dup2(null, 2);
-      ::execl(BRACKIVO_BINARY, BRACKIVO_BINARY, "field", "import", "new.csv", (char*)nullptr);
+      ::execl(BRACKIVO_BINARY, BRACKIVO_BINARY, "field", "import", "new.csv", "-C", pool.c_str(),
+              (char*)nullptr);
       _exit(127);
     }
     if (pid < 0) {

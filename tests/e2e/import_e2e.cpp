@@ -226,10 +226,8 @@ TEST(ImportE2e, RecordsAreByteForByteWhatTheProgramWrites) {
     append_csv_row(form, cells);
   }
   write_bytes(imported / "picks.csv", form);
-  const fs::path here = fs::current_path();
-  fs::current_path(imported);
-  PlainRun run = run_without_terminal(BRACKIVO_BINARY, {"import", "picks.csv"});
-  fs::current_path(here);
+  PlainRun run =
+      run_without_terminal(BRACKIVO_BINARY, {"import", "picks.csv", "-C", imported.string()});
   ASSERT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.output;
   EXPECT_EQ(run.output,
             "brackivo import: picks.csv: row 3 (\"Ann Lee\"): an incomplete bracket, no pick for 2 "

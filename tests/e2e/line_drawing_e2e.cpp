@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 
 #include <csignal>
+#include <fstream>
+#include <string>
 
 #include "e2e/stress_menus.h"
 
@@ -41,6 +43,15 @@ std::string shift_without_enable(const std::string& out, size_t from) {
   return "";
 }
 
+// The state letter of /proc/PID/stat ('T' while stopped), or 0.
+char process_state(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  const size_t paren = line.rfind(')');
+  return paren != std::string::npos && paren + 2 < line.size() ? line[paren + 2] : 0;
+}
+
 class LineDrawingWithoutUtf8 : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(LineDrawingWithoutUtf8, TheSetIsChosenBeforeTheFirstShift) {
@@ -66,6 +77,9 @@ TEST(LineDrawingWithoutUtf8Stop, StopAndContinueGiveBackAndTakeTheTerminal) {
   p.kill(SIGTSTP);
   ASSERT_TRUE(p.wait_until([&] { return terminal_left_unrestored(p).empty(); }))
       << terminal_left_unrestored(p);
+  // The terminal is given back just before the program stops itself: a SIGCONT sent in
+  // between would come before the stop and leave it stopped for good.
+  ASSERT_TRUE(p.wait_until([&] { return process_state(p.pid()) == 'T'; }));
   const size_t stopped_at = p.output().size();
   p.kill(SIGCONT);
   ASSERT_TRUE(p.wait_until([&] { return p.alt_screen() && p.screen_contains(kMainMenuCaption); }))

@@ -1,6 +1,6 @@
 // Every command on a pool kept elsewhere (-C DIR), run from a folder that is no pool: it
-// says and writes exactly what it does when run in the pool's own folder, and leaves the
-// folder it was run from alone.
+// says and writes exactly what it does when run in the pool's own folder (the files named
+// on its command line found there too), and leaves the folder it was run from alone.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -105,10 +105,11 @@ TEST(PoolFolderOptionE2e, EveryCommandDoesWithTheOptionWhatItDoesInThePoolsFolde
       from_elsewhere = "restore " + first_version(there, "PIKRATMS.DAT");
     }
     if (command.find("FORM") != std::string::npos) {
-      // The form named on the command line is found from where the command runs.
+      // The form named on the command line is found in the pool folder, as if the command
+      // were started there.
       const std::string form = run_in(here, "template").out + "Pat\r\n";
       put_file(here / "form.csv", form);
-      put_file(elsewhere / "form.csv", form);
+      put_file(there / "form.csv", form);
       in_pool.replace(in_pool.find("FORM"), 4, "form.csv");
       from_elsewhere.replace(from_elsewhere.find("FORM"), 4, "form.csv");
     }
@@ -118,7 +119,7 @@ TEST(PoolFolderOptionE2e, EveryCommandDoesWithTheOptionWhatItDoesInThePoolsFolde
     EXPECT_EQ(without_moments(got.out), without_moments(expected.out));
     EXPECT_EQ(without_moments(got.err), without_moments(expected.err));
     fs::remove(here / "form.csv");
-    fs::remove(elsewhere / "form.csv");
+    fs::remove(there / "form.csv");
     EXPECT_EQ(contents(there), contents(here));
     EXPECT_TRUE(fs::is_empty(elsewhere));
   }
@@ -126,13 +127,14 @@ TEST(PoolFolderOptionE2e, EveryCommandDoesWithTheOptionWhatItDoesInThePoolsFolde
   EXPECT_TRUE(contents(there).count("TEAMS.DAT"));
   EXPECT_TRUE(contents(there).count("history/PIKRATMS.DAT version 1"));
 
-  // The page written with -o goes where the command runs, and still never over a pool file.
+  // The page written with -o goes to the pool folder too, and still never over a pool file.
   const CommandRun page =
       run_in(elsewhere, "standings --html -o page.html -C '" + there.string() + "'");
   EXPECT_EQ(page.status, 0) << page.err;
-  EXPECT_TRUE(fs::exists(elsewhere / "page.html"));
-  const CommandRun over = run_in(elsewhere, "standings --html -C '" + there.string() + "' -o '" +
-                                                (there / "PIKRAPLY.DAT").string() + "'");
+  EXPECT_TRUE(fs::exists(there / "page.html"));
+  EXPECT_TRUE(fs::is_empty(elsewhere));
+  const CommandRun over =
+      run_in(elsewhere, "standings --html -C '" + there.string() + "' -o PIKRAPLY.DAT");
   EXPECT_EQ(over.status, 2);
   EXPECT_NE(over.err.find("that is the pool's own PIKRAPLY.DAT"), std::string::npos) << over.err;
 }

@@ -55,13 +55,13 @@ class ServeE2e : public ::testing::Test {
     port_ = free_port();
     pid_ = ::fork();
     if (pid_ == 0) {
-      if (::chdir(pool_.c_str()) != 0) _exit(127);
-      const int out = ::open("serve.out", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      const int err = ::open("serve.log", O_WRONLY | O_CREAT | O_APPEND, 0644);
+      const int out = ::open((pool_ / "serve.out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      const int err = ::open((pool_ / "serve.log").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
       ::dup2(out, 1);
       ::dup2(err, 2);
-      std::vector<std::string> args = {"brackivo", "serve", "--listen",
-                                       "127.0.0.1:" + std::to_string(port_)};
+      std::vector<std::string> args = {"brackivo", "serve",
+                                       "-C",       pool_.string(),
+                                       "--listen", "127.0.0.1:" + std::to_string(port_)};
       args.insert(args.end(), extra.begin(), extra.end());
       std::vector<char*> argv;
       for (std::string& a : args)

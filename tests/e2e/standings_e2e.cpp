@@ -24,6 +24,7 @@
 #include "model/region_names.h"
 #include "model/team_catalogue.h"
 #include "outlook/outlook.h"
+#include "platform/file_layer.h"
 #include "store/bracket_places.h"
 #include "store/data_files.h"
 #include "store/region_names_file.h"
@@ -127,12 +128,11 @@ class StandingsE2e : public ::testing::Test {
   }
 
   PoolOutlook expected(ChancesFrom from = ChancesFrom::kCoin) {
-    fs::path here = fs::current_path();
-    fs::current_path(pool_);
+    file_layer().pool_folder = pool_.string();
     BracketSlots results;
     load_results(results);
     PoolOutlook o = compute_outlook(results, *read_players(), nullptr, ChanceSource{from, {}});
-    fs::current_path(here);
+    file_layer().pool_folder.clear();
     return o;
   }
 

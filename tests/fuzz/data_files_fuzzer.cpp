@@ -18,6 +18,7 @@
 #include <string>
 
 #include "model/scoring.h"
+#include "platform/file_layer.h"
 #include "platform/text_helpers.h"
 #include "store/bracket_places.h"
 #include "store/data_files.h"
@@ -34,7 +35,7 @@ void check(bool condition) {
 }
 
 void write_bytes(const char* name, const uint8_t* data, size_t size) {
-  FILE* f = std::fopen(name, "wb");
+  FILE* f = std::fopen(pool_path(name).c_str(), "wb");
   check(f != nullptr);
   if (size) check(std::fwrite(data, 1, size, f) == size);
   std::fclose(f);
@@ -43,14 +44,14 @@ void write_bytes(const char* name, const uint8_t* data, size_t size) {
 void remove_data_files() {
   for (const char* name : {kConfigFile, kResultsFile, kPlayersFile, kPlayersTempFile, kScoresFile,
                            kResultsTempFile, kScoresTempFile, kLockFile})
-    std::remove(name);
+    std::remove(pool_path(name).c_str());
   std::error_code ignored;
-  std::filesystem::remove_all(kHistoryFolder, ignored);
+  std::filesystem::remove_all(pool_path(kHistoryFolder), ignored);
 }
 
 std::string file_bytes(const char* name) {
   std::string bytes;
-  FILE* f = std::fopen(name, "rb");
+  FILE* f = std::fopen(pool_path(name).c_str(), "rb");
   check(f != nullptr);
   char buffer[4096];
   size_t n;
@@ -154,7 +155,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   char on_disk[] = "/tmp/brackivo-fuzz-XXXXXX";
   char* folder = mkdtemp(in_memory);
   if (!folder) folder = mkdtemp(on_disk);
-  if (!folder || chdir(folder) != 0) std::abort();
+  if (!folder) std::abort();
+  file_layer().pool_folder = folder;
   static std::string scratch = folder;
   std::atexit([] {
     remove_data_files();

@@ -128,7 +128,7 @@ TEST(Scoring, ScorePlayersWritesOneLinePerRecordInFileOrder) {
   EXPECT_EQ(read_file_bytes(kScoresFile),
             make_score_line("Ann", 192) + "\r\n" + make_score_line("Bob", 0) + "\r\n");
   EXPECT_EQ(buffer.player_name, "Bob");  // the last record stays in the buffer
-  EXPECT_FALSE(std::filesystem::exists(kScoresTempFile));
+  EXPECT_FALSE(std::filesystem::exists(pool_path(kScoresTempFile)));
 
   const std::vector<RankedScore> lines = load_ranked_scores();
   ASSERT_EQ(lines.size(), 2u);

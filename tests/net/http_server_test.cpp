@@ -186,7 +186,7 @@ TEST_F(HttpServerTest, HostileRequestsAreAnsweredWithoutHarm) {
   }
   EXPECT_EQ(status_of(get("/")), 200);
   EXPECT_EQ(testing::read_file_bytes(kResultsFile), before);
-  EXPECT_FALSE(std::filesystem::exists(kPlayersFile));
+  EXPECT_FALSE(std::filesystem::exists(pool_path(kPlayersFile)));
 }
 
 TEST_F(HttpServerTest, OneAddressHoldsAtMostItsShareOfConnectionsAndIdleOnesAreClosed) {

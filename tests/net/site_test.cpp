@@ -36,7 +36,7 @@ bool contains(const std::string& text, const std::string& part) {
 
 // What `brackivo import` writes for these players' rows, in a pool folder of its own.
 std::string imported_players_file(const std::vector<std::pair<std::string, Picks>>& rows) {
-  const std::filesystem::path here = std::filesystem::current_path();
+  const std::filesystem::path here = file_layer().pool_folder;
   const std::filesystem::path other = here / "imported";
   std::filesystem::remove_all(other);
   std::filesystem::create_directory(other);
@@ -63,7 +63,7 @@ TEST_F(SiteTest, AJoinAndAWholeBracketAreWhatTheImportWritesForTheSamePicks) {
   EXPECT_FALSE(contains(keys, ann.secret));
   EXPECT_TRUE(contains(keys, sha256_hex(ann.secret)));
   // A player is on file once they save picks.
-  EXPECT_FALSE(std::filesystem::exists(kPlayersFile));
+  EXPECT_FALSE(std::filesystem::exists(pool_path(kPlayersFile)));
   EXPECT_EQ(names_taken(), std::vector<std::string>{"Ann Lee"});
 
   const Picks picks = whole_bracket();
@@ -213,7 +213,7 @@ TEST_F(SiteTest, FormsFromElsewhereOrWithoutTheirTokenAreRefused) {
 TEST_F(SiteTest, WhileAnotherCopyHoldsThePoolEntriesWaitInTheInboxAndLandWhenItIsFree) {
   Site site(options());
   Player ann = join(site, "Ann");
-  const int held = ::open(kLockFile, O_RDWR | O_CREAT, 0644);
+  const int held = ::open(pool_path(kLockFile).c_str(), O_RDWR | O_CREAT, 0644);
   ASSERT_GE(held, 0);
   ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
   const std::string before = read_file_bytes(kPlayersFile);

@@ -17,11 +17,12 @@ TEST(InputFile, ReadsOnlyARegularFileUpToItsBound) {
   TempFolder folder;
   testing::write_file_bytes("small.csv", "Name\r\n");
   testing::write_file_bytes("bound.csv", std::string(1000, 'x'));
-  std::filesystem::resize_file("bound.csv", 1000);
+  std::filesystem::resize_file(pool_path("bound.csv"), 1000);
   testing::write_file_bytes("big.csv", "");
-  std::filesystem::resize_file("big.csv", 1001);  // a sparse file: nothing to read but zeros
-  ASSERT_EQ(::mkfifo("pipe", 0600), 0);
-  std::filesystem::create_directory("folder");
+  std::filesystem::resize_file(pool_path("big.csv"),
+                               1001);  // a sparse file: nothing to read but zeros
+  ASSERT_EQ(::mkfifo(pool_path("pipe").c_str(), 0600), 0);
+  std::filesystem::create_directory(pool_path("folder"));
 
   EXPECT_EQ(read_input_file("small.csv", 1000, "at most 1000 bytes").bytes, "Name\r\n");
   EXPECT_EQ(read_input_file("bound.csv", 1000, "at most 1000 bytes").bytes.size(), 1000u);

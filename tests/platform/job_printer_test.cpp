@@ -61,9 +61,9 @@ TEST_F(JobPrinterTest, FileDestinationIsAppendedToAndLeftAloneWhenItCannotBeOpen
   EXPECT_FALSE(nowhere.write("x"));
   EXPECT_FALSE(nowhere.end_job());
   EXPECT_FALSE(nowhere.fault().empty());
-  EXPECT_FALSE(fs::exists("no-such-folder"));
+  EXPECT_FALSE(fs::exists(pool_path("no-such-folder")));
 
-  fs::create_directory("a-folder");
+  fs::create_directory(pool_path("a-folder"));
   JobPrinter folder("a-folder");
   EXPECT_FALSE(print_job(folder, {"x"}));
 }
@@ -82,7 +82,7 @@ TEST_F(JobPrinterTest, AFullDeviceFailsTheJob) {
 // Whoever prints, root too: the write permissions are the file's owner's word.
 TEST_F(JobPrinterTest, ReadOnlyFileIsNotTouched) {
   write_file_bytes("sheets.prn", "old\r\n");
-  fs::permissions("sheets.prn", fs::perms::owner_read);
+  fs::permissions(pool_path("sheets.prn"), fs::perms::owner_read);
   JobPrinter printer("sheets.prn");
   EXPECT_FALSE(print_job(printer, {"new"}));
   EXPECT_EQ(read_file_bytes("sheets.prn"), "old\r\n");
@@ -94,7 +94,7 @@ TEST_F(JobPrinterTest, CommandRunsOncePerJobWithTheJobOnItsInput) {
   printer.begin_job();
   for (int i = 0; i < 3; ++i)
     printer.write(all_bytes());
-  EXPECT_FALSE(fs::exists("runs.txt"));  // nothing runs until the job is whole
+  EXPECT_FALSE(fs::exists(pool_path("runs.txt")));  // nothing runs until the job is whole
   EXPECT_TRUE(printer.end_job());
   EXPECT_TRUE(print_job(printer, {"tail"}));
   EXPECT_EQ(read_file_bytes("out.bin"), all_bytes() + all_bytes() + all_bytes() + "tail");
@@ -158,7 +158,7 @@ class BlockedJobTest : public testing::PcTest {
  protected:
   // The process id the command wrote into that file; 0 when there is none.
   static pid_t pid_in(const char* file) {
-    std::ifstream in(file);
+    std::ifstream in(pool_path(file));
     pid_t pid = 0;
     in >> pid;
     return pid;
@@ -195,7 +195,7 @@ TEST_F(BlockedJobTest, EscCancelsACommandThatNeverEndsAndEndsItsWholePipeline) {
   ASSERT_GT(pid_in("sleep.pid"), 0);
   EXPECT_TRUE(ended(pid_in("shell.pid")));
   EXPECT_TRUE(ended(pid_in("sleep.pid")));
-  EXPECT_FALSE(fs::exists("x"));
+  EXPECT_FALSE(fs::exists(pool_path("x")));
 
   // The next job starts afresh.
   JobPrinter quick("|cat > out.bin");
@@ -226,7 +226,7 @@ TEST_F(BlockedJobTest, KeysOtherThanEscWaitTheirTurnAndACommandThatReadsNothingI
 }
 
 TEST_F(BlockedJobTest, AFifoThatNobodyReadsFailsAtOnceAndOneThatTakesNothingIsCancelled) {
-  ASSERT_EQ(::mkfifo("printer.fifo", 0600), 0);
+  ASSERT_EQ(::mkfifo(pool_path("printer.fifo").c_str(), 0600), 0);
   JobPrinter printer("printer.fifo");
   printer.begin_job();  // would block forever in a plain open
   EXPECT_TRUE(printer.failed());
@@ -235,7 +235,7 @@ TEST_F(BlockedJobTest, AFifoThatNobodyReadsFailsAtOnceAndOneThatTakesNothingIsCa
   EXPECT_FALSE(printer.cancelled());
 
   // A reader that never reads: the pipe fills, and the job waits until Esc.
-  int reader = ::open("printer.fifo", O_RDONLY | O_NONBLOCK);
+  int reader = ::open(pool_path("printer.fifo").c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
   feed(Script().pause(2).key(keys::kEsc));
   printer.begin_job();

@@ -299,7 +299,7 @@ TEST_P(PrintMenuTest, MissingFilesAreReportedAndNothingIsPrinted) {
             "PIKRAPLY.DAT",
             {"    No Player's Found", "   Input Players Before", "Trying To Print The Sheets!"}}}) {
     SCOPED_TRACE(c.item);
-    fs::remove(c.file);
+    fs::remove(pool_path(c.file));
     console_.set_patience_ticks(30);  // runs out while the message is up
     show_main_menu();
     feed(choose_item(c.item));
@@ -328,7 +328,7 @@ TEST_P(PrintMenuTest, AFailingPrinterCommandLeavesThePoolFolderAsItWas) {
   calculate_scores(pool_, screens_, main_menu_highlight_);
   auto listing = [] {
     std::set<std::string> names;
-    for (const auto& e : fs::directory_iterator("."))
+    for (const auto& e : fs::directory_iterator(pool_path(".")))
       names.insert(e.path().filename().string() + ":" + read_file_bytes(e.path()));
     return names;
   };

@@ -249,7 +249,7 @@ TEST_F(WriteFaultsTest, RemovingTheLastPlayerFailsCleanly) {
   EXPECT_TRUE(saw_message("Folder is read-only")) << all_messages();
   ASSERT_TRUE(after_failure_.has_value());
   EXPECT_EQ(*after_failure_, before);
-  EXPECT_FALSE(fs::exists(kPlayersFile));  // the retry removed it
+  EXPECT_FALSE(fs::exists(pool_path(kPlayersFile)));  // the retry removed it
 }
 
 // The printer: each destination refuses the sheet in its own way; the sheet is reported,

@@ -71,11 +71,11 @@ TEST_F(FinalFourTest, EscAtOnceStillSavesInEitherMode) {
   EXPECT_TRUE(championship(Script().key(keys::kEsc)));
   Bracket saved = bracket;
   EXPECT_EQ(read_file_bytes(kResultsFile), results_file(saved));
-  EXPECT_FALSE(std::filesystem::exists(kPlayersFile));
+  EXPECT_FALSE(std::filesystem::exists(pool_path(kPlayersFile)));
 
-  std::filesystem::remove(kResultsFile);
+  std::filesystem::remove(pool_path(kResultsFile));
   EXPECT_TRUE(semi_finals(Script().key(keys::kEsc), kPlayerMode));
-  EXPECT_FALSE(std::filesystem::exists(kResultsFile));
+  EXPECT_FALSE(std::filesystem::exists(pool_path(kResultsFile)));
   EXPECT_EQ(read_file_bytes(kPlayersFile), player_record("Ann", bracket));
   EXPECT_TRUE(bar_at(22, 31));
 }

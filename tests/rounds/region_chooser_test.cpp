@@ -47,7 +47,7 @@ TEST_F(RegionChooserTest, OtherKeysAndPressesBetweenBoxesAreIgnored) {
   EXPECT_EQ(attr_at(10, 30), 63);
   // A press inside item 6 leaves at once; nothing is written.
   EXPECT_TRUE(choose(Script().click(39, 50)));
-  EXPECT_FALSE(fs::exists(kResultsFile));
+  EXPECT_FALSE(fs::exists(pool_path(kResultsFile)));
 }
 
 TEST_F(RegionChooserTest, ARegionLeadsToItsPickScreenOverTheUncoveredBracket) {

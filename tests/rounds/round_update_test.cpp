@@ -61,7 +61,7 @@ TEST_P(RoundRefusalTest, AnIncompleteRoundIsRefusedWithItsMessageAndNothingChang
   EXPECT_EQ(attr_at(21, 30), 78);
   EXPECT_EQ(attr_at(20, 40), 79);
   EXPECT_EQ(bracket, before);
-  EXPECT_FALSE(fs::exists(kResultsFile));
+  EXPECT_FALSE(fs::exists(pool_path(kResultsFile)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Rounds, RoundRefusalTest,
@@ -215,7 +215,7 @@ TEST_F(RoundUpdateTest, AnswerYClearsTheLaterRoundsAndKeepsTheRoundsOwnWinners) 
   value_at(expected, {1, 18, 2}) = "A Player";
   EXPECT_EQ(bracket, expected);
   // Clearing alone writes nothing.
-  EXPECT_FALSE(fs::exists(kPlayersFile));
+  EXPECT_FALSE(fs::exists(pool_path(kPlayersFile)));
 }
 
 TEST_F(RoundUpdateTest, AnswerNKeepsEverythingAndStaysInTheMenu) {

@@ -148,7 +148,7 @@ TEST_F(FieldEntryTest, LeaveStoresNothingAndTheNextOpeningShowsTheSavedField) {
   EXPECT_TRUE(run());
   EXPECT_EQ(field[1], "Dartmouth");  // edited, but only in the field list
   EXPECT_EQ(results, before);
-  EXPECT_FALSE(std::filesystem::exists(kResultsFile));
+  EXPECT_FALSE(std::filesystem::exists(pool_path(kResultsFile)));
 
   EXPECT_FALSE(run());
   EXPECT_EQ(field[1], value_at(before, {1, 1, 1}));
@@ -199,7 +199,8 @@ TEST_F(FailedSaveTest, ReadOnlyFolderKeepsTheFieldListAndTheEntryGoesOn) {
   if (::geteuid() == 0)
     set_file_fault_hook([](FileStep, const std::string&) { return EROFS; });
   else
-    fs::permissions(".", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+    fs::permissions(pool_path("."),
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
   // Save fails; after the box (three seconds, or a key) the region menu is back, and the
   // leave item ends the entry.
@@ -209,7 +210,7 @@ TEST_F(FailedSaveTest, ReadOnlyFolderKeepsTheFieldListAndTheEntryGoesOn) {
            .key(keys::kUp)
            .key(keys::kEnter));
   EXPECT_TRUE(run());
-  fs::permissions(".", fs::perms::owner_all, fs::perm_options::add);
+  fs::permissions(pool_path("."), fs::perms::owner_all, fs::perm_options::add);
   expect_nothing_changed();
 }
 

@@ -76,7 +76,7 @@ TEST_F(PlayerRosterTest, AddingIsRefusedWhileAnyStartingPlaceIsEmpty) {
   EXPECT_FALSE(roster(Script().key(keys::kEnter)));
   EXPECT_EQ(text_at(21, 30, 21), "Please Enter Starting");
   EXPECT_EQ(text_at(25, 30, 21), " Entering Any Players");
-  EXPECT_FALSE(fs::exists(kPlayersFile));
+  EXPECT_FALSE(fs::exists(pool_path(kPlayersFile)));
 }
 
 TEST_F(PlayerRosterTest, TheNameWindowAndTheListWindowsStandWhereTheyBelong) {
@@ -129,8 +129,8 @@ TEST_F(PlayerRosterTest, DeletingTheOnlyPlayerRemovesTheFile) {
   // Delete Solo; then select finds no players.
   EXPECT_FALSE(roster(Script().keys(
       {keys::kDown, keys::kDown, keys::kEnter, keys::kEnter, keys::kUp, keys::kEnter})));
-  EXPECT_FALSE(fs::exists(kPlayersFile));
-  EXPECT_FALSE(fs::exists(kPlayersTempFile));
+  EXPECT_FALSE(fs::exists(pool_path(kPlayersFile)));
+  EXPECT_FALSE(fs::exists(pool_path(kPlayersTempFile)));
   EXPECT_EQ(text_at(22, 43, 24), "No Current Players Found");
   EXPECT_EQ(text_at(23, 45, 19), "Input Players First");
   EXPECT_EQ(attr_at(22, 43), 78);
@@ -197,7 +197,7 @@ TEST_F(PlayerRosterTest, ABlankNameOrEscAddsNothing) {
                          .keys({keys::kEnter, ' ', ' ', keys::kEnter})
                          .keys({keys::kEnter, 'Z', 'o', keys::kEsc})
                          .then(back_from(1))));
-  EXPECT_FALSE(fs::exists(kPlayersFile));
+  EXPECT_FALSE(fs::exists(pool_path(kPlayersFile)));
   EXPECT_EQ(player, Bracket());
 }
 
@@ -305,7 +305,7 @@ TEST_F(PlayerRosterTest, FailedSavesAndDeletesAreReportedAndKeepTheFile) {
   set_file_fault_hook(nullptr);
   EXPECT_EQ(text_at(21, 44, 22), "Player Was Not Deleted");
   EXPECT_EQ(read_file_bytes(kPlayersFile), file);
-  EXPECT_FALSE(fs::exists(kPlayersTempFile));
+  EXPECT_FALSE(fs::exists(pool_path(kPlayersTempFile)));
 }
 
 // A name with a carriage return typed into the file by hand reads as two lines: the file is
@@ -321,7 +321,7 @@ TEST_F(PlayerRosterTest, APlayersFileThatIsNoWholeRecordsIsNeverRewritten) {
   // The way out: a kept version of the file put back.
   EXPECT_EQ(text_at(25, 41, 26), "Kept: use brackivo restore");
   EXPECT_EQ(read_file_bytes(kPlayersFile), file);
-  EXPECT_FALSE(fs::exists(kPlayersTempFile));
+  EXPECT_FALSE(fs::exists(pool_path(kPlayersTempFile)));
 }
 
 // history/ a file: the delete goes through as ever, and its box says that no earlier

@@ -343,7 +343,7 @@ TEST(PickImport, OneBracketIsSavedAsThePickScreensSaveIt) {
   TempFolder folder;
   const BracketSlots field = make_field();
   auto save_both = [&](auto&& save) {
-    std::filesystem::remove(kPlayersFile);
+    std::filesystem::remove(pool_path(kPlayersFile));
     for (const char* name : {"Ann", "Bob"})
       EXPECT_TRUE(save_player_bracket(bracket_for(name, field, full_picks(field, 0))));
     // A second record of Ann, as an older program may have left it.

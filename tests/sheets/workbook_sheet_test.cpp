@@ -17,7 +17,7 @@ using testing::TempFolder;
 using testing::ZipEntries;
 
 std::string zip_of(const ZipEntries& entries, bool first_stored = false) {
-  EXPECT_TRUE(testing::write_zip("w.zip", entries, first_stored));
+  EXPECT_TRUE(testing::write_zip(pool_path("w.zip"), entries, first_stored));
   return testing::read_file_bytes("w.zip");
 }
 

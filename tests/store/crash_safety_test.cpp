@@ -116,7 +116,8 @@ TEST(CrashSafety, EveryDataFileIsWholeAfterAKillAtAnyMoment) {
     ASSERT_TRUE(now.scores == image_a.scores || now.scores == image_b.scores)
         << "kill " << i << ": SCORES.DAT is neither version (" << now.scores.size() << " bytes)";
     if (now.players == image_b.players) ++saw_new;
-    if (fs::exists(kPlayersTempFile) || fs::exists(kResultsTempFile) || fs::exists(kScoresTempFile))
+    if (fs::exists(pool_path(kPlayersTempFile)) || fs::exists(pool_path(kResultsTempFile)) ||
+        fs::exists(pool_path(kScoresTempFile)))
       ++saw_temp;
   }
   RecordProperty("kills", kills);
@@ -134,7 +135,7 @@ TEST(CrashSafety, EveryDataFileIsWholeAfterAKillAtAnyMoment) {
   PlayerBracket buffer;
   ASSERT_TRUE(score_players(a.results, buffer));
   EXPECT_EQ(current_images().players, image_a.players);
-  EXPECT_FALSE(fs::exists(kPlayersTempFile));
+  EXPECT_FALSE(fs::exists(pool_path(kPlayersTempFile)));
 }
 
 }  // namespace

@@ -107,7 +107,7 @@ TEST(Configuration, LaserjetInAnyCaseGivesAnExtraLineEnd) {
       {"\r\nLASERJET\r\n", ""},  // only the first value counts
   };
   for (const Case& c : cases) {
-    fs::remove(kConfigFile);
+    fs::remove(pool_path(kConfigFile));
     if (c.bytes) write_file_bytes(kConfigFile, c.bytes);
     EXPECT_EQ(load_configuration(), c.suffix) << (c.bytes ? c.bytes : "(none)");
     // A pool read again takes the folder's setting, whatever it held.
@@ -135,7 +135,7 @@ TEST(ResultsFile, RoundTripsByteForByteWithABlankForEveryEmptyPlace) {
   // The table in memory holds the blanks too.
   EXPECT_EQ(value_at(table, {3, 5, 2}), " ");
   EXPECT_EQ(value_at(table, {1, 1, 1}), "Duke");
-  EXPECT_FALSE(fs::exists(kResultsTempFile));
+  EXPECT_FALSE(fs::exists(pool_path(kResultsTempFile)));
 
   BracketSlots read_back;
   value_at(read_back, {2, 2, 2}) = "stale";
@@ -197,7 +197,7 @@ TEST(PlayersFile, SaveCreatesReplacesAndAppendsRecords) {
   EXPECT_EQ(read_file_bytes(kPlayersFile), record_bytes("  Ann           ", ann2) +
                                                record_bytes("Smith, \"Bob\"", bob) +
                                                record_bytes("smith, \"bob\"", bob_lower));
-  EXPECT_FALSE(fs::exists(kPlayersTempFile));
+  EXPECT_FALSE(fs::exists(pool_path(kPlayersTempFile)));
 
   auto records = read_players();
   ASSERT_TRUE(records.has_value());
@@ -264,7 +264,7 @@ TEST(PlayersFile, DamagedFilesReadWithoutHarm) {
               "lines into it, and a record has 145 lines");
   }
   EXPECT_EQ(read_file_bytes(kPlayersFile), damaged);
-  EXPECT_FALSE(fs::exists(kPlayersTempFile));
+  EXPECT_FALSE(fs::exists(pool_path(kPlayersTempFile)));
 }
 
 // A carriage return typed into a name by hand ends a line where the record has none: the
@@ -283,7 +283,7 @@ TEST(PlayersFile, ACarriageReturnInsideANameStopsEveryRewrite) {
     EXPECT_NE(status.detail.find("carriage return"), std::string::npos) << status.detail;
   }
   EXPECT_EQ(read_file_bytes(kPlayersFile), torn);
-  EXPECT_FALSE(fs::exists("history"));
+  EXPECT_FALSE(fs::exists(pool_path("history")));
 }
 
 TEST(PlayersFile, MoreThanAHundredRecords) {
@@ -327,8 +327,8 @@ TEST(PlayersFile, DeleteDropsEveryRecordOfTheNameAndTheFileWithTheLast) {
   ASSERT_TRUE(delete_player("Ann  "));
   EXPECT_EQ(read_file_bytes(kPlayersFile), record_bytes("Bob", sample_bracket("Bob")));
   ASSERT_TRUE(delete_player("Bob"));
-  EXPECT_FALSE(fs::exists(kPlayersFile));
-  EXPECT_FALSE(fs::exists(kPlayersTempFile));
+  EXPECT_FALSE(fs::exists(pool_path(kPlayersFile)));
+  EXPECT_FALSE(fs::exists(pool_path(kPlayersTempFile)));
   EXPECT_FALSE(players_exist());
   EXPECT_TRUE(delete_player("Bob"));  // no file: nothing to do
 }
@@ -365,10 +365,10 @@ TEST(DataFileFaults, AFailedWriteIsReportedAndLeavesTheOldFile) {
 
     EXPECT_EQ(read_file_bytes(kResultsFile), old_results);
     EXPECT_EQ(read_file_bytes(kPlayersFile), old_players);
-    EXPECT_FALSE(fs::exists(kResultsTempFile));
-    EXPECT_FALSE(fs::exists(kPlayersTempFile));
+    EXPECT_FALSE(fs::exists(pool_path(kResultsTempFile)));
+    EXPECT_FALSE(fs::exists(pool_path(kPlayersTempFile)));
     EXPECT_EQ(read_file_bytes(kScoresFile), "Old 1\r\n");
-    EXPECT_FALSE(fs::exists(kScoresTempFile));
+    EXPECT_FALSE(fs::exists(pool_path(kScoresTempFile)));
   }
 
   // Removing the file after the last delete can fail too.
@@ -405,14 +405,14 @@ TEST(DataFileFaults, AnUnreadablePlayersFileIsNeverReplaced) {
   TempFolder folder;
   const std::string old_players = record_bytes("Ann", sample_bracket("Ann"));
   write_file_bytes(kPlayersFile, old_players);
-  fs::permissions(kPlayersFile, fs::perms::none);
+  fs::permissions(pool_path(kPlayersFile), fs::perms::none);
   {
     AsOrdinaryUser user(folder.path());
     if (!user.works()) GTEST_SKIP() << "cannot drop root's rights to read";
     EXPECT_FALSE(save_player_bracket(sample_bracket("Bob")).ok);
     EXPECT_FALSE(delete_player("Ann").ok);
   }
-  fs::permissions(kPlayersFile, fs::perms::owner_read);
+  fs::permissions(pool_path(kPlayersFile), fs::perms::owner_read);
   EXPECT_EQ(read_file_bytes(kPlayersFile), old_players);
 }
 
@@ -420,7 +420,7 @@ TEST(DataFileFaults, AnUnreadableResultsFileIsNeverReplaced) {
   TempFolder folder;
   const std::string old_results = lines(std::vector<std::string>(144, "Old"));
   write_file_bytes(kResultsFile, old_results);
-  fs::permissions(kResultsFile, fs::perms::none);
+  fs::permissions(pool_path(kResultsFile), fs::perms::none);
   {
     AsOrdinaryUser user(folder.path());
     if (!user.works()) GTEST_SKIP() << "cannot drop root's rights to read";
@@ -432,17 +432,17 @@ TEST(DataFileFaults, AnUnreadableResultsFileIsNeverReplaced) {
     EXPECT_FALSE(status.ok);
     EXPECT_EQ(status.message, "Cannot read PIKRATMS.DAT");
   }
-  fs::permissions(kResultsFile, fs::perms::owner_read);
+  fs::permissions(pool_path(kResultsFile), fs::perms::owner_read);
   EXPECT_EQ(read_file_bytes(kResultsFile), old_results);
 
   // A folder of that name, or anything else that is no file, is no missing file either.
-  fs::remove(kResultsFile);
-  fs::create_directories(std::string(kResultsFile) + "/inside");
+  fs::remove(pool_path(kResultsFile));
+  fs::create_directories(pool_path(std::string(kResultsFile) + "/inside"));
   BracketSlots table;
   SaveStatus status = save_results(table);
   EXPECT_FALSE(status.ok);
   EXPECT_EQ(status.message, "Cannot read PIKRATMS.DAT");
-  EXPECT_TRUE(fs::is_directory(std::string(kResultsFile) + "/inside"));
+  EXPECT_TRUE(fs::is_directory(pool_path(std::string(kResultsFile) + "/inside")));
 }
 
 // A save of each data file: the results, a new player, a delete (of Ann), the scores.
@@ -461,7 +461,7 @@ TEST(DataFileFaults, AReadOnlyDataFileRefusesEverySave) {
   write_file_bytes(kPlayersFile, old_players);
   write_file_bytes(kScoresFile, "Ann 1\r\n");
   for (const char* f : {kResultsFile, kPlayersFile, kScoresFile})
-    ::chmod(f, 0444);  // binds whoever runs the program, root too
+    ::chmod(pool_path(f).c_str(), 0444);  // binds whoever runs the program, root too
 
   for (const SaveStatus& status : try_every_save()) {
     EXPECT_FALSE(status.ok);
@@ -470,22 +470,22 @@ TEST(DataFileFaults, AReadOnlyDataFileRefusesEverySave) {
   EXPECT_EQ(read_file_bytes(kResultsFile), old_results);
   EXPECT_EQ(read_file_bytes(kPlayersFile), old_players);
   EXPECT_EQ(read_file_bytes(kScoresFile), "Ann 1\r\n");
-  EXPECT_FALSE(fs::exists(kPlayersTempFile));
+  EXPECT_FALSE(fs::exists(pool_path(kPlayersTempFile)));
 }
 
 TEST(DataFiles, ALinkedDataFileIsUpdatedAtItsTarget) {
   TempFolder folder;
-  fs::create_directory("shared");
+  fs::create_directory(pool_path("shared"));
   write_file_bytes("shared/players.dat", record_bytes("Ann", sample_bracket("Ann")));
-  fs::create_symlink("shared/players.dat", kPlayersFile);
+  fs::create_symlink("shared/players.dat", pool_path(kPlayersFile));
 
   ASSERT_TRUE(save_player_bracket(sample_bracket("Bob")));
-  EXPECT_TRUE(fs::is_symlink(kPlayersFile));
+  EXPECT_TRUE(fs::is_symlink(pool_path(kPlayersFile)));
   EXPECT_EQ(read_file_bytes("shared/players.dat"), record_bytes("Ann", sample_bracket("Ann")) +
                                                        record_bytes("Bob", sample_bracket("Bob")));
   // The rewrite went through a temporary file next to the target, which is gone again.
-  EXPECT_FALSE(fs::exists("shared/PIKRAPLY.TMP"));
-  EXPECT_FALSE(fs::exists(kPlayersTempFile));
+  EXPECT_FALSE(fs::exists(pool_path("shared/PIKRAPLY.TMP")));
+  EXPECT_FALSE(fs::exists(pool_path(kPlayersTempFile)));
 
   // A failed rewrite leaves the target as it was.
   {
@@ -494,7 +494,7 @@ TEST(DataFiles, ALinkedDataFileIsUpdatedAtItsTarget) {
     EXPECT_FALSE(save_player_bracket(sample_bracket("Cy")).ok);
   }
   EXPECT_EQ(read_players()->size(), 2u);
-  EXPECT_FALSE(fs::exists("shared/PIKRAPLY.TMP"));
+  EXPECT_FALSE(fs::exists(pool_path("shared/PIKRAPLY.TMP")));
 }
 
 // A link is written through only to a file that reads as that kind of data file: the
@@ -524,18 +524,18 @@ TEST(DataFiles, NoSaveWritesThroughALinkToAFileOfAnotherKind) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
-    fs::create_symlink("passwd", c.file);
+    fs::create_symlink("passwd", pool_path(c.file));
     SaveStatus status = c.save();
     EXPECT_FALSE(status.ok);
-    EXPECT_TRUE(fs::is_symlink(c.file));
+    EXPECT_TRUE(fs::is_symlink(pool_path(c.file)));
     EXPECT_EQ(read_file_bytes("passwd"), passwd);
-    fs::remove(c.file);
+    fs::remove(pool_path(c.file));
   }
   // A link to a file of its kind is written through as ever.
   write_file_bytes("teams.dat", "Troy\r\n");
-  fs::create_symlink("teams.dat", kOwnTeamsFile);
+  fs::create_symlink("teams.dat", pool_path(kOwnTeamsFile));
   ASSERT_TRUE(save_own_teams({"Troy", "Omaha"}));
-  EXPECT_TRUE(fs::is_symlink(kOwnTeamsFile));
+  EXPECT_TRUE(fs::is_symlink(pool_path(kOwnTeamsFile)));
   EXPECT_EQ(read_file_bytes("teams.dat"), "Troy\r\nOmaha\r\n");
 }
 
@@ -548,12 +548,12 @@ TEST(DataFiles, AFileReplacedSinceItWasReadIsNotOverwritten) {
   // Another program puts its own results in place meanwhile.
   const std::string theirs = lines(std::vector<std::string>(144, "Theirs"));
   write_file_bytes("THEIRS.TMP", theirs);
-  fs::rename("THEIRS.TMP", kResultsFile);
+  fs::rename(pool_path("THEIRS.TMP"), pool_path(kResultsFile));
   SaveStatus status = save_results(table);
   EXPECT_FALSE(status.ok);
   EXPECT_EQ(status.message, "File changed since read");
   EXPECT_EQ(read_file_bytes(kResultsFile), theirs);
-  EXPECT_FALSE(fs::exists(kResultsTempFile));
+  EXPECT_FALSE(fs::exists(pool_path(kResultsTempFile)));
 
   // Once read again, it saves.
   load_results(table);
@@ -573,7 +573,7 @@ TEST(DataFiles, APoolOpenReadOnlyWritesNothing) {
     EXPECT_LE(status.message.size(), 27u);
   }
   std::vector<std::string> left;
-  for (const auto& e : fs::directory_iterator("."))
+  for (const auto& e : fs::directory_iterator(pool_path(".")))
     left.push_back(e.path().filename().string());
   EXPECT_EQ(left, std::vector<std::string>{kPlayersFile});
   EXPECT_EQ(read_file_bytes(kPlayersFile), old_players);

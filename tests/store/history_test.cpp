@@ -37,7 +37,7 @@ TEST(History, EachSaveKeepsTheFileItReplacesWithoutACopy) {
   EXPECT_TRUE(list_history().empty());  // the first save replaced nothing
   const std::string first = read_file_bytes(kPlayersFile);
   struct stat before;
-  ASSERT_EQ(::stat(kPlayersFile, &before), 0);
+  ASSERT_EQ(::stat(pool_path(kPlayersFile).c_str(), &before), 0);
 
   ASSERT_TRUE(save_player_bracket(bracket_of("Bob", "Iowa")));
   ASSERT_TRUE(delete_player("Ann"));
@@ -47,7 +47,7 @@ TEST(History, EachSaveKeepsTheFileItReplacesWithoutACopy) {
   EXPECT_LT(versions[0].name, versions[1].name);  // oldest first
   // The kept version is the very file that was replaced: same inode, same bytes.
   struct stat kept;
-  ASSERT_EQ(::stat(history_path(versions[0].name).c_str(), &kept), 0);
+  ASSERT_EQ(::stat(pool_path(history_path(versions[0].name)).c_str(), &kept), 0);
   EXPECT_EQ(kept.st_ino, before.st_ino);
   EXPECT_EQ(read_file_bytes(history_path(versions[0].name)), first);
 
@@ -60,7 +60,7 @@ TEST(History, EachSaveKeepsTheFileItReplacesWithoutACopy) {
 
   // Deleting the last player removes the file; that version is kept too.
   ASSERT_TRUE(delete_player("Bob"));
-  EXPECT_FALSE(fs::exists(kPlayersFile));
+  EXPECT_FALSE(fs::exists(pool_path(kPlayersFile)));
   versions = list_history();
   ASSERT_EQ(versions.size(), 3u);
   EXPECT_EQ(describe_versions(kPlayersFile, versions)[2],
@@ -189,7 +189,7 @@ TEST(History, EachVersionSaysWhatItHoldsAndWhatRestoringItUndoes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TempFolder folder;
-    fs::create_directory(kHistoryFolder);
+    fs::create_directory(pool_path(kHistoryFolder));
     std::vector<HistoryVersion> versions;
     for (size_t i = 0; i < c.versions.size(); ++i) {
       const std::string name =
@@ -204,11 +204,11 @@ TEST(History, EachVersionSaysWhatItHoldsAndWhatRestoringItUndoes) {
 
 TEST(History, AVersionThatCannotBeReadIsSaidSo) {
   TempFolder folder;
-  fs::create_directory(kHistoryFolder);
+  fs::create_directory(pool_path(kHistoryFolder));
   const std::string older = std::string(kPlayersFile) + ".20261220T000000.000000Z";
   const std::string newer = std::string(kPlayersFile) + ".20261221T000000.000000Z";
   write_file_bytes(history_path(older), "Ann\r\n");
-  fs::create_directory(history_path(newer));  // no file: a folder of that name
+  fs::create_directory(pool_path(history_path(newer)));  // no file: a folder of that name
   HistoryVersion unreadable{newer, kPlayersFile, 0, 0};
   EXPECT_EQ(describe_versions(kPlayersFile, {*find_history_version(older), unreadable}),
             (std::vector<std::string>{"holds 1 player; the version after it cannot be read",

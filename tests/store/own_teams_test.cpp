@@ -36,7 +36,7 @@ TEST(OwnTeams, TheFileKeepsOneNameALineAndGoesWithTheLastName) {
   testing::write_file_bytes(kOwnTeamsFile, "  Omaha \n\nTroy\nOMAHA\n");
   EXPECT_EQ(load_own_teams(), (std::vector<std::string>{"Omaha", "Troy"}));
   ASSERT_TRUE(save_own_teams({}));
-  EXPECT_FALSE(std::filesystem::exists(kOwnTeamsFile));
+  EXPECT_FALSE(std::filesystem::exists(pool_path(kOwnTeamsFile)));
 }
 
 // What no save writes is no teams or regions file: it is refused with its line, and no name
@@ -65,8 +65,8 @@ TEST(OwnTeams, AFileOfAnotherShapeIsRefusedWithItsLine) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.said);
-    std::filesystem::remove(kOwnTeamsFile);
-    std::filesystem::remove(kRegionNamesFile);
+    std::filesystem::remove(pool_path(kOwnTeamsFile));
+    std::filesystem::remove(pool_path(kRegionNamesFile));
     testing::write_file_bytes(c.file, c.bytes);
     std::vector<std::string> teams{"stale"};
     RegionNames regions;
@@ -78,8 +78,8 @@ TEST(OwnTeams, AFileOfAnotherShapeIsRefusedWithItsLine) {
     EXPECT_FALSE(regions.on_file() && c.file == std::string(kRegionNamesFile));
   }
   // A file that is there but cannot be read is said to be one, never taken for no names.
-  std::filesystem::remove(kRegionNamesFile);
-  std::filesystem::create_directory(kOwnTeamsFile);
+  std::filesystem::remove(pool_path(kRegionNamesFile));
+  std::filesystem::create_directory(pool_path(kOwnTeamsFile));
   std::vector<std::string> teams;
   EXPECT_EQ(read_own_teams(teams).problem, "TEAMS.DAT is a folder, not a file");
 }

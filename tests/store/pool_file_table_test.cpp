@@ -57,7 +57,7 @@ TEST(PoolFileTable, EveryDataFileSavesKeepsAndRestoresItsVersions) {
     const auto [older, newer] = samples(file.kind);
     ASSERT_TRUE(write_data_file(file.name, older));
     ASSERT_TRUE(write_data_file(file.name, newer));
-    EXPECT_FALSE(std::filesystem::exists(file.partner));
+    EXPECT_FALSE(std::filesystem::exists(pool_path(file.partner)));
     std::optional<HistoryVersion> kept;
     for (const HistoryVersion& v : list_history())
       if (v.file == file.name) kept = v;

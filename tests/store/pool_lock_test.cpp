@@ -82,8 +82,8 @@ TEST(PoolLock, OneProcessHoldsThePoolAndAKillLeavesNoStaleLock) {
   EXPECT_FALSE(status.ok);
   EXPECT_EQ(status.message, "Pool open in another copy");
   EXPECT_EQ(read_file_bytes(kPlayersFile), players);
-  EXPECT_FALSE(fs::exists(kPlayersTempFile));
-  EXPECT_FALSE(fs::exists("history"));
+  EXPECT_FALSE(fs::exists(pool_path(kPlayersTempFile)));
+  EXPECT_FALSE(fs::exists(pool_path("history")));
 
   holder.kill(SIGKILL);
   auto lock = PoolLock::try_take();

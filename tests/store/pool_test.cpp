@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 
 std::map<std::string, std::string> folder_files(const fs::path& folder) {
   std::map<std::string, std::string> files;
-  for (const auto& e : fs::directory_iterator(folder))
+  for (const auto& e : fs::directory_iterator(pool_path(folder)))
     files[e.path().filename().string()] = read_file_bytes(e.path());
   return files;
 }
@@ -131,12 +131,12 @@ TEST(LoadPool, RefusesFilesThatAreNotTheirKind) {
 
 TEST(LoadPool, SaysWhatIsWrongWithAFileThatCannotBeRead) {
   TempFolder folder;
-  fs::create_directory("PIKRATMS.DAT");
+  fs::create_directory(pool_path("PIKRATMS.DAT"));
   Pool pool;
   EXPECT_EQ(load_pool(pool).problem, "PIKRATMS.DAT is a folder, not a file");
-  fs::remove("PIKRATMS.DAT");
+  fs::remove(pool_path("PIKRATMS.DAT"));
   write_file_bytes("PIKRATMS.DAT", results_file("Duke", "Yale"));
-  fs::create_directory("PIKRAPLY.DAT");
+  fs::create_directory(pool_path("PIKRAPLY.DAT"));
   EXPECT_EQ(load_pool(pool).problem, "PIKRAPLY.DAT is a folder, not a file");
 }
 

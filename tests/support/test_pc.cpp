@@ -13,7 +13,6 @@ namespace brackivo::testing {
 namespace fs = std::filesystem;
 
 TempFolder::TempFolder() {
-  previous_ = fs::current_path();
   std::random_device rd;
   for (int attempt = 0;; ++attempt) {
     path_ = fs::temp_directory_path() /
@@ -22,13 +21,11 @@ TempFolder::TempFolder() {
     if (fs::create_directory(path_, ec)) break;
     if (attempt > 100) throw std::runtime_error("cannot create a temporary folder");
   }
-  fs::current_path(path_);
   files_.pool_folder = path_.string();
 }
 
 TempFolder::~TempFolder() {
   std::error_code ec;
-  fs::current_path(previous_, ec);
   fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
   fs::remove_all(path_, ec);
 }
@@ -41,14 +38,14 @@ FaultHookGuard::~FaultHookGuard() {
 }
 
 std::string read_file_bytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(pool_path(path.string()), std::ios::binary);
   std::ostringstream out;
   out << in.rdbuf();
   return out.str();
 }
 
 void write_file_bytes(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  std::ofstream out(pool_path(path.string()), std::ios::binary | std::ios::trunc);
   out << bytes;
 }
 

@@ -14,8 +14,9 @@
 
 namespace brackivo::testing {
 
-// The folder of the test, removed afterwards; the process works in it meanwhile, with a
-// file layer of its own (nothing read yet, no fault hook).
+// The folder of the test, removed afterwards; meanwhile it is the pool folder of a file
+// layer of its own (nothing read yet, no fault hook). The process's current directory is
+// left as it is.
 class TempFolder {
  public:
   TempFolder();
@@ -25,7 +26,6 @@ class TempFolder {
 
  private:
   std::filesystem::path path_;
-  std::filesystem::path previous_;
   FileLayer files_;
   FileLayerScope files_scope_{files_};
 };
@@ -42,6 +42,7 @@ class FaultHookGuard {
   FileFaultHook previous_;
 };
 
+// A relative path names a file of the pool folder (pool_path), as the program reads it.
 std::string read_file_bytes(const std::filesystem::path& path);
 void write_file_bytes(const std::filesystem::path& path, const std::string& bytes);
 

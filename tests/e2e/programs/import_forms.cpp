@@ -52,11 +52,10 @@ std::vector<PlayerRecord> players_on(const BracketSlots& field,
 bool write_field(const fs::path& folder, const BracketSlots& field) {
   file_layer().forget_all();
   fs::create_directories(folder);
-  const fs::path back = fs::current_path();
-  fs::current_path(folder);
+  file_layer().pool_folder = folder.string();
   BracketSlots results = field;
   const bool saved = bool(save_results(results));
-  fs::current_path(back);
+  file_layer().pool_folder.clear();
   return saved;
 }
 

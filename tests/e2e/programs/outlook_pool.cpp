@@ -26,6 +26,7 @@
 #include "outlook/outlook_share.h"
 #include "outlook/outlook_tree.h"
 #include "platform/dos_files.h"
+#include "platform/file_layer.h"
 #include "platform/text_helpers.h"
 #include "store/bracket_places.h"
 #include "store/data_files.h"
@@ -83,7 +84,7 @@ bool parse_kind(const std::string& word, Kind& kind) {
 
 int make_pool(const std::string& dir, int players, int undecided, unsigned seed, Kind kind) {
   std::filesystem::create_directories(dir);
-  std::filesystem::current_path(dir);
+  file_layer().pool_folder = dir;
   std::mt19937_64 random(seed);
   TeamCatalogue catalogue = make_team_catalogue();
   std::vector<std::string> names(catalogue.begin() + 1, catalogue.end());
@@ -185,13 +186,13 @@ int make_pool(const std::string& dir, int players, int undecided, unsigned seed,
     append_value(bytes, name);
     for_each_place([&](int r, int s, int c) { append_value(bytes, value_at(picks, {r, s, c})); });
   }
-  return write_file_atomically(kPlayersFile, bytes, kPlayersTempFile) ? 0 : 1;
+  return write_file_atomically(pool_path(kPlayersFile), bytes, kPlayersTempFile) ? 0 : 1;
 }
 
 // Every outcome in turn, every player scored on the completed table: the answer a tool
 // without the tree's structure gives.
 int walk(const std::string& dir) {
-  std::filesystem::current_path(dir);
+  file_layer().pool_folder = dir;
   BracketSlots results;
   load_results(results);
   auto players = read_players();
@@ -241,7 +242,7 @@ int walk(const std::string& dir) {
 }
 
 int brute(const std::string& dir) {
-  std::filesystem::current_path(dir);
+  file_layer().pool_folder = dir;
   BracketSlots results;
   load_results(results);
   auto players = read_players();

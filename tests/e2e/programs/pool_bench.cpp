@@ -28,6 +28,7 @@
 #include "e2e/stress_menus.h"
 #include "model/scoring.h"
 #include "platform/dos_files.h"
+#include "platform/file_layer.h"
 #include "store/bracket_places.h"
 #include "store/data_files.h"
 #include "store/score_file.h"
@@ -110,10 +111,11 @@ std::string slurp(const char* name) {
 
 void bench_scoring(int runs) {
   char folder[] = "/tmp/brackivo-bench-XXXXXX";
-  if (!mkdtemp(folder) || chdir(folder) != 0) return;
+  if (!mkdtemp(folder)) return;
+  file_layer().pool_folder = folder;
   const BracketSlots results = full_results();
   const std::string players = players_file(results);
-  { std::ofstream(kPlayersFile, std::ios::binary) << players; }
+  { std::ofstream(pool_path(kPlayersFile), std::ios::binary) << players; }
 
   std::vector<double> whole, baseline, arithmetic, parsing;
   for (int i = 0; i < runs; ++i) {
@@ -126,11 +128,11 @@ void bench_scoring(int runs) {
 
     // The file work any implementation does: read the players, rewrite SCORES.DAT safely,
     // read it back.
-    const std::string scores = slurp(kScoresFile);
+    const std::string scores = slurp(pool_path(kScoresFile).c_str());
     t = Clock::now();
-    std::string in = slurp(kPlayersFile);
-    write_file_atomically(kScoresFile, scores, kScoresTempFile);
-    std::string back = slurp(kScoresFile);
+    std::string in = slurp(pool_path(kPlayersFile).c_str());
+    write_file_atomically(pool_path(kScoresFile), scores, kScoresTempFile);
+    std::string back = slurp(pool_path(kScoresFile).c_str());
     baseline.push_back(ms_since(t));
 
     // Reading the players into records, and the arithmetic alone on them.
@@ -151,6 +153,7 @@ void bench_scoring(int runs) {
       median(whole), runs, players.size(), median(baseline), median(whole) / median(baseline),
       median(parsing), median(arithmetic));
   fs::remove_all(folder);
+  file_layer().pool_folder.clear();
 }
 
 // The CPU time the kernel has counted for the process, in ms (to the nanosecond).
@@ -315,9 +318,7 @@ int main(int argc, char** argv) {
   int runs = 5;
   for (int i = 1; i + 1 < argc; ++i)
     if (std::strcmp(argv[i], "--runs") == 0) runs = std::max(1, std::atoi(argv[++i]));
-  const fs::path here = fs::current_path();
   bench_scoring(runs * 20);
-  fs::current_path(here);
   if (bench_program(runs) != 0) {
     std::fprintf(stderr, "pool_bench: the program did not show what was expected\n");
     return 1;
