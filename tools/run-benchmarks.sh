@@ -8,7 +8,8 @@
 #   the program (pool_bench, a pool of 100 players): start-up to the title, peak memory at
 #   the main menu and on the score list, and scoring and ranking the pool (in the process
 #   and through the real program);
-#   the history (history-bench.sh): `brackivo history` over 50 versions beside `wc -l`.
+#   the history (history-bench.sh): `brackivo history` over 50 versions beside `wc -l`;
+#   the server (serve-bench.sh): its cached standings page beside nginx, 100 players saving.
 # Every figure on the same two cores (taskset, where installed), the program and its
 # baselines alike; times and CPU are the median of at least five runs.
 # Usage: tools/run-benchmarks.sh BUILD_DIR [--idle-seconds N] [--moves N] [--runs N]
@@ -59,3 +60,6 @@ $pin "$build/tests/e2e/programs/pool_bench" $pool_args
 "$(dirname "$0")/import-bench.sh" "$build"
 # The field import and a result recorded with `won`, beside the program's least run.
 "$(dirname "$0")/field-bench.sh" "$build"
+# brackivo serve: the cached standings page beside nginx under wrk, and 100 players saving at once
+# beside one crash-safe rewrite.
+"$(dirname "$0")/serve-bench.sh" "$build"

@@ -11,7 +11,7 @@ case "$mode" in
   long) seconds="${FUZZ_SECONDS:-600}" ;;
   *) echo "usage: $0 short|long" >&2; exit 2 ;;
 esac
-targets="${FUZZ_TARGETS:-screen_library data_files field_file key_decoder form_sheet}"
+targets="${FUZZ_TARGETS:-screen_library data_files field_file key_decoder form_sheet serve_request}"
 cd "$(dirname "$0")/.."
 root="$(pwd)"
 if ! command -v clang++ >/dev/null 2>&1 || ! command -v clang >/dev/null 2>&1; then

@@ -5,6 +5,8 @@
 // each game standing level with the two it is fed from, the final four in the middle.
 #include "app/standings_page.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -373,8 +375,59 @@ std::string next_game_name(const NextGame& g, const RegionNames& names) {
   return game ? cp437_to_utf8(game_label(*game, names)) : std::string();
 }
 
-// Per contender what every winning outcome holds, then per next game the contenders whose
-// share moves most with it.
+// Per contender, the next games that move their share most, most first: the team to root
+// for, the share now and after its win, and the share if the other team wins.
+std::string by_player(const PoolOutlook& outlook) {
+  constexpr size_t kGamesShown = 3;
+  std::vector<NextGame> views;
+  for (const NextGame& g : outlook.next_games)
+    views.push_back(rooting_view(outlook, g));
+  std::string items;
+  for (const PlayerOutlook& p : outlook.players) {
+    if (p.first_place == FirstPlace::kNo) continue;
+    struct Stake {
+      double move;
+      std::string words;
+    };
+    std::vector<Stake> stakes;
+    for (const NextGame& g : views)
+      for (const RootingInterest& r : g.players) {
+        if (r.name != p.name) continue;
+        const double move = std::abs(r.win_share_if[0] - r.win_share_if[1]);
+        if (move < 1e-12 && r.if_wins[0] == r.if_wins[1]) break;
+        const size_t k =
+            r.win_share_if[1] > r.win_share_if[0] ||
+                    (r.win_share_if[1] == r.win_share_if[0] && r.if_wins[1] > r.if_wins[0])
+                ? 1
+                : 0;
+        auto share = [&](size_t side) {
+          return r.if_wins[side] == FirstPlace::kNo
+                     ? std::string("out")
+                     : share_text(r.win_share_if[side], r.if_wins[side]);
+        };
+        stakes.push_back({move, "root for " + cp437_to_utf8(g.teams[k]) + " (" +
+                                    share_text(r.win_share, std::max(r.if_wins[0], r.if_wins[1])) +
+                                    " \u2192 " + share(k) + "; " + share(1 - k) + " if " +
+                                    cp437_to_utf8(g.teams[1 - k]) + ")"});
+        break;
+      }
+    if (stakes.empty()) continue;
+    std::stable_sort(stakes.begin(), stakes.end(),
+                     [](const Stake& a, const Stake& b) { return a.move > b.move; });
+    std::string line;
+    for (size_t i = 0; i < stakes.size() && i < kGamesShown; ++i)
+      line += (i ? ", " : "") + stakes[i].words;
+    items += "<li>" + text(p.name) + ": " + (outlook.win_share_exact ? "" : "&asymp; ") +
+             escape(line) + "</li>\n";
+  }
+  if (items.empty()) return "";
+  return "<p class=\"meta\">By player, the next games that matter most to each:</p>\n<ul "
+         "class=\"by-player\">\n" +
+         items + "</ul>\n<p class=\"meta\">By game:</p>\n";
+}
+
+// Per contender what every winning outcome holds, then per contender and per next game the
+// contenders whose share moves most with it.
 std::string who_to_root_for(const PoolOutlook& outlook, const RegionNames& names) {
   std::string needs;
   for (const PlayerOutlook& p : outlook.players)
@@ -388,6 +441,7 @@ std::string who_to_root_for(const PoolOutlook& outlook, const RegionNames& names
         "<p class=\"meta\">What each contender needs, in every outcome that puts them first:"
         "</p>\n<ul class=\"needs\">\n" +
         needs + "</ul>\n";
+  html += by_player(outlook);
   html += "<div class=\"next-games\">\n";
   for (const NextGame& shown : outlook.next_games) {
     const NextGame g = rooting_view(outlook, shown);

@@ -1,6 +1,7 @@
 // `brackivo serve`: the pool on the office's own network. Players join with the pool's join
 // link, enter and change their own brackets until entries close, and then everyone with the
 // link sees every bracket and the live standings.
+#include <sched.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -58,11 +59,20 @@ int run_serve_command(int argc, char** argv) {
       "brackivo serve"};
   std::string listen = "127.0.0.1:8080", close, cert_path, key_path;
   bool new_code = false;
+  unsigned per_address = ServerLimits().per_address;
+  int per_minute = SiteOptions().entries_per_minute;
   app.add_option("--listen", listen, "ADDR:PORT to listen on (default 127.0.0.1:8080)");
   app.add_option("--close", close,
                  "\"YYYY-MM-DD HH:MM\" (local time) when entries close; kept in DEADLINE.DAT "
                  "for the next start");
   app.add_flag("--new-code", new_code, "make a new join code (the old join link stops working)");
+  app.add_option("--per-address", per_address,
+                 "connections one address may hold at once (default 20; behind a reverse proxy "
+                 "every player comes from the proxy's address)")
+      ->check(CLI::Range(1u, 200u));
+  app.add_option("--entries-per-minute", per_minute,
+                 "new players a minute from one address (default 30)")
+      ->check(CLI::Range(1, 100000));
   app.add_option("--tls-cert", cert_path, "a PEM certificate file: serve HTTPS");
   app.add_option("--tls-key", key_path, "the PEM private key file of --tls-cert");
   if (auto status = parse_command_line(app, argc, argv)) return *status;
@@ -83,6 +93,7 @@ int run_serve_command(int argc, char** argv) {
     if (!error.empty()) return command_failure("serve", error);
   }
   SiteOptions site_options;
+  site_options.entries_per_minute = per_minute;
   if (!close.empty()) {
     if (!parse_deadline(close)) {
       std::cerr << "brackivo serve: --close " << close
@@ -132,7 +143,14 @@ int run_serve_command(int argc, char** argv) {
 
   Site site(site_options);
   ServerLimits limits;
-  limits.threads = std::clamp(std::thread::hardware_concurrency(), 2u, 8u);
+  // A thread per core the server may run on (taskset counts), at least 2, at most 8.
+  cpu_set_t cores;
+  CPU_ZERO(&cores);
+  const unsigned usable = sched_getaffinity(0, sizeof cores, &cores) == 0
+                              ? unsigned(CPU_COUNT(&cores))
+                              : std::thread::hardware_concurrency();
+  limits.threads = std::clamp(usable, 2u, 8u);
+  limits.per_address = per_address;
   HttpServer server(site, limits);
   if (std::string why = server.start(where); !why.empty()) return command_failure("serve", why);
   const std::string base = link_host(where.address, server.port(), !where.tls_cert.empty());

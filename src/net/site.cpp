@@ -128,8 +128,10 @@ std::vector<std::string> Site::entered_names() {
 }
 
 SiteResponse Site::standings(const SiteRequest& request) {
+  // The page is made again by tick() within a second of a change; a request only makes the
+  // first one.
   std::shared_ptr<const BuiltPage> built = live_.current();
-  if (!built || live_.stale()) {
+  if (!built) {
     std::lock_guard<std::mutex> hold(pool_mutex_);
     live_.refresh();
     built = live_.current();

@@ -145,10 +145,24 @@ TEST(StandingsPage, SaysWhoToRootForAndWhatEachNeeds) {
   g.players = {
       {"Ann", {FirstPlace::kShared, FirstPlace::kNo}, {1.0, 0.0}, 0.5},
       {"Zo\x89 & \"Co\"", {FirstPlace::kShared, FirstPlace::kShared}, {0.0004, 0.6}, 0.0002}};
-  pool.outlook.next_games = {g};
+  // A game that moves Ann less: she roots for Duke 11 there, after Duke 3.
+  NextGame smaller = g;
+  smaller.place = {1, 14, 1};
+  smaller.teams = {"Duke 9", "Duke 11"};
+  smaller.players = {{"Ann", {FirstPlace::kShared, FirstPlace::kShared}, {0.45, 0.55}, 0.5}};
+  pool.outlook.next_games = {smaller, g};
   const std::string html =
       render_standings_page(pool.outlook, pool.results, pool.players, "Saturday, 22 March 2025");
   EXPECT_NE(html.find("<h2>Who to root for</h2>"), std::string::npos);
+  // By player, most important first, before the same figures by game.
+  const size_t by_player = html.find(
+      "<ul class=\"by-player\">\n<li>Ann: root for Duke 3 (50.0% "
+      "\xE2\x86\x92 100.0%; out if Duke 5), root for Duke 11 (50.0% "
+      "\xE2\x86\x92 55.0%; 45.0% if Duke 9)</li>\n"
+      "<li>Zoë &amp; &quot;Co&quot;: root for Duke 5 (&lt; 0.1% "
+      "\xE2\x86\x92 60.0%; &lt; 0.1% if Duke 3)</li>\n</ul>");
+  EXPECT_NE(by_player, std::string::npos) << html;
+  EXPECT_LT(by_player, html.find("<h3>EAST R2 G2: Duke 3 v Duke 5</h3>"));
   EXPECT_NE(html.find("<li>Ann needs Duke 3 to beat Duke 5 (EAST, second round)</li>"),
             std::string::npos)
       << html;
