@@ -334,7 +334,9 @@ std::string needs_text(std::vector<ScenarioPick> needs, const RegionNames& names
     }
   }
   std::string text;
-  for (const auto& [need, wins] : furthest) {
+  for (const auto& [furthest_need, wins] : furthest) {
+    // The lambda below takes the need: clang 14 cannot capture a structured binding.
+    const ScenarioPick& need = furthest_need;
     const Game& g = *game_at(need.place);
     const std::string region = cp437_to_utf8(region_name(names, g.place.region));
     std::string words = cp437_to_utf8(need.winner);
