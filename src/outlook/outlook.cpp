@@ -166,10 +166,10 @@ std::vector<NextGame> next_game_answers(
   std::vector<NextGame> next_games;
   for (size_t j = 0; j < next_nodes.size(); ++j) {
     const OutlookNode& node = tree.nodes[size_t(next_nodes[j])];
-    const Game& spec = games()[size_t(node.game)];
+    const Game& table_game = games()[size_t(node.game)];
     NextGame g;
-    g.place = spec.place;
-    g.round = spec.round;
+    g.place = table_game.place;
+    g.round = table_game.round;
     g.teams = {tree.leaf_name[size_t(node.lo)], tree.leaf_name[size_t(node.mid)]};
     for (size_t p : order) {
       if (by_file[p].first_place == FirstPlace::kNo) continue;

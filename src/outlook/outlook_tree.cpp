@@ -19,17 +19,17 @@ struct Builder {
   std::vector<int> node_of_game;
 
   int build(int game) {
-    const Game& spec = games()[size_t(game)];
+    const Game& table_game = games()[size_t(game)];
     OutlookNode node;
     node.game = game;
-    node.points = spec.points;
+    node.points = table_game.points;
     node.lo = int(tree.leaf_name.size());
     for (int k = 0; k < 2; ++k) {
-      int feeder = spec.feeder_game[size_t(k)];
+      int feeder = table_game.feeder_game[size_t(k)];
       if (feeder >= 0 && !decided[size_t(feeder)]) {
         node.child[size_t(k)] = build(feeder);
       } else {
-        tree.leaf_name.push_back(trim_blanks(entrant(results, spec, k)));
+        tree.leaf_name.push_back(trim_blanks(entrant(results, table_game, k)));
       }
       if (k == 0) node.mid = int(tree.leaf_name.size());
     }
