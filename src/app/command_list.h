@@ -11,6 +11,7 @@ int run_history_command(int argc, char** argv);
 int run_restore_command(int argc, char** argv);
 int run_field_command(int argc, char** argv);
 int run_teams_command(int argc, char** argv);
+int run_odds_command(int argc, char** argv);
 int run_won_command(int argc, char** argv);
 
 }  // namespace brackivo

@@ -13,6 +13,7 @@ const std::vector<CommandName>& command_names() {
       {"teams", "the pool's own teams beyond the built-in list: list, add, remove"},
       {"won", "records the winners of games as they end"},
       {"standings", "the players ranked, who can still finish first, and who to root for"},
+      {"odds", "the teams' ratings the chances come from: list, import"},
       {"template", "a CSV form of the field for collecting the players' picks"},
       {"import", "adds or replaces players from a filled CSV form"},
       {"export", "the players' picks (CSV), or the whole pool (JSON)"},

@@ -23,6 +23,7 @@
 #include "platform/dos_files.h"
 #include "store/data_files.h"
 #include "store/pool.h"
+#include "store/ratings_file.h"
 
 namespace brackivo {
 
@@ -90,7 +91,8 @@ int run_standings_command(int argc, char** argv) {
       "The players ranked as the score list ranks them: points, the most points still\n"
       "possible, whether each can still finish first (alone or shared) and the share of the\n"
       "remaining outcomes each wins (every undecided game a coin toss) beside the chance of\n"
-      "finishing first, each outcome weighed by its games' chances from the seeds; what each\n"
+      "finishing first, each outcome weighed by its games' chances from the teams' ratings\n"
+      "(brackivo odds) or, without them, the seeds; what each\n"
       "contender needs; then, for the games that can be played next, the contenders whose\n"
       "chance moves most, with the chance either way. Reads the pool folder it is started in\n"
       "and writes no file but the page of -o.",
@@ -101,8 +103,7 @@ int run_standings_command(int argc, char** argv) {
   auto* json_flag =
       app.add_flag("--json", json, "everything, with a winning outcome per contender");
   auto* html_flag = app.add_flag("--html", html, "a self-contained HTML page");
-  app.add_flag("--coin", coin,
-               "every game a coin toss: the shares alone, without the seeds' chances");
+  app.add_flag("--coin", coin, "every game a coin toss: the shares alone, without the chances");
   auto* output_option =
       app.add_option("-o,--output", output,
                      "write the page to FILE (a plain file or a new name; - is standard output)")
@@ -143,12 +144,19 @@ int run_standings_command(int argc, char** argv) {
     return command_failure("standings", std::string("no players in this folder (") + kPlayersFile +
                                             " is missing or empty)");
 
+  // The teams' ratings, when the pool has them, take the seeds' place (not with --coin).
+  ChanceSource chances;
+  chances.from = coin ? ChancesFrom::kCoin : ChancesFrom::kSeeds;
+  if (!coin) {
+    if (CheckedRead read = read_ratings(chances.ratings); !read.problem.empty())
+      return command_failure("standings", read.problem);
+    if (!chances.ratings.empty()) chances.from = ChancesFrom::kRatings;
+  }
+
   say_results_damage(pool.results);
   OutlookProgress progress;
   const PoolOutlook outlook = [&] {
     ProgressLine line(progress);
-    ChanceSource chances;
-    chances.from = coin ? ChancesFrom::kCoin : ChancesFrom::kSeeds;
     return compute_outlook(pool.results, pool.players, &progress, chances);
   }();
   if (html) {

@@ -24,6 +24,7 @@
 #include "store/history.h"
 #include "store/own_teams.h"
 #include "store/pool_lock.h"
+#include "store/ratings_file.h"
 
 namespace brackivo {
 
@@ -378,6 +379,8 @@ const char* kind_text(DataKind kind) {
       return "teams file";
     case DataKind::kRegionNames:
       return "regions file";
+    case DataKind::kRatings:
+      return "ratings file";
   }
   return "data file";
 }
@@ -700,6 +703,13 @@ bool ShapeCheck::take(const std::string& line, const LineFacts& facts) {
         if (std::string why = region_name_problem(name); !why.empty())
           return wrong(n, "\"" + name + "\" " + why);
       break;
+    case DataKind::kRatings:
+      if (trim_blanks(line).empty()) break;
+      if (std::string why; !parse_rating_line(line, why)) return wrong(n, why);
+      if (++names_ > kMaxRatings)
+        return wrong(n, "a ratings file has at most " + std::to_string(kMaxRatings) +
+                            " ratings; this is rating " + std::to_string(names_));
+      break;
   }
   return true;
 }
@@ -747,6 +757,7 @@ std::string ShapeCheck::finish() {
     case DataKind::kScores:
     case DataKind::kOwnTeams:
     case DataKind::kRegionNames:
+    case DataKind::kRatings:
       break;
   }
   return problem_;

@@ -15,6 +15,7 @@
 #include "platform/file_layer.h"
 #include "store/data_files.h"
 #include "store/own_teams.h"
+#include "store/ratings_file.h"
 #include "store/region_names_file.h"
 
 namespace brackivo {
@@ -219,6 +220,10 @@ std::string region_names_held(const FileValues& f) {
   return names.empty() ? "holds no region names" : "holds the regions " + names_text(names);
 }
 
+std::string ratings_held(const FileValues& f) {
+  return "holds " + counted(names_in(f), "team's rating", "teams' ratings");
+}
+
 std::vector<std::string> names_undone(const FileValues& older, const FileValues& newer,
                                       const char* change) {
   if (older.values == newer.values) return {};
@@ -233,6 +238,7 @@ std::vector<std::string> describe_versions(const std::string& file,
   if (versions.empty()) return texts;
   const bool players = file == kPlayersFile, results = file == kResultsFile;
   const bool own_teams = file == kOwnTeamsFile, regions = file == kRegionNamesFile;
+  const bool ratings = file == kRatingsFile;
   // The records point into the bytes of their file, so each file stays where it was read.
   std::unique_ptr<FileValues> older = read_values_once(history_path(versions[0].name));
   std::vector<Record> before = players ? records_of(*older) : std::vector<Record>();
@@ -250,6 +256,7 @@ std::vector<std::string> describe_versions(const std::string& file,
              : results   ? results_held(*older)
              : own_teams ? own_teams_held(*older)
              : regions   ? region_names_held(*older)
+             : ratings   ? ratings_held(*older)
                          : scores_held(*older);
       if (!newer->readable) {
         text += "; the version after it cannot be read";
@@ -259,6 +266,7 @@ std::vector<std::string> describe_versions(const std::string& file,
             : results   ? results_undone(*older, *newer)
             : own_teams ? names_undone(*older, *newer, "the change to the pool's own teams")
             : regions   ? names_undone(*older, *newer, "the renaming of the regions")
+            : ratings   ? names_undone(*older, *newer, "the change to the ratings")
                         : std::vector<std::string>{"the score calculation after it"};
         if (undone.empty()) undone.push_back("a save that changed nothing");
         const size_t later = versions.size() - 1 - i;

@@ -6,6 +6,7 @@
 #include "store/history.h"
 #include "store/own_teams.h"
 #include "store/pool_lock.h"
+#include "store/ratings_file.h"
 #include "store/region_names_file.h"
 #include "store/server_files.h"
 
@@ -40,6 +41,11 @@ constexpr PoolFile kTable[] = {
      "at most 4 lines, each a region's name of letters and digits or blank; the screens refuse "
      "to start on a bad one",
      kRestoreVersion},
+    {kRatingsFile, PoolFileRole::kData, DataKind::kRatings, kRatingsTempFile,
+     "brackivo standings (the chances), brackivo odds",
+     "one line a team, a name, a comma and a rating of -100 to 100 points, at most 300; "
+     "standings and odds refuse a bad one",
+     kRestoreVersion},
     {kResultsTempFile, PoolFileRole::kTemporary, DataKind::kResults, kResultsFile, "no reader",
      "never read", kTemporaryRestored},
     {kPlayersTempFile, PoolFileRole::kTemporary, DataKind::kPlayers, kPlayersFile, "no reader",
@@ -50,6 +56,8 @@ constexpr PoolFile kTable[] = {
      "never read", kTemporaryRestored},
     {kRegionNamesTempFile, PoolFileRole::kTemporary, DataKind::kRegionNames, kRegionNamesFile,
      "no reader", "never read", kTemporaryRestored},
+    {kRatingsTempFile, PoolFileRole::kTemporary, DataKind::kRatings, kRatingsFile, "no reader",
+     "never read", kTemporaryRestored},
     {kFieldJournalFile, PoolFileRole::kJournal, DataKind::kResults, kFieldJournalTempFile,
      "every reader of the results, the own teams and the region names while it is there",
      "a header, each file's name and size and bytes, an end line; only a whole one counts",
