@@ -15,7 +15,7 @@ const std::vector<Command>& commands() {
         {"won", run_won_command},           {"standings", run_standings_command},
         {"template", run_template_command}, {"import", run_import_command},
         {"export", run_export_command},     {"history", run_history_command},
-        {"restore", run_restore_command},
+        {"restore", run_restore_command},   {"tiebreak", run_tiebreak_command},
     };
     std::vector<Command> out;
     for (const CommandName& c : command_names())

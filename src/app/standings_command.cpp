@@ -17,12 +17,14 @@
 #include "app/pool_files.h"
 #include "app/standings_formats.h"
 #include "app/standings_page.h"
+#include "app/standings_tiebreak.h"
 #include "model/local_time.h"
 #include "model/results_damage.h"
 #include "platform/cp437.h"
 #include "platform/dos_files.h"
 #include "store/data_files.h"
 #include "store/pool.h"
+#include "store/tiebreak_file.h"
 
 namespace brackivo {
 
@@ -143,14 +145,19 @@ int run_standings_command(int argc, char** argv) {
     return command_failure("standings", std::string("no players in this folder (") + kPlayersFile +
                                             " is missing or empty)");
 
+  Tiebreak tiebreak;
+  const CheckedRead tiebreak_read = read_tiebreak(tiebreak);
+  if (!tiebreak_read.problem.empty()) return command_failure("standings", tiebreak_read.problem);
+
   say_results_damage(pool.results);
   OutlookProgress progress;
-  const PoolOutlook outlook = [&] {
+  PoolOutlook outlook = [&] {
     ProgressLine line(progress);
     ChanceSource chances;
     chances.from = coin ? ChancesFrom::kCoin : ChancesFrom::kSeeds;
     return compute_outlook(pool.results, pool.players, &progress, chances);
   }();
+  if (tiebreak_read.result == ReadResult::kRead) apply_tiebreak(outlook, tiebreak);
   if (html) {
     std::string page = render_standings_page(
         outlook, pool.results, pool.players, local_time_text(std::time(nullptr), "%Y-%m-%d %H:%M"),

@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "model/region_names.h"
+#include "model/tiebreak.h"
 #include "platform/dos_files.h"
 #include "platform/text_helpers.h"
 #include "store/bracket_places.h"
@@ -378,6 +379,8 @@ const char* kind_text(DataKind kind) {
       return "teams file";
     case DataKind::kRegionNames:
       return "regions file";
+    case DataKind::kTiebreak:
+      return "tie-breaker file";
   }
   return "data file";
 }
@@ -700,6 +703,9 @@ bool ShapeCheck::take(const std::string& line, const LineFacts& facts) {
         if (std::string why = region_name_problem(name); !why.empty())
           return wrong(n, "\"" + name + "\" " + why);
       break;
+    case DataKind::kTiebreak:
+      if (std::string why = tiebreak_line_problem(line); !why.empty()) return wrong(n, why);
+      break;
   }
   return true;
 }
@@ -747,6 +753,7 @@ std::string ShapeCheck::finish() {
     case DataKind::kScores:
     case DataKind::kOwnTeams:
     case DataKind::kRegionNames:
+    case DataKind::kTiebreak:
       break;
   }
   return problem_;

@@ -16,6 +16,7 @@
 #include "store/data_files.h"
 #include "store/own_teams.h"
 #include "store/region_names_file.h"
+#include "store/tiebreak_file.h"
 
 namespace brackivo {
 
@@ -219,6 +220,20 @@ std::string region_names_held(const FileValues& f) {
   return names.empty() ? "holds no region names" : "holds the regions " + names_text(names);
 }
 
+std::string tiebreak_held(const FileValues& f) {
+  size_t guesses = 0;
+  bool total = false;
+  for (std::string_view v : f.values) {
+    if (v.empty()) continue;
+    if (v.substr(0, v.find('\t')) == kFinalTotalName)
+      total = true;
+    else
+      ++guesses;
+  }
+  return "holds " + counted(guesses, "tie-breaker guess", "tie-breaker guesses") +
+         (total ? " and the final's total" : "");
+}
+
 std::vector<std::string> names_undone(const FileValues& older, const FileValues& newer,
                                       const char* change) {
   if (older.values == newer.values) return {};
@@ -233,6 +248,7 @@ std::vector<std::string> describe_versions(const std::string& file,
   if (versions.empty()) return texts;
   const bool players = file == kPlayersFile, results = file == kResultsFile;
   const bool own_teams = file == kOwnTeamsFile, regions = file == kRegionNamesFile;
+  const bool tiebreak = file == kTiebreakFile;
   // The records point into the bytes of their file, so each file stays where it was read.
   std::unique_ptr<FileValues> older = read_values_once(history_path(versions[0].name));
   std::vector<Record> before = players ? records_of(*older) : std::vector<Record>();
@@ -250,6 +266,7 @@ std::vector<std::string> describe_versions(const std::string& file,
              : results   ? results_held(*older)
              : own_teams ? own_teams_held(*older)
              : regions   ? region_names_held(*older)
+             : tiebreak  ? tiebreak_held(*older)
                          : scores_held(*older);
       if (!newer->readable) {
         text += "; the version after it cannot be read";
@@ -259,6 +276,7 @@ std::vector<std::string> describe_versions(const std::string& file,
             : results   ? results_undone(*older, *newer)
             : own_teams ? names_undone(*older, *newer, "the change to the pool's own teams")
             : regions   ? names_undone(*older, *newer, "the renaming of the regions")
+            : tiebreak  ? names_undone(*older, *newer, "the change to the tie-breaker")
                         : std::vector<std::string>{"the score calculation after it"};
         if (undone.empty()) undone.push_back("a save that changed nothing");
         const size_t later = versions.size() - 1 - i;

@@ -8,6 +8,7 @@
 #include "store/pool_lock.h"
 #include "store/region_names_file.h"
 #include "store/server_files.h"
+#include "store/tiebreak_file.h"
 
 namespace brackivo {
 
@@ -40,6 +41,10 @@ constexpr PoolFile kTable[] = {
      "at most 4 lines, each a region's name of letters and digits or blank; the screens refuse "
      "to start on a bad one",
      kRestoreVersion},
+    {kTiebreakFile, PoolFileRole::kData, DataKind::kTiebreak, kTiebreakTempFile,
+     "brackivo tiebreak, won --score, standings (the order of players equal on points)",
+     "one guess a line (a name, a tab, 0 to 999 points), a line * and the final's total",
+     kRestoreVersion},
     {kResultsTempFile, PoolFileRole::kTemporary, DataKind::kResults, kResultsFile, "no reader",
      "never read", kTemporaryRestored},
     {kPlayersTempFile, PoolFileRole::kTemporary, DataKind::kPlayers, kPlayersFile, "no reader",
@@ -50,6 +55,8 @@ constexpr PoolFile kTable[] = {
      "never read", kTemporaryRestored},
     {kRegionNamesTempFile, PoolFileRole::kTemporary, DataKind::kRegionNames, kRegionNamesFile,
      "no reader", "never read", kTemporaryRestored},
+    {kTiebreakTempFile, PoolFileRole::kTemporary, DataKind::kTiebreak, kTiebreakFile, "no reader",
+     "never read", kTemporaryRestored},
     {kFieldJournalFile, PoolFileRole::kJournal, DataKind::kResults, kFieldJournalTempFile,
      "every reader of the results, the own teams and the region names while it is there",
      "a header, each file's name and size and bytes, an end line; only a whole one counts",

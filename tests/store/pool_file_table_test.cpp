@@ -38,6 +38,8 @@ std::pair<std::string, std::string> samples(DataKind kind) {
       return {"Omaha\r\n", "Omaha\r\nTroy\r\n"};
     case DataKind::kRegionNames:
       return {"South\r\nWest\r\nEast\r\nMidwest\r\n", "East\r\nWest\r\nSouth\r\nMidwest\r\n"};
+    case DataKind::kTiebreak:
+      return {"Ann\t140\r\n", "Ann\t140\r\nBob\t128\r\n*\t137\r\n"};
   }
   return {};
 }
@@ -65,7 +67,7 @@ TEST(PoolFileTable, EveryDataFileSavesKeepsAndRestoresItsVersions) {
     ASSERT_TRUE(restore_version(*kept));
     EXPECT_EQ(read_file_bytes(file.name), older);
   }
-  EXPECT_EQ(data_files, 5);
+  EXPECT_EQ(data_files, 6);
 }
 
 }  // namespace
