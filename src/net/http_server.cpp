@@ -9,6 +9,9 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <memory>
+#include <string>
+#include <utility>
 
 #include "net/routes.h"
 
@@ -27,6 +30,13 @@ struct Exchange {
   ~Exchange() {
     if (post) MHD_destroy_post_processor(post);
   }
+};
+
+// The bytes of one answer while the library sends them.
+struct HeldBytes {
+  std::shared_ptr<const BuiltPage> page;
+  std::string body;
+  static void release(void* held) { delete static_cast<HeldBytes*>(held); }
 };
 
 // A form of ours has 63 picks and a few more fields.
@@ -99,12 +109,19 @@ struct HttpServer::Impl {
   Impl(Site& s, ServerLimits l) : site(s), limits(l) {}
 
   MHD_Result answer(MHD_Connection* connection, Exchange& exchange, const char* url,
-                    const char* method, const char* version, const SiteResponse& response) {
-    const std::string* bytes = &response.body;
-    if (response.page) bytes = response.gzip ? &response.page->gzip : &response.page->html;
-    MHD_Response* reply = MHD_create_response_from_buffer(
-        bytes->size(), const_cast<char*>(bytes->data()), MHD_RESPMEM_MUST_COPY);
-    if (!reply) return MHD_NO;
+                    const char* method, const char* version, SiteResponse&& response) {
+    // The answer's bytes are lent to the library, never copied: a cached page stays alive
+    // through its share, a body of its own is moved along; either is let go once sent.
+    auto* held = new HeldBytes{std::move(response.page), std::move(response.body)};
+    const std::string* bytes = &held->body;
+    if (held->page) bytes = response.gzip ? &held->page->gzip : &held->page->html;
+    MHD_Response* reply = MHD_create_response_from_buffer_with_free_callback_cls(
+        bytes->size(), const_cast<char*>(bytes->data()), &HeldBytes::release, held);
+    if (!reply) {
+      delete held;
+      return MHD_NO;
+    }
+    const size_t sent = std::strcmp(method, "HEAD") == 0 ? 0 : bytes->size();
     if (response.status != 304)
       MHD_add_response_header(reply, MHD_HTTP_HEADER_CONTENT_TYPE, response.content_type.c_str());
     if (!response.policy.empty())
@@ -122,8 +139,7 @@ struct HttpServer::Impl {
     MHD_destroy_response(reply);
     exchange.answered = true;
     ++answered;
-    log_line(exchange.request.peer, method, url, version, response.status,
-             std::strcmp(method, "HEAD") == 0 ? 0 : bytes->size());
+    log_line(exchange.request.peer, method, url, version, response.status, sent);
     return queued;
   }
 
@@ -134,7 +150,7 @@ struct HttpServer::Impl {
     response.content_type = "text/plain; charset=utf-8";
     response.body = text;
     response.policy = "default-src 'none'; frame-ancestors 'none'";
-    return answer(connection, exchange, url, method, version, response);
+    return answer(connection, exchange, url, method, version, std::move(response));
   }
 
   static MHD_Result on_request(void* cls, MHD_Connection* connection, const char* url,
@@ -193,7 +209,7 @@ struct HttpServer::Impl {
       return self.plain(connection, *exchange, url, method, version, 413,
                         "Request body too large\n");
     SiteResponse response = self.site.handle(exchange->request);
-    return self.answer(connection, *exchange, url, method, version, response);
+    return self.answer(connection, *exchange, url, method, version, std::move(response));
   }
 
   static void on_completed(void*, MHD_Connection*, void** context, MHD_RequestTerminationCode) {
@@ -246,7 +262,7 @@ std::string HttpServer::start(const ListenOptions& listen) {
   freeaddrinfo(found);
 
   unsigned flags = MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_ERROR_LOG;
-  if (MHD_is_feature_supported(MHD_FEATURE_EPOLL)) flags |= MHD_USE_EPOLL;
+  if (MHD_is_feature_supported(MHD_FEATURE_EPOLL)) flags |= MHD_USE_EPOLL | MHD_USE_TURBO;
   if (v6) flags |= MHD_USE_IPv6;
   impl_->cert = listen.tls_cert;
   impl_->key = listen.tls_key;

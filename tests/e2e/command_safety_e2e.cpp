@@ -32,20 +32,46 @@ struct CommandRun {
   std::string out, err;
 };
 
+// The built program where another user can start it: the build itself when every folder
+// above it lets others through, else a copy of the programs and their modules in a folder
+// of its own, `copies` (a build under root's home is closed to every other user).
+fs::path program_for_others(const fs::path& copies) {
+  const fs::path built = BRACKIVO_BINARY;
+  bool open = true;
+  for (fs::path up = built.parent_path(); open && !up.empty(); up = up.parent_path()) {
+    std::error_code ec;
+    open = (fs::status(up, ec).permissions() & fs::perms::others_exec) != fs::perms::none;
+    if (up == up.root_path()) break;
+  }
+  if (open) return built;
+  fs::create_directories(copies);
+  for (const auto& e : fs::directory_iterator(built.parent_path())) {
+    const std::string name = e.path().filename().string();
+    if (name == built.filename().string() || name.rfind("brackivo-", 0) == 0)
+      fs::copy_file(e.path(), copies / name, fs::copy_options::overwrite_existing);
+  }
+  fs::permissions(copies, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec);
+  return copies / built.filename();
+}
+
 // `brackivo ARGS` in the pool folder, standard input from /dev/null; `as` runs it through
 // setpriv as another user.
 CommandRun run(const fs::path& pool, const std::string& args, const std::string& as = "") {
   const fs::path out = pool.parent_path() / (pool.filename().string() + ".out");
   const fs::path err = pool.parent_path() / (pool.filename().string() + ".err");
+  const fs::path copies = pool.parent_path() / (pool.filename().string() + ".programs");
+  const fs::path program = as.empty() ? fs::path(BRACKIVO_BINARY) : program_for_others(copies);
   std::string command =
       "cd '" + pool.string() + "' && " +
-      (as.empty() ? "" : "setpriv --reuid=" + as + " --regid=nogroup --clear-groups ") +
-      "'" BRACKIVO_BINARY "' " + args + " </dev/null >'" + out.string() + "' 2>'" + err.string() +
+      (as.empty() ? "" : "setpriv --reuid=" + as + " --regid=nogroup --clear-groups ") + "'" +
+      program.string() + "' " + args + " </dev/null >'" + out.string() + "' 2>'" + err.string() +
       "'";
   int raw = std::system(command.c_str());
   CommandRun r{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, file_bytes(out), file_bytes(err)};
   fs::remove(out);
   fs::remove(err);
+  fs::remove_all(copies);
   return r;
 }
 

@@ -94,11 +94,13 @@ TEST(Spreadsheet, LibreOfficeOpensTheTemplateAndTheExportWithTheirAccentsAsWritt
   put_file(pool / "template.csv", form);
   put_file(pool / "export.csv", in_pool(pool, "export --csv"));
 
-  // Calc opens each file with the encoding left to it (the filter's character set 0) and
+  // Calc opens each file with the encoding left to it (the filter's character set 0: the
+  // system's, here UTF-8 as on any desktop of today, whatever locale the tests run in) and
   // saves it again as UTF-8.
   const std::string command =
       "cd '" + pool.string() + "' && HOME='" + pool.string() +
-      "' timeout 180 soffice --headless -env:UserInstallation=file://" + pool.string() +
+      "' LC_ALL=C.UTF-8 timeout 180 soffice --headless -env:UserInstallation=file://" +
+      pool.string() +
       "/calc-profile --infilter=CSV:44,34,0 --convert-to "
       "'csv:Text - txt - csv (StarCalc):44,34,76' --outdir saved template.csv export.csv "
       ">/dev/null 2>&1";
