@@ -119,9 +119,12 @@ details.player .points{font-weight:400;font-size:.9em}
   .region .round:not(:first-child) .game::before,.region .round:not(:first-child) .pick::before{
     width:5px}}
 @page{size:landscape;margin:10mm}
+@page results{size:landscape;margin:10mm}
 @media print{body{font-size:9pt;max-width:none;padding:0}
   .game,.pick{font-size:7.5pt}
   h2{break-after:avoid}.bracket{break-inside:avoid}
+  .results{page:results;break-before:page;break-after:page;break-inside:avoid}
+  .results .bracket{zoom:.8}
   #brackets{break-before:page}
   details.player{break-before:page;border:0}.legend+details.player{break-before:auto}
   details.player::details-content{content-visibility:visible;display:block}
@@ -577,7 +580,7 @@ std::string render_standings_page(const PoolOutlook& outlook, const BracketSlots
 
   html += who_to_root_for(outlook, names);
 
-  html += "<h2 id=\"results\">Results</h2>\n";
+  html += "<section class=\"results\">\n<h2 id=\"results\">Results</h2>\n";
   html += "<p class=\"meta\">Beside each team: how many of the " + std::to_string(players.size()) +
           (players.size() == 1 ? " player" : " players") + " picked it to win that game.</p>\n";
   std::string under_final;
@@ -586,6 +589,7 @@ std::string render_standings_page(const PoolOutlook& outlook, const BracketSlots
   html += bracket_html(
       names, 3, [&](const Game& g) { return results_cell(results, counts, seeds, names, g); },
       under_final);
+  html += "</section>\n";
 
   html +=
       "<h2 id=\"brackets\">Players' brackets</h2>\n<p class=\"legend\"><span>&#10003; correct"

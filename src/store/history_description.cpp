@@ -39,49 +39,60 @@ struct FileValues {
 };
 
 std::string_view value_of(std::string_view line) {
-  line = line.substr(0, kMaxValueLength);
-  const size_t first = line.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return line.substr(first, line.find_last_not_of(' ') - first + 1);
+  const char* first = line.data();
+  const char* last = first + std::min(line.size(), kMaxValueLength);
+  while (first < last && *first == ' ')
+    ++first;
+  while (last > first && last[-1] == ' ')
+    --last;
+  return std::string_view(first, size_t(last - first));
 }
 
-// The pool's file of that name, read in place: the values point into the bytes, which a
-// move of a short string would leave behind.
-std::unique_ptr<FileValues> read_values_once(const std::string& name) {
-  auto read = std::make_unique<FileValues>();
-  FileValues& f = *read;
+// The pool's file of that name, read in place into `f`, whose memory the next file reuses:
+// the values point into the bytes, which a move of a short string would leave behind, so a
+// FileValues stays where it was made.
+void read_values(const std::string& name, FileValues& f) {
+  f.exists = false;
+  f.readable = true;
+  f.values.clear();
   const int fd = ::open(pool_path(name).c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
+    f.bytes.clear();
     f.readable = errno == ENOENT || errno == ENOTDIR;
     f.exists = !f.readable;
-    return read;
+    return;
   }
   f.exists = true;
+  constexpr size_t kReadRoom = 65536;
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) f.bytes.reserve(size_t(st.st_size) + 1);
-  char buffer[65536];
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) f.bytes.reserve(size_t(st.st_size) + kReadRoom);
+  size_t have = 0;
   for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (f.bytes.size() < have + kReadRoom)
+      f.bytes.resize(std::max(f.bytes.capacity(), have + kReadRoom));
+    const ssize_t n = ::read(fd, f.bytes.data() + have, f.bytes.size() - have);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) f.readable = false;
     if (n <= 0) break;
-    f.bytes.append(buffer, size_t(n));
+    have += size_t(n);
   }
   ::close(fd);
-  if (!f.readable) return read;
+  f.bytes.resize(have);
+  if (!f.readable) return;
 
   const std::string_view all = f.bytes;
   f.values.reserve(all.size() / 8);
-  size_t start = 0;
-  for (size_t i = 0; i < all.size(); ++i) {
-    const char c = all[i];
-    if (c != '\r' && c != '\n') continue;
-    f.values.push_back(value_of(all.substr(start, i - start)));
-    if (c == '\r' && i + 1 < all.size() && all[i + 1] == '\n') ++i;
-    start = i + 1;
+  const char* const begin = all.data();
+  const char* const end = begin + all.size();
+  const char* start = begin;
+  for (const char* p = begin; p < end; ++p) {
+    const char c = *p;
+    if (c > '\r' || (c != '\r' && c != '\n')) continue;
+    f.values.push_back(value_of(std::string_view(start, size_t(p - start))));
+    if (c == '\r' && p + 1 < end && p[1] == '\n') ++p;
+    start = p + 1;
   }
-  if (start < all.size()) f.values.push_back(value_of(all.substr(start)));
-  return read;
+  if (start < end) f.values.push_back(value_of(std::string_view(start, size_t(end - start))));
 }
 
 std::string counted(size_t n, const char* one, const char* many) {
@@ -114,11 +125,11 @@ struct Record {
   size_t first;  // the place of its first value in FileValues::values
 };
 
-std::vector<Record> records_of(const FileValues& f) {
-  std::vector<Record> records;
+// The records of f into `records`, whose memory the next file reuses.
+void records_of(const FileValues& f, std::vector<Record>& records) {
+  records.clear();
   for (size_t at = 0; at < f.values.size(); at += 1 + kRecordValues)
     records.push_back({f.values[at], at + 1});
-  return records;
 }
 
 bool same_picks(const FileValues& a, const Record& ra, const FileValues& b, const Record& rb) {
@@ -250,13 +261,15 @@ std::vector<std::string> describe_versions(const std::string& file,
   const bool own_teams = file == kOwnTeamsFile, regions = file == kRegionNamesFile;
   const bool tiebreak = file == kTiebreakFile;
   // The records point into the bytes of their file, so each file stays where it was read.
-  std::unique_ptr<FileValues> older = read_values_once(history_path(versions[0].name));
-  std::vector<Record> before = players ? records_of(*older) : std::vector<Record>();
+  // Two files are held at a time, each read into the memory of the one before the last.
+  auto older = std::make_unique<FileValues>(), newer = std::make_unique<FileValues>();
+  read_values(history_path(versions[0].name), *older);
+  std::vector<Record> before, after;
+  if (players) records_of(*older, before);
   for (size_t i = 0; i < versions.size(); ++i) {
     const bool newest = i + 1 == versions.size();
-    std::unique_ptr<FileValues> newer =
-        read_values_once(newest ? file : history_path(versions[i + 1].name));
-    std::vector<Record> after = players ? records_of(*newer) : std::vector<Record>();
+    read_values(newest ? file : history_path(versions[i + 1].name), *newer);
+    if (players) records_of(*newer, after);
 
     std::string text;
     if (!older->readable) {
@@ -286,8 +299,8 @@ std::vector<std::string> describe_versions(const std::string& file,
       }
     }
     texts.push_back(std::move(text));
-    older = std::move(newer);
-    before = std::move(after);
+    std::swap(older, newer);
+    std::swap(before, after);
   }
   return texts;
 }

@@ -3,7 +3,8 @@
 // that it writes nothing into the folder but the page it is asked for; and the page at three
 // stages of a season in the system's chromium (tests/e2e/page_check/check_page.js): valid
 // HTML, no axe-core violation, readable at desktop and phone widths, one printed page a
-// player, with screenshots kept in build/standings-page.
+// player and the results bracket on one landscape page, with screenshots kept in
+// build/standings-page.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -581,6 +582,11 @@ class StandingsPageE2e : public StandingsE2e {
     EXPECT_EQ(report["print"]["brackets_shown"], 12) << "printed, the folded brackets show";
     EXPECT_EQ(report["print"]["player_pages"], 12)
         << "one printed page a player: " << report["print"].dump();
+    EXPECT_EQ(report["print"]["results_pages"], 1)
+        << "the results on one page of the printout: " << report["print"].dump();
+    EXPECT_EQ(report["print"]["results_alone"], 1)
+        << "the results printed alone: " << report["print"].dump();
+    EXPECT_EQ(report["print"]["results_landscape"], true);
   }
 
   std::string page_;

@@ -7,7 +7,9 @@
 //               unfolds its player's bracket; a full-page screenshot of each, one of the
 //               ranking, one of the results' first region and one of a player's bracket
 //   print       the pages a printout takes, how many of them the players' brackets take, and
-//               how many of those brackets show (the printout is kept beside the screenshots)
+//               how many of those brackets show (the printout is kept beside the screenshots);
+//               the pages the results take in it, and printed alone, and whether every page
+//               of the results printed alone is landscape
 //
 //   node check_page.js MODULES CHROMIUM PAGE.html OUT_PREFIX
 //
@@ -100,6 +102,18 @@ function pdfPages(buffer) {
   return (buffer.toString('latin1').match(/\/Type\s*\/Page[^s]/g) || []).length;
 }
 
+// Whether every page's media box is wider than it is tall.
+function pdfLandscape(buffer) {
+  const boxes = [...buffer.toString('latin1').matchAll(/\/MediaBox\s*\[([^\]]*)\]/g)];
+  return (
+    boxes.length > 0 &&
+    boxes.every((b) => {
+      const [x0, y0, x1, y1] = b[1].trim().split(/\s+/).map(Number);
+      return x1 - x0 > y1 - y0;
+    })
+  );
+}
+
 async function main() {
   const report = { validation: [], widths: {}, print: {} };
   const validator = new HtmlValidate({ root: true, extends: ['html-validate:recommended'] });
@@ -165,8 +179,31 @@ async function main() {
       return all.length;
     });
     const rest = pdfPages(await page.pdf(options));
-    report.print = { pages: whole, player_pages: whole - rest, players, brackets_shown: shown };
+    // Then without the results: the difference is what the results take of the printout.
+    await page.evaluate(() => document.querySelector('.results').remove());
+    const results_pages = rest - pdfPages(await page.pdf(options));
+    report.print = {
+      pages: whole,
+      player_pages: whole - rest,
+      players,
+      brackets_shown: shown,
+      results_pages,
+    };
     await page.close();
+
+    // The results alone, as a reader prints just that part of the page.
+    const alone = await browser.newPage();
+    await alone.goto(url);
+    await alone.emulateMedia({ media: 'print' });
+    await alone.evaluate(() => {
+      for (const e of [...document.body.querySelectorAll('header, main > *')])
+        if (!e.matches('.results')) e.remove();
+    });
+    const results = await alone.pdf(options);
+    fs.writeFileSync(`${outPrefix}-results.pdf`, results);
+    report.print.results_alone = pdfPages(results);
+    report.print.results_landscape = pdfLandscape(results);
+    await alone.close();
   } finally {
     await browser.close();
   }
