@@ -13,5 +13,6 @@ int run_field_command(int argc, char** argv);
 int run_teams_command(int argc, char** argv);
 int run_odds_command(int argc, char** argv);
 int run_won_command(int argc, char** argv);
+int run_tiebreak_command(int argc, char** argv);
 
 }  // namespace brackivo

@@ -19,6 +19,7 @@ const std::vector<CommandName>& command_names() {
       {"export", "the players' picks (CSV), or the whole pool (JSON)"},
       {"history", "the earlier versions of the data files that the pool keeps"},
       {"restore", "puts an earlier version of a data file back"},
+      {"tiebreak", "each player's guess of the final's total points: list, set"},
       // The server's commands (net/net_commands.h).
       {"serve", "players enter their own brackets in a browser; the live standings"},
       {"invite", "prints a private entry link of players already on the roster"},

@@ -17,6 +17,7 @@
 #include "app/pool_files.h"
 #include "app/standings_formats.h"
 #include "app/standings_page.h"
+#include "app/standings_tiebreak.h"
 #include "model/local_time.h"
 #include "model/results_damage.h"
 #include "platform/cp437.h"
@@ -24,6 +25,7 @@
 #include "store/data_files.h"
 #include "store/pool.h"
 #include "store/ratings_file.h"
+#include "store/tiebreak_file.h"
 
 namespace brackivo {
 
@@ -152,13 +154,17 @@ int run_standings_command(int argc, char** argv) {
       return command_failure("standings", read.problem);
     if (!chances.ratings.empty()) chances.from = ChancesFrom::kRatings;
   }
+  Tiebreak tiebreak;
+  const CheckedRead tiebreak_read = read_tiebreak(tiebreak);
+  if (!tiebreak_read.problem.empty()) return command_failure("standings", tiebreak_read.problem);
 
   say_results_damage(pool.results);
   OutlookProgress progress;
-  const PoolOutlook outlook = [&] {
+  PoolOutlook outlook = [&] {
     ProgressLine line(progress);
     return compute_outlook(pool.results, pool.players, &progress, chances);
   }();
+  if (tiebreak_read.result == ReadResult::kRead) apply_tiebreak(outlook, tiebreak);
   if (html) {
     std::string page = render_standings_page(
         outlook, pool.results, pool.players, local_time_text(std::time(nullptr), "%Y-%m-%d %H:%M"),

@@ -91,7 +91,8 @@ std::string standings_text(const PoolOutlook& outlook, const RegionNames& names)
     out += "\n";
   }
   out += "Rank  Name                   Points  Max  First place  Win share";
-  out += chances ? "   Chance\n" : "\n";
+  out += chances ? "   Chance" : "";
+  out += outlook.has_tiebreak ? " Guess\n" : "\n";
   for (const PlayerOutlook& p : outlook.players) {
     char numbers[80];
     std::snprintf(numbers, sizeof numbers, "%6d %4d  %-11s %10s", p.points, p.max_possible,
@@ -104,8 +105,21 @@ std::string standings_text(const PoolOutlook& outlook, const RegionNames& names)
       std::snprintf(chance, sizeof chance, " %8s", share_text(p.chance, p.first_place).c_str());
       out += chance;
     }
+    if (outlook.has_tiebreak) {
+      char guess[16];
+      std::snprintf(guess, sizeof guess, " %5s",
+                    p.tiebreak ? std::to_string(*p.tiebreak).c_str() : "-");
+      out += guess;
+    }
     out += "\n";
   }
+  if (outlook.has_tiebreak)
+    out += outlook.final_total
+               ? "\nThe final's total: " + std::to_string(*outlook.final_total) +
+                     " points. Players equal on points go by how close their guess is.\n"
+               : std::string(
+                     "\nPlayers equal on points stay tied until the final's total is "
+                     "known.\n");
   bool any_needs = false;
   for (const PlayerOutlook& p : outlook.players)
     any_needs |= !p.needs.empty();
@@ -145,7 +159,8 @@ std::string standings_text(const PoolOutlook& outlook, const RegionNames& names)
 std::string standings_csv(const PoolOutlook& outlook) {
   const bool chances = shows_chances(outlook);
   std::string out = "rank,name,points,max_possible,first_place,win_share,win_share_estimated";
-  out += chances ? ",chance,chances_from\r\n" : "\r\n";
+  out += chances ? ",chance,chances_from" : "";
+  out += outlook.has_tiebreak ? ",tiebreak\r\n" : "\r\n";
   const char* estimated = outlook.win_share_exact ? "no" : "yes";
   for (const PlayerOutlook& p : outlook.players) {
     char share[32];
@@ -155,6 +170,7 @@ std::string standings_csv(const PoolOutlook& outlook) {
            first_place_text(p.first_place) + "," + share + "," + estimated;
     if (chances)
       out += "," + chance_number(p.chance) + "," + chances_from_text(outlook.chances_from);
+    if (outlook.has_tiebreak) out += "," + (p.tiebreak ? std::to_string(*p.tiebreak) : "");
     out += "\r\n";
   }
   return out;
@@ -162,7 +178,12 @@ std::string standings_csv(const PoolOutlook& outlook) {
 
 namespace {
 
-nlohmann::json player_json(const PlayerOutlook& p, const RegionNames& names, bool chances) {
+nlohmann::json optional_json(std::optional<int> value) {
+  return value ? nlohmann::json(*value) : nlohmann::json(nullptr);
+}
+
+nlohmann::json player_json(const PlayerOutlook& p, const RegionNames& names, bool chances,
+                           bool tiebreak) {
   nlohmann::json scenario = nlohmann::json::array();
   for (const ScenarioPick& s : p.scenario)
     scenario.push_back({{"place", place_json(s.place)},
@@ -183,6 +204,7 @@ nlohmann::json player_json(const PlayerOutlook& p, const RegionNames& names, boo
                            {"scenario", scenario},
                            {"needs", needs}};
   if (chances) player["chance"] = p.chance;
+  if (tiebreak) player["tiebreak"] = optional_json(p.tiebreak);
   return player;
 }
 
@@ -236,12 +258,15 @@ void write_standings_json(std::ostream& out, const PoolOutlook& outlook, const R
     out << "  \"chances_exact\": " << nlohmann::json(outlook.win_share_exact).dump()
         << ",\n  \"chances_from\": "
         << nlohmann::json(chances_from_text(outlook.chances_from)).dump() << ",\n";
+  if (outlook.has_tiebreak)
+    out << "  \"final_total\": " << optional_json(outlook.final_total).dump() << ",\n";
   out << "  \"next_games\": ";
   write_json_array(out, outlook.next_games,
                    [&](const NextGame& g) { return next_game_json(g, names, chances); });
   out << ",\n  \"outcomes\": " << nlohmann::json(outlook.outcomes).dump() << ",\n  \"players\": ";
-  write_json_array(out, outlook.players,
-                   [&](const PlayerOutlook& p) { return player_json(p, names, chances); });
+  write_json_array(out, outlook.players, [&](const PlayerOutlook& p) {
+    return player_json(p, names, chances, outlook.has_tiebreak);
+  });
   out << ",\n  \"undecided_games\": " << nlohmann::json(outlook.undecided_games).dump()
       << ",\n  \"version\": " << nlohmann::json(kStandingsLayoutVersion).dump()
       << ",\n  \"win_share_exact\": " << nlohmann::json(outlook.win_share_exact).dump()

@@ -11,6 +11,7 @@
 #include "platform/text_helpers.h"
 #include "sheets/csv.h"
 #include "store/pool.h"
+#include "store/tiebreak_file.h"
 
 namespace brackivo {
 
@@ -68,7 +69,19 @@ int run_won_command(int argc, char** argv) {
   app.add_flag("--correct", correct,
                "TEAM won the game recorded for its opponent: TEAM takes it, and the places the "
                "opponent reached through that win are cleared; every other result stays");
+  std::string score_text;
+  auto* score_option =
+      app.add_option("--score", score_text,
+                     "the final's score (72-65) or its total points, when a TEAM wins the final: "
+                     "kept in TIEBREAK.DAT for the tie-breaker")
+          ->type_name("SCORE");
   if (auto status = parse_command_line(app, argc, argv)) return *status;
+  const std::optional<int> final_total =
+      score_option->count() ? parse_final_score(score_text) : std::nullopt;
+  if (score_option->count() && !final_total)
+    return usage_failure("won", "--score " + score_text +
+                                    ": the final's score as 72-65, or its total points (at most " +
+                                    std::to_string(kMaxTiebreakPoints) + ")");
 
   auto lock = take_pool_lock("won");
   if (!lock) return 1;
@@ -82,7 +95,15 @@ int run_won_command(int argc, char** argv) {
       !players.problem.empty())
     return command_failure("won", players.problem + "; nothing was written");
 
+  // The tie-breaker's file is rewritten from what it holds: one that does not read stops
+  // the command before anything is written.
+  Tiebreak tiebreak;
+  const CheckedRead tiebreak_read = final_total ? read_tiebreak(tiebreak) : CheckedRead();
+  if (!tiebreak_read.problem.empty())
+    return command_failure("won", tiebreak_read.problem + "; nothing was written");
+
   std::vector<std::string> lines, refusals;
+  bool final_recorded = false;
   for (const std::string& typed : teams) {
     Cp437Text team = utf8_to_cp437(typed);
     if (!team.error.empty()) {
@@ -91,17 +112,32 @@ int run_won_command(int argc, char** argv) {
     }
     GameResult result = correct ? correct_win(pool.results, team.bytes)
                                 : record_win(pool.results, team.bytes, pool.regions);
+    if (result.recorded && result.recorded->game->next_game < 0) final_recorded = true;
     if (result.recorded)
       lines.push_back(cp437_to_utf8(recorded_line(*result.recorded, pool.regions, correct)));
     else
       refusals.push_back(cp437_to_utf8(result.refusal));
   }
+  if (final_total && !final_recorded)
+    refusals.push_back("--score is the final's, and no TEAM given wins the final");
   if (!refusals.empty()) return refusal_failure("won", refusals, "nothing was written");
   SaveStatus status = save_results(pool.results);
   if (!status)
     return command_failure("won", std::string(kResultsFile) + " was not saved: " +
                                       status.full_message() + "; it is as it was");
   tell_version_not_kept("won", kResultsFile, status);
+  if (final_total) {
+    tiebreak.final_total = final_total;
+    SaveStatus saved = save_tiebreak(tiebreak, tiebreak_read.result == ReadResult::kRead
+                                                   ? std::optional(tiebreak_read.identity)
+                                                   : std::nullopt);
+    if (!saved)
+      return command_failure("won", std::string(kResultsFile) + " was saved, but " + kTiebreakFile +
+                                        " was not: " + saved.full_message() +
+                                        "; give the score again with --correct");
+    tell_version_not_kept("won", kTiebreakFile, saved);
+    lines.push_back("Final's total: " + std::to_string(*final_total) + " points");
+  }
   for (const std::string& line : lines)
     std::cout << line << "\n";
   std::cout << cp437_to_utf8(leader_line(pool.results)) << "\n" << std::flush;

@@ -10,6 +10,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,8 @@ struct PlayerOutlook {
   // The results that every outcome in which the player finishes first (alone or shared)
   // holds, in file order; empty when first_place is kNo.
   std::vector<ScenarioPick> needs;
+  // The player's guess of the final's total points, when the pool has a tie-breaker.
+  std::optional<int> tiebreak;
 };
 
 // For one contender: what first_place and the win share become if each of the game's two
@@ -74,6 +77,10 @@ struct PoolOutlook {
   ChancesFrom chances_from = ChancesFrom::kCoin;
   std::vector<PlayerOutlook> players;  // the score list's order: points, then file order
   std::vector<NextGame> next_games;    // in the file order of their places
+  // Whether the pool keeps a tie-breaker, and the final's total once it is known: players
+  // equal on points are then ordered by their guesses (app/standings_tiebreak.h).
+  bool has_tiebreak = false;
+  std::optional<int> final_total;
 };
 
 // How far a computation has come, for a caller that shows it while it works: read from

@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "model/region_names.h"
+#include "model/tiebreak.h"
 #include "platform/dos_files.h"
 #include "platform/text_helpers.h"
 #include "store/bracket_places.h"
@@ -381,6 +382,8 @@ const char* kind_text(DataKind kind) {
       return "regions file";
     case DataKind::kRatings:
       return "ratings file";
+    case DataKind::kTiebreak:
+      return "tie-breaker file";
   }
   return "data file";
 }
@@ -710,6 +713,9 @@ bool ShapeCheck::take(const std::string& line, const LineFacts& facts) {
         return wrong(n, "a ratings file has at most " + std::to_string(kMaxRatings) +
                             " ratings; this is rating " + std::to_string(names_));
       break;
+    case DataKind::kTiebreak:
+      if (std::string why = tiebreak_line_problem(line); !why.empty()) return wrong(n, why);
+      break;
   }
   return true;
 }
@@ -758,6 +764,7 @@ std::string ShapeCheck::finish() {
     case DataKind::kOwnTeams:
     case DataKind::kRegionNames:
     case DataKind::kRatings:
+    case DataKind::kTiebreak:
       break;
   }
   return problem_;

@@ -17,6 +17,7 @@
 #include "store/own_teams.h"
 #include "store/ratings_file.h"
 #include "store/region_names_file.h"
+#include "store/tiebreak_file.h"
 
 namespace brackivo {
 
@@ -235,6 +236,20 @@ std::string ratings_held(const FileValues& f) {
   return "holds " + counted(names_in(f), "team's rating", "teams' ratings");
 }
 
+std::string tiebreak_held(const FileValues& f) {
+  size_t guesses = 0;
+  bool total = false;
+  for (std::string_view v : f.values) {
+    if (v.empty()) continue;
+    if (v.substr(0, v.find('\t')) == kFinalTotalName)
+      total = true;
+    else
+      ++guesses;
+  }
+  return "holds " + counted(guesses, "tie-breaker guess", "tie-breaker guesses") +
+         (total ? " and the final's total" : "");
+}
+
 std::vector<std::string> names_undone(const FileValues& older, const FileValues& newer,
                                       const char* change) {
   if (older.values == newer.values) return {};
@@ -250,6 +265,7 @@ std::vector<std::string> describe_versions(const std::string& file,
   const bool players = file == kPlayersFile, results = file == kResultsFile;
   const bool own_teams = file == kOwnTeamsFile, regions = file == kRegionNamesFile;
   const bool ratings = file == kRatingsFile;
+  const bool tiebreak = file == kTiebreakFile;
   // The records point into the bytes of their file, so each file stays where it was read.
   // Two files are held at a time, each read into the memory of the one before the last.
   auto older = std::make_unique<FileValues>(), newer = std::make_unique<FileValues>();
@@ -270,6 +286,7 @@ std::vector<std::string> describe_versions(const std::string& file,
              : own_teams ? own_teams_held(*older)
              : regions   ? region_names_held(*older)
              : ratings   ? ratings_held(*older)
+             : tiebreak  ? tiebreak_held(*older)
                          : scores_held(*older);
       if (!newer->readable) {
         text += "; the version after it cannot be read";
@@ -280,6 +297,7 @@ std::vector<std::string> describe_versions(const std::string& file,
             : own_teams ? names_undone(*older, *newer, "the change to the pool's own teams")
             : regions   ? names_undone(*older, *newer, "the renaming of the regions")
             : ratings   ? names_undone(*older, *newer, "the change to the ratings")
+            : tiebreak  ? names_undone(*older, *newer, "the change to the tie-breaker")
                         : std::vector<std::string>{"the score calculation after it"};
         if (undone.empty()) undone.push_back("a save that changed nothing");
         const size_t later = versions.size() - 1 - i;

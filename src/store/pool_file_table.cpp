@@ -9,6 +9,7 @@
 #include "store/ratings_file.h"
 #include "store/region_names_file.h"
 #include "store/server_files.h"
+#include "store/tiebreak_file.h"
 
 namespace brackivo {
 
@@ -46,6 +47,10 @@ constexpr PoolFile kTable[] = {
      "one line a team, a name, a comma and a rating of -100 to 100 points, at most 300; "
      "standings and odds refuse a bad one",
      kRestoreVersion},
+    {kTiebreakFile, PoolFileRole::kData, DataKind::kTiebreak, kTiebreakTempFile,
+     "brackivo tiebreak, won --score, standings (the order of players equal on points)",
+     "one guess a line (a name, a tab, 0 to 999 points), a line * and the final's total",
+     kRestoreVersion},
     {kResultsTempFile, PoolFileRole::kTemporary, DataKind::kResults, kResultsFile, "no reader",
      "never read", kTemporaryRestored},
     {kPlayersTempFile, PoolFileRole::kTemporary, DataKind::kPlayers, kPlayersFile, "no reader",
@@ -57,6 +62,8 @@ constexpr PoolFile kTable[] = {
     {kRegionNamesTempFile, PoolFileRole::kTemporary, DataKind::kRegionNames, kRegionNamesFile,
      "no reader", "never read", kTemporaryRestored},
     {kRatingsTempFile, PoolFileRole::kTemporary, DataKind::kRatings, kRatingsFile, "no reader",
+     "never read", kTemporaryRestored},
+    {kTiebreakTempFile, PoolFileRole::kTemporary, DataKind::kTiebreak, kTiebreakFile, "no reader",
      "never read", kTemporaryRestored},
     {kFieldJournalFile, PoolFileRole::kJournal, DataKind::kResults, kFieldJournalTempFile,
      "every reader of the results, the own teams and the region names while it is there",

@@ -240,16 +240,22 @@ TEST(StandingsFormats, GamesGoByTheRealRegionNamesWhereThePoolHasThem) {
 
 // Every field of `standings --json` is in the README's table of them, and every field there
 // is in the output: a player with a scenario, one with needs, a next game, with the chances
-// from the seeds (the fields --coin leaves out are the chances' own).
+// from the seeds and a tie-breaker (the fields --coin leaves out are the chances' own).
 TEST(StandingsFormats, EveryFieldOfTheJsonIsDocumented) {
   PoolOutlook o = sample();
   o.chances_from = ChancesFrom::kSeeds;
+  // With a tie-breaker: its fields are there from the first game, the total once known.
+  o.has_tiebreak = true;
+  o.final_total = 137;
+  o.players[0].tiebreak = 140;
   const auto j = nlohmann::json::parse(standings_json(o));
   EXPECT_EQ(testing::json_field_paths(j, {"next_games[].players[].if"}),
             testing::readme_table_fields("| Standings JSON field |"));
   EXPECT_EQ(j["version"], 1);
+  PoolOutlook coin_outlook = sample();
+  coin_outlook.has_tiebreak = true;
   std::set<std::string> coin = testing::json_field_paths(
-      nlohmann::json::parse(standings_json(sample())), {"next_games[].players[].if"});
+      nlohmann::json::parse(standings_json(coin_outlook)), {"next_games[].players[].if"});
   for (const std::string& field : testing::readme_table_fields("| Standings JSON field |"))
     EXPECT_EQ(coin.count(field) == 0, field.find("chance") != std::string::npos) << field;
 }

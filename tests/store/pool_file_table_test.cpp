@@ -40,6 +40,8 @@ std::pair<std::string, std::string> samples(DataKind kind) {
       return {"South\r\nWest\r\nEast\r\nMidwest\r\n", "East\r\nWest\r\nSouth\r\nMidwest\r\n"};
     case DataKind::kRatings:
       return {"Duke,20.5\r\n", "Duke,20.5\r\nTroy,-3\r\n"};
+    case DataKind::kTiebreak:
+      return {"Ann\t140\r\n", "Ann\t140\r\nBob\t128\r\n*\t137\r\n"};
   }
   return {};
 }
@@ -67,7 +69,7 @@ TEST(PoolFileTable, EveryDataFileSavesKeepsAndRestoresItsVersions) {
     ASSERT_TRUE(restore_version(*kept));
     EXPECT_EQ(read_file_bytes(file.name), older);
   }
-  EXPECT_EQ(data_files, 6);
+  EXPECT_EQ(data_files, 7);
 }
 
 }  // namespace
