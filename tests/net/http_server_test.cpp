@@ -100,6 +100,16 @@ class HttpServerTest : public SiteTest {
     return talk(port_, "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" + headers +
                            "Connection: close\r\n\r\n");
   }
+  // The status of GET / once the server takes this address again: connections just closed
+  // may still count for a moment against the address's share.
+  int status_once_free() {
+    int status = 0;
+    for (int i = 0; i < 30 && status != 200; ++i) {
+      status = status_of(get("/"));
+      if (status != 200) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return status;
+  }
   ~HttpServerTest() override {
     if (server_) server_->stop();
   }
@@ -221,7 +231,7 @@ TEST_F(HttpServerTest, OneAddressHoldsAtMostItsShareOfConnectionsAndIdleOnesAreC
   read_all(slow, 5);
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(4));
   ::close(slow);
-  EXPECT_EQ(status_of(get("/")), 200);
+  EXPECT_EQ(status_once_free(), 200);
 }
 
 TEST_F(HttpServerTest, TenThousandConnectionAttemptsLeaveItAnswering) {
@@ -235,13 +245,7 @@ TEST_F(HttpServerTest, TenThousandConnectionAttemptsLeaveItAnswering) {
     }
   }
   EXPECT_GT(made, 0);
-  // The connections just closed may still count for a moment against the address's share.
-  int status = 0;
-  for (int i = 0; i < 30 && status != 200; ++i) {
-    status = status_of(get("/"));
-    if (status != 200) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  EXPECT_EQ(status, 200);
+  EXPECT_EQ(status_once_free(), 200);
 }
 
 TEST_F(HttpServerTest, TheStandingsGoOutGzippedWithAnETagAndTheLogCutsTheSecrets) {
