@@ -109,6 +109,9 @@ void kill_repeatedly(int worker, const fs::path& pool, int kills, const Files& o
                      const std::string& new_reading, std::chrono::microseconds span, Tally& tally) {
   std::mt19937 random(20270102u + unsigned(worker));
   std::uniform_int_distribution<int> moment(0, int(span.count()));
+  // Every fourth kill may fall up to four times later: on a busy machine a run takes longer
+  // than the quiet runs it was timed by, and kills must still reach its end.
+  std::uniform_int_distribution<int> late_moment(0, 4 * int(span.count()));
   for (int k = 0; k < kills; ++k) {
     put_files(pool, old_set);
     const pid_t pid = ::fork();
@@ -125,7 +128,8 @@ void kill_repeatedly(int worker, const fs::path& pool, int kills, const Files& o
       tally.failures.push_back("fork failed");
       return;
     }
-    std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
+    std::this_thread::sleep_for(
+        std::chrono::microseconds(k % 4 == 3 ? late_moment(random) : moment(random)));
     ::kill(pid, SIGKILL);
     ::waitpid(pid, nullptr, 0);
 
