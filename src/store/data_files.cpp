@@ -799,29 +799,15 @@ std::string unreadable_data_file() {
 }
 
 CheckedRead read_results_checked(BracketSlots& table, const std::string& path) {
-  CheckedRead read;
-  ShapeCheck shape(DataKind::kResults, path);
   std::vector<std::string> values;
-  int error = 0;
-  ReadOutcome outcome = scan_lines(
-      path,
-      [&](const std::string& line, const LineFacts& facts) {
-        if (!shape.take(line, facts)) return false;
-        values.push_back(trim_blanks(line));
-        return true;
-      },
-      &read.identity, &error);
-  if (outcome == ReadOutcome::kMissing ||
-      (outcome == ReadOutcome::kRead && read.identity.size == 0))
-    return read;
-  if (outcome == ReadOutcome::kUnreadable) {
-    read.result = ReadResult::kUnreadable;
-    read.problem = unreadable_text(path, error);
+  CheckedRead read = read_values_checked(DataKind::kResults, values, path);
+  // An empty results file holds no results, as a missing one.
+  if (read.result == ReadResult::kRead && read.identity.size == 0) {
+    read.result = ReadResult::kMissing;
+    read.problem.clear();
     return read;
   }
-  read.result = ReadResult::kRead;
-  read.problem = shape.finish();
-  if (!read.problem.empty()) return read;
+  if (read.result != ReadResult::kRead || !read.problem.empty()) return read;
   size_t i = 0;
   for_each_value(table, [&](std::string& value) { value = values[i++]; });
   return read;
