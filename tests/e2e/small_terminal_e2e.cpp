@@ -117,7 +117,8 @@ TEST(SmallTerminal, NarrowerThan80ColumnsStillShowsTheNotice) {
   LaunchOptions o = small(stocked_pool("small-narrow"));
   o.cols = 79;
   PtyProcess p(o);
-  EXPECT_TRUE(p.wait_for_text("Please make the terminal at least 80 columns wide.")) << p.screen_dump();
+  EXPECT_TRUE(p.wait_for_text("Please make the terminal at least 80 columns wide."))
+      << p.screen_dump();
   p.resize(24, 80);
   EXPECT_TRUE(p.wait_for_text(kMainMenuCaption)) << p.screen_dump();
   p.kill(SIGTERM);

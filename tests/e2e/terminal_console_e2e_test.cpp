@@ -234,7 +234,8 @@ TEST(TerminalConsole, SmallTerminalShowsANoticeUntilItIsLargeEnough) {
   PtyProcess p(demo());
   start(p);
   p.resize(30, 70);
-  ASSERT_TRUE(p.wait_for_text("Please make the terminal at least 80 columns wide.")) << p.screen_dump();
+  ASSERT_TRUE(p.wait_for_text("Please make the terminal at least 80 columns wide."))
+      << p.screen_dump();
   EXPECT_TRUE(p.wait_for_text("It is 70 x 30 now.")) << p.screen_dump();
   EXPECT_FALSE(p.screen_contains(kTitle));
   EXPECT_TRUE(p.screen_contains("Press q to quit.")) << p.screen_dump();
@@ -261,7 +262,8 @@ TEST(TerminalConsole, StartingTooNarrowAsksForTheSizeAndShowsTheNotice) {
   o.rows = 24;
   o.cols = 72;
   PtyProcess p(o);
-  ASSERT_TRUE(p.wait_for_text("Please make the terminal at least 80 columns wide.")) << p.screen_dump();
+  ASSERT_TRUE(p.wait_for_text("Please make the terminal at least 80 columns wide."))
+      << p.screen_dump();
   EXPECT_NE(p.output().find("\x1b[8;50;80t"), std::string::npos);
   p.resize(50, 80);
   ASSERT_TRUE(p.wait_for_text(kTitle)) << p.screen_dump();
