@@ -140,7 +140,10 @@ TEST(TerminalStress, FloodOfRandomInputAndResizes) {
       p.kill(SIGTERM);
       auto status = p.wait_exit(milliseconds(5000));
       ASSERT_TRUE(status) << "SIGTERM did not end the program\n" << p.screen_dump();
-      EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM) << *status;
+      // A program already ending by the exit item when the time ran out may have been ended
+      // first by a Ctrl+C or Ctrl+\\ of the noise, as above.
+      const int signal = WIFSIGNALED(*status) ? WTERMSIG(*status) : 0;
+      EXPECT_TRUE(signal == SIGTERM || signal == SIGINT || signal == SIGQUIT) << *status;
       EXPECT_EQ(terminal_left_unrestored(p), "");
     }
     expect_files_whole(pool);
