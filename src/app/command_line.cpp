@@ -93,6 +93,15 @@ void tell_version_not_kept(const std::string& command, const std::string& file,
        file + " was saved, but no earlier version of it was kept (" + saved.version_not_kept + ")");
 }
 
+std::optional<int> failed_single_save(const std::string& command, const std::string& file,
+                                      const SaveStatus& saved) {
+  if (!saved)
+    return command_failure(command,
+                           file + " was not saved: " + saved.full_message() + "; it is as it was");
+  tell_version_not_kept(command, file, saved);
+  return std::nullopt;
+}
+
 std::optional<PoolLock> take_pool_lock(const std::string& command) {
   LockRefusal refusal;
   auto lock = PoolLock::try_take(&refusal, command);

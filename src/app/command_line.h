@@ -44,6 +44,11 @@ int problems_failure(const std::string& command, const std::string& path,
 // says so (and why) in one line on standard error.
 void tell_version_not_kept(const std::string& command, const std::string& file,
                            const SaveStatus& saved);
+// What a command says of the save of its one file: when it failed, that the file was not
+// saved and is as it was (then returns 1); when it went through, whether a version was kept
+// (then nullopt).
+std::optional<int> failed_single_save(const std::string& command, const std::string& file,
+                                      const SaveStatus& saved);
 
 // The pool's lock for a command that writes; nullopt after the one-line failure (who holds
 // the pool, or why it cannot be locked) was said on standard error.

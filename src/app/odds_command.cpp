@@ -124,10 +124,7 @@ int import_ratings(const std::string& path) {
     return 0;
   }
   SaveStatus status = save_ratings(ratings);
-  if (!status)
-    return command_failure("odds", std::string(kRatingsFile) + " was not saved: " +
-                                       status.full_message() + "; it is as it was");
-  tell_version_not_kept("odds", kRatingsFile, status);
+  if (auto failed = failed_single_save("odds", kRatingsFile, status)) return *failed;
   tell("odds",
        std::to_string(ratings.size()) + (ratings.size() == 1 ? " team" : " teams") + " rated");
   return 0;

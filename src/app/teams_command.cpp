@@ -86,10 +86,7 @@ int add(Pool& pool, const std::vector<std::string>& typed) {
                        " teams of its own; it keeps at most " + std::to_string(kMaxOwnTeams));
   if (!refusals.empty()) return refuse(refusals);
   SaveStatus status = save_own_teams(own);
-  if (!status)
-    return command_failure("teams", std::string(kOwnTeamsFile) + " was not saved: " +
-                                        status.full_message() + "; it is as it was");
-  tell_version_not_kept("teams", kOwnTeamsFile, status);
+  if (auto failed = failed_single_save("teams", kOwnTeamsFile, status)) return *failed;
   const size_t added = own.size() - pool.own_teams.size();
   tell("teams", std::to_string(added) + (added == 1 ? " team" : " teams") + " added");
   return 0;
@@ -113,10 +110,7 @@ int remove(Pool& pool, const std::vector<std::string>& typed) {
   }
   if (!refusals.empty()) return refuse(refusals);
   SaveStatus status = save_own_teams(own);
-  if (!status)
-    return command_failure("teams", std::string(kOwnTeamsFile) + " was not saved: " +
-                                        status.full_message() + "; it is as it was");
-  tell_version_not_kept("teams", kOwnTeamsFile, status);
+  if (auto failed = failed_single_save("teams", kOwnTeamsFile, status)) return *failed;
   const size_t removed = before - own.size();
   tell("teams", std::to_string(removed) + (removed == 1 ? " team" : " teams") + " removed");
   return 0;

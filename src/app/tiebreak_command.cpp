@@ -75,10 +75,7 @@ int run_tiebreak_command(int argc, char** argv) {
   tiebreak.set_guess(key, *points);
   SaveStatus status = save_tiebreak(
       tiebreak, read.result == ReadResult::kRead ? std::optional(read.identity) : std::nullopt);
-  if (!status)
-    return command_failure("tiebreak", std::string(kTiebreakFile) + " was not saved: " +
-                                           status.full_message() + "; it is as it was");
-  tell_version_not_kept("tiebreak", kTiebreakFile, status);
+  if (auto failed = failed_single_save("tiebreak", kTiebreakFile, status)) return *failed;
   tell("tiebreak", cp437_to_utf8(key) + ": " + std::to_string(*points) + " points");
   return 0;
 }

@@ -122,10 +122,7 @@ int run_won_command(int argc, char** argv) {
     refusals.push_back("--score is the final's, and no TEAM given wins the final");
   if (!refusals.empty()) return refusal_failure("won", refusals, "nothing was written");
   SaveStatus status = save_results(pool.results);
-  if (!status)
-    return command_failure("won", std::string(kResultsFile) + " was not saved: " +
-                                      status.full_message() + "; it is as it was");
-  tell_version_not_kept("won", kResultsFile, status);
+  if (auto failed = failed_single_save("won", kResultsFile, status)) return *failed;
   if (final_total) {
     tiebreak.final_total = final_total;
     SaveStatus saved = save_tiebreak(tiebreak, tiebreak_read.result == ReadResult::kRead
