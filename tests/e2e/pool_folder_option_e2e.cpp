@@ -57,9 +57,10 @@ std::map<std::string, std::string> contents(const fs::path& folder) {
   return files;
 }
 
-// The text with the moments in it (the versions' names, the times of the saves) masked.
+// The text with the moments in it (the versions' names, the times of the saves, the page's
+// time to the minute) masked: the two runs of a command may fall either side of a minute.
 std::string without_moments(const std::string& text) {
-  static const std::regex stamp(R"(\d{8}T\d{6}\.\d{6}Z|\d{4}-\d\d-\d\d \d\d:\d\d:\d\d)");
+  static const std::regex stamp(R"(\d{8}T\d{6}\.\d{6}Z|\d{4}-\d\d-\d\d \d\d:\d\d(:\d\d)?)");
   return std::regex_replace(text, stamp, "MOMENT");
 }
 
