@@ -111,18 +111,17 @@ std::optional<PoolLock> take_pool_lock(const std::string& command) {
                                  ? "the pool is open in " + refusal.why + "; try again in a moment"
                                  : "the pool is open in " + refusal.why + "; quit it first");
   if (lock) {
-    // A change of the field that a crash left unfinished is undone before anything else.
+    // A change of several files that a crash left unfinished is undone before anything else.
     std::vector<std::string> put_back;
-    if (SaveStatus undone = undo_joint_change(&put_back); !undone) {
-      command_failure(command, "a field import was left unfinished and cannot be undone: " +
-                                   undone.full_message());
+    std::string what;
+    if (SaveStatus undone = undo_joint_change(&put_back, &what); !undone) {
+      command_failure(command,
+                      what + " was left unfinished and cannot be undone: " + undone.full_message());
       return std::nullopt;
     }
     for (const std::string& file : put_back)
-      std::fprintf(stderr,
-                   "brackivo %s: %s is back as it was before a field import that did not "
-                   "finish\n",
-                   command.c_str(), file.c_str());
+      std::fprintf(stderr, "brackivo %s: %s is back as it was before %s that did not finish\n",
+                   command.c_str(), file.c_str(), what.c_str());
   }
   return lock;
 }

@@ -4,6 +4,7 @@
 
 #include "app/command_line.h"
 #include "app/command_list.h"
+#include "app/joint_save.h"
 #include "app/pool_files.h"
 #include "model/game_results.h"
 #include "model/scoring.h"
@@ -41,6 +42,8 @@ std::string leader_line(const BracketSlots& results) {
   return std::string(leaders.size() == 1 ? "Leader: " : "Leaders: ") + names + " (" +
          std::to_string(best) + (best == 1 ? " point" : " points") + ")";
 }
+
+constexpr const char* kFinalScoreChange = "a final's result with its score";
 
 std::string recorded_line(const RecordedGame& game, const RegionNames& names, bool corrected) {
   std::string line = game_label(*game.game, names) + ": " + game.winner + " over " + game.loser;
@@ -121,19 +124,22 @@ int run_won_command(int argc, char** argv) {
   if (final_total && !final_recorded)
     refusals.push_back("--score is the final's, and no TEAM given wins the final");
   if (!refusals.empty()) return refusal_failure("won", refusals, "nothing was written");
-  SaveStatus status = save_results(pool.results);
-  if (auto failed = failed_single_save("won", kResultsFile, status)) return *failed;
   if (final_total) {
+    // The final's result and its score change together: a kill between the two saves leaves
+    // the pool reading as it was, never the winner without the total or the other way round.
     tiebreak.final_total = final_total;
-    SaveStatus saved = save_tiebreak(tiebreak, tiebreak_read.result == ReadResult::kRead
-                                                   ? std::optional(tiebreak_read.identity)
-                                                   : std::nullopt);
-    if (!saved)
-      return command_failure("won", std::string(kResultsFile) + " was saved, but " + kTiebreakFile +
-                                        " was not: " + saved.full_message() +
-                                        "; give the score again with --correct");
-    tell_version_not_kept("won", kTiebreakFile, saved);
+    const std::optional<FileIdentity> tiebreak_as =
+        tiebreak_read.result == ReadResult::kRead ? std::optional(tiebreak_read.identity)
+                                                  : std::nullopt;
+    if (auto failed = save_jointly(
+            "won", kFinalScoreChange,
+            {{kResultsFile, [&] { return save_results(pool.results); }},
+             {kTiebreakFile, [&] { return save_tiebreak(tiebreak, tiebreak_as); }}}))
+      return *failed;
     lines.push_back("Final's total: " + std::to_string(*final_total) + " points");
+  } else {
+    SaveStatus status = save_results(pool.results);
+    if (auto failed = failed_single_save("won", kResultsFile, status)) return *failed;
   }
   for (const std::string& line : lines)
     std::cout << line << "\n";

@@ -1,4 +1,5 @@
-// The journal of a change of several data files: a header line, then for each file a line
+// The journal of a change of several data files: a header line, a line "WHAT CHANGE" (which
+// the first journals lack: theirs were the field import's), then for each file a line
 // "FILE NAME SIZE" (or "FILE NAME -" for a file that was not there) and its bytes, then a
 // line "END". It is written whole or not at all, so a journal that does not read to its end
 // is no journal of this program's.
@@ -19,7 +20,8 @@ namespace brackivo {
 namespace {
 
 constexpr const char* kHeader = "BRACKIVO JOURNAL 1\n";
-// More than the three files of a field can hold when they read as their kinds.
+// More than the three files of a field can hold when they read as their kinds, and than a
+// players file of the most players the pool takes and their tie-breaker.
 constexpr size_t kJournalLimit = 4 * 1024 * 1024;
 
 struct KeptFile {
@@ -27,7 +29,15 @@ struct KeptFile {
   std::optional<std::string> bytes;  // nullopt: the file was not there
 };
 
-enum class Slurp { kMissing, kRead, kUnreadable };
+struct Journal {
+  std::string what = kFieldImportChange;
+  std::vector<KeptFile> files;
+};
+
+// How many ReadingOwnChange are alive in this process.
+int reading_own_change = 0;
+
+enum class Slurp { kMissing, kRead, kUnreadable, kTooBig };
 
 Slurp slurp(const std::string& path, std::string& out, size_t limit) {
   out.clear();
@@ -35,8 +45,9 @@ Slurp slurp(const std::string& path, std::string& out, size_t limit) {
   if (fd < 0) return errno == ENOENT ? Slurp::kMissing : Slurp::kUnreadable;
   struct stat st;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || size_t(st.st_size) > limit) {
+    const bool big = S_ISREG(st.st_mode) && size_t(st.st_size) > limit;
     ::close(fd);
-    return Slurp::kUnreadable;
+    return big ? Slurp::kTooBig : Slurp::kUnreadable;
   }
   char buffer[65536];
   for (;;) {
@@ -53,16 +64,21 @@ Slurp slurp(const std::string& path, std::string& out, size_t limit) {
   return Slurp::kRead;
 }
 
-std::optional<std::vector<KeptFile>> parse(const std::string& text) {
-  std::vector<KeptFile> files;
+std::optional<Journal> parse(const std::string& text) {
+  Journal journal;
+  std::vector<KeptFile>& files = journal.files;
   size_t at = std::string_view(kHeader).size();
   if (text.compare(0, at, kHeader) != 0) return std::nullopt;
-  for (;;) {
+  for (bool first = true;; first = false) {
     const size_t end = text.find('\n', at);
     if (end == std::string::npos) return std::nullopt;
     const std::string line = text.substr(at, end - at);
     at = end + 1;
-    if (line == "END") return at == text.size() ? std::optional(files) : std::nullopt;
+    if (line == "END") return at == text.size() ? std::optional(journal) : std::nullopt;
+    if (first && line.rfind("WHAT ", 0) == 0) {
+      journal.what = line.substr(5);
+      continue;
+    }
     if (line.rfind("FILE ", 0) != 0) return std::nullopt;
     const size_t blank = line.rfind(' ');
     if (blank <= 5) return std::nullopt;
@@ -80,9 +96,9 @@ std::optional<std::vector<KeptFile>> parse(const std::string& text) {
   }
 }
 
-// The journal's files; nullopt when there is none. `damaged` when one is there that does not
-// read as a journal.
-std::optional<std::vector<KeptFile>> read_journal(bool* damaged = nullptr) {
+// The journal; nullopt when there is none. `damaged` when one is there that does not read as
+// a journal.
+std::optional<Journal> read_journal(bool* damaged = nullptr) {
   if (damaged) *damaged = false;
   std::string text;
   const Slurp read = slurp(pool_path(kFieldJournalFile), text, kJournalLimit);
@@ -101,11 +117,12 @@ void flush_folder() {
 
 }  // namespace
 
-SaveStatus begin_joint_change(const std::vector<std::string>& files) {
+SaveStatus begin_joint_change(const std::vector<std::string>& files, const std::string& what) {
   struct stat st;
   if (::lstat(pool_path(kFieldJournalFile).c_str(), &st) == 0)
     return SaveStatus::failure(std::string(kFieldJournalFile) + " is there already");
   std::string journal = kHeader;
+  if (what != kFieldImportChange) journal += "WHAT " + what + "\n";
   for (const std::string& name : files) {
     std::string bytes;
     switch (slurp(pool_path(name), bytes, kJournalLimit)) {
@@ -117,9 +134,14 @@ SaveStatus begin_joint_change(const std::vector<std::string>& files) {
         break;
       case Slurp::kUnreadable:
         return SaveStatus::failure("Cannot read " + name);
+      case Slurp::kTooBig:
+        return SaveStatus::failure(name + " is too big to keep in the journal (over 4 MiB)");
     }
   }
   journal += "END\n";
+  // A journal that could not be read back whole would be taken for a damaged one.
+  if (journal.size() > kJournalLimit)
+    return SaveStatus::failure("the files are too big to keep in the journal (over 4 MiB)");
   return write_file_atomically(pool_path(kFieldJournalFile), journal, kFieldJournalTempFile);
 }
 
@@ -130,14 +152,14 @@ SaveStatus end_joint_change() {
   return {};
 }
 
-SaveStatus undo_joint_change(std::vector<std::string>* put_back) {
+SaveStatus undo_joint_change(std::vector<std::string>* put_back, std::string* what) {
   bool damaged = false;
-  auto files = read_journal(&damaged);
+  auto journal = read_journal(&damaged);
+  if (what) *what = journal ? journal->what : "a change of several files";
   if (damaged)
-    return SaveStatus::failure(std::string(kFieldJournalFile) +
-                               " is damaged: a change of the field was left unfinished");
-  if (!files) return {};
-  for (const KeptFile& kept : *files) {
+    return SaveStatus::failure(std::string(kFieldJournalFile) + " is damaged");
+  if (!journal) return {};
+  for (const KeptFile& kept : journal->files) {
     std::string now;
     const Slurp read = slurp(pool_path(kept.name), now, kJournalLimit);
     if (kept.bytes && read == Slurp::kRead && now == *kept.bytes) continue;
@@ -150,12 +172,21 @@ SaveStatus undo_joint_change(std::vector<std::string>* put_back) {
   return end_joint_change();
 }
 
+ReadingOwnChange::ReadingOwnChange() {
+  ++reading_own_change;
+}
+
+ReadingOwnChange::~ReadingOwnChange() {
+  --reading_own_change;
+}
+
 std::optional<std::optional<std::string>> journal_view(const std::string& path) {
+  if (reading_own_change > 0) return std::nullopt;
   struct stat st;
   if (::lstat(pool_path(kFieldJournalFile).c_str(), &st) != 0) return std::nullopt;
-  auto files = read_journal();
-  if (!files) return std::nullopt;
-  for (const KeptFile& kept : *files)
+  auto journal = read_journal();
+  if (!journal) return std::nullopt;
+  for (const KeptFile& kept : journal->files)
     if (pool_path(kept.name) == path)
       return std::optional<std::optional<std::string>>(std::in_place, kept.bytes);
   return std::nullopt;
