@@ -128,13 +128,13 @@ int run_won_command(int argc, char** argv) {
     // The final's result and its score change together: a kill between the two saves leaves
     // the pool reading as it was, never the winner without the total or the other way round.
     tiebreak.final_total = final_total;
-    const std::optional<FileIdentity> tiebreak_as =
-        tiebreak_read.result == ReadResult::kRead ? std::optional(tiebreak_read.identity)
-                                                  : std::nullopt;
-    if (auto failed = save_jointly(
-            "won", kFinalScoreChange,
-            {{kResultsFile, [&] { return save_results(pool.results); }},
-             {kTiebreakFile, [&] { return save_tiebreak(tiebreak, tiebreak_as); }}}))
+    const std::optional<FileIdentity> tiebreak_as = tiebreak_read.result == ReadResult::kRead
+                                                        ? std::optional(tiebreak_read.identity)
+                                                        : std::nullopt;
+    if (auto failed =
+            save_jointly("won", kFinalScoreChange,
+                         {{kResultsFile, [&] { return save_results(pool.results); }},
+                          {kTiebreakFile, [&] { return save_tiebreak(tiebreak, tiebreak_as); }}}))
       return *failed;
     lines.push_back("Final's total: " + std::to_string(*final_total) + " points");
   } else {

@@ -156,8 +156,7 @@ SaveStatus undo_joint_change(std::vector<std::string>* put_back, std::string* wh
   bool damaged = false;
   auto journal = read_journal(&damaged);
   if (what) *what = journal ? journal->what : "a change of several files";
-  if (damaged)
-    return SaveStatus::failure(std::string(kFieldJournalFile) + " is damaged");
+  if (damaged) return SaveStatus::failure(std::string(kFieldJournalFile) + " is damaged");
   if (!journal) return {};
   for (const KeptFile& kept : journal->files) {
     std::string now;

@@ -317,13 +317,12 @@ std::vector<std::tuple<int, int>> shards() {
   return all;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shards, JointChangeCrashE2e, ::testing::ValuesIn(shards()),
-    [](const ::testing::TestParamInfo<std::tuple<int, int>>& info) {
-      std::string name = kChanges[std::get<0>(info.param)].name;
-      std::replace(name.begin(), name.end(), '-', '_');
-      return name + "_" + std::to_string(std::get<1>(info.param));
-    });
+INSTANTIATE_TEST_SUITE_P(Shards, JointChangeCrashE2e, ::testing::ValuesIn(shards()),
+                         [](const ::testing::TestParamInfo<std::tuple<int, int>>& info) {
+                           std::string name = kChanges[std::get<0>(info.param)].name;
+                           std::replace(name.begin(), name.end(), '-', '_');
+                           return name + "_" + std::to_string(std::get<1>(info.param));
+                         });
 
 }  // namespace
 }  // namespace brackivo::e2e
