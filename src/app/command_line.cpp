@@ -113,15 +113,17 @@ std::optional<PoolLock> take_pool_lock(const std::string& command) {
   if (lock) {
     // A change of several files that a crash left unfinished is undone before anything else.
     std::vector<std::string> put_back;
-    std::string what;
-    if (SaveStatus undone = undo_joint_change(&put_back, &what); !undone) {
+    if (SaveStatus undone = undo_joint_change(&put_back); !undone) {
       command_failure(command,
-                      what + " was left unfinished and cannot be undone: " + undone.full_message());
+                      "a change of several files was left unfinished and cannot be undone: " +
+                          undone.full_message());
       return std::nullopt;
     }
     for (const std::string& file : put_back)
-      std::fprintf(stderr, "brackivo %s: %s is back as it was before %s that did not finish\n",
-                   command.c_str(), file.c_str(), what.c_str());
+      std::fprintf(stderr,
+                   "brackivo %s: %s is back as it was before a change of several files that "
+                   "did not finish\n",
+                   command.c_str(), file.c_str());
   }
   return lock;
 }

@@ -1,11 +1,9 @@
 // `brackivo field import FILE` and `brackivo field export`: the starting field from a
 // spreadsheet file, saved as the field entry saves it, and the field on file as such a file.
-#include <functional>
 #include <iostream>
 
 #include "app/command_line.h"
 #include "app/command_list.h"
-#include "app/joint_save.h"
 #include "model/results_damage.h"
 #include "platform/cp437.h"
 #include "platform/dos_files.h"
@@ -113,7 +111,10 @@ int run_import(const std::string& path) {
   const bool later = holds_later_results(pool.results);
   place_field(plan.field, pool.results);
   changes.push_back({kResultsFile, [&] { return save_results(pool.results); }});
-  if (auto failed = save_jointly("field", kFieldImportChange, changes)) return *failed;
+  const JointOutcome outcome = save_jointly(changes);
+  if (!outcome) return command_failure("field", outcome.failure);
+  for (const auto& [file, status] : outcome.saved)
+    tell_version_not_kept("field", file, status);
 
   tell("field", "the field of " + path + " is saved in " + kResultsFile + ": " +
                     cp437_to_utf8(region_list(plan.regions)));

@@ -131,14 +131,14 @@ int main(int argc, char** argv) {
   brackivo::PoolClaim claim;
   if (auto status = brackivo::claim_pool(claim)) return *status;
   // A change of several files that a crash left unfinished is undone before the pool is read.
-  if (!brackivo::pool_read_only()) {
-    std::string what;
-    if (brackivo::SaveStatus undone = brackivo::undo_joint_change(nullptr, &what); !undone) {
-      std::fprintf(stderr, "brackivo: %s was left unfinished and cannot be undone: %s\n",
-                   what.c_str(), undone.full_message().c_str());
+  if (!brackivo::pool_read_only())
+    if (brackivo::SaveStatus undone = brackivo::undo_joint_change(); !undone) {
+      std::fprintf(
+          stderr,
+          "brackivo: a change of several files was left unfinished and cannot be undone: %s\n",
+          undone.full_message().c_str());
       return 1;
     }
-  }
   // A data file that is there but cannot be read would show as none; and the settings, the
   // region names and the pool's own teams go into every screen. Such a file, or one of those
   // of another shape, stops the program before the terminal is taken, so that nothing is

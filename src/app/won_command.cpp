@@ -4,13 +4,13 @@
 
 #include "app/command_line.h"
 #include "app/command_list.h"
-#include "app/joint_save.h"
 #include "app/pool_files.h"
 #include "model/game_results.h"
 #include "model/scoring.h"
 #include "platform/cp437.h"
 #include "platform/text_helpers.h"
 #include "sheets/csv.h"
+#include "store/field_journal.h"
 #include "store/pool.h"
 #include "store/tiebreak_file.h"
 
@@ -42,8 +42,6 @@ std::string leader_line(const BracketSlots& results) {
   return std::string(leaders.size() == 1 ? "Leader: " : "Leaders: ") + names + " (" +
          std::to_string(best) + (best == 1 ? " point" : " points") + ")";
 }
-
-constexpr const char* kFinalScoreChange = "a final's result with its score";
 
 std::string recorded_line(const RecordedGame& game, const RegionNames& names, bool corrected) {
   std::string line = game_label(*game.game, names) + ": " + game.winner + " over " + game.loser;
@@ -131,11 +129,12 @@ int run_won_command(int argc, char** argv) {
     const std::optional<FileIdentity> tiebreak_as = tiebreak_read.result == ReadResult::kRead
                                                         ? std::optional(tiebreak_read.identity)
                                                         : std::nullopt;
-    if (auto failed =
-            save_jointly("won", kFinalScoreChange,
-                         {{kResultsFile, [&] { return save_results(pool.results); }},
-                          {kTiebreakFile, [&] { return save_tiebreak(tiebreak, tiebreak_as); }}}))
-      return *failed;
+    const JointOutcome outcome =
+        save_jointly({{kResultsFile, [&] { return save_results(pool.results); }},
+                      {kTiebreakFile, [&] { return save_tiebreak(tiebreak, tiebreak_as); }}});
+    if (!outcome) return command_failure("won", outcome.failure);
+    for (const auto& [file, status] : outcome.saved)
+      tell_version_not_kept("won", file, status);
     lines.push_back("Final's total: " + std::to_string(*final_total) + " points");
   } else {
     SaveStatus status = save_results(pool.results);

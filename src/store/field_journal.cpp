@@ -1,5 +1,4 @@
-// The journal of a change of several data files: a header line, a line "WHAT CHANGE" (which
-// the first journals lack: theirs were the field import's), then for each file a line
+// The journal of a change of several data files: a header line, then for each file a line
 // "FILE NAME SIZE" (or "FILE NAME -" for a file that was not there) and its bytes, then a
 // line "END". It is written whole or not at all, so a journal that does not read to its end
 // is no journal of this program's.
@@ -20,8 +19,9 @@ namespace brackivo {
 namespace {
 
 constexpr const char* kHeader = "BRACKIVO JOURNAL 1\n";
-// More than the three files of a field can hold when they read as their kinds, and than a
-// players file of the most players the pool takes and their tie-breaker.
+// More than the files of one change can hold when they read as their kinds (the field's
+// results, own teams, region names and ratings are some tens of kilobytes; a players file of
+// the most players the pool takes some hundreds).
 constexpr size_t kJournalLimit = 4 * 1024 * 1024;
 
 struct KeptFile {
@@ -29,15 +29,10 @@ struct KeptFile {
   std::optional<std::string> bytes;  // nullopt: the file was not there
 };
 
-struct Journal {
-  std::string what = kFieldImportChange;
-  std::vector<KeptFile> files;
-};
-
-// How many ReadingOwnChange are alive in this process.
-int reading_own_change = 0;
-
 enum class Slurp { kMissing, kRead, kUnreadable, kTooBig };
+
+// Whether this process is making a save of its own change (save_jointly).
+bool saving_own_change = false;
 
 Slurp slurp(const std::string& path, std::string& out, size_t limit) {
   out.clear();
@@ -64,21 +59,16 @@ Slurp slurp(const std::string& path, std::string& out, size_t limit) {
   return Slurp::kRead;
 }
 
-std::optional<Journal> parse(const std::string& text) {
-  Journal journal;
-  std::vector<KeptFile>& files = journal.files;
+std::optional<std::vector<KeptFile>> parse(const std::string& text) {
+  std::vector<KeptFile> files;
   size_t at = std::string_view(kHeader).size();
   if (text.compare(0, at, kHeader) != 0) return std::nullopt;
-  for (bool first = true;; first = false) {
+  for (;;) {
     const size_t end = text.find('\n', at);
     if (end == std::string::npos) return std::nullopt;
     const std::string line = text.substr(at, end - at);
     at = end + 1;
-    if (line == "END") return at == text.size() ? std::optional(journal) : std::nullopt;
-    if (first && line.rfind("WHAT ", 0) == 0) {
-      journal.what = line.substr(5);
-      continue;
-    }
+    if (line == "END") return at == text.size() ? std::optional(files) : std::nullopt;
     if (line.rfind("FILE ", 0) != 0) return std::nullopt;
     const size_t blank = line.rfind(' ');
     if (blank <= 5) return std::nullopt;
@@ -96,9 +86,9 @@ std::optional<Journal> parse(const std::string& text) {
   }
 }
 
-// The journal; nullopt when there is none. `damaged` when one is there that does not read as
-// a journal.
-std::optional<Journal> read_journal(bool* damaged = nullptr) {
+// The journal's files; nullopt when there is none. `damaged` when one is there that does not
+// read as a journal.
+std::optional<std::vector<KeptFile>> read_journal(bool* damaged = nullptr) {
   if (damaged) *damaged = false;
   std::string text;
   const Slurp read = slurp(pool_path(kFieldJournalFile), text, kJournalLimit);
@@ -115,14 +105,78 @@ void flush_folder() {
   ::close(fd);
 }
 
+std::string listing(const std::vector<std::string>& names) {
+  std::string text;
+  for (size_t i = 0; i < names.size(); ++i)
+    text += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+  return text;
+}
+
 }  // namespace
 
-SaveStatus begin_joint_change(const std::vector<std::string>& files, const std::string& what) {
+JointSave joint_write(std::string file, std::optional<std::string> bytes) {
+  JointSave save{file, nullptr};
+  save.save = [file = std::move(file), bytes = std::move(bytes)] {
+    return bytes ? write_data_file(file, *bytes) : remove_data_file(file);
+  };
+  return save;
+}
+
+JointOutcome save_jointly(const std::vector<JointSave>& saves) {
+  JointOutcome outcome;
+  if (saves.empty()) return outcome;
+  auto failed = [&](std::string why) {
+    outcome.ok = false;
+    outcome.failure = std::move(why);
+    return outcome;
+  };
+  std::vector<std::string> files;
+  for (const JointSave& save : saves)
+    files.push_back(save.file);
+  if (SaveStatus begun = begin_joint_change(files); !begun)
+    return failed(std::string(kFieldJournalFile) + " was not saved: " + begun.full_message() +
+                  "; nothing was written");
+  std::vector<std::string> saved;
+  for (const JointSave& save : saves) {
+    // A save that rewrites its file from the one it replaces (the players file, record by
+    // record) reads that file, not the journal's copy of it, whose identity is no file's.
+    saving_own_change = true;
+    SaveStatus status = save.save();
+    saving_own_change = false;
+    if (status) {
+      saved.push_back(save.file);
+      outcome.saved.emplace_back(save.file, status);
+      continue;
+    }
+    const std::string why = save.file + " was not saved: " + status.full_message();
+    outcome.saved.clear();
+    if (saved.empty()) {
+      end_joint_change();
+      return failed(why + "; nothing was written");
+    }
+    const bool one = saved.size() == 1;
+    if (SaveStatus undone = undo_joint_change(); !undone)
+      return failed(why + "; " + listing(saved) + (one ? " was" : " were") +
+                    " saved and cannot be put back yet (" + undone.full_message() +
+                    "): the pool reads as it was, and the next command that writes puts " +
+                    (one ? "it" : "them") + " back");
+    return failed(why + "; " + listing(saved) + ", saved before, " + (one ? "is" : "are") +
+                  " put back: the pool is as it was");
+  }
+  if (SaveStatus done = end_joint_change(); !done) {
+    undo_joint_change();
+    outcome.saved.clear();
+    return failed(std::string(kFieldJournalFile) + " cannot be removed: " + done.full_message() +
+                  "; the pool reads as it was");
+  }
+  return outcome;
+}
+
+SaveStatus begin_joint_change(const std::vector<std::string>& files) {
   struct stat st;
   if (::lstat(pool_path(kFieldJournalFile).c_str(), &st) == 0)
     return SaveStatus::failure(std::string(kFieldJournalFile) + " is there already");
   std::string journal = kHeader;
-  if (what != kFieldImportChange) journal += "WHAT " + what + "\n";
   for (const std::string& name : files) {
     std::string bytes;
     switch (slurp(pool_path(name), bytes, kJournalLimit)) {
@@ -152,13 +206,14 @@ SaveStatus end_joint_change() {
   return {};
 }
 
-SaveStatus undo_joint_change(std::vector<std::string>* put_back, std::string* what) {
+SaveStatus undo_joint_change(std::vector<std::string>* put_back) {
   bool damaged = false;
-  auto journal = read_journal(&damaged);
-  if (what) *what = journal ? journal->what : "a change of several files";
-  if (damaged) return SaveStatus::failure(std::string(kFieldJournalFile) + " is damaged");
-  if (!journal) return {};
-  for (const KeptFile& kept : journal->files) {
+  auto files = read_journal(&damaged);
+  if (damaged)
+    return SaveStatus::failure(std::string(kFieldJournalFile) +
+                               " is damaged: a change of several files was left unfinished");
+  if (!files) return {};
+  for (const KeptFile& kept : *files) {
     std::string now;
     const Slurp read = slurp(pool_path(kept.name), now, kJournalLimit);
     if (kept.bytes && read == Slurp::kRead && now == *kept.bytes) continue;
@@ -171,21 +226,13 @@ SaveStatus undo_joint_change(std::vector<std::string>* put_back, std::string* wh
   return end_joint_change();
 }
 
-ReadingOwnChange::ReadingOwnChange() {
-  ++reading_own_change;
-}
-
-ReadingOwnChange::~ReadingOwnChange() {
-  --reading_own_change;
-}
-
 std::optional<std::optional<std::string>> journal_view(const std::string& path) {
-  if (reading_own_change > 0) return std::nullopt;
+  if (saving_own_change) return std::nullopt;
   struct stat st;
   if (::lstat(pool_path(kFieldJournalFile).c_str(), &st) != 0) return std::nullopt;
-  auto journal = read_journal();
-  if (!journal) return std::nullopt;
-  for (const KeptFile& kept : journal->files)
+  auto files = read_journal();
+  if (!files) return std::nullopt;
+  for (const KeptFile& kept : *files)
     if (pool_path(kept.name) == path)
       return std::optional<std::optional<std::string>>(std::in_place, kept.bytes);
   return std::nullopt;

@@ -180,8 +180,8 @@ TEST(TiebreakCommand, TheFinalsResultAndScoreAreSavedTogetherOrNotAtAll) {
   folder.files().fault_hook = nullptr;
   CommandRun next = run_command(run_tiebreak_command, {"tiebreak", "Bo", "130"});
   EXPECT_EQ(next.status, 0) << next.err;
-  EXPECT_NE(next.err.find("PIKRATMS.DAT is back as it was before a final's result with its "
-                          "score that did not finish"),
+  EXPECT_NE(next.err.find("PIKRATMS.DAT is back as it was before a change of several files "
+                          "that did not finish"),
             std::string::npos)
       << next.err;
   EXPECT_EQ(read_file_bytes(kResultsFile), results);
