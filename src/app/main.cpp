@@ -132,12 +132,13 @@ int main(int argc, char** argv) {
   // One writing copy per pool folder, from before the terminal is taken to the end.
   brackivo::PoolClaim claim;
   if (auto status = brackivo::claim_pool(claim)) return *status;
-  // A change of the field that a crash left unfinished is undone before the pool is read.
+  // A change of several files that a crash left unfinished is undone before the pool is read.
   if (!brackivo::pool_read_only())
     if (brackivo::SaveStatus undone = brackivo::undo_joint_change(); !undone) {
-      std::fprintf(stderr,
-                   "brackivo: a field import was left unfinished and cannot be undone: %s\n",
-                   undone.full_message().c_str());
+      std::fprintf(
+          stderr,
+          "brackivo: a change of several files was left unfinished and cannot be undone: %s\n",
+          undone.full_message().c_str());
       return 1;
     }
   // A data file that is there but cannot be read would show as none; and the settings, the
