@@ -15,6 +15,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/game_table.h"
@@ -37,6 +38,9 @@ std::string players_csv(const BracketSlots& field, const std::vector<PlayerRecor
                         const RegionNames& names = RegionNames());
 // One record's row of that form, appended to `out`.
 void append_player_row(std::string& out, const PlayerRecord& player);
+// The same row from the record's name and each game's pick (by the game's index), as views.
+void append_player_row(std::string& out, std::string_view name,
+                       const std::array<std::string_view, kGames>& winner);
 
 // The bracket the full-screen program saves for a player added with this name (code page
 // 437, outer blanks removed) who picked `picks` (one per game column, "" for none) on this
