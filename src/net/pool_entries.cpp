@@ -202,8 +202,9 @@ bool drain_locked(PoolNow& now) {
     PlayerBracket& bracket = plan.brackets[0];
     const std::string name = trim_blanks(bracket.player_name);
     done.push_back(entry.path);
+    // A guess was checked before it was queued; one that is none now is left out.
     if (std::optional<std::string> guess = read_guess_file(entry))
-      changes.push_back({name, guess_points(*guess)});
+      if (guess->empty() || guess_points(*guess)) changes.push_back({name, guess_points(*guess)});
     const bool known = contains(names, name);
     auto same = std::find_if(brackets.begin(), brackets.end(), [&](const PlayerBracket& b) {
       return trim_blanks(b.player_name) == name;
