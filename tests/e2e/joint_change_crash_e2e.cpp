@@ -1,5 +1,6 @@
 // Some commands change several files that must agree: `field import` the pool's own teams,
-// the region names and the field; `won --score` the results and the tie-breaker. Each is killed
+// the region names and the field; `won --score` the results and the tie-breaker; `import`
+// of a form with guesses the players and the tie-breaker. Each is killed
 // with SIGKILL at random moments of its run, some hundreds of times over; after every kill the
 // pool must read, to every command, as the set before the change or the set after it, never a
 // mix; and the next writer leaves the files themselves as one set or the other. The kills of a
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -142,6 +144,32 @@ void final_to_play(const fs::path& pool) {
   ASSERT_EQ(run_in(pool, "won" + winners + " 'East 01' 'West 01'"), 0);
 }
 
+// The same pool before the final, and a form of two players more, with their guesses.
+void players_to_import(const fs::path& pool) {
+  final_to_play(pool);
+  std::string form;
+  ASSERT_EQ(run_in(pool, "template", &form), 0);
+  std::vector<std::vector<std::string>> rows;
+  for (size_t at = 0, end; (end = form.find("\r\n", at)) != std::string::npos; at = end + 2) {
+    rows.emplace_back();
+    std::istringstream line(form.substr(at, end - at));
+    for (std::string cell; std::getline(line, cell, ',');)
+      rows.back().push_back(cell);
+  }
+  ASSERT_EQ(rows.size(), 2u);
+  ASSERT_EQ(rows[0].back(), "Tie-breaker");
+  for (const char* player : {"New 1,120", "New 2,99"}) {
+    const std::string name(player, std::strchr(player, ',') - player);
+    std::string row = name;
+    for (size_t c = 1; c + 1 < rows[0].size(); ++c)
+      row += "," + (rows[0][c].find(" R1 ") != std::string::npos
+                        ? rows[1][c].substr(0, rows[1][c].find(" v "))
+                        : std::string());
+    form += row + "," + std::string(std::strchr(player, ',') + 1) + "\r\n";
+  }
+  put_file(pool / "form.csv", form);
+}
+
 const JointChange kChanges[] = {
     {"field-import",
      {"PIKRATMS.DAT", "TEAMS.DAT", "REGIONS.DAT"},
@@ -161,6 +189,13 @@ const JointChange kChanges[] = {
      2,
      40,
      final_to_play},
+    {"import-guesses",
+     {"PIKRAPLY.DAT", "TIEBREAK.DAT"},
+     {"import", "form.csv"},
+     {"export --json", "tiebreak"},
+     2,
+     40,
+     players_to_import},
 };
 
 int env_number(const char* name, int fallback) {
