@@ -1,6 +1,5 @@
 // `brackivo field import FILE` and `brackivo field export`: the starting field from a
 // spreadsheet file, saved as the field entry saves it, and the field on file as such a file.
-#include <functional>
 #include <iostream>
 
 #include "app/command_line.h"
@@ -79,13 +78,6 @@ void say_results_left_behind(const BracketSlots& results, const RegionNames& nam
        shown);
 }
 
-std::string names_text(const std::vector<std::string>& names) {
-  std::string text;
-  for (size_t i = 0; i < names.size(); ++i)
-    text += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
-  return text;
-}
-
 int run_import(const std::string& path) {
   InputFile input = read_input_file(path, kFormFileLimit, kFormFileLimitText);
   if (!input.error.empty()) return command_failure("field", input.error);
@@ -112,53 +104,16 @@ int run_import(const std::string& path) {
   // Up to three files that must agree, changed together: a journal of what they hold comes
   // first, so that a crash or a kill at any moment leaves the pool reading as the set before
   // (until the next writer puts it back) or, once the journal is gone, the new set.
-  struct Change {
-    const char* file;
-    std::function<SaveStatus()> save;
-  };
-  std::vector<Change> changes;
+  std::vector<JointSave> changes;
   if (!plan.added.empty()) changes.push_back({kOwnTeamsFile, [&] { return save_own_teams(own); }});
   if (!(plan.regions.real == pool.regions.real))
     changes.push_back({kRegionNamesFile, [&] { return save_region_names(plan.regions); }});
   const bool later = holds_later_results(pool.results);
   place_field(plan.field, pool.results);
   changes.push_back({kResultsFile, [&] { return save_results(pool.results); }});
-  std::vector<std::string> files;
-  for (const Change& change : changes)
-    files.push_back(change.file);
-  if (SaveStatus begun = begin_joint_change(files); !begun)
-    return command_failure("field", std::string(kFieldJournalFile) + " was not saved: " +
-                                        begun.full_message() + "; nothing was written");
-  std::vector<std::string> saved;
-  std::vector<std::pair<std::string, SaveStatus>> statuses;
-  for (const Change& change : changes) {
-    SaveStatus status = change.save();
-    if (status) {
-      saved.push_back(change.file);
-      statuses.emplace_back(change.file, status);
-      continue;
-    }
-    const std::string why = std::string(change.file) + " was not saved: " + status.full_message();
-    if (saved.empty()) {
-      end_joint_change();
-      return command_failure("field", why + "; nothing was written");
-    }
-    if (SaveStatus undone = undo_joint_change(); !undone)
-      return command_failure(
-          "field", why + "; " + names_text(saved) + (saved.size() == 1 ? " was" : " were") +
-                       " saved and cannot be put back yet (" + undone.full_message() +
-                       "): the pool reads as it was, and the next command that writes puts " +
-                       (saved.size() == 1 ? "it" : "them") + " back");
-    return command_failure("field", why + "; " + names_text(saved) + ", saved before, " +
-                                        (saved.size() == 1 ? "is" : "are") +
-                                        " put back: the pool is as it was");
-  }
-  if (SaveStatus done = end_joint_change(); !done) {
-    undo_joint_change();
-    return command_failure("field", std::string(kFieldJournalFile) + " cannot be removed: " +
-                                        done.full_message() + "; the pool reads as it was");
-  }
-  for (const auto& [file, status] : statuses)
+  const JointOutcome outcome = save_jointly(changes);
+  if (!outcome) return command_failure("field", outcome.failure);
+  for (const auto& [file, status] : outcome.saved)
     tell_version_not_kept("field", file, status);
 
   tell("field", "the field of " + path + " is saved in " + kResultsFile + ": " +

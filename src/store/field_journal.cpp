@@ -19,7 +19,8 @@ namespace brackivo {
 namespace {
 
 constexpr const char* kHeader = "BRACKIVO JOURNAL 1\n";
-// More than the three files of a field can hold when they read as their kinds.
+// More than the files of one change can hold when they read as their kinds (the field's
+// results, own teams, region names and ratings are some tens of kilobytes).
 constexpr size_t kJournalLimit = 4 * 1024 * 1024;
 
 struct KeptFile {
@@ -99,7 +100,68 @@ void flush_folder() {
   ::close(fd);
 }
 
+std::string listing(const std::vector<std::string>& names) {
+  std::string text;
+  for (size_t i = 0; i < names.size(); ++i)
+    text += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+  return text;
+}
+
 }  // namespace
+
+JointSave joint_write(std::string file, std::optional<std::string> bytes) {
+  JointSave save{file, nullptr};
+  save.save = [file = std::move(file), bytes = std::move(bytes)] {
+    return bytes ? write_data_file(file, *bytes) : remove_data_file(file);
+  };
+  return save;
+}
+
+JointOutcome save_jointly(const std::vector<JointSave>& saves) {
+  JointOutcome outcome;
+  if (saves.empty()) return outcome;
+  auto failed = [&](std::string why) {
+    outcome.ok = false;
+    outcome.failure = std::move(why);
+    return outcome;
+  };
+  std::vector<std::string> files;
+  for (const JointSave& save : saves)
+    files.push_back(save.file);
+  if (SaveStatus begun = begin_joint_change(files); !begun)
+    return failed(std::string(kFieldJournalFile) + " was not saved: " + begun.full_message() +
+                  "; nothing was written");
+  std::vector<std::string> saved;
+  for (const JointSave& save : saves) {
+    SaveStatus status = save.save();
+    if (status) {
+      saved.push_back(save.file);
+      outcome.saved.emplace_back(save.file, status);
+      continue;
+    }
+    const std::string why = save.file + " was not saved: " + status.full_message();
+    outcome.saved.clear();
+    if (saved.empty()) {
+      end_joint_change();
+      return failed(why + "; nothing was written");
+    }
+    const bool one = saved.size() == 1;
+    if (SaveStatus undone = undo_joint_change(); !undone)
+      return failed(why + "; " + listing(saved) + (one ? " was" : " were") +
+                    " saved and cannot be put back yet (" + undone.full_message() +
+                    "): the pool reads as it was, and the next command that writes puts " +
+                    (one ? "it" : "them") + " back");
+    return failed(why + "; " + listing(saved) + ", saved before, " + (one ? "is" : "are") +
+                  " put back: the pool is as it was");
+  }
+  if (SaveStatus done = end_joint_change(); !done) {
+    undo_joint_change();
+    outcome.saved.clear();
+    return failed(std::string(kFieldJournalFile) + " cannot be removed: " + done.full_message() +
+                  "; the pool reads as it was");
+  }
+  return outcome;
+}
 
 SaveStatus begin_joint_change(const std::vector<std::string>& files) {
   struct stat st;
@@ -135,7 +197,7 @@ SaveStatus undo_joint_change(std::vector<std::string>* put_back) {
   auto files = read_journal(&damaged);
   if (damaged)
     return SaveStatus::failure(std::string(kFieldJournalFile) +
-                               " is damaged: a change of the field was left unfinished");
+                               " is damaged: a change of several files was left unfinished");
   if (!files) return {};
   for (const KeptFile& kept : *files) {
     std::string now;

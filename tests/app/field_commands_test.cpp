@@ -193,8 +193,8 @@ TEST(FieldCommands, AFullDiskMidwayPutsBackWhatWasSavedAndSaysWhatIsTrue) {
   folder.files().fault_hook = nullptr;
   CommandRun next = run(run_teams_command, {"teams", "add", "Zyzzyva"});
   EXPECT_EQ(next.status, 0) << next.err;
-  EXPECT_NE(next.err.find("TEAMS.DAT is back as it was before a field import that did not "
-                          "finish"),
+  EXPECT_NE(next.err.find("TEAMS.DAT is back as it was before a change of several files that "
+                          "did not finish"),
             std::string::npos)
       << next.err;
   EXPECT_FALSE(fs::exists(pool_path(kFieldJournalFile)));
