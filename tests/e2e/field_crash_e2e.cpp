@@ -1,10 +1,12 @@
-// `brackivo field import` changes three files that must agree: the pool's own teams, the
-// region names and the field. It is killed with SIGKILL at random moments of its run, some
-// hundreds of times over; after every kill the pool must read, to every command, as the set
-// before the import or the set after it, never a mix; and the next writer leaves the files
-// themselves as one set or the other. The kills are shared out over four shards that ctest
-// runs side by side; each shard makes a fixed number of kills (BRACKIVO_FIELD_KILLS, 60), so
-// that the run's length depends on no clock.
+// `brackivo field import` changes four files that must agree: the pool's own teams, the
+// region names, the field and, from the file's Rating column, the ratings. It is killed with
+// SIGKILL at random moments of its run, some hundreds of times over; after every kill the pool
+// must read, to every command, as the set before the import or the set after it, never a mix;
+// and the next writer leaves the files themselves as one set or the other. The new set always
+// has ratings; the set before has other ratings in the odd shards and none in the even ones,
+// so that the ratings file is both replaced and made. The kills are shared out over four
+// shards that ctest runs side by side; each shard makes a fixed number of kills
+// (BRACKIVO_FIELD_KILLS, 60), so that the run's length depends on no clock.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -31,19 +33,23 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-const char* const kSetFiles[] = {"PIKRATMS.DAT", "TEAMS.DAT", "REGIONS.DAT"};
+const char* const kSetFiles[] = {"PIKRATMS.DAT", "TEAMS.DAT", "REGIONS.DAT", "RATINGS.DAT"};
+const char* const kNone = "(none)";
 using Files = std::map<std::string, std::string>;
 
 Files files_of(const fs::path& pool) {
   Files files;
   for (const char* f : kSetFiles)
-    files[f] = fs::exists(pool / f) ? file_bytes(pool / f) : std::string("(none)");
+    files[f] = fs::exists(pool / f) ? file_bytes(pool / f) : std::string(kNone);
   return files;
 }
 
 void put_files(const fs::path& pool, const Files& files) {
   for (const auto& [name, bytes] : files)
-    put_file(pool / name, bytes);
+    if (bytes == kNone)
+      fs::remove(pool / name);
+    else
+      put_file(pool / name, bytes);
   fs::remove(pool / "FIELD.JNL");
   fs::remove_all(pool / "history");
 }
@@ -59,26 +65,47 @@ int run_in(const fs::path& pool, const std::string& args, std::string* out = nul
   return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }
 
-// What the commands read of the pool: the field with its regions, and the own teams.
+// What the commands read of the pool: the field with its regions and ratings, the own teams
+// and the ratings as `odds` lists them.
 std::string reading_of(const fs::path& pool) {
-  std::string field, teams;
+  std::string field, teams, odds;
   run_in(pool, "field export", &field);
   run_in(pool, "teams", &teams);
-  return field + "--\n" + teams;
+  run_in(pool, "odds", &odds);
+  return field + "--\n" + teams + "--\n" + odds;
 }
 
-// The 2025 field, and an older one of the same teams but one, its regions in another order.
+// A field file with a Rating column: every team rated by its seed, `shift` points up.
+std::string with_ratings(const std::string& field, int shift) {
+  std::istringstream in(field);
+  std::string line, out;
+  for (bool header = true; std::getline(in, line); header = false) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty()) continue;
+    const size_t seed = line.find(',') + 1;
+    out += line + "," +
+           (header ? std::string("Rating")
+                   : std::to_string(shift + 20 - std::stoi(line.substr(seed)))) +
+           "\n";
+  }
+  return out;
+}
+
+// The 2025 field, rated, and an older one of the same teams but one, its regions in another
+// order, rated otherwise or not at all.
 std::string new_field() {
-  return file_bytes(BRACKIVO_SOURCE_DIR "/tests/fixtures/field_2025.csv");
+  return with_ratings(file_bytes(BRACKIVO_SOURCE_DIR "/tests/fixtures/field_2025.csv"), 0);
 }
 
 std::string old_field() {
   std::istringstream in(new_field());
   std::string header, line;
   std::getline(in, header);
+  header = header.substr(0, header.rfind(','));
   std::vector<std::string> east, rest;
   while (std::getline(in, line)) {
     if (line.empty()) continue;
+    line = line.substr(0, line.rfind(','));
     if (const size_t at = line.find(",Troy"); at != std::string::npos)
       line = line.substr(0, at) + ",Qwerty" + line.substr(at + 5);
     (line.rfind("East,", 0) == 0 ? east : rest).push_back(line);
@@ -175,7 +202,7 @@ TEST_P(FieldCrashE2e, AKilledFieldImportLeavesTheOldSetOrTheNewNeverAMix) {
   const std::string shard = "field-crash-" + std::to_string(GetParam());
   // The two sets as imports make them, and how the commands read each.
   const fs::path model = fresh_pool(shard);
-  put_file(model / "old.csv", old_field());
+  put_file(model / "old.csv", GetParam() % 2 ? with_ratings(old_field(), 3) : old_field());
   put_file(model / "new.csv", new_field());
   ASSERT_EQ(run_in(model, "field import old.csv"), 0);
   const Files old_set = files_of(model);
