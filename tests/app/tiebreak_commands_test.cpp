@@ -2,9 +2,13 @@
 // by `won --score`, and the standings ordered by them.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <filesystem>
+
 #include "app/command_list.h"
 #include "rounds/round_fixture.h"
 #include "store/data_files.h"
+#include "store/field_journal.h"
 #include "store/tiebreak_file.h"
 #include "support/command_run.h"
 
@@ -133,6 +137,56 @@ TEST(TiebreakCommand, AScoreBeforeTheFinalIsRefusedAndNothingIsWritten) {
             "brackivo won: nothing was written\n");
   EXPECT_EQ(read_file_bytes(kResultsFile), before);
   EXPECT_FALSE(std::filesystem::exists(pool_path(kTiebreakFile)));
+}
+
+// The final's result and its score change together: a save that fails midway puts back what
+// was saved before it; when even that cannot be done, the pool reads as it was until the next
+// writer puts the results back.
+TEST(TiebreakCommand, TheFinalsResultAndScoreAreSavedTogetherOrNotAtAll) {
+  TempFolder folder;
+  final_to_play();
+  ASSERT_EQ(run_command(run_tiebreak_command, {"tiebreak", "Ann", "150"}).status, 0);
+  const std::string results = read_file_bytes(kResultsFile);
+  const std::string guesses = read_file_bytes(kTiebreakFile);
+
+  folder.files().fault_hook = [](FileStep step, const std::string& path) {
+    return step == FileStep::kWrite && path.find("TIEBREAK") != std::string::npos ? ENOSPC : 0;
+  };
+  CommandRun full = run_command(run_won_command, {"won", "E1", "--score", "72-65"});
+  EXPECT_EQ(full.status, 1);
+  EXPECT_EQ(full.err,
+            "brackivo won: TIEBREAK.DAT was not saved: Disk full; PIKRATMS.DAT, saved before, is "
+            "put back: the pool is as it was\n");
+  EXPECT_EQ(read_file_bytes(kResultsFile), results);
+  EXPECT_EQ(read_file_bytes(kTiebreakFile), guesses);
+  EXPECT_FALSE(std::filesystem::exists(pool_path(kFieldJournalFile)));
+
+  // Nothing more can be written after the results: the journal stays and the pool reads as
+  // it was, the final undecided and no total; the next writer puts the results back.
+  int writes = 0;
+  folder.files().fault_hook = [&](FileStep step, const std::string& path) {
+    if (step != FileStep::kWrite || path.find(".DAT") == std::string::npos) return 0;
+    return ++writes > 1 ? ENOSPC : 0;
+  };
+  full = run_command(run_won_command, {"won", "E1", "--score", "72-65"});
+  EXPECT_EQ(full.status, 1);
+  EXPECT_NE(full.err.find("TIEBREAK.DAT was not saved: Disk full; PIKRATMS.DAT was saved and "
+                          "cannot be put back yet (Disk full): the pool reads as it was"),
+            std::string::npos)
+      << full.err;
+  EXPECT_NE(read_file_bytes(kResultsFile), results);
+  EXPECT_TRUE(std::filesystem::exists(pool_path(kFieldJournalFile)));
+  EXPECT_EQ(run_command(run_tiebreak_command, {"tiebreak"}).out, "Ann\t150\n");
+  folder.files().fault_hook = nullptr;
+  CommandRun next = run_command(run_tiebreak_command, {"tiebreak", "Bo", "130"});
+  EXPECT_EQ(next.status, 0) << next.err;
+  EXPECT_NE(next.err.find("PIKRATMS.DAT is back as it was before a change of several files "
+                          "that did not finish"),
+            std::string::npos)
+      << next.err;
+  EXPECT_EQ(read_file_bytes(kResultsFile), results);
+  EXPECT_EQ(read_file_bytes(kTiebreakFile), "Ann\t150\r\nBo\t130\r\n");
+  EXPECT_FALSE(std::filesystem::exists(pool_path(kFieldJournalFile)));
 }
 
 }  // namespace
