@@ -20,7 +20,8 @@ namespace {
 
 constexpr const char* kHeader = "BRACKIVO JOURNAL 1\n";
 // More than the files of one change can hold when they read as their kinds (the field's
-// results, own teams, region names and ratings are some tens of kilobytes).
+// results, own teams, region names and ratings are some tens of kilobytes; a players file of
+// the most players the pool takes some hundreds).
 constexpr size_t kJournalLimit = 4 * 1024 * 1024;
 
 struct KeptFile {
@@ -28,7 +29,10 @@ struct KeptFile {
   std::optional<std::string> bytes;  // nullopt: the file was not there
 };
 
-enum class Slurp { kMissing, kRead, kUnreadable };
+enum class Slurp { kMissing, kRead, kUnreadable, kTooBig };
+
+// Whether this process is making a save of its own change (save_jointly).
+bool saving_own_change = false;
 
 Slurp slurp(const std::string& path, std::string& out, size_t limit) {
   out.clear();
@@ -36,8 +40,9 @@ Slurp slurp(const std::string& path, std::string& out, size_t limit) {
   if (fd < 0) return errno == ENOENT ? Slurp::kMissing : Slurp::kUnreadable;
   struct stat st;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || size_t(st.st_size) > limit) {
+    const bool big = S_ISREG(st.st_mode) && size_t(st.st_size) > limit;
     ::close(fd);
-    return Slurp::kUnreadable;
+    return big ? Slurp::kTooBig : Slurp::kUnreadable;
   }
   char buffer[65536];
   for (;;) {
@@ -133,7 +138,11 @@ JointOutcome save_jointly(const std::vector<JointSave>& saves) {
                   "; nothing was written");
   std::vector<std::string> saved;
   for (const JointSave& save : saves) {
+    // A save that rewrites its file from the one it replaces (the players file, record by
+    // record) reads that file, not the journal's copy of it, whose identity is no file's.
+    saving_own_change = true;
     SaveStatus status = save.save();
+    saving_own_change = false;
     if (status) {
       saved.push_back(save.file);
       outcome.saved.emplace_back(save.file, status);
@@ -179,9 +188,14 @@ SaveStatus begin_joint_change(const std::vector<std::string>& files) {
         break;
       case Slurp::kUnreadable:
         return SaveStatus::failure("Cannot read " + name);
+      case Slurp::kTooBig:
+        return SaveStatus::failure(name + " is too big to keep in the journal (over 4 MiB)");
     }
   }
   journal += "END\n";
+  // A journal that could not be read back whole would be taken for a damaged one.
+  if (journal.size() > kJournalLimit)
+    return SaveStatus::failure("the files are too big to keep in the journal (over 4 MiB)");
   return write_file_atomically(pool_path(kFieldJournalFile), journal, kFieldJournalTempFile);
 }
 
@@ -213,6 +227,7 @@ SaveStatus undo_joint_change(std::vector<std::string>* put_back) {
 }
 
 std::optional<std::optional<std::string>> journal_view(const std::string& path) {
+  if (saving_own_change) return std::nullopt;
   struct stat st;
   if (::lstat(pool_path(kFieldJournalFile).c_str(), &st) != 0) return std::nullopt;
   auto files = read_journal();
