@@ -120,7 +120,7 @@ check_package() {
   in_root "$root" sh -c 'mkdir -p /root/pool && cd /root/pool &&
     brackivo field import /tmp/field_2025.csv >/dev/null && brackivo template | head -n 1' \
     >"$root.command.log" 2>&1 || { cat "$root.command.log"; exit 1; }
-  in_root "$root" sh -c 'ldd /usr/bin/brackivo /usr/lib/*/brackivo/*.so' >"$root.ldd.log" 2>&1
+  in_root "$root" sh -c 'ldd /usr/bin/brackivo /usr/lib/*/brackivo/*' >"$root.ldd.log" 2>&1
   if grep -q "not found" "$root.ldd.log"; then
     grep "not found" "$root.ldd.log" >&2
     exit 1

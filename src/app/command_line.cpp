@@ -111,17 +111,18 @@ std::optional<PoolLock> take_pool_lock(const std::string& command) {
                                  ? "the pool is open in " + refusal.why + "; try again in a moment"
                                  : "the pool is open in " + refusal.why + "; quit it first");
   if (lock) {
-    // A change of the field that a crash left unfinished is undone before anything else.
+    // A change of several files that a crash left unfinished is undone before anything else.
     std::vector<std::string> put_back;
     if (SaveStatus undone = undo_joint_change(&put_back); !undone) {
-      command_failure(command, "a field import was left unfinished and cannot be undone: " +
-                                   undone.full_message());
+      command_failure(command,
+                      "a change of several files was left unfinished and cannot be undone: " +
+                          undone.full_message());
       return std::nullopt;
     }
     for (const std::string& file : put_back)
       std::fprintf(stderr,
-                   "brackivo %s: %s is back as it was before a field import that did not "
-                   "finish\n",
+                   "brackivo %s: %s is back as it was before a change of several files that "
+                   "did not finish\n",
                    command.c_str(), file.c_str());
   }
   return lock;

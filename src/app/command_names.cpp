@@ -20,17 +20,23 @@ const std::vector<CommandName>& command_names() {
       {"history", "the earlier versions of the data files that the pool keeps"},
       {"restore", "puts an earlier version of a data file back"},
       {"tiebreak", "each player's guess of the final's total points: list, set"},
+      {"prizes", "the places the pool pays and the entry fee: list, set, clear"},
       // The server's commands (net/net_commands.h).
-      {"serve", "players enter their own brackets in a browser; the live standings"},
-      {"invite", "prints a private entry link of players already on the roster"},
+      {"serve", "players enter their own brackets in a browser; the live standings",
+       kServerProgram},
+      {"invite", "prints a private entry link of players already on the roster", kServerProgram},
   };
   return list;
 }
 
-bool is_command_name(std::string_view word) {
+const CommandName* find_command_name(std::string_view word) {
   for (const CommandName& c : command_names())
-    if (word == c.name) return true;
-  return false;
+    if (word == c.name) return &c;
+  return nullptr;
+}
+
+bool is_command_name(std::string_view word) {
+  return find_command_name(word) != nullptr;
 }
 
 std::vector<const CommandName*> commands_near(std::string_view word) {

@@ -1,22 +1,30 @@
 #pragma once
 // The command front ends by name, without their code: what the full-screen program needs to
-// hand `brackivo COMMAND` on to the program that holds the commands (brackivo-commands,
-// app/commands.h), to say which command a mistyped word was meant for, and to list them in
-// its help.
+// hand `brackivo COMMAND` on to the program that holds the command (brackivo-commands,
+// app/commands.h; brackivo-serve, net/net_commands.h), to say which command a mistyped word
+// was meant for, and to list them in its help.
 
 #include <string_view>
 #include <vector>
 
 namespace brackivo {
 
+// The programs that hold the commands: app's, and the server's.
+inline constexpr const char* kCommandsProgram = "brackivo-commands";
+inline constexpr const char* kServerProgram = "brackivo-serve";
+
 struct CommandName {
   const char* name;
   const char* summary;  // one line for `brackivo --help`
+  // The program beside the modules that holds the command.
+  const char* program = kCommandsProgram;
 };
 
 // Every command, in the order `brackivo --help` lists them.
 const std::vector<CommandName>& command_names();
 bool is_command_name(std::string_view word);
+// The command of that name, or nullptr.
+const CommandName* find_command_name(std::string_view word);
 // The commands a mistyped first word was meant for: a word of letters one letter off a
 // name of up to five letters, or up to two off a longer one, in any letter case; the
 // nearest of them. Empty for any other word, which the full-screen program takes.

@@ -45,6 +45,7 @@ const char kHelp[] =
     "  REGIONS.DAT   the regions' real names (brackivo field import)\n"
     "  RATINGS.DAT   the teams' ratings for the chances (brackivo odds import)\n"
     "  TIEBREAK.DAT  the guesses of the final's total points (brackivo tiebreak)\n"
+    "  PRIZES.DAT    the places the pool pays and the entry fee (brackivo prizes)\n"
     "  BRACKIVO.LCK  held by the copy of the program that has the pool open\n"
     "  history/      the versions that the saves replaced (brackivo history)\n"
     "  LPT1.PRN      printed sheets, when BRACKIVO_PRINTER is not set\n"
@@ -64,10 +65,11 @@ void print_help() {
     std::printf("  %-11s %s\n", c.name, c.summary);
 }
 
-// The commands live in a program of their own beside the modules, so that the full-screen
-// program carries none of their code: this process becomes it, with the same arguments.
-int run_command(char** argv) {
-  brackivo::ModuleFile helper = brackivo::module_file("brackivo-commands");
+// The commands live in programs of their own beside the modules, so that the full-screen
+// program carries none of their code: this process becomes the one that holds the command,
+// with the same arguments.
+int run_command(const brackivo::CommandName& command, char** argv) {
+  brackivo::ModuleFile helper = brackivo::module_file(command.program);
   if (helper.path.empty()) {
     std::fprintf(stderr, "brackivo: %s\n", helper.error.c_str());
     return 1;
@@ -81,7 +83,8 @@ int run_command(char** argv) {
 
 int main(int argc, char** argv) {
   if (argc >= 2) {
-    if (brackivo::is_command_name(argv[1])) return run_command(argv);
+    if (const brackivo::CommandName* command = brackivo::find_command_name(argv[1]))
+      return run_command(*command, argv);
     // A command's name mistyped would otherwise start the full-screen program.
     const std::vector<const brackivo::CommandName*> near = brackivo::commands_near(argv[1]);
     if (!near.empty()) {
@@ -130,12 +133,13 @@ int main(int argc, char** argv) {
   // One writing copy per pool folder, from before the terminal is taken to the end.
   brackivo::PoolClaim claim;
   if (auto status = brackivo::claim_pool(claim)) return *status;
-  // A change of the field that a crash left unfinished is undone before the pool is read.
+  // A change of several files that a crash left unfinished is undone before the pool is read.
   if (!brackivo::pool_read_only())
     if (brackivo::SaveStatus undone = brackivo::undo_joint_change(); !undone) {
-      std::fprintf(stderr,
-                   "brackivo: a field import was left unfinished and cannot be undone: %s\n",
-                   undone.full_message().c_str());
+      std::fprintf(
+          stderr,
+          "brackivo: a change of several files was left unfinished and cannot be undone: %s\n",
+          undone.full_message().c_str());
       return 1;
     }
   // A data file that is there but cannot be read would show as none; and the settings, the

@@ -10,6 +10,7 @@
 #include "platform/cp437.h"
 #include "platform/text_helpers.h"
 #include "sheets/csv.h"
+#include "store/field_journal.h"
 #include "store/pool.h"
 #include "store/tiebreak_file.h"
 
@@ -121,19 +122,23 @@ int run_won_command(int argc, char** argv) {
   if (final_total && !final_recorded)
     refusals.push_back("--score is the final's, and no TEAM given wins the final");
   if (!refusals.empty()) return refusal_failure("won", refusals, "nothing was written");
-  SaveStatus status = save_results(pool.results);
-  if (auto failed = failed_single_save("won", kResultsFile, status)) return *failed;
   if (final_total) {
+    // The final's result and its score change together: a kill between the two saves leaves
+    // the pool reading as it was, never the winner without the total or the other way round.
     tiebreak.final_total = final_total;
-    SaveStatus saved = save_tiebreak(tiebreak, tiebreak_read.result == ReadResult::kRead
-                                                   ? std::optional(tiebreak_read.identity)
-                                                   : std::nullopt);
-    if (!saved)
-      return command_failure("won", std::string(kResultsFile) + " was saved, but " + kTiebreakFile +
-                                        " was not: " + saved.full_message() +
-                                        "; give the score again with --correct");
-    tell_version_not_kept("won", kTiebreakFile, saved);
+    const std::optional<FileIdentity> tiebreak_as = tiebreak_read.result == ReadResult::kRead
+                                                        ? std::optional(tiebreak_read.identity)
+                                                        : std::nullopt;
+    const JointOutcome outcome =
+        save_jointly({{kResultsFile, [&] { return save_results(pool.results); }},
+                      {kTiebreakFile, [&] { return save_tiebreak(tiebreak, tiebreak_as); }}});
+    if (!outcome) return command_failure("won", outcome.failure);
+    for (const auto& [file, status] : outcome.saved)
+      tell_version_not_kept("won", file, status);
     lines.push_back("Final's total: " + std::to_string(*final_total) + " points");
+  } else {
+    SaveStatus status = save_results(pool.results);
+    if (auto failed = failed_single_save("won", kResultsFile, status)) return *failed;
   }
   for (const std::string& line : lines)
     std::cout << line << "\n";

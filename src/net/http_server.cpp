@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 
 #include <atomic>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -13,6 +14,7 @@
 #include <string>
 #include <utility>
 
+#include "net/library_log.h"
 #include "net/routes.h"
 
 namespace brackivo {
@@ -97,6 +99,11 @@ void log_line(const std::string& peer, const char* method, const char* url, cons
                version ? loggable_path(version).c_str() : "-", status, bytes);
 }
 
+void write_lines(const std::vector<std::string>& lines) {
+  for (const std::string& line : lines)
+    std::fprintf(stderr, "%s\n", line.c_str());
+}
+
 }  // namespace
 
 struct HttpServer::Impl {
@@ -105,8 +112,16 @@ struct HttpServer::Impl {
   MHD_Daemon* daemon = nullptr;
   std::atomic<unsigned long> answered{0};
   std::string cert, key;
+  LibraryLog library_log;
 
   Impl(Site& s, ServerLimits l) : site(s), limits(l) {}
+
+  // The library's own messages (a connection refused at a limit, ...) go to our log.
+  static void on_library_message(void* cls, const char* format, va_list arguments) {
+    char text[1024];
+    std::vsnprintf(text, sizeof text, format, arguments);
+    write_lines(static_cast<Impl*>(cls)->library_log.take(text, std::time(nullptr)));
+  }
 
   MHD_Result answer(MHD_Connection* connection, Exchange& exchange, const char* url,
                     const char* method, const char* version, SiteResponse&& response) {
@@ -271,6 +286,8 @@ std::string HttpServer::start(const ListenOptions& listen) {
     flags |= MHD_USE_TLS;
   }
   std::vector<MHD_OptionItem> options = {
+      // First, so that no message of the library's start goes elsewhere.
+      {MHD_OPTION_EXTERNAL_LOGGER, intptr_t(&Impl::on_library_message), impl_.get()},
       {MHD_OPTION_CONNECTION_LIMIT, intptr_t(impl_->limits.connections), nullptr},
       {MHD_OPTION_PER_IP_CONNECTION_LIMIT, intptr_t(impl_->limits.per_address), nullptr},
       {MHD_OPTION_CONNECTION_TIMEOUT, intptr_t(impl_->limits.idle_seconds), nullptr},
@@ -304,7 +321,12 @@ void HttpServer::stop() {
   if (impl_ && impl_->daemon) {
     MHD_stop_daemon(impl_->daemon);
     impl_->daemon = nullptr;
+    write_lines(impl_->library_log.finish());
   }
+}
+
+void HttpServer::flush_log() {
+  write_lines(impl_->library_log.flush(std::time(nullptr)));
 }
 
 unsigned long HttpServer::answered() const {

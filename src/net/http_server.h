@@ -1,7 +1,8 @@
 #pragma once
 // The HTTP side of the server, on libmicrohttpd: the limits on connections, their idle time,
 // their headers and bodies, the security headers every answer carries, gzip for the
-// standings, and one common-log-format line a request on standard error with its secrets cut.
+// standings, and one common-log-format line a request on standard error with its secrets cut;
+// the library's own messages go there too, tidied and rate-limited (net/library_log.h).
 // What is answered is the Site's.
 
 #include <memory>
@@ -38,6 +39,9 @@ class HttpServer {
   int port() const;
   // Stops taking connections and returns once every request in flight is answered.
   void stop();
+  // Writes the count of the library's messages left out of the log once their window is
+  // over; the server's loop calls it every second.
+  void flush_log();
   // The number of requests answered, for the tests.
   unsigned long answered() const;
 

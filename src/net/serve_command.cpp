@@ -165,6 +165,7 @@ int run_serve_command(int argc, char** argv) {
     const int got = sigtimedwait(&stopping, nullptr, &second);
     if (got == SIGTERM || got == SIGINT) break;
     site.tick();
+    server.flush_log();
   }
   std::fprintf(stderr, "brackivo serve: stopping\n");
   server.stop();

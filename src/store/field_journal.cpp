@@ -19,7 +19,9 @@ namespace brackivo {
 namespace {
 
 constexpr const char* kHeader = "BRACKIVO JOURNAL 1\n";
-// More than the three files of a field can hold when they read as their kinds.
+// More than the files of one change can hold when they read as their kinds (the field's
+// results, own teams, region names and ratings are some tens of kilobytes; a players file of
+// the most players the pool takes some hundreds).
 constexpr size_t kJournalLimit = 4 * 1024 * 1024;
 
 struct KeptFile {
@@ -27,7 +29,10 @@ struct KeptFile {
   std::optional<std::string> bytes;  // nullopt: the file was not there
 };
 
-enum class Slurp { kMissing, kRead, kUnreadable };
+enum class Slurp { kMissing, kRead, kUnreadable, kTooBig };
+
+// Whether this process is making a save of its own change (save_jointly).
+bool saving_own_change = false;
 
 Slurp slurp(const std::string& path, std::string& out, size_t limit) {
   out.clear();
@@ -35,8 +40,9 @@ Slurp slurp(const std::string& path, std::string& out, size_t limit) {
   if (fd < 0) return errno == ENOENT ? Slurp::kMissing : Slurp::kUnreadable;
   struct stat st;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || size_t(st.st_size) > limit) {
+    const bool big = S_ISREG(st.st_mode) && size_t(st.st_size) > limit;
     ::close(fd);
-    return Slurp::kUnreadable;
+    return big ? Slurp::kTooBig : Slurp::kUnreadable;
   }
   char buffer[65536];
   for (;;) {
@@ -99,7 +105,72 @@ void flush_folder() {
   ::close(fd);
 }
 
+std::string listing(const std::vector<std::string>& names) {
+  std::string text;
+  for (size_t i = 0; i < names.size(); ++i)
+    text += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+  return text;
+}
+
 }  // namespace
+
+JointSave joint_write(std::string file, std::optional<std::string> bytes) {
+  JointSave save{file, nullptr};
+  save.save = [file = std::move(file), bytes = std::move(bytes)] {
+    return bytes ? write_data_file(file, *bytes) : remove_data_file(file);
+  };
+  return save;
+}
+
+JointOutcome save_jointly(const std::vector<JointSave>& saves) {
+  JointOutcome outcome;
+  if (saves.empty()) return outcome;
+  auto failed = [&](std::string why) {
+    outcome.ok = false;
+    outcome.failure = std::move(why);
+    return outcome;
+  };
+  std::vector<std::string> files;
+  for (const JointSave& save : saves)
+    files.push_back(save.file);
+  if (SaveStatus begun = begin_joint_change(files); !begun)
+    return failed(std::string(kFieldJournalFile) + " was not saved: " + begun.full_message() +
+                  "; nothing was written");
+  std::vector<std::string> saved;
+  for (const JointSave& save : saves) {
+    // A save that rewrites its file from the one it replaces (the players file, record by
+    // record) reads that file, not the journal's copy of it, whose identity is no file's.
+    saving_own_change = true;
+    SaveStatus status = save.save();
+    saving_own_change = false;
+    if (status) {
+      saved.push_back(save.file);
+      outcome.saved.emplace_back(save.file, status);
+      continue;
+    }
+    const std::string why = save.file + " was not saved: " + status.full_message();
+    outcome.saved.clear();
+    if (saved.empty()) {
+      end_joint_change();
+      return failed(why + "; nothing was written");
+    }
+    const bool one = saved.size() == 1;
+    if (SaveStatus undone = undo_joint_change(); !undone)
+      return failed(why + "; " + listing(saved) + (one ? " was" : " were") +
+                    " saved and cannot be put back yet (" + undone.full_message() +
+                    "): the pool reads as it was, and the next command that writes puts " +
+                    (one ? "it" : "them") + " back");
+    return failed(why + "; " + listing(saved) + ", saved before, " + (one ? "is" : "are") +
+                  " put back: the pool is as it was");
+  }
+  if (SaveStatus done = end_joint_change(); !done) {
+    undo_joint_change();
+    outcome.saved.clear();
+    return failed(std::string(kFieldJournalFile) + " cannot be removed: " + done.full_message() +
+                  "; the pool reads as it was");
+  }
+  return outcome;
+}
 
 SaveStatus begin_joint_change(const std::vector<std::string>& files) {
   struct stat st;
@@ -117,9 +188,14 @@ SaveStatus begin_joint_change(const std::vector<std::string>& files) {
         break;
       case Slurp::kUnreadable:
         return SaveStatus::failure("Cannot read " + name);
+      case Slurp::kTooBig:
+        return SaveStatus::failure(name + " is too big to keep in the journal (over 4 MiB)");
     }
   }
   journal += "END\n";
+  // A journal that could not be read back whole would be taken for a damaged one.
+  if (journal.size() > kJournalLimit)
+    return SaveStatus::failure("the files are too big to keep in the journal (over 4 MiB)");
   return write_file_atomically(pool_path(kFieldJournalFile), journal, kFieldJournalTempFile);
 }
 
@@ -135,7 +211,7 @@ SaveStatus undo_joint_change(std::vector<std::string>* put_back) {
   auto files = read_journal(&damaged);
   if (damaged)
     return SaveStatus::failure(std::string(kFieldJournalFile) +
-                               " is damaged: a change of the field was left unfinished");
+                               " is damaged: a change of several files was left unfinished");
   if (!files) return {};
   for (const KeptFile& kept : *files) {
     std::string now;
@@ -151,6 +227,7 @@ SaveStatus undo_joint_change(std::vector<std::string>* put_back) {
 }
 
 std::optional<std::optional<std::string>> journal_view(const std::string& path) {
+  if (saving_own_change) return std::nullopt;
   struct stat st;
   if (::lstat(pool_path(kFieldJournalFile).c_str(), &st) != 0) return std::nullopt;
   auto files = read_journal();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -11,6 +12,7 @@
 #include "app/command_names.h"
 #include "app/commands.h"
 #include "net/net_commands.h"
+#include "support/test_pc.h"
 
 namespace {
 
@@ -94,8 +96,9 @@ TEST(CommandsNear, AMistypedNameFindsTheNearestCommand) {
 }
 
 // The full-screen program knows the commands by name only: each name it hands on must be a
-// command of the commands' program (app's, then the server's), in the same order.
-TEST(CommandNames, EachNameIsACommandOfTheCommandsProgram) {
+// command of the program it names (app's in brackivo-commands, the server's in brackivo-serve),
+// in the same order.
+TEST(CommandNames, EachNameIsACommandOfTheProgramItNames) {
   std::vector<brackivo::Command> all = brackivo::commands();
   for (const brackivo::Command& c : brackivo::net_commands())
     all.push_back(c);
@@ -103,8 +106,63 @@ TEST(CommandNames, EachNameIsACommandOfTheCommandsProgram) {
   for (size_t i = 0; i < brackivo::command_names().size(); ++i) {
     const brackivo::CommandName& name = brackivo::command_names()[i];
     EXPECT_EQ(std::string(all[i].name), name.name);
-    EXPECT_TRUE(brackivo::is_command_name(name.name));
-    EXPECT_TRUE(brackivo::find_command(name.name) || i >= brackivo::commands().size()) << name.name;
+    EXPECT_EQ(brackivo::find_command_name(name.name), &name);
+    const bool app_command = i < brackivo::commands().size();
+    EXPECT_EQ(brackivo::find_command(name.name) != nullptr, app_command) << name.name;
+    EXPECT_EQ(std::string(name.program),
+              app_command ? brackivo::kCommandsProgram : brackivo::kServerProgram)
+        << name.name;
+  }
+  EXPECT_EQ(brackivo::find_command_name("menu"), nullptr);
+}
+
+// Each command is handed to the program that holds it: with that program beside the copy of
+// the full-screen program the command answers, without it the copy says in one line which
+// program is missing.
+TEST_F(CommandLine, EachCommandGoesToTheProgramThatHoldsIt) {
+  namespace fs = std::filesystem;
+  for (const char* program : {brackivo::kCommandsProgram, brackivo::kServerProgram})
+    if (fs::exists(fs::path(BRACKIVO_MODULEDIR) / program))
+      GTEST_SKIP() << program << " is installed in " << BRACKIVO_MODULEDIR;
+  brackivo::testing::TempFolder folder;
+  const fs::path copy = folder.path() / "brackivo";
+  fs::copy_file(std::string(BRACKIVO_BUILD_DIR) + "/brackivo", copy);
+  auto run_copy = [&](const std::string& args) {
+    std::string command = copy.string() + " " + args + " </dev/null 2>&1";
+    ProgramRun run;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    char buf[4096];
+    for (size_t n; pipe && (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;)
+      run.out.append(buf, n);
+    if (pipe) run.status = WEXITSTATUS(::pclose(pipe));
+    return run;
+  };
+  const struct {
+    const char* command;
+    const char* program;
+    const char* other;
+  } cases[] = {
+      {"export", brackivo::kCommandsProgram, brackivo::kServerProgram},
+      {"serve", brackivo::kServerProgram, brackivo::kCommandsProgram},
+      {"invite", brackivo::kServerProgram, brackivo::kCommandsProgram},
+  };
+  for (const auto& c : cases) {
+    ProgramRun run = run_copy(std::string(c.command) + " --help");
+    EXPECT_EQ(run.status, 1) << c.command;
+    EXPECT_EQ(run.out.rfind(std::string("brackivo: ") + c.program + " is not installed", 0), 0u)
+        << run.out;
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << run.out;
+    // The other program alone does not make the command answer.
+    fs::copy_file(std::string(BRACKIVO_BUILD_DIR) + "/" + c.other, folder.path() / c.other,
+                  fs::copy_options::overwrite_existing);
+    EXPECT_EQ(run_copy(std::string(c.command) + " --help").status, 1) << c.command;
+    fs::copy_file(std::string(BRACKIVO_BUILD_DIR) + "/" + c.program, folder.path() / c.program,
+                  fs::copy_options::overwrite_existing);
+    run = run_copy(std::string(c.command) + " --help");
+    EXPECT_EQ(run.status, 0) << c.command << ": " << run.out;
+    EXPECT_NE(run.out.find(std::string("brackivo ") + c.command), std::string::npos) << run.out;
+    fs::remove(folder.path() / c.program);
+    fs::remove(folder.path() / c.other);
   }
 }
 

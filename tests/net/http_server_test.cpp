@@ -11,7 +11,10 @@
 #include <zlib.h>
 
 #include <chrono>
+#include <future>
+#include <regex>
 #include <thread>
+#include <vector>
 
 #include "net/secrets.h"
 #include "net_fixture.h"
@@ -34,9 +37,11 @@ int connect_to(int port) {
   return fd;
 }
 
-// Everything the server sends until it closes the connection, waiting at most `seconds`.
-std::string read_all(int fd, int seconds = 5) {
+// Everything the server sends until it closes the connection, waiting at most `seconds`;
+// `closed` says whether the server closed it (rather than the wait running out).
+std::string read_all(int fd, int seconds = 5, bool* closed = nullptr) {
   std::string got;
+  if (closed) *closed = false;
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
   for (;;) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -46,17 +51,20 @@ std::string read_all(int fd, int seconds = 5) {
     if (::poll(&p, 1, int(left.count())) <= 0) break;
     char buffer[65536];
     const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-    if (n <= 0) break;
+    if (n <= 0) {
+      if (closed) *closed = true;
+      break;
+    }
     got.append(buffer, size_t(n));
   }
   return got;
 }
 
-std::string talk(int port, const std::string& raw) {
+std::string talk(int port, const std::string& raw, bool* closed = nullptr) {
   const int fd = connect_to(port);
   if (fd < 0) return "";
   ::send(fd, raw.data(), raw.size(), MSG_NOSIGNAL);
-  std::string got = read_all(fd);
+  std::string got = read_all(fd, 5, closed);
   ::close(fd);
   return got;
 }
@@ -135,7 +143,11 @@ TEST_F(HttpServerTest, EveryAnswerCarriesTheSecurityHeaders) {
 }
 
 TEST_F(HttpServerTest, HostileRequestsAreAnsweredWithoutHarm) {
-  serve(options());
+  // A request that never finishes (no request line, a TLS greeting) is closed once idle: a
+  // second here, so that the server's own closing is what ends it, not the test's wait.
+  ServerLimits limits;
+  limits.idle_seconds = 1;
+  serve(options(), limits);
   const std::string before = testing::read_file_bytes(kResultsFile);
   struct Case {
     const char* what;
@@ -187,12 +199,26 @@ TEST_F(HttpServerTest, HostileRequestsAreAnsweredWithoutHarm) {
       {"garbage", std::string("\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03", 11), 0},
       {"a request line without a version", "GET /\r\n\r\n", 0},
   };
-  for (const Case& c : cases) {
-    const std::string response = talk(port_, c.raw);
+  // All at once, as an attacker would send them; each is answered or closed by the server.
+  struct Heard {
+    std::string response;
+    bool closed = false;
+  };
+  std::vector<std::future<Heard>> heard;
+  for (const Case& c : cases)
+    heard.push_back(std::async(std::launch::async, [&c, port = port_] {
+      Heard h;
+      h.response = talk(port, c.raw, &h.closed);
+      return h;
+    }));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    const Heard h = heard[i].get();
+    EXPECT_TRUE(h.closed) << c.what << ": still open";
     if (c.status)
-      EXPECT_EQ(status_of(response), c.status) << c.what << "\n" << response.substr(0, 200);
+      EXPECT_EQ(status_of(h.response), c.status) << c.what << "\n" << h.response.substr(0, 200);
     else
-      EXPECT_TRUE(status_of(response) == 0 || status_of(response) >= 400) << c.what;
+      EXPECT_TRUE(status_of(h.response) == 0 || status_of(h.response) >= 400) << c.what;
   }
   EXPECT_EQ(status_of(get("/")), 200);
   EXPECT_EQ(testing::read_file_bytes(kResultsFile), before);
@@ -204,6 +230,7 @@ TEST_F(HttpServerTest, OneAddressHoldsAtMostItsShareOfConnectionsAndIdleOnesAreC
   limits.per_address = 5;
   limits.idle_seconds = 1;
   serve(options(), limits);
+  ::testing::internal::CaptureStderr();
   std::vector<int> held;
   for (int i = 0; i < 8; ++i)
     held.push_back(connect_to(port_));
@@ -232,6 +259,22 @@ TEST_F(HttpServerTest, OneAddressHoldsAtMostItsShareOfConnectionsAndIdleOnesAreC
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(4));
   ::close(slow);
   EXPECT_EQ(status_once_free(), 200);
+  // The library said so in the server's log: once in its window, then how many it left out.
+  server_->stop();
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  const size_t first = log.find(
+      "brackivo serve: libmicrohttpd: Server reached connection limit. Closing inbound "
+      "connection.\n");
+  EXPECT_NE(first, std::string::npos) << log;
+  EXPECT_TRUE(std::regex_search(
+      log.substr(first == std::string::npos ? 0 : first),
+      std::regex("\nbrackivo serve: libmicrohttpd: [0-9]+ more messages? in 10 s left out\n")))
+      << log;
+  size_t library_lines = 0;
+  for (size_t at = log.find("libmicrohttpd: "); at != std::string::npos;
+       at = log.find("libmicrohttpd: ", at + 1))
+    ++library_lines;
+  EXPECT_EQ(library_lines, 2u) << log;
 }
 
 TEST_F(HttpServerTest, TenThousandConnectionAttemptsLeaveItAnswering) {
