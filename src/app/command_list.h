@@ -14,5 +14,6 @@ int run_teams_command(int argc, char** argv);
 int run_odds_command(int argc, char** argv);
 int run_won_command(int argc, char** argv);
 int run_tiebreak_command(int argc, char** argv);
+int run_prizes_command(int argc, char** argv);
 
 }  // namespace brackivo

@@ -20,6 +20,7 @@ const std::vector<CommandName>& command_names() {
       {"history", "the earlier versions of the data files that the pool keeps"},
       {"restore", "puts an earlier version of a data file back"},
       {"tiebreak", "each player's guess of the final's total points: list, set"},
+      {"prizes", "the places the pool pays and the entry fee: list, set, clear"},
       // The server's commands (net/net_commands.h).
       {"serve", "players enter their own brackets in a browser; the live standings",
        kServerProgram},

@@ -16,7 +16,7 @@ const std::vector<Command>& commands() {
         {"template", run_template_command}, {"import", run_import_command},
         {"export", run_export_command},     {"history", run_history_command},
         {"restore", run_restore_command},   {"odds", run_odds_command},
-        {"tiebreak", run_tiebreak_command},
+        {"tiebreak", run_tiebreak_command}, {"prizes", run_prizes_command},
     };
     std::vector<Command> out;
     for (const CommandName& c : command_names())

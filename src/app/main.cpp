@@ -45,6 +45,7 @@ const char kHelp[] =
     "  REGIONS.DAT   the regions' real names (brackivo field import)\n"
     "  RATINGS.DAT   the teams' ratings for the chances (brackivo odds import)\n"
     "  TIEBREAK.DAT  the guesses of the final's total points (brackivo tiebreak)\n"
+    "  PRIZES.DAT    the places the pool pays and the entry fee (brackivo prizes)\n"
     "  BRACKIVO.LCK  held by the copy of the program that has the pool open\n"
     "  history/      the versions that the saves replaced (brackivo history)\n"
     "  LPT1.PRN      printed sheets, when BRACKIVO_PRINTER is not set\n"

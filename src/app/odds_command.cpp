@@ -60,8 +60,7 @@ std::map<std::string, double> ratings_of(const std::string& path, const std::str
     }
     const std::optional<double> rating = parse_rating(rating_cell);
     if (!rating) {
-      refusals.push_back(where + "\"" + rating_cell +
-                         "\" is no rating (a number of points between -100 and 100)");
+      refusals.push_back(where + "\"" + rating_cell + "\" " + kNoRatingWhy);
       continue;
     }
     Cp437Text name = utf8_to_cp437(typed);

@@ -24,6 +24,7 @@
 #include "platform/dos_files.h"
 #include "store/data_files.h"
 #include "store/pool.h"
+#include "store/prizes_file.h"
 #include "store/ratings_file.h"
 #include "store/tiebreak_file.h"
 
@@ -157,6 +158,9 @@ int run_standings_command(int argc, char** argv) {
   Tiebreak tiebreak;
   const CheckedRead tiebreak_read = read_tiebreak(tiebreak);
   if (!tiebreak_read.problem.empty()) return command_failure("standings", tiebreak_read.problem);
+  Prizes prizes;
+  if (CheckedRead read = read_prizes(prizes); !read.problem.empty())
+    return command_failure("standings", read.problem);
 
   say_results_damage(pool.results);
   OutlookProgress progress;

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "model/team_names.h"
+#include "model/team_rating.h"
 #include "platform/cp437.h"
 #include "platform/text_helpers.h"
 #include "sheets/csv.h"
@@ -50,18 +51,21 @@ std::optional<int> parse_seed(const std::string& cell) {
 }
 
 struct Columns {
-  int region = -1, seed = -1, team = -1;
+  int region = -1, seed = -1, team = -1, rating = -1;  // rating: -1 when the file has none
 };
 
-const char* const kColumnNames[3] = {"Region", "Seed", "Team"};
+// The three columns a field file must have, then the one it may have.
+const char* const kColumnNames[4] = {"Region", "Seed", "Team", "Rating"};
+constexpr int kNeededColumns = 3;
 
-// Where the header row puts the three columns; problems for any it lacks or names twice.
+// Where the header row puts the columns; problems for any of the three it lacks and any
+// column it names twice.
 Columns read_header(const CsvRow& cells, std::vector<ImportProblem>& problems) {
   Columns columns;
-  int* wanted[3] = {&columns.region, &columns.seed, &columns.team};
+  int* wanted[4] = {&columns.region, &columns.seed, &columns.team, &columns.rating};
   for (size_t i = 0; i < cells.size(); ++i) {
     const std::string name = upper_case(trim_blanks(cells[i]));
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < 4; ++k) {
       if (name != upper_case(kColumnNames[k])) continue;
       if (*wanted[k] >= 0)
         problems.push_back({1, kColumnNames[k],
@@ -72,7 +76,7 @@ Columns read_header(const CsvRow& cells, std::vector<ImportProblem>& problems) {
         *wanted[k] = int(i);
     }
   }
-  for (int k = 0; k < 3; ++k)
+  for (int k = 0; k < kNeededColumns; ++k)
     if (*wanted[k] < 0)
       problems.push_back({1, kColumnNames[k],
                           "missing from the header row (it names the columns Region, Seed and "
@@ -121,6 +125,7 @@ FieldPlan plan_field(const std::string& file_bytes, const TeamCatalogue& catalog
   all_teams.insert(all_teams.end(), own_teams.begin(), own_teams.end());
   const TeamFinder everyone(std::move(all_teams));
   std::set<std::string> read_as;  // the names said to be read as another team's, upper-cased
+  std::map<std::string, double> ratings;  // by the field's spelling of the team
   auto cell = [](const CsvRow& cells, int column) {
     return size_t(column) < cells.size() ? cells[size_t(column)] : std::string();
   };
@@ -186,6 +191,14 @@ FieldPlan plan_field(const std::string& file_bytes, const TeamCatalogue& catalog
       problem("Team", message);
       team.reset();
     }
+    std::optional<double> rating;
+    if (columns.rating >= 0) {
+      const std::string typed = trim_blanks(cell(cells, columns.rating));
+      if (!typed.empty()) {
+        rating = parse_rating(typed);
+        if (!rating) problem("Rating", "\"" + typed + "\" " + kNoRatingWhy);
+      }
+    }
     if (region && seed) claimed.insert({*region, *seed});
     if (!region || !seed || !team) continue;
 
@@ -209,6 +222,7 @@ FieldPlan plan_field(const std::string& file_bytes, const TeamCatalogue& catalog
       seeded.erase(place);
       continue;
     }
+    if (rating) ratings[*team] = *rating;
     if (!builtin_spelling(catalogue, *team) && !listed_spelling(own_teams, *team)) {
       if (std::string why = own_team_problem(catalogue, *team); !why.empty()) {
         problem("Team", quoted(*team) + " " + why);
@@ -251,19 +265,30 @@ FieldPlan plan_field(const std::string& file_bytes, const TeamCatalogue& catalog
     const int r = kFileRegionOrder[where.first];
     plan.field[size_t((r - 1) * 16 + place_of_seed(where.second) + 1)] = entry.team;
   }
+  if (!ratings.empty()) plan.ratings = std::move(ratings);
   return plan;
 }
 
-std::string field_csv(const BracketSlots& results, const RegionNames& names) {
+std::string field_csv(const BracketSlots& results, const RegionNames& names,
+                      const std::map<std::string, double>& ratings) {
+  std::map<std::string, double> rating_of;  // by the upper-cased name
+  for (const auto& [team, rating] : ratings)
+    rating_of[upper_case(team)] = rating;
   std::string out;
-  append_csv_row(out, {"Region", "Seed", "Team"});
+  CsvRow header{"Region", "Seed", "Team"};
+  if (!ratings.empty()) header.push_back("Rating");
+  append_csv_row(out, header);
   for (int r : kFileRegionOrder) {
     for (int seed = 1; seed <= 16; ++seed) {
       const int p = place_of_seed(seed);
       const std::string team = trim_blanks(results.team[size_t((r - 1) * 16 + p)]);
       if (team.empty()) continue;
-      append_csv_row(
-          out, {cp437_to_utf8(region_name(names, r)), std::to_string(seed), cp437_to_utf8(team)});
+      CsvRow row{cp437_to_utf8(region_name(names, r)), std::to_string(seed), cp437_to_utf8(team)};
+      if (!ratings.empty()) {
+        const auto rated = rating_of.find(upper_case(team));
+        row.push_back(rated == rating_of.end() ? "" : rating_text(rated->second));
+      }
+      append_csv_row(out, row);
     }
   }
   return out;

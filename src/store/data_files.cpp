@@ -17,6 +17,7 @@
 #include <memory>
 #include <utility>
 
+#include "model/prizes.h"
 #include "model/region_names.h"
 #include "model/tiebreak.h"
 #include "platform/dos_files.h"
@@ -414,6 +415,8 @@ const char* kind_text(DataKind kind) {
       return "ratings file";
     case DataKind::kTiebreak:
       return "tie-breaker file";
+    case DataKind::kPrizes:
+      return "prizes file";
   }
   return "data file";
 }
@@ -746,6 +749,19 @@ bool ShapeCheck::take(const std::string& line, const LineFacts& facts) {
     case DataKind::kTiebreak:
       if (std::string why = tiebreak_line_problem(line); !why.empty()) return wrong(n, why);
       break;
+    case DataKind::kPrizes:
+      if (std::string why = prize_line_problem(line, int(names_)); !why.empty())
+        return wrong(n, why);
+      if (trim_blanks(line).empty()) break;
+      if (is_place_line(line)) {
+        if (fee_seen_) return wrong(n, "a place's line after the fee's");
+        ++names_;
+      } else if (fee_seen_) {
+        return wrong(n, "a second fee line");
+      } else {
+        fee_seen_ = true;
+      }
+      break;
   }
   return true;
 }
@@ -795,6 +811,9 @@ std::string ShapeCheck::finish() {
     case DataKind::kRegionNames:
     case DataKind::kRatings:
     case DataKind::kTiebreak:
+      break;
+    case DataKind::kPrizes:
+      if (fee_seen_ && names_ == 0) wrong(lines_, "a fee without any place's share");
       break;
   }
   return problem_;

@@ -95,6 +95,7 @@ class ShapeCheck {
   ShapeUse use_;
   int64_t lines_ = 0;
   int64_t names_ = 0;
+  bool fee_seen_ = false;  // a prizes file's fee line
   int64_t problem_line_ = 0;
   std::string problem_;
   bool finished_ = false;

@@ -19,6 +19,7 @@
 #include "platform/line_ends.h"
 #include "store/data_files.h"
 #include "store/own_teams.h"
+#include "store/prizes_file.h"
 #include "store/ratings_file.h"
 #include "store/region_names_file.h"
 #include "store/tiebreak_file.h"
@@ -331,6 +332,19 @@ std::string tiebreak_held(const FileValues& f) {
          (total ? " and the final's total" : "");
 }
 
+std::string prizes_held(const FileValues& f) {
+  size_t places = 0;
+  bool fee = false;
+  for (std::string_view v : f.values) {
+    if (v.empty()) continue;
+    if (v.substr(0, v.find('\t')) == kFeeLineName)
+      fee = true;
+    else
+      ++places;
+  }
+  return "holds " + counted(places, "paid place", "paid places") + (fee ? " and a fee" : "");
+}
+
 std::vector<std::string> names_undone(const FileValues& older, const FileValues& newer,
                                       const char* change) {
   if (older.values == newer.values) return {};
@@ -347,6 +361,7 @@ std::vector<std::string> describe_versions(const std::string& file,
   const bool own_teams = file == kOwnTeamsFile, regions = file == kRegionNamesFile;
   const bool ratings = file == kRatingsFile;
   const bool tiebreak = file == kTiebreakFile;
+  const bool prizes = file == kPrizesFile;
   // The records point into the bytes of their file, so each file stays where it was read.
   // Two files are held at a time, each read into the memory of the one before the last.
   auto older = std::make_unique<FileValues>(), newer = std::make_unique<FileValues>();
@@ -368,6 +383,7 @@ std::vector<std::string> describe_versions(const std::string& file,
              : regions   ? region_names_held(*older)
              : ratings   ? ratings_held(*older)
              : tiebreak  ? tiebreak_held(*older)
+             : prizes    ? prizes_held(*older)
                          : scores_held(*older);
       if (!newer->readable) {
         text += "; the version after it cannot be read";
@@ -379,6 +395,7 @@ std::vector<std::string> describe_versions(const std::string& file,
             : regions   ? names_undone(*older, *newer, "the renaming of the regions")
             : ratings   ? names_undone(*older, *newer, "the change to the ratings")
             : tiebreak  ? names_undone(*older, *newer, "the change to the tie-breaker")
+            : prizes    ? names_undone(*older, *newer, "the change to the prizes")
                         : std::vector<std::string>{"the score calculation after it"};
         if (undone.empty()) undone.push_back("a save that changed nothing");
         const size_t later = versions.size() - 1 - i;

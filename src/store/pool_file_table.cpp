@@ -6,6 +6,7 @@
 #include "store/history.h"
 #include "store/own_teams.h"
 #include "store/pool_lock.h"
+#include "store/prizes_file.h"
 #include "store/ratings_file.h"
 #include "store/region_names_file.h"
 #include "store/server_files.h"
@@ -51,6 +52,11 @@ constexpr PoolFile kTable[] = {
      "brackivo tiebreak, won --score, standings (the order of players equal on points)",
      "one guess a line (a name, a tab, 0 to 999 points), a line * and the final's total",
      kRestoreVersion},
+    {kPrizesFile, PoolFileRole::kData, DataKind::kPrizes, kPrizesTempFile,
+     "brackivo prizes, standings (the paid places, the chances of the money, the payouts)",
+     "places 1 to 5 in order (a place, a tab, a positive share), at most one line fee and the "
+     "entry fee; prizes and standings refuse a bad one",
+     kRestoreVersion},
     {kResultsTempFile, PoolFileRole::kTemporary, DataKind::kResults, kResultsFile, "no reader",
      "never read", kTemporaryRestored},
     {kPlayersTempFile, PoolFileRole::kTemporary, DataKind::kPlayers, kPlayersFile, "no reader",
@@ -64,6 +70,8 @@ constexpr PoolFile kTable[] = {
     {kRatingsTempFile, PoolFileRole::kTemporary, DataKind::kRatings, kRatingsFile, "no reader",
      "never read", kTemporaryRestored},
     {kTiebreakTempFile, PoolFileRole::kTemporary, DataKind::kTiebreak, kTiebreakFile, "no reader",
+     "never read", kTemporaryRestored},
+    {kPrizesTempFile, PoolFileRole::kTemporary, DataKind::kPrizes, kPrizesFile, "no reader",
      "never read", kTemporaryRestored},
     {kFieldJournalFile, PoolFileRole::kJournal, DataKind::kResults, kFieldJournalTempFile,
      "every reader of the results, the own teams and the region names while it is there",

@@ -13,7 +13,16 @@
 namespace brackivo {
 
 // The shape a data file's reading checks (ShapeCheck in store/data_files.h).
-enum class DataKind { kResults, kPlayers, kScores, kOwnTeams, kRegionNames, kRatings, kTiebreak };
+enum class DataKind {
+  kResults,
+  kPlayers,
+  kScores,
+  kOwnTeams,
+  kRegionNames,
+  kRatings,
+  kTiebreak,
+  kPrizes
+};
 
 enum class PoolFileRole {
   kData,       // a data file: saved through its temporary name, versions kept in history/

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "model/team_rating.h"
 #include "platform/save_status.h"
 #include "store/data_files.h"
 
@@ -17,8 +18,6 @@ inline constexpr const char* kRatingsFile = "RATINGS.DAT";
 inline constexpr const char* kRatingsTempFile = "RATINGS.TMP";
 // More lines are refused: no field holds as many teams.
 inline constexpr int kMaxRatings = 300;
-// A rating is a margin in points; one beyond this either way is no rating.
-inline constexpr double kRatingLimit = 100.0;
 
 struct RatingLine {
   std::string team;  // outer blanks removed
@@ -27,11 +26,6 @@ struct RatingLine {
 // One line "NAME,RATING" (blanks around either allowed); `problem` gets what is wrong with it
 // otherwise.
 std::optional<RatingLine> parse_rating_line(const std::string& line, std::string& problem);
-// A rating as the file and the listing write it: at most two decimals, no trailing zeros.
-std::string rating_text(double rating);
-// A rating typed by a person ("7.5", "-3", "+12"); nullopt for anything else or beyond the
-// limit.
-std::optional<double> parse_rating(const std::string& text);
 
 // The ratings on file by team, each line checked as ShapeCheck checks a ratings file; none
 // without the file. `problem` says what is wrong with a file that is there, and then no rating

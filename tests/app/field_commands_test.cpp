@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 
@@ -20,6 +21,7 @@
 #include "store/own_teams.h"
 #include "store/pool.h"
 #include "store/pool_lock.h"
+#include "store/ratings_file.h"
 #include "store/region_names_file.h"
 #include "support/command_run.h"
 
@@ -94,6 +96,7 @@ TEST(FieldCommands, TheRealFieldIsSavedAsTheSetUpScreenSavesItAndExportedBackAsI
   EXPECT_NE(in.err.find("\n    and 24 more (brackivo standings lists them)\n"), std::string::npos)
       << in.err;
 
+  EXPECT_FALSE(fs::exists(pool_path(kRatingsFile)));
   CommandRun out = run(run_field_command, {"field", "export"});
   ASSERT_EQ(out.status, 0) << out.err;
   EXPECT_EQ(out.out, read_file_bytes(kFixture));
@@ -200,6 +203,127 @@ TEST(FieldCommands, AFullDiskMidwayPutsBackWhatWasSavedAndSaysWhatIsTrue) {
   EXPECT_FALSE(fs::exists(pool_path(kFieldJournalFile)));
   EXPECT_EQ(read_file_bytes(kOwnTeamsFile), before[kOwnTeamsFile] + "Zyzzyva\r\n");
   EXPECT_EQ(read_file_bytes(kResultsFile), before[kResultsFile]);
+}
+
+// The fixture with a Rating column: `rating` gives each row's cell from its seed and team.
+std::string rated_field(const std::function<std::string(int seed, const std::string&)>& rating,
+                        const std::string& text = read_file_bytes(kFixture)) {
+  std::string out;
+  size_t at = 0;
+  for (bool header = true; at < text.size(); header = false) {
+    const size_t end = text.find("\r\n", at);
+    const std::string line = text.substr(at, end - at);
+    at = end + 2;
+    const size_t comma = line.find(',');
+    const size_t second = line.find(',', comma + 1);
+    out += line + "," +
+           (header ? "Rating"
+                   : rating(std::stoi(line.substr(comma + 1, second - comma - 1)),
+                            line.substr(second + 1))) +
+           "\r\n";
+  }
+  return out;
+}
+
+// The field file's ratings go to RATINGS.DAT with the field, all or nothing, and come back
+// out with it; a file without them keeps those on file that still name the field.
+TEST(FieldCommands, TheRatingColumnIsSavedWithTheFieldAllOrNothingAndExportedBack) {
+  TempFolder folder;
+  // The top four seeds rated, 20 down to 15.5; the rest left blank.
+  const std::string rated = rated_field([](int seed, const std::string&) {
+    return seed <= 4 ? rating_text(21.5 - 1.5 * seed) : std::string();
+  });
+  write_file_bytes("rated.csv", rated);
+  write_file_bytes(kRatingsFile, "Auburn,3\r\n");  // an earlier `odds import`'s
+  CommandRun in = run(run_field_command, {"field", "import", "rated.csv"});
+  ASSERT_EQ(in.status, 0) << in.err;
+  EXPECT_NE(in.err.find("brackivo field: RATINGS.DAT is saved with the ratings of 16 teams; 48 "
+                        "teams have none (rated as the average of the others)\n"),
+            std::string::npos)
+      << in.err;
+  const std::string ratings = read_file_bytes(kRatingsFile);
+  EXPECT_EQ(ratings.substr(0, 39), "Alabama,18.5\r\nArizona,15.5\r\nAuburn,20\r\n");
+  EXPECT_EQ(lines_of(ratings).size(), 16u);
+  CommandRun out = run(run_field_command, {"field", "export"});
+  ASSERT_EQ(out.status, 0) << out.err;
+  EXPECT_EQ(out.out, rated);
+  std::map<std::string, std::string> after;
+  for (const char* file : {kResultsFile, kOwnTeamsFile, kRegionNamesFile, kRatingsFile})
+    after[file] = read_file_bytes(file);
+  auto unchanged = [&] {
+    for (const auto& [file, bytes] : after)
+      if (read_file_bytes(file) != bytes) return false;
+    return true;
+  };
+
+  // A rating that is no number is said with its row, and none of the four files is written,
+  // although the field itself changed.
+  std::string bad = rated;
+  bad.replace(bad.find(",Troy,"), 6, ",Qwerty,");
+  bad.replace(bad.find(",Duke,20"), 8, ",Duke,twenty");
+  write_file_bytes("bad.csv", bad);
+  CommandRun refused = run(run_field_command, {"field", "import", "bad.csv"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err,
+            "bad.csv:34: column Rating: \"twenty\" is no rating (a number of points between -100 "
+            "and 100)\n"
+            "brackivo field: nothing was written (1 problem)\n");
+  EXPECT_TRUE(unchanged());
+
+  // The disk fills at the ratings, the last of the four: the three saved before go back.
+  std::string other = rated_field([](int seed, const std::string& team) {
+    return team == "Auburn" ? "25" : seed == 1 ? "21" : "";
+  });
+  other.replace(other.find(",Troy,"), 6, ",Qwerty,");
+  write_file_bytes("other.csv", "Region,Seed,Team,Rating\r\n" + other.substr(other.find("East,")) +
+                                    other.substr(25, other.find("East,") - 25));
+  folder.files().fault_hook = [](FileStep step, const std::string& path) {
+    return step == FileStep::kWrite && path.find(kRatingsFile) != std::string::npos ? ENOSPC : 0;
+  };
+  CommandRun full = run(run_field_command, {"field", "import", "other.csv"});
+  EXPECT_EQ(full.status, 1);
+  EXPECT_EQ(full.err,
+            "brackivo field: RATINGS.DAT was not saved: Disk full; TEAMS.DAT, REGIONS.DAT and "
+            "PIKRATMS.DAT, saved before, are put back: the pool is as it was\n");
+  EXPECT_TRUE(unchanged());
+  folder.files().fault_hook = nullptr;
+  ASSERT_EQ(run(run_field_command, {"field", "import", "other.csv"}).status, 0);
+  EXPECT_EQ(read_file_bytes(kRatingsFile), "Auburn,25\r\nDuke,21\r\nFlorida,21\r\nHouston,21\r\n");
+
+  // Without the column the ratings stay as they are while their teams are in the field; a
+  // team gone takes its rating along; none left, the file goes.
+  CommandRun plain = run(run_field_command, {"field", "import", kFixture});
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  EXPECT_EQ(plain.err.find("RATINGS.DAT"), std::string::npos) << plain.err;
+  EXPECT_EQ(read_file_bytes(kRatingsFile), "Auburn,25\r\nDuke,21\r\nFlorida,21\r\nHouston,21\r\n");
+  std::string changed = read_file_bytes(kFixture);
+  changed.replace(changed.find(",Duke\r\n"), 7, ",Dukes\r\n");
+  changed.replace(changed.find(",Auburn\r\n"), 9, ",Auburns\r\n");
+  write_file_bytes("changed.csv", changed);
+  plain = run(run_field_command, {"field", "import", "changed.csv"});
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  EXPECT_NE(plain.err.find("brackivo field: RATINGS.DAT: the ratings of Auburn and Duke, no "
+                           "longer in the field, are dropped; the other 2 stay\n"),
+            std::string::npos)
+      << plain.err;
+  EXPECT_EQ(read_file_bytes(kRatingsFile), "Florida,21\r\nHouston,21\r\n");
+  write_file_bytes(kRatingsFile, "Dukes,1\r\n");
+  plain = run(run_field_command, {"field", "import", kFixture});
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  EXPECT_NE(plain.err.find("RATINGS.DAT is removed: none of the teams it rated is in the field"),
+            std::string::npos)
+      << plain.err;
+  EXPECT_FALSE(fs::exists(pool_path(kRatingsFile)));
+  EXPECT_EQ(run(run_field_command, {"field", "export"}).out, read_file_bytes(kFixture));
+
+  // A ratings file that does not read is never replaced unseen, nor left out of an export.
+  write_file_bytes(kRatingsFile, "Duke\r\n");
+  refused = run(run_field_command, {"field", "import", "rated.csv"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find("RATINGS.DAT line 1: "), std::string::npos) << refused.err;
+  EXPECT_NE(refused.err.find("; nothing was written\n"), std::string::npos) << refused.err;
+  EXPECT_EQ(read_file_bytes(kRatingsFile), "Duke\r\n");
+  EXPECT_EQ(run(run_field_command, {"field", "export"}).status, 1);
 }
 
 TEST(FieldCommands, TheCommandsThatWriteRefuseWhileAnotherCopyHoldsThePool) {

@@ -465,6 +465,8 @@ TEST(PickCommands, EveryFieldOfTheJsonExportIsDocumented) {
   write_file_bytes("one.csv", fill(testing::run_command(run_template_command, {"template"}).out,
                                    {{"Ann", true}}));
   ASSERT_EQ(testing::run_command(run_import_command, {"import", "one.csv"}).status, 0);
+  // A pool with a tie-breaker, whose fields are there only then.
+  write_file_bytes("TIEBREAK.DAT", "Ann\t140\r\n");
   CommandRun json = testing::run_command(run_export_command, {"export", "--json"});
   ASSERT_EQ(json.status, 0) << json.err;
   const std::set<std::string> emitted = testing::json_field_paths(nlohmann::json::parse(json.out));

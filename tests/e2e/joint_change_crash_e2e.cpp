@@ -1,7 +1,10 @@
 // Some commands change several files that must agree: `field import` the pool's own teams,
-// the region names and the field; `won --score` the results and the tie-breaker. Each is killed
-// with SIGKILL at random moments of its run, some hundreds of times over; after every kill the
-// pool must read, to every command, as the set before the change or the set after it, never a
+// the region names, the field and (from the file's Rating column) the ratings; `won --score`
+// the results and the tie-breaker; `import` of a form with guesses the players and the
+// tie-breaker. The field import's new set always has ratings; the set before has other ratings
+// or none, so that the ratings file is both replaced and made. Each is killed with SIGKILL at
+// random moments of its run, some hundreds of times over; after every kill the pool must read,
+// to every command, as the set before the change or the set after it, never a
 // mix; and the next writer leaves the files themselves as one set or the other. The kills of a
 // change are shared out over shards that ctest runs side by side; each shard makes a fixed
 // number of kills (BRACKIVO_FIELD_KILLS, or the change's own), so that the run's length
@@ -15,10 +18,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -101,18 +106,37 @@ std::string reading_of(const fs::path& pool, const JointChange& change) {
   return reading;
 }
 
-// The 2025 field, and an older one of the same teams but one, its regions in another order.
+// A field file with a Rating column: every team rated by its seed, `shift` points up.
+std::string with_ratings(const std::string& field, int shift) {
+  std::istringstream in(field);
+  std::string line, out;
+  for (bool header = true; std::getline(in, line); header = false) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty()) continue;
+    const size_t seed = line.find(',') + 1;
+    out += line + "," +
+           (header ? std::string("Rating")
+                   : std::to_string(shift + 20 - std::stoi(line.substr(seed)))) +
+           "\n";
+  }
+  return out;
+}
+
+// The 2025 field, rated, and an older one of the same teams but one, its regions in another
+// order, not rated.
 std::string new_field() {
-  return file_bytes(BRACKIVO_SOURCE_DIR "/tests/fixtures/field_2025.csv");
+  return with_ratings(file_bytes(BRACKIVO_SOURCE_DIR "/tests/fixtures/field_2025.csv"), 0);
 }
 
 std::string old_field() {
   std::istringstream in(new_field());
   std::string header, line;
   std::getline(in, header);
+  header = header.substr(0, header.rfind(','));
   std::vector<std::string> east, rest;
   while (std::getline(in, line)) {
     if (line.empty()) continue;
+    line = line.substr(0, line.rfind(','));
     if (const size_t at = line.find(",Troy"); at != std::string::npos)
       line = line.substr(0, at) + ",Qwerty" + line.substr(at + 5);
     (line.rfind("East,", 0) == 0 ? east : rest).push_back(line);
@@ -142,18 +166,56 @@ void final_to_play(const fs::path& pool) {
   ASSERT_EQ(run_in(pool, "won" + winners + " 'East 01' 'West 01'"), 0);
 }
 
+// The field import from the older field, rated `shift` points up or (without) not at all.
+std::function<void(const fs::path&)> older_field(std::optional<int> shift) {
+  return [shift](const fs::path& pool) {
+    put_file(pool / "old.csv", shift ? with_ratings(old_field(), *shift) : old_field());
+    put_file(pool / "new.csv", new_field());
+    ASSERT_EQ(run_in(pool, "field import old.csv"), 0);
+  };
+}
+
+// The same pool before the final, and a form of two players more, with their guesses.
+void players_to_import(const fs::path& pool) {
+  final_to_play(pool);
+  std::string form;
+  ASSERT_EQ(run_in(pool, "template", &form), 0);
+  std::vector<std::vector<std::string>> rows;
+  for (size_t at = 0, end; (end = form.find("\r\n", at)) != std::string::npos; at = end + 2) {
+    rows.emplace_back();
+    std::istringstream line(form.substr(at, end - at));
+    for (std::string cell; std::getline(line, cell, ',');)
+      rows.back().push_back(cell);
+  }
+  ASSERT_EQ(rows.size(), 2u);
+  ASSERT_EQ(rows[0].back(), "Tie-breaker");
+  for (const char* player : {"New 1,120", "New 2,99"}) {
+    const std::string name(player, std::strchr(player, ',') - player);
+    std::string row = name;
+    for (size_t c = 1; c + 1 < rows[0].size(); ++c)
+      row += "," + (rows[0][c].find(" R1 ") != std::string::npos
+                        ? rows[1][c].substr(0, rows[1][c].find(" v "))
+                        : std::string());
+    form += row + "," + std::string(std::strchr(player, ',') + 1) + "\r\n";
+  }
+  put_file(pool / "form.csv", form);
+}
+
 const JointChange kChanges[] = {
     {"field-import",
-     {"PIKRATMS.DAT", "TEAMS.DAT", "REGIONS.DAT"},
+     {"PIKRATMS.DAT", "TEAMS.DAT", "REGIONS.DAT", "RATINGS.DAT"},
      {"field", "import", "new.csv"},
-     {"field export", "teams"},
-     4,
+     {"field export", "teams", "odds"},
+     2,
      60,
-     [](const fs::path& pool) {
-       put_file(pool / "old.csv", old_field());
-       put_file(pool / "new.csv", new_field());
-       ASSERT_EQ(run_in(pool, "field import old.csv"), 0);
-     }},
+     older_field(std::nullopt)},
+    {"field-import-rated",
+     {"PIKRATMS.DAT", "TEAMS.DAT", "REGIONS.DAT", "RATINGS.DAT"},
+     {"field", "import", "new.csv"},
+     {"field export", "teams", "odds"},
+     2,
+     60,
+     older_field(3)},
     {"won-score",
      {"PIKRATMS.DAT", "TIEBREAK.DAT"},
      {"won", "East 01", "--score", "72-65"},
@@ -161,6 +223,13 @@ const JointChange kChanges[] = {
      2,
      40,
      final_to_play},
+    {"import-guesses",
+     {"PIKRAPLY.DAT", "TIEBREAK.DAT"},
+     {"import", "form.csv"},
+     {"export --json", "tiebreak"},
+     2,
+     40,
+     players_to_import},
 };
 
 int env_number(const char* name, int fallback) {

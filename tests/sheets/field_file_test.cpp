@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 #include "model/team_catalogue.h"
 #include "sheets/csv.h"
@@ -146,6 +147,25 @@ TEST(FieldFile, EveryProblemIsListedWithItsRowAndColumn) {
         "f.csv:2: column Seed: South has no seeds 1 and 3", "f.csv:3: column Team: no team",
         "f.csv:4: column Region: \"South-East\": a region's name is one word of letters and "
         "digits"}},
+      {"ratings that are no number of points, beside a team that is wrong too",
+       [](auto& rows) {
+         rows[0].push_back("Rating");
+         rows[row_of(rows, "South", 1)].push_back("24,5");
+         rows[row_of(rows, "South", 2)].push_back("101");
+         rows[row_of(rows, "South", 3)] = {"South", "3", "", "n/a"};
+         rows[row_of(rows, "South", 4)].push_back("12");
+       },
+       {"f.csv:2: column Rating: \"24,5\" is no rating (a number of points between -100 and 100)",
+        "f.csv:3: column Rating: \"101\" is no rating (a number of points between -100 and 100)",
+        "f.csv:4: column Team: no team",
+        "f.csv:4: column Rating: \"n/a\" is no rating (a number of points between -100 and "
+        "100)"}},
+      {"a rating column named twice",
+       [](auto& rows) {
+         rows[0].push_back("rating");
+         rows[0].push_back("RATING");
+       },
+       {"f.csv:1: column Rating: named twice in the header row (columns 4 and 5)"}},
       {"three regions",
        [](auto& rows) { rows.resize(49); },
        {"f.csv:49: column Region: the file names 3 regions (South, West and East); the field has "
@@ -175,6 +195,52 @@ TEST(FieldFile, TheFieldOnFileWritesBackAsTheFileThatMadeIt) {
   const FieldPlan again = plan_field(own, catalogue(), {});
   EXPECT_FALSE(again.regions.on_file());
   EXPECT_EQ(again.field, plan.field);
+}
+
+// The Rating column: anywhere, in any case; blank for a team without one; the teams by the
+// field's spelling; a column with not one rating is none. The export writes it back only when
+// there are ratings.
+TEST(FieldFile, ARatingColumnRatesTheTeamsAndTheExportWritesItOnlyForARatedPool) {
+  const std::string text = edited([](std::vector<CsvRow>& rows) {
+    for (CsvRow& row : rows)
+      row.insert(row.begin(), "");
+    rows[0][0] = " rating ";
+    for (size_t i = 1; i < rows.size(); ++i) {
+      if (rows[i][1] == "South" && rows[i][2] == "1") rows[i][0] = "+24.5";
+      if (rows[i][1] == "West" && rows[i][2] == "8") rows[i] = {" -3 ", "West", "8", "UConn"};
+      if (rows[i][1] == "West" && rows[i][2] == "15") rows[i][0] = "0.126";
+    }
+  });
+  const FieldPlan plan = plan_field(text, catalogue(), {});
+  ASSERT_TRUE(plan.problems.empty()) << problem_lines(plan)[0];
+  ASSERT_TRUE(plan.ratings);
+  EXPECT_EQ(*plan.ratings,
+            (std::map<std::string, double>{{"Auburn", 24.5}, {"Conn U", -3}, {"Omaha", 0.126}}));
+
+  BracketSlots results;
+  place_field(plan.field, results);
+  const std::string rated = field_csv(results, plan.regions, *plan.ratings);
+  EXPECT_EQ(rated.substr(0, 67),
+            "Region,Seed,Team,Rating\r\nSouth,1,Auburn,24.5\r\nSouth,2,Mich State,\r\n");
+  EXPECT_NE(rated.find("\r\nWest,8,Conn U,-3\r\n"), std::string::npos);
+  EXPECT_NE(rated.find("\r\nWest,15,Omaha,0.13\r\n"), std::string::npos);
+  const FieldPlan again = plan_field(rated, catalogue(), {});
+  ASSERT_TRUE(again.ratings);
+  EXPECT_EQ(again.ratings->size(), 3u);
+  EXPECT_EQ(again.field, plan.field);
+  EXPECT_EQ(field_csv(results, plan.regions, *again.ratings), rated);
+
+  // No column, or one left blank throughout: no ratings, and the export without the column.
+  EXPECT_FALSE(plan_field(fixture(), catalogue(), {}).ratings);
+  const std::string blank = edited([](std::vector<CsvRow>& rows) {
+    for (CsvRow& row : rows)
+      row.push_back(" ");
+    rows[0].back() = "Rating";
+  });
+  const FieldPlan unrated = plan_field(blank, catalogue(), {});
+  ASSERT_TRUE(unrated.problems.empty()) << problem_lines(unrated)[0];
+  EXPECT_FALSE(unrated.ratings);
+  EXPECT_EQ(field_csv(results, plan.regions, {}), fixture());
 }
 
 }  // namespace

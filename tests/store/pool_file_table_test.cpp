@@ -42,6 +42,8 @@ std::pair<std::string, std::string> samples(DataKind kind) {
       return {"Duke,20.5\r\n", "Duke,20.5\r\nTroy,-3\r\n"};
     case DataKind::kTiebreak:
       return {"Ann\t140\r\n", "Ann\t140\r\nBob\t128\r\n*\t137\r\n"};
+    case DataKind::kPrizes:
+      return {"1\t60\r\n2\t40\r\n", "1\t60\r\n2\t30\r\n3\t10\r\nfee\t5\r\n"};
   }
   return {};
 }
@@ -69,7 +71,7 @@ TEST(PoolFileTable, EveryDataFileSavesKeepsAndRestoresItsVersions) {
     ASSERT_TRUE(restore_version(*kept));
     EXPECT_EQ(read_file_bytes(file.name), older);
   }
-  EXPECT_EQ(data_files, 7);
+  EXPECT_EQ(data_files, 8);
 }
 
 }  // namespace
