@@ -38,6 +38,8 @@ constexpr size_t kMemoLimit = size_t(1) << 20;
 // Branches a search may take before the integer programme is asked instead (the first
 // round; the budget grows each round).
 constexpr long kSearchBudget = 300;
+// Branches the narrow search may take before the whole search is asked instead.
+constexpr long kNarrowBudget = 300;
 
 struct KeyHash {
   size_t operator()(const std::vector<int>& key) const {
@@ -64,6 +66,16 @@ class FirstPlaceSearch {
     for (size_t n = 0; n < tree.nodes.size(); ++n)
       for (int c : tree.nodes[n].child)
         if (c >= 0) parent_[size_t(c)] = int(n);
+    margin_.resize(tree.entries * rivals_);
+    for (size_t n = 0; n < tree.nodes.size(); ++n)
+      for (int leaf = tree.nodes[n].lo; leaf < tree.nodes[n].hi; ++leaf) {
+        const int mine = tree.hit(p, int(n), leaf);
+        const uint8_t* theirs = tree.gains_of(int(n), leaf);
+        int* row = &margin_[tree.entry(int(n), leaf) * rivals_];
+        for (size_t q = 0; q < rivals_; ++q)
+          row[q] = mine - theirs[who_[q]];
+      }
+    zero_.assign(rivals_, 0);
     best_with_.assign(tree.entries * rivals_, 0);
     worst_with_.assign(tree.entries * rivals_, 0);
     best_.assign(tree.nodes.size() * rivals_, 0);
@@ -72,21 +84,32 @@ class FirstPlaceSearch {
       fill(int(n));
   }
 
-  // Rules out (node, leaf) until the next call; {-1, -1} rules out nothing.
+  // Rules out (node, leaf) until the next call; {-1, -1} rules out nothing. Only the way
+  // up from the node ruled out changes: the part of the last way that the new one does not
+  // share is filled again as it was, then the new way as it is now.
   void rule_out(RuledOut without) {
-    for (auto& [n, rows] : saved_)
-      restore(n, rows);
-    saved_.clear();
-    without_ = without;
-    if (without.node < 0) return;
-    for (int n = without.node; n >= 0; n = parent_[size_t(n)]) {
-      saved_.emplace_back(n, save(n));
+    if (without.node == without_.node && without.leaf == without_.leaf) return;
+    std::vector<bool> on_way(tree_.nodes.size(), false);
+    for (int n = without.node; n >= 0; n = parent_[size_t(n)])
+      on_way[size_t(n)] = true;
+    without_ = {};
+    for (int n = last_way_; n >= 0 && !on_way[size_t(n)]; n = parent_[size_t(n)])
       fill(n);
-    }
+    without_ = without;
+    last_way_ = without.node;
+    for (int n = without.node; n >= 0; n = parent_[size_t(n)])
+      fill(n);
   }
 
   // Whether an outcome leaves p at least `needed` points ahead of every rival.
   bool run(int needed, std::vector<int>& winner) {
+    return answer(needed, winner, 0) == Answer::kYes;
+  }
+
+  // As run; with `only_budget`, by the search alone with that budget: kUnsettled when the
+  // budget is spent first.
+  enum class Answer { kYes, kNo, kUnsettled };
+  Answer answer(int needed, std::vector<int>& winner, long only_budget) {
     needed_ = needed;
     failed_.clear();
     winner_.assign(tree_.nodes.size(), -1);
@@ -97,26 +120,28 @@ class FirstPlaceSearch {
         bound[q] += best(r)[q];
     }
     bound[self_] = kUnbounded;
-    if (*std::min_element(bound.begin(), bound.end()) < needed_) return false;
+    if (*std::min_element(bound.begin(), bound.end()) < needed_) return Answer::kNo;
     // The search and the integer programme (branching both ways) in turn, each with a
     // budget that grows each round, until one of them settles it: each kind of pool has
     // its own fastest way, and none of them takes much longer than that.
-    for (long budget = kSearchBudget, milliseconds = 20;; budget *= 8, milliseconds *= 4) {
+    for (long budget = only_budget > 0 ? only_budget : kSearchBudget, milliseconds = 20;;
+         budget *= 8, milliseconds *= 4) {
       budget_ = budget;
       calls_ = 0;
       if (solve(tree_.roots, bound)) {
         winner = winner_;
-        return true;
+        return Answer::kYes;
       }
-      if (calls_ <= budget_) return false;
+      if (calls_ <= budget_) return Answer::kNo;
+      if (only_budget > 0) return Answer::kUnsettled;
       for (ModelBranching branching :
            {ModelBranching::kSmallGamesFirst, ModelBranching::kEstimated}) {
         switch (solve_first_place_model(tree_, p_, needed_, without_, winner, branching,
                                         int(milliseconds))) {
           case ModelAnswer::kFound:
-            return true;
+            return Answer::kYes;
           case ModelAnswer::kNone:
-            return false;
+            return Answer::kNo;
           case ModelAnswer::kUnsettled:
           case ModelAnswer::kFailed:  // the search goes on alone, with a larger budget
             break;
@@ -127,6 +152,7 @@ class FirstPlaceSearch {
 
  private:
   int* with(int n, int leaf) { return &best_with_[tree_.entry(n, leaf) * rivals_]; }
+  const int* margin(int n, int leaf) const { return &margin_[tree_.entry(n, leaf) * rivals_]; }
   int* worst_with(int n, int leaf) { return &worst_with_[tree_.entry(n, leaf) * rivals_]; }
   int* best(int n) { return &best_[size_t(n) * rivals_]; }
   int* worst(int n) { return &worst_[size_t(n) * rivals_]; }
@@ -151,44 +177,21 @@ class FirstPlaceSearch {
         std::fill(low, low + rivals_, kNever);
         continue;
       }
-      int mine = tree_.hit(p_, n, leaf);
+      // Rows of zeros stand in for a side without games below.
+      const int* gain = margin(n, leaf);
+      const int* up = down >= 0 ? with(down, leaf) : zero_.data();
+      const int* up_low = down >= 0 ? worst_with(down, leaf) : zero_.data();
+      const int* off = other >= 0 ? best(other) : zero_.data();
+      const int* off_low = other >= 0 ? worst(other) : zero_.data();
       for (size_t q = 0; q < rivals_; ++q) {
-        int v = mine - tree_.hit(who_[q], n, leaf);
-        int w = v;
-        if (down >= 0) v += with(down, leaf)[q], w += worst_with(down, leaf)[q];
-        if (other >= 0) v += best(other)[q], w += worst(other)[q];
+        const int v = gain[q] + up[q] + off[q];
+        const int w = gain[q] + up_low[q] + off_low[q];
         row[q] = v;
         low[q] = w;
         hi[q] = std::max(hi[q], v);
         lo[q] = std::min(lo[q], w);
       }
     }
-  }
-
-  std::vector<int> save(int n) {
-    const OutlookNode& node = tree_.nodes[size_t(n)];
-    const size_t leaves = size_t(node.hi - node.lo);
-    std::vector<int> rows;
-    auto keep = [&](const int* from, size_t count) { rows.insert(rows.end(), from, from + count); };
-    keep(with(n, node.lo), leaves * rivals_);
-    keep(worst_with(n, node.lo), leaves * rivals_);
-    keep(best(n), rivals_);
-    keep(worst(n), rivals_);
-    return rows;
-  }
-
-  void restore(int n, const std::vector<int>& rows) {
-    const OutlookNode& node = tree_.nodes[size_t(n)];
-    const size_t leaves = size_t(node.hi - node.lo);
-    const int* from = rows.data();
-    auto put = [&](int* to, size_t count) {
-      std::copy(from, from + count, to);
-      from += count;
-    };
-    put(with(n, node.lo), leaves * rivals_);
-    put(worst_with(n, node.lo), leaves * rivals_);
-    put(best(n), rivals_);
-    put(worst(n), rivals_);
   }
 
   // p's own points on leaf's way up from the bottom of subtree n.
@@ -229,14 +232,16 @@ class FirstPlaceSearch {
     if (open.empty()) return true;
     if (++calls_ > budget_) return false;
     // A rival is out of the race when even the worst of every open subtree keeps p ahead.
-    std::vector<int> racing;
-    for (size_t q = 0; q < rivals_; ++q) {
-      if (q == self_) continue;
-      int lowest = bound[q];
-      for (int h : open)
-        lowest -= best(h)[q] - worst(h)[q];
-      if (lowest < needed_) racing.push_back(int(q));
+    std::vector<int> lowest = bound;
+    for (int h : open) {
+      const int* hi = best(h);
+      const int* lo = worst(h);
+      for (size_t q = 0; q < rivals_; ++q)
+        lowest[q] -= hi[q] - lo[q];
     }
+    std::vector<int> racing;
+    for (size_t q = 0; q < rivals_; ++q)
+      if (q != self_ && lowest[q] < needed_) racing.push_back(int(q));
     // Groups: subtrees joined by a racing rival whose margin can change in both.
     std::vector<int> group(open.size());
     std::iota(group.begin(), group.end(), 0);
@@ -305,8 +310,10 @@ class FirstPlaceSearch {
       if (!allowed(n, leaf)) continue;
       const int* add = with(n, leaf);
       int worst = INT_MAX;
-      for (size_t q = 0; q < rivals_; ++q)
-        if (q != self_) worst = std::min(worst, bound[q] - drop[q] + add[q]);
+      for (size_t q = 0; q < self_; ++q)
+        worst = std::min(worst, bound[q] - drop[q] + add[q]);
+      for (size_t q = self_ + 1; q < rivals_; ++q)
+        worst = std::min(worst, bound[q] - drop[q] + add[q]);
       if (worst < needed_) continue;
       out.push_back({leaf, worst, mine(n, leaf)});
     }
@@ -359,10 +366,12 @@ class FirstPlaceSearch {
   const size_t self_;           // p's index among them
   const size_t rivals_;
   std::vector<int> parent_;
+  std::vector<int> margin_;  // per entry and rival, what the result alone adds
+  std::vector<int> zero_;
   std::vector<int> best_with_, worst_with_;
   std::vector<int> best_, worst_;
   RuledOut without_;
-  std::vector<std::pair<int, std::vector<int>>> saved_;  // the rows rule_out changed
+  int last_way_ = -1;  // the node the tables' ruled-out result was last at, -1 none
   std::vector<int> winner_;
   int needed_ = 0;
   long calls_ = 0;
@@ -420,9 +429,11 @@ FirstPlaceFinder::FirstPlaceFinder(const OutlookTree& tree, int p)
     least_ += fewest;
   }
   scores_ = tree.now;
-  for (size_t n = 0; n < tree.nodes.size(); ++n)
-    for (int q = 0; q < tree.players; ++q)
-      scores_[size_t(q)] += tree.hit(q, int(n), own_[n]);
+  for (size_t n = 0; n < tree.nodes.size(); ++n) {
+    const uint8_t* gains = tree.gains_of(int(n), own_[n]);
+    for (size_t q = 0; q < scores_.size(); ++q)
+      scores_[q] += gains[q];
+  }
 }
 
 FirstPlaceFinder::~FirstPlaceFinder() = default;
@@ -443,9 +454,12 @@ FirstPlaceFinder::Probe FirstPlaceFinder::probe(RuledOut without, int needed,
     }
   }
   std::vector<int> scores = scores_;
-  for (int x : changed)
-    for (int q = 0; q < tree_.players; ++q)
-      scores[size_t(q)] += tree_.hit(q, x, winner[size_t(x)]) - tree_.hit(q, x, own_[size_t(x)]);
+  for (int x : changed) {
+    const uint8_t* gains = tree_.gains_of(x, winner[size_t(x)]);
+    const uint8_t* lost = tree_.gains_of(x, own_[size_t(x)]);
+    for (size_t q = 0; q < scores.size(); ++q)
+      scores[q] += int(gains[q]) - int(lost[q]);
+  }
   // The rivals that keep p from it, the highest first: the likeliest to outscore p in
   // every outcome.
   std::vector<std::pair<int, int>> ahead;  // points, rival
@@ -497,6 +511,16 @@ bool FirstPlaceFinder::run(RuledOut without, int needed, std::vector<int>& winne
     case Probe::kOpen:
       break;
   }
+  if (without.node >= 0) {
+    switch (run_narrow(without, needed, winner)) {
+      case Probe::kYes:
+        return true;
+      case Probe::kNo:
+        return false;
+      case Probe::kOpen:
+        break;
+    }
+  }
   if (!search_) {
     // A rival whose most points stay more than a point below the fewest p can end with
     // is left out of the search; one whose fewest points are above p's most puts p out.
@@ -508,6 +532,44 @@ bool FirstPlaceFinder::run(RuledOut without, int needed, std::vector<int>& winne
   }
   search_->rule_out(without);
   return search_->run(needed, winner);
+}
+
+FirstPlaceFinder::Probe FirstPlaceFinder::run_narrow(RuledOut without, int needed,
+                                                     std::vector<int>& winner) {
+  if (spoiler_.empty()) spoiler_.assign(size_t(tree_.players), false);
+  std::vector<int> scores;
+  for (;;) {
+    if (!narrow_) {
+      std::vector<int> who = spoilers_;
+      who.insert(std::upper_bound(who.begin(), who.end(), p_), p_);
+      narrow_ = std::make_unique<FirstPlaceSearch>(tree_, p_, std::move(who));
+    }
+    narrow_->rule_out(without);
+    switch (narrow_->answer(needed, winner, kNarrowBudget)) {
+      case FirstPlaceSearch::Answer::kYes:
+        break;
+      case FirstPlaceSearch::Answer::kNo:  // not even against these
+        return Probe::kNo;
+      case FirstPlaceSearch::Answer::kUnsettled:  // left to the whole search
+        return Probe::kOpen;
+    }
+    scores = tree_.now;
+    for (size_t n = 0; n < tree_.nodes.size(); ++n) {
+      const uint8_t* gains = tree_.gains_of(int(n), winner[n]);
+      for (size_t q = 0; q < scores.size(); ++q)
+        scores[q] += gains[q];
+    }
+    bool spoiled = false;
+    for (size_t q = 0; q < scores.size(); ++q)
+      if (int(q) != p_ && scores[size_t(p_)] - scores[q] < needed) {
+        spoilers_.push_back(int(q));
+        spoiler_[q] = true;
+        spoiled = true;
+      }
+    if (!spoiled) return Probe::kYes;
+    std::sort(spoilers_.begin(), spoilers_.end());
+    narrow_.reset();
+  }
 }
 
 FirstPlaceFinding FirstPlaceFinder::find(RuledOut without) {
