@@ -96,8 +96,8 @@ CheckedRead write_players_csv(const BracketSlots& field, const RegionNames& name
   constexpr size_t kChunk = 64 * 1024;
   std::cout << kUtf8ByteOrderMark;
   std::string text = template_csv(field, names, tiebreak != nullptr);
-  CheckedRead read = scan_players_checked([&](PlayerRecord& record) {
-    append_player_row(text, record, tiebreak);
+  CheckedRead read = scan_player_picks([&](const PlayerPicks& record) {
+    append_player_row(text, record.name, record.winner, tiebreak);
     if (text.size() < kChunk) return true;
     std::cout << text;
     text.clear();

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "app/standings_tiebreak.h"
 #include "model/tournament.h"
 #include "outlook/outlook_share.h"
 #include "platform/cp437.h"
@@ -120,6 +121,8 @@ std::string standings_text(const PoolOutlook& outlook, const RegionNames& names)
                : std::string(
                      "\nPlayers equal on points stay tied until the final's total is "
                      "known.\n");
+  for (const std::string& sentence : tiebreak_ties_sentences(outlook))
+    wrap(out, sentence);
   bool any_needs = false;
   for (const PlayerOutlook& p : outlook.players)
     any_needs |= !p.needs.empty();
@@ -267,6 +270,17 @@ void write_standings_json(std::ostream& out, const PoolOutlook& outlook, const R
   write_json_array(out, outlook.players, [&](const PlayerOutlook& p) {
     return player_json(p, names, chances, outlook.has_tiebreak);
   });
+  if (outlook.has_tiebreak) {
+    const TiebreakTies ties = tiebreak_ties(outlook);
+    auto names_json = [](const std::vector<std::string>& list) {
+      nlohmann::json array = nlohmann::json::array();
+      for (const std::string& name : list)
+        array.push_back(cp437_to_utf8(name));
+      return array.dump();
+    };
+    out << ",\n  \"tiebreak_level\": " << names_json(ties.level)
+        << ",\n  \"tiebreak_only_level\": " << names_json(ties.only_level);
+  }
   out << ",\n  \"undecided_games\": " << nlohmann::json(outlook.undecided_games).dump()
       << ",\n  \"version\": " << nlohmann::json(kStandingsLayoutVersion).dump()
       << ",\n  \"win_share_exact\": " << nlohmann::json(outlook.win_share_exact).dump()

@@ -1,7 +1,9 @@
 #include "sheets/pick_import.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <set>
@@ -396,22 +398,89 @@ std::string players_csv(const BracketSlots& field, const std::vector<PlayerRecor
   return out;
 }
 
-void append_player_row(std::string& out, const PlayerRecord& player, const Tiebreak* tiebreak) {
-  // As append_form_row writes the row, cell by cell.
-  auto cell = [&](const std::string& value) {
-    append_csv_field(out, defused(cp437_to_utf8(trim_blanks(value))));
-  };
-  cell(player.name);
-  for (const Game& g : games()) {
-    out += ',';
-    cell(player.bracket.winner[size_t(g.index)]);
+namespace {
+
+// The bytes a cell may hold for the form to write it as it stands: printable ASCII but the
+// comma and the quote.
+constexpr std::array<bool, 256> kPlainByte = [] {
+  std::array<bool, 256> plain{};
+  for (int c = 0x20; c < 0x7f; ++c)
+    plain[size_t(c)] = c != ',' && c != '"';
+  return plain;
+}();
+
+// A cell the form holds as it stands: plain bytes, no outer blank, and no first character that
+// makes it read as a formula or as one defused. Any other goes through the conversion, the
+// defusing and the quoting.
+bool plain_cell(std::string_view value) {
+  if (value.empty()) return true;
+  if (value.front() == ' ' || value.back() == ' ') return false;
+  switch (value.front()) {
+    case '=':
+    case '+':
+    case '-':
+    case '@':
+    case '\'':
+      return false;
+    default:
+      break;
+  }
+  bool plain = true;
+  for (const char c : value)
+    plain &= kPlainByte[static_cast<unsigned char>(c)];
+  return plain;
+}
+
+// As append_form_row writes a cell.
+void append_form_cell(std::string& out, std::string_view value) {
+  append_csv_field(out, defused(cp437_to_utf8(trim_blanks(std::string(value)))));
+}
+
+}  // namespace
+
+void append_player_row(std::string& out, std::string_view name,
+                       const std::array<std::string_view, kGames>& winner,
+                       const Tiebreak* tiebreak) {
+  // Most rows are plain cells alone: copied as they stand, the row's room made once.
+  size_t size = name.size() + size_t(kGames);
+  bool plain = plain_cell(name);
+  for (const std::string_view& pick : winner) {
+    size += pick.size();
+    plain = plain && plain_cell(pick);
+  }
+  if (plain) {
+    const size_t at = out.size();
+    out.resize(at + size);
+    char* p = out.data() + at;
+    auto put = [&p](std::string_view cell) {
+      std::memcpy(p, cell.data(), cell.size());
+      p += cell.size();
+    };
+    put(name);
+    for (const Game& g : games()) {
+      *p++ = ',';
+      put(winner[size_t(g.index)]);
+    }
+  } else {
+    append_form_cell(out, name);
+    for (const Game& g : games()) {
+      out += ',';
+      append_form_cell(out, winner[size_t(g.index)]);
+    }
   }
   if (tiebreak) {
-    const std::optional<int> guess = tiebreak->guess_of(player.name);
+    const std::optional<int> guess = tiebreak->guess_of(std::string(name));
     out += ',';
     if (guess) out += std::to_string(*guess);
   }
   out += "\r\n";
+}
+
+void append_player_row(std::string& out, const PlayerRecord& player, const Tiebreak* tiebreak) {
+  std::array<std::string_view, kGames> winner;
+  for (size_t g = 0; g < winner.size(); ++g)
+    winner[g] = player.bracket.winner[g];
+  append_player_row(out, player.name, winner, tiebreak);
 }
 
 PlayerBracket bracket_for(const std::string& name, const BracketSlots& field,

@@ -19,6 +19,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/game_table.h"
@@ -50,6 +51,10 @@ std::string players_csv(const BracketSlots& field, const std::vector<PlayerRecor
 // One record's row of that form, appended to `out` (with the player's guess when `tiebreak`
 // is given).
 void append_player_row(std::string& out, const PlayerRecord& player,
+                       const Tiebreak* tiebreak = nullptr);
+// The same row from the record's name and each game's pick (by the game's index), as views.
+void append_player_row(std::string& out, std::string_view name,
+                       const std::array<std::string_view, kGames>& winner,
                        const Tiebreak* tiebreak = nullptr);
 
 // The bracket the full-screen program saves for a player added with this name (code page
