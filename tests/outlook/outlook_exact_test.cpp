@@ -54,11 +54,14 @@ struct ExactNode {
   const Game* game = nullptr;
   std::array<int, 2> child{-1, -1};  // undecided feeder node, or -1 for a fixed team
   std::array<std::string, 2> fixed;  // the fixed team on each side (trimmed)
-  std::vector<std::string> can_win;  // every team that can come out of this game
-  std::vector<std::string> pick;     // per player: the team picked here ("" none)
-  // Per model, per meeting (side 0's team, side 1's), per side: that side's chance times
-  // scale[model], a whole number.
-  std::vector<std::map<std::pair<std::string, std::string>, std::array<mpz_class, 2>>> factor;
+  // Every team that can come out of this game: side 0's, then side 1's (each side's in the
+  // order of its feeder's list). The walk names a team by its place in this list.
+  std::vector<std::string> can_win;
+  size_t side_0_teams = 0, side_1_teams = 0;
+  std::vector<int> pick;  // per player: the team picked here in can_win, -1 none of them
+  // Per model, per meeting (side 0's team a, side 1's b: a * side_1_teams + b), per side:
+  // that side's chance times scale[model], a whole number.
+  std::vector<std::vector<std::array<mpz_class, 2>>> factor;
   std::vector<mpz_class> scale;  // per model: a common multiple of the chances' denominators
 };
 
@@ -98,23 +101,28 @@ class BruteForce {
         }
         node.can_win.insert(node.can_win.end(), sides[size_t(k)].begin(), sides[size_t(k)].end());
       }
-      for (const PlayerRecord& p : players)
-        node.pick.push_back(trim_blanks(p.bracket.winner[size_t(g->index)]));
+      node.side_0_teams = sides[0].size();
+      node.side_1_teams = sides[1].size();
+      for (const PlayerRecord& p : players) {
+        const std::string pick = trim_blanks(p.bracket.winner[size_t(g->index)]);
+        auto at = std::find(node.can_win.begin(), node.can_win.end(), pick);
+        node.pick.push_back(
+            pick.empty() || at == node.can_win.end() ? -1 : int(at - node.can_win.begin()));
+      }
       for (const ExactOdds& model : models) {
-        std::map<std::pair<std::string, std::string>, std::array<mpq_class, 2>> chances;
+        std::vector<std::array<mpq_class, 2>> chances;
         mpz_class scale = 1;
         for (const std::string& a : sides[0])
           for (const std::string& b : sides[1]) {
-            std::array<mpq_class, 2> c = {model.side_chance(a, b), model.side_chance(b, a)};
-            for (const mpq_class& q : c)
+            chances.push_back({model.side_chance(a, b), model.side_chance(b, a)});
+            for (const mpq_class& q : chances.back())
               mpz_lcm(scale.get_mpz_t(), scale.get_mpz_t(), q.get_den_mpz_t());
-            chances[{a, b}] = c;
           }
-        std::map<std::pair<std::string, std::string>, std::array<mpz_class, 2>> factor;
-        for (const auto& [meeting, c] : chances)
-          for (int k = 0; k < 2; ++k) {
-            mpq_class scaled = c[size_t(k)] * scale;
-            factor[meeting][size_t(k)] = scaled.get_num();  // whole: the scale is a multiple
+        std::vector<std::array<mpz_class, 2>> factor(chances.size());
+        for (size_t i = 0; i < chances.size(); ++i)
+          for (size_t k = 0; k < 2; ++k) {
+            mpq_class scaled = chances[i][k] * scale;
+            factor[i][k] = scaled.get_num();  // whole: the scale is a multiple
           }
         node.factor.push_back(std::move(factor));
         node.scale.push_back(scale);
@@ -141,7 +149,7 @@ class BruteForce {
 
   ExactFigures run() {
     const size_t d = nodes_.size();
-    winner_.assign(d, "");
+    winner_.assign(d, 0);
     side_.assign(d, 0);
     scores_.assign((d + 1) * players_, 0);
     std::copy(now_.begin(), now_.end(), scores_.begin());
@@ -179,7 +187,7 @@ class BruteForce {
         std::array<std::vector<mpq_class>, 2> chances;
         for (size_t s = 0; s < 2; ++s) {
           // The chance of that side itself, which the weights hold as one factor.
-          const mpz_class& side = node.factor[m].at({node.fixed[0], node.fixed[1]})[s];
+          const mpz_class& side = node.factor[m][0][s];
           for (size_t p = 0; p < players_; ++p) {
             mpq_class q =
                 fraction(chance_by_[((m * next_.size() + j) * 2 + s) * players_ + p], whole[m]) /
@@ -205,23 +213,23 @@ class BruteForce {
   void walk(size_t depth) {
     if (depth == nodes_.size()) return tally(depth);
     const ExactNode& node = nodes_[depth];
-    std::array<std::string, 2> team;
-    for (int k = 0; k < 2; ++k)
-      team[size_t(k)] = node.child[size_t(k)] >= 0 ? winner_[size_t(node.child[size_t(k)])]
-                                                   : node.fixed[size_t(k)];
+    // Each side's team in its own side's list: its feeder's winner, or the fixed team.
+    std::array<int, 2> team{};
+    for (size_t k = 0; k < 2; ++k)
+      team[k] = node.child[k] >= 0 ? winner_[size_t(node.child[k])] : 0;
+    const size_t meeting = size_t(team[0]) * node.side_1_teams + size_t(team[1]);
     for (int c = 0; c < 2; ++c) {
-      const std::string& won = team[size_t(c)];
+      const int won = c == 0 ? team[0] : int(node.side_0_teams) + team[1];
       winner_[depth] = won;
       side_[depth] = c;
       const int* before = &scores_[depth * players_];
       int* after = &scores_[(depth + 1) * players_];
       for (size_t p = 0; p < players_; ++p)
-        after[p] =
-            before[p] + (!node.pick[p].empty() && node.pick[p] == won ? node.game->points : 0);
+        after[p] = before[p] + (node.pick[p] == won ? node.game->points : 0);
       for (size_t m = 0; m < models_; ++m)
         mpz_mul(weight_[(depth + 1) * models_ + m].get_mpz_t(),
                 weight_[depth * models_ + m].get_mpz_t(),
-                node.factor[m].at({team[0], team[1]})[size_t(c)].get_mpz_t());
+                node.factor[m][meeting][size_t(c)].get_mpz_t());
       walk(depth + 1);
     }
   }
@@ -256,7 +264,7 @@ class BruteForce {
   std::vector<int> next_;  // nodes
   uint64_t ties_ = 1;
   // The walk.
-  std::vector<std::string> winner_;
+  std::vector<int> winner_;  // per node, in its can_win
   std::vector<int> side_;
   std::vector<int> scores_;        // per depth, per player
   std::vector<mpz_class> weight_;  // per depth, per model: the chance so far times the scales
