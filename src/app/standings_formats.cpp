@@ -166,8 +166,8 @@ std::string standings_csv(const PoolOutlook& outlook) {
   out += outlook.has_tiebreak ? ",tiebreak\r\n" : "\r\n";
   const char* estimated = outlook.win_share_exact ? "no" : "yes";
   for (const PlayerOutlook& p : outlook.players) {
-    char share[32];
-    std::snprintf(share, sizeof share, "%.6f", p.win_share);
+    // A share of a single outcome among millions is still more than nothing.
+    const std::string share = chance_number(p.win_share);
     out += std::to_string(p.rank) + "," + csv_field(defused(cp437_to_utf8(p.name))) + "," +
            std::to_string(p.points) + "," + std::to_string(p.max_possible) + "," +
            first_place_text(p.first_place) + "," + share + "," + estimated;
