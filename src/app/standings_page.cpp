@@ -11,6 +11,7 @@
 #include <map>
 #include <set>
 
+#include "app/prizes_page.h"
 #include "app/standings_formats.h"
 #include "platform/cp437.h"
 #include "platform/text_helpers.h"
@@ -578,6 +579,7 @@ std::string render_standings_page(const PoolOutlook& outlook, const BracketSlots
             (outlook.win_share_exact ? "." : " (an estimate from random outcomes).") + "</p>\n";
   }
 
+  html += prizes_page_section(outlook);
   html += who_to_root_for(outlook, names);
 
   html += "<section class=\"results\">\n<h2 id=\"results\">Results</h2>\n";

@@ -27,7 +27,7 @@ constexpr int kWeighedRounds = 24;
 constexpr int kMostWeight = 1 << 12;
 // Branches a search may take; one that takes more answers with the most found so far, said
 // to be no more than that.
-constexpr long kSearchBudget = 5000;
+constexpr long kSearchBudget = 20000;
 // Groups remembered per search at most.
 constexpr size_t kMemoLimit = size_t(1) << 18;
 
