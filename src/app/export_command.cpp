@@ -12,6 +12,7 @@
 #include "sheets/pick_import.h"
 #include "store/data_files.h"
 #include "store/pool.h"
+#include "store/tiebreak_file.h"
 
 namespace brackivo {
 
@@ -32,18 +33,26 @@ nlohmann::json team_json(const std::string& value) {
   return cp437_to_utf8(team);
 }
 
-nlohmann::json player_json(const PlayerRecord& player, const RegionNames& names) {
+// The player's object; with "tiebreak", the guess or null, in a pool with a tie-breaker.
+nlohmann::json player_json(const PlayerRecord& player, const RegionNames& names,
+                           const Tiebreak* tiebreak) {
   nlohmann::json picks = nlohmann::json::array();
   for (const Game& g : games())
     picks.push_back({{"place", place_json(g.place)},
                      {"round", g.round},
                      {"label", cp437_to_utf8(game_label(g, names))},
                      {"pick", team_json(player.bracket.winner[size_t(g.index)])}});
-  return {{"name", cp437_to_utf8(trim_blanks(player.name))}, {"picks", picks}};
+  nlohmann::json json = {{"name", cp437_to_utf8(trim_blanks(player.name))}, {"picks", picks}};
+  if (tiebreak) {
+    const std::optional<int> guess = tiebreak->guess_of(player.name);
+    json["tiebreak"] = guess ? nlohmann::json(*guess) : nlohmann::json(nullptr);
+  }
+  return json;
 }
 
 // Everything but the players, who go out one at a time into its "players" array.
-nlohmann::json pool_json(const BracketSlots& results, const RegionNames& names) {
+nlohmann::json pool_json(const BracketSlots& results, const RegionNames& names,
+                         const Tiebreak* tiebreak) {
   nlohmann::json regions = nlohmann::json::array();
   for (int r = 1; r <= kRegions; ++r)
     regions.push_back({{"region", r},
@@ -62,11 +71,15 @@ nlohmann::json pool_json(const BracketSlots& results, const RegionNames& names) 
          {"teams", {team_json(entrant(results, g, 0)), team_json(entrant(results, g, 1))}},
          {"winner", team_json(results.winner[size_t(g.index)])}});
   }
-  return {{"version", kExportLayoutVersion},
-          {"regions", regions},
-          {"field", field},
-          {"results", decided},
-          {"players", nlohmann::json::array()}};
+  nlohmann::json json = {{"version", kExportLayoutVersion},
+                         {"regions", regions},
+                         {"field", field},
+                         {"results", decided},
+                         {"players", nlohmann::json::array()}};
+  if (tiebreak)
+    json["final_total"] =
+        tiebreak->final_total ? nlohmann::json(*tiebreak->final_total) : nlohmann::json(nullptr);
+  return json;
 }
 
 // A players file of any size goes out as it is read, so that it is never held whole. It is
@@ -78,12 +91,13 @@ CheckedRead check_players() {
 
 // The form (as players_csv makes it): its own rows (the header and the teams), then a row a
 // player as each is read, handed on some 64 KiB at a time.
-CheckedRead write_players_csv(const BracketSlots& field, const RegionNames& names) {
+CheckedRead write_players_csv(const BracketSlots& field, const RegionNames& names,
+                              const Tiebreak* tiebreak) {
   constexpr size_t kChunk = 64 * 1024;
   std::cout << kUtf8ByteOrderMark;
-  std::string text = template_csv(field, names);
-  CheckedRead read = scan_players_checked([&](PlayerRecord& record) {
-    append_player_row(text, record);
+  std::string text = template_csv(field, names, tiebreak != nullptr);
+  CheckedRead read = scan_player_picks([&](const PlayerPicks& record) {
+    append_player_row(text, record.name, record.winner, tiebreak);
     if (text.size() < kChunk) return true;
     std::cout << text;
     text.clear();
@@ -94,14 +108,15 @@ CheckedRead write_players_csv(const BracketSlots& field, const RegionNames& name
 }
 
 // The JSON as dump(2) writes it, with each player dumped alone in the players' place.
-CheckedRead write_pool_json(const BracketSlots& results, const RegionNames& names) {
-  const std::string whole = pool_json(results, names).dump(2);
+CheckedRead write_pool_json(const BracketSlots& results, const RegionNames& names,
+                            const Tiebreak* tiebreak) {
+  const std::string whole = pool_json(results, names, tiebreak).dump(2);
   const std::string empty = "\"players\": []";
   const size_t at = whole.find(empty);
   std::cout << whole.substr(0, at + empty.size() - 1);
   bool any = false;
   CheckedRead read = scan_players_checked([&](PlayerRecord& record) {
-    std::string text = player_json(record, names).dump(2);
+    std::string text = player_json(record, names, tiebreak).dump(2);
     for (size_t i = text.find('\n'); i != std::string::npos; i = text.find('\n', i + 5))
       text.replace(i, 1, "\n    ");
     std::cout << (any ? ",\n    " : "\n    ") << text;
@@ -118,7 +133,8 @@ int run_export_command(int argc, char** argv) {
   CLI::App app{
       "Prints the players' picks as a CSV form that `brackivo import --replace` reads back "
       "(--csv, the default), or the field, the results and every player's picks as JSON "
-      "(--json). Writes no file.",
+      "(--json); in a pool with a tie-breaker, each player's guess too (the form's "
+      "Tie-breaker column, the JSON's tiebreak and final_total). Writes no file.",
       "brackivo export"};
   bool csv = false, json = false;
   auto* csv_flag = app.add_flag("--csv", csv, "the players' picks as CSV (the import's form)");
@@ -133,8 +149,13 @@ int run_export_command(int argc, char** argv) {
     return command_failure("export", std::string("no ") + kResultsFile + " in this folder");
   const CheckedRead checked = check_players();
   if (!checked.problem.empty()) return command_failure("export", checked.problem);
-  const CheckedRead written = json ? write_pool_json(pool.results, pool.regions)
-                                   : write_players_csv(pool.results, pool.regions);
+  // A pool with a tie-breaker gives each player's guess too.
+  Tiebreak tiebreak;
+  const CheckedRead tiebreak_read = read_tiebreak(tiebreak);
+  if (!tiebreak_read.problem.empty()) return command_failure("export", tiebreak_read.problem);
+  const Tiebreak* guesses = tiebreak_read.result == ReadResult::kRead ? &tiebreak : nullptr;
+  const CheckedRead written = json ? write_pool_json(pool.results, pool.regions, guesses)
+                                   : write_players_csv(pool.results, pool.regions, guesses);
   std::cout << std::flush;
   if (!written.problem.empty() || written.identity != checked.identity)
     return command_failure("export", std::string(kPlayersFile) +

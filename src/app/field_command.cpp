@@ -1,5 +1,6 @@
 // `brackivo field import FILE` and `brackivo field export`: the starting field from a
 // spreadsheet file, saved as the field entry saves it, and the field on file as such a file.
+#include <algorithm>
 #include <iostream>
 #include <map>
 #include <set>
@@ -119,11 +120,20 @@ void say_ratings(const FieldPlan& plan, const RatingsChange& change) {
                       "come from the seeds until `brackivo odds import` rates them)");
     return;
   }
+  // The first few by name, as the results left behind are.
+  constexpr size_t kNamed = 8;
+  std::vector<std::string> named(
+      change.dropped.begin(),
+      change.dropped.begin() + long(std::min(kNamed, change.dropped.size())));
+  if (change.dropped.size() > kNamed)
+    named.push_back(std::to_string(change.dropped.size() - kNamed) + " more");
   const bool one = change.dropped.size() == 1;
+  const size_t kept = change.save->size();
   tell("field", std::string(kRatingsFile) + ": the " + (one ? "rating of " : "ratings of ") +
-                    names_text(change.dropped) + ", no longer in the field, " +
-                    (one ? "is" : "are") + " dropped; the other " +
-                    std::to_string(change.save->size()) + " stay");
+                    names_text(named) + ", no longer in the field, " + (one ? "is" : "are") +
+                    " dropped; " +
+                    (kept == 1 ? std::string("the other one stays")
+                               : "the other " + std::to_string(kept) + " stay"));
 }
 
 std::string region_list(const RegionNames& names) {

@@ -10,7 +10,9 @@
 #include "platform/text_helpers.h"
 #include "sheets/form_sheet.h"
 #include "sheets/pick_import.h"
+#include "store/field_journal.h"
 #include "store/pool_lock.h"
+#include "store/tiebreak_file.h"
 
 namespace brackivo {
 
@@ -20,7 +22,9 @@ int run_import_command(int argc, char** argv) {
       "commas, semicolons or tabs, in UTF-8, UTF-16 or Windows-1252, or the first sheet of an "
       ".xlsx or .ods workbook; its columns are found by their labels. Every pick is checked as "
       "the pick screens check it; when anything is wrong, every problem is listed as "
-      "FILE:ROW: column LABEL: what is wrong, and nothing is written.",
+      "FILE:ROW: column LABEL: what is wrong, and nothing is written. A Tie-breaker column "
+      "(see `brackivo template --tiebreak`) sets the players' guesses in TIEBREAK.DAT, "
+      "together with their picks; a blank cell leaves a player without one.",
       "brackivo import"};
   std::string path;
   bool replace = false;
@@ -60,12 +64,52 @@ int run_import_command(int argc, char** argv) {
     tell("import", path + " holds no players; nothing was written");
     return 0;
   }
-  SaveStatus status = save_player_brackets(plan.brackets, players_read);
-  if (!status)
-    return command_failure("import", status.full_message() + "; " + kPlayersFile + " is as it was");
-  tell_version_not_kept("import", kPlayersFile, status);
+  // A form with the tie-breaker's column sets the guesses of its players, a blank cell none;
+  // the tie-breaker's file changes only when a guess does.
+  Tiebreak tiebreak;
+  CheckedRead tiebreak_read;
+  bool tiebreak_changes = false;
+  int guesses = 0;
+  if (plan.has_tiebreak) {
+    tiebreak_read = read_tiebreak(tiebreak);
+    if (!tiebreak_read.problem.empty())
+      return command_failure("import", tiebreak_read.problem + "; nothing was written");
+    const std::vector<std::string> before = tiebreak_lines(tiebreak);
+    for (size_t i = 0; i < plan.brackets.size(); ++i) {
+      const std::string name = trim_blanks(plan.brackets[i].player_name);
+      if (plan.guesses[i]) {
+        tiebreak.set_guess(name, *plan.guesses[i]);
+        ++guesses;
+      } else {
+        tiebreak.remove_guess(name);
+      }
+    }
+    tiebreak_changes = tiebreak_lines(tiebreak) != before;
+  }
+  if (tiebreak_changes) {
+    // The players and their guesses change together: a kill between the two saves leaves
+    // the pool reading as it was.
+    const std::optional<FileIdentity> tiebreak_as = tiebreak_read.result == ReadResult::kRead
+                                                        ? std::optional(tiebreak_read.identity)
+                                                        : std::nullopt;
+    const JointOutcome outcome = save_jointly(
+        {{kPlayersFile, [&] { return save_player_brackets(plan.brackets, players_read); }},
+         {kTiebreakFile, [&] { return save_tiebreak(tiebreak, tiebreak_as); }}});
+    if (!outcome) return command_failure("import", outcome.failure);
+    for (const auto& [file, status] : outcome.saved)
+      tell_version_not_kept("import", file, status);
+  } else {
+    SaveStatus status = save_player_brackets(plan.brackets, players_read);
+    if (!status)
+      return command_failure("import",
+                             status.full_message() + "; " + kPlayersFile + " is as it was");
+    tell_version_not_kept("import", kPlayersFile, status);
+  }
   tell("import", std::to_string(plan.added) + (plan.added == 1 ? " player" : " players") +
                      " added, " + std::to_string(plan.replaced) + " replaced");
+  if (tiebreak_changes)
+    tell("import", std::to_string(guesses) + (guesses == 1 ? " guess" : " guesses") +
+                       " of the tie-breaker saved in " + kTiebreakFile);
   return 0;
 }
 

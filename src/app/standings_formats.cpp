@@ -7,6 +7,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "app/standings_tiebreak.h"
 #include "model/tournament.h"
 #include "outlook/outlook_share.h"
 #include "platform/cp437.h"
@@ -221,6 +222,8 @@ std::string standings_text(const PoolOutlook& outlook, const RegionNames& names)
                : std::string(
                      "\nPlayers equal on points stay tied until the final's total is "
                      "known.\n");
+  for (const std::string& sentence : tiebreak_ties_sentences(outlook))
+    wrap(out, sentence);
   if (outlook.prizes) out += prizes_text(outlook);
   bool any_needs = false;
   for (const PlayerOutlook& p : outlook.players)
@@ -276,8 +279,8 @@ std::string standings_csv(const PoolOutlook& outlook) {
   out += "\r\n";
   const char* estimated = outlook.win_share_exact ? "no" : "yes";
   for (const PlayerOutlook& p : outlook.players) {
-    char share[32];
-    std::snprintf(share, sizeof share, "%.6f", p.win_share);
+    // A share of a single outcome among millions is still more than nothing.
+    const std::string share = chance_number(p.win_share);
     out += std::to_string(p.rank) + "," + csv_field(defused(cp437_to_utf8(p.name))) + "," +
            std::to_string(p.points) + "," + std::to_string(p.max_possible) + "," +
            first_place_text(p.first_place) + "," + share + "," + estimated;
@@ -419,6 +422,17 @@ void write_standings_json(std::ostream& out, const PoolOutlook& outlook, const R
     for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 3))
       text.replace(at, 1, "\n  ");
     out << ",\n  \"prizes\": " << text;
+  }
+  if (outlook.has_tiebreak) {
+    const TiebreakTies ties = tiebreak_ties(outlook);
+    auto names_json = [](const std::vector<std::string>& list) {
+      nlohmann::json array = nlohmann::json::array();
+      for (const std::string& name : list)
+        array.push_back(cp437_to_utf8(name));
+      return array.dump();
+    };
+    out << ",\n  \"tiebreak_level\": " << names_json(ties.level)
+        << ",\n  \"tiebreak_only_level\": " << names_json(ties.only_level);
   }
   out << ",\n  \"undecided_games\": " << nlohmann::json(outlook.undecided_games).dump()
       << ",\n  \"version\": " << nlohmann::json(kStandingsLayoutVersion).dump()

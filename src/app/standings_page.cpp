@@ -13,6 +13,7 @@
 
 #include "app/prizes_page.h"
 #include "app/standings_formats.h"
+#include "app/standings_tiebreak.h"
 #include "platform/cp437.h"
 #include "platform/text_helpers.h"
 #include "sheets/field_file.h"
@@ -135,6 +136,11 @@ details.player .points{font-weight:400;font-size:.9em}
   .pick.ok,.pick.wrong,.pick.out,.team.won,.headline,.champion{background:none}
   a{color:inherit;text-decoration:none}}
 )css";
+
+// A ranking with the tie-breaker's column has one column more to fit on a phone.
+const char* const kGuessesStyle =
+    "@media (max-width:480px){.ranks.guesses{font-size:.86em}"
+    ".ranks.guesses thead th{font-size:.85em}}\n";
 
 std::string escape(const std::string& utf8) {
   return html_escaped(utf8);
@@ -509,12 +515,15 @@ std::string render_standings_page(const PoolOutlook& outlook, const BracketSlots
       (title.empty() ? std::string("Pool standings") : escape(title) + " &ndash; standings") +
       "</title>\n<style>";
   html += kStyle;
+  if (outlook.has_tiebreak) html += kGuessesStyle;
   html += "</style></head><body>\n<header id=\"top\"><h1>" +
           (title.empty() ? std::string("Pool standings") : escape(title)) +
           "</h1>\n<p class=\"meta\">" + escape(when) + ". " + escape(round_reached(results));
   if (outlook.undecided_games > 0)
     html += " " + std::to_string(outlook.undecided_games) +
             (outlook.undecided_games == 1 ? " game" : " games") + " to play.";
+  if (outlook.final_total)
+    html += " The final's total: " + std::to_string(*outlook.final_total) + " points.";
   html += "</p>\n";
   const std::string champion = winner_of(results, final_game());
   if (!champion.empty()) {
@@ -541,9 +550,13 @@ std::string render_standings_page(const PoolOutlook& outlook, const BracketSlots
   const bool over = !champion.empty();
   const bool chances = shows_chances(outlook);
   html += std::string("<h2 id=\"ranking\">") + (over ? "Final ranking" : "Ranking") +
-          "</h2>\n<table class=\"ranks\"><thead><tr><th scope=\"col\" class=\"num\">#</th>"
+          "</h2>\n<table class=\"ranks" + (outlook.has_tiebreak ? " guesses" : "") +
+          "\"><thead><tr><th scope=\"col\" class=\"num\">#</th>"
           "<th scope=\"col\">Player</th><th scope=\"col\">Champion pick</th><th scope=\"col\" "
           "class=\"num\">Points</th>";
+  // With a tie-breaker, each player's guess of the final's total, and once the total is
+  // known how far it is from it.
+  if (outlook.has_tiebreak) html += "<th scope=\"col\" class=\"num\">Guess</th>";
   if (!over)
     html += std::string(
                 "<th scope=\"col\" class=\"num\">Max possible</th><th scope=\"col\">Can finish "
@@ -558,6 +571,16 @@ std::string render_standings_page(const PoolOutlook& outlook, const BracketSlots
             "</td><th scope=\"row\"><a href=\"#" + anchor(k) + "\">" + text(p->name) +
             "</a></th><td class=\"champ\">" + champion_pick(record.bracket, results, out, field) +
             "</td><td class=\"num\">" + std::to_string(p->points) + "</td>";
+    if (outlook.has_tiebreak) {
+      html += "<td class=\"num\">";
+      if (!p->tiebreak)
+        html += "&ndash;";
+      else
+        html += std::to_string(*p->tiebreak);
+      if (const auto off = tiebreak_distance(p->tiebreak, outlook.final_total))
+        html += " (" + std::to_string(*off) + " off)";
+      html += "</td>";
+    }
     if (!over) {
       const std::string share = share_text(chances ? p->chance : p->win_share, p->first_place);
       // "< 0.1%" says by itself that it is no exact figure.
@@ -578,6 +601,9 @@ std::string render_standings_page(const PoolOutlook& outlook, const BracketSlots
                 "coin toss, a tie for first shared") +
             (outlook.win_share_exact ? "." : " (an estimate from random outcomes).") + "</p>\n";
   }
+
+  for (const std::string& sentence : tiebreak_ties_sentences(outlook))
+    html += "<p class=\"meta\">" + escape(sentence) + "</p>\n";
 
   html += prizes_page_section(outlook);
   html += who_to_root_for(outlook, names);

@@ -35,6 +35,15 @@ void Tiebreak::set_guess(const std::string& name, int points) {
   guesses.push_back({key, points});
 }
 
+void Tiebreak::remove_guess(const std::string& name) {
+  const std::string key = trim_blanks(name);
+  std::erase_if(guesses, [&](const TiebreakGuess& g) { return g.name == key; });
+}
+
+std::optional<int> parse_guess(const std::string& text) {
+  return points_of(text);
+}
+
 std::string tiebreak_line_problem(const std::string& line) {
   const std::string text = trim_blanks(line);
   if (text.empty()) return {};

@@ -26,6 +26,8 @@ struct Tiebreak {
   std::optional<int> guess_of(const std::string& name) const;
   // Sets or replaces that player's guess.
   void set_guess(const std::string& name, int points);
+  // Takes that player's guess away, if there is one.
+  void remove_guess(const std::string& name);
 };
 
 // One line of the file, "NAME<TAB>POINTS", less its outer blanks: "" when it is one, else
@@ -35,6 +37,8 @@ std::string tiebreak_line_problem(const std::string& line);
 void take_tiebreak_line(Tiebreak& tiebreak, const std::string& line);
 // The file's lines, the guesses in their order, then the final's total when it is known.
 std::vector<std::string> tiebreak_lines(const Tiebreak& tiebreak);
+// A guess as typed: a whole number from 0 to kMaxTiebreakPoints, in digits alone.
+std::optional<int> parse_guess(const std::string& text);
 // "137", "72-65" (the two teams' points): the total, or nullopt when it is neither.
 std::optional<int> parse_final_score(const std::string& text);
 

@@ -1,6 +1,10 @@
 #include "net/entry_pages.h"
 
+#include <map>
+#include <utility>
+
 #include "model/game_table.h"
+#include "model/tiebreak.h"
 #include "net/secrets.h"
 #include "platform/text_helpers.h"
 
@@ -13,7 +17,7 @@ constexpr int kSeeds[16] = {1, 16, 8, 9, 5, 12, 4, 13, 6, 11, 3, 14, 7, 10, 2, 1
 
 const char* const kStyle = R"css(
 *{box-sizing:border-box}
-html{-webkit-text-size-adjust:100%;text-size-adjust:100%;scroll-padding-bottom:5em}
+html{-webkit-text-size-adjust:100%;text-size-adjust:100%;scroll-padding-bottom:6em}
 body{font:16px/1.4 system-ui,-apple-system,"Segoe UI",Roboto,Arial,sans-serif;margin:0 auto;
   padding:12px;max-width:1400px;color:#111;background:#fff}
 h1{font-size:1.5em;margin:0 0 .3em}
@@ -39,34 +43,115 @@ button,input[type=submit]{font:inherit;min-height:44px;padding:.3em 1.2em;border
 button.secondary{background:#fff;color:#1a4fb0}
 input[type=text]{font:inherit;min-height:44px;padding:.3em;width:100%;max-width:22em;
   border:2px solid #555;border-radius:4px}
-.whole .step{display:none}
-.missing{font-weight:600}
+.whole .step,.whole section.round{display:none}
+.missing{font-weight:600;margin:0;flex:1 1 14em;align-self:center}
+.sr{position:absolute;width:1px;height:1px;overflow:hidden;clip:rect(0 0 0 0);white-space:nowrap}
+.how{margin:.4em 0}
+.bracket{display:grid;grid-template-columns:minmax(0,1fr);gap:16px 20px;margin:.3em 0}
+.bracket h2{font-size:1.05em;margin:.3em 0;border:0}
+.cols{display:flex;gap:10px;align-items:stretch}
+.col{flex:1 1 0;min-width:0;display:flex;flex-direction:column}
+.col-name{margin:0 0 3px;font-size:.75em;font-weight:600;text-transform:uppercase;color:#333}
+.col ol{list-style:none;margin:0;padding:0;flex:1;display:flex;flex-direction:column}
+.col li{flex:1 1 0;display:flex;flex-direction:column;justify-content:center;padding:2px 0;
+  position:relative}
+.region .col:not(:last-child) li::after{content:"";position:absolute;top:50%;left:100%;
+  width:5px;border-top:1px solid #767676}
+.region .col:not(:last-child) li::before{content:"";position:absolute;left:calc(100% + 5px);
+  border-left:1px solid #767676}
+.region .col:not(:last-child) li:nth-child(odd)::before{top:50%;bottom:0}
+.region .col:not(:last-child) li:nth-child(even)::before{top:0;bottom:50%}
+.region .col:not(:first-child) .game::before{content:"";position:absolute;top:50%;right:100%;
+  width:6px;border-top:1px solid #767676}
+.game{position:relative;border:1px solid #8a8a8a;border-radius:4px;background:#fafafa;
+  font-size:.8em}
+button.team{display:flex;gap:3px;align-items:center;width:100%;min-height:28px;margin:0;
+  padding:2px 4px 2px 7px;border:0;border-radius:3px;background:none;color:#111;font:inherit;
+  text-align:left;cursor:pointer}
+button.team+button.team{border-top:1px solid #d4d4d4;border-radius:0 0 3px 3px}
+button.team .name{flex:1;min-width:0;overflow-wrap:anywhere}
+button.team .seed{min-width:1.4em;font-size:1em;font-weight:400}
+@media (hover:hover){button.team:not(:disabled):not([aria-pressed=true]):hover{background:#e4e9f7}}
+button.team[aria-pressed=true]{font-weight:700;background:#dcefe0;box-shadow:inset 4px 0 #1a7f37}
+button.team:disabled{cursor:default;color:#555}
+button.team:focus-visible{outline:3px solid #1a4fb0;outline-offset:1px;position:relative;
+  z-index:1}
+.champion{margin:6px 0 0;padding:4px 6px;border:2px solid #1a7f37;border-radius:4px;
+  background:#e6f4ea;font-size:.85em;text-align:center;overflow-wrap:anywhere}
+.tiebreak{margin:1em 0}
+.tiebreak label{display:inline;min-height:0;padding:0;font-weight:600}
+input[type=number]{font:inherit;min-height:44px;width:6em;padding:.3em;margin-left:.4em;
+  border:2px solid #555;border-radius:4px}
+@media (min-width:1000px){
+  .bracket{grid-template-columns:minmax(0,1fr) minmax(130px,.3fr) minmax(0,1fr);
+    grid-template-areas:"r1 four r2" "r3 four r4"}
+  .region-1{grid-area:r1}.region-2{grid-area:r2}.region-3{grid-area:r3}.region-4{grid-area:r4}
+  .four{grid-area:four;align-self:center}
+  .four .cols{flex-direction:column;gap:14px}
+  .right .cols{flex-direction:row-reverse}
+  .right .col:not(:last-child) li::after{left:auto;right:100%}
+  .right .col:not(:last-child) li::before{left:auto;right:calc(100% + 5px)}
+  .right .col:not(:first-child) .game::before{right:auto;left:100%}
+  .right>h2,.right .col-name{text-align:right}
+  .four>h2,.four .col-name{text-align:center}
+}
 ul.names{columns:14em;padding-left:1.2em}
-@media (max-width:600px){body{padding:8px}.games{grid-template-columns:1fr}}
+@media (max-width:600px){html{scroll-padding-bottom:9em}body{padding:5px}
+  .games{grid-template-columns:1fr}
+  .missing{font-size:.9em}
+  .cols{gap:5px}.game{font-size:.72em}
+  button.team{gap:2px;padding:2px 1px 2px 4px;min-height:32px;overflow-wrap:break-word}
+  button.team[aria-pressed=true]{box-shadow:inset 3px 0 #1a7f37}
+  button.team .seed{min-width:1.1em}
+  .region .col:not(:last-child) li::after{width:2px}
+  .region .col:not(:last-child) li::before{left:calc(100% + 2px)}
+  .region .col:not(:first-child) .game::before{width:3px}}
 )css";
 
-// Makes the entry form one page: every round shown, a pick carried into the games it feeds
-// at once, and a changed pick clearing the later picks it breaks.
+// Makes the entry form one page: the bracket drawn, where a click, a tap, or Enter or Space
+// on a team moves it on into its next game, and a changed pick clears the later picks it
+// breaks. The form's radio groups (hidden) stay what is sent; the drawn bracket shows them.
 const char* const kEntryScript = R"js(
 (function () {
   var form = document.getElementById('entry');
   if (!form) return;
+  var drawn = document.getElementById('drawn');
   form.classList.add('whole');
-  var rounds = form.querySelectorAll('section.round');
-  for (var i = 0; i < rounds.length; i++) rounds[i].hidden = false;
+  if (drawn) drawn.hidden = false;
   var games = {};
   var sets = form.querySelectorAll('fieldset[data-game]');
   for (var j = 0; j < sets.length; j++) games[sets[j].dataset.game] = sets[j];
+  var seeds = {};
+  var firsts = form.querySelectorAll('input[data-seed]');
+  for (var s = 0; s < firsts.length; s++) seeds[firsts[s].value] = firsts[s].dataset.seed;
+  var guess = document.getElementById('tiebreak');
   function picked(g) {
     var c = games[g].querySelector('input:checked');
     return c ? c.value : '';
   }
-  function count() {
-    var missing = 0;
-    for (var g in games) if (!picked(g)) missing++;
+  function say() {
+    var missing = 0, parts = [], counts = {};
+    for (var g in games) {
+      if (picked(g)) continue;
+      missing++;
+      var part = games[g].dataset.part;
+      if (!(part in counts)) { counts[part] = 0; parts.push(part); }
+      counts[part]++;
+    }
+    var noGuess = guess && guess.value.trim() === '';
+    var text = 'Every game is picked.';
+    if (missing || noGuess) {
+      var what = [];
+      if (missing) {
+        var each = [];
+        for (var p = 0; p < parts.length; p++) each.push(parts[p] + ' ' + counts[parts[p]]);
+        what.push(missing + (missing === 1 ? ' game' : ' games') + ' (' + each.join(', ') + ')');
+      }
+      if (noGuess) what.push('the tie-breaker');
+      text = 'Still missing: ' + what.join(' and ') + '.';
+    }
     var m = document.getElementById('missing');
-    m.textContent = missing ? missing + (missing === 1 ? ' game' : ' games') + ' still to pick.'
-                            : 'Every game is picked.';
+    if (m.textContent !== text) m.textContent = text;
   }
   function refresh(g) {
     if (g === undefined || !games[g]) return;
@@ -86,12 +171,47 @@ const char* const kEntryScript = R"js(
     }
     refresh(set.dataset.next);
   }
+  function draw() {
+    if (!drawn) return;
+    var cells = drawn.querySelectorAll('.game[data-game]');
+    for (var c = 0; c < cells.length; c++) {
+      var inputs = games[cells[c].dataset.game].querySelectorAll('input');
+      var buttons = cells[c].querySelectorAll('button.team');
+      for (var k = 0; k < 2; k++) {
+        var team = inputs[k].disabled ? '' : inputs[k].value;
+        var b = buttons[k];
+        b.disabled = !team;
+        b.setAttribute('aria-pressed', team && inputs[k].checked ? 'true' : 'false');
+        b.querySelector('.seed').textContent = team ? seeds[team] || '' : '';
+        b.querySelector('.name').textContent = team || '\u2013';
+        b.querySelector('.wait').hidden = !!team;
+      }
+    }
+    var champion = document.getElementById('champion');
+    var winner = picked(sets.length - 1);
+    champion.textContent = winner ? 'Champion: ' + winner : 'Champion: not picked yet';
+  }
+  if (drawn)
+    drawn.addEventListener('click', function (e) {
+      var b = e.target.closest('button.team');
+      if (!b || b.disabled) return;
+      var set = games[b.closest('.game').dataset.game];
+      var input = set.querySelectorAll('input')[b.dataset.side];
+      if (!input || input.disabled || !input.value) return;
+      input.checked = true;
+      refresh(set.dataset.next);
+      draw();
+      say();
+    });
   form.addEventListener('change', function (e) {
     var set = e.target.closest('fieldset[data-game]');
     if (set) refresh(set.dataset.next);
-    count();
+    draw();
+    say();
   });
-  count();
+  if (guess) guess.addEventListener('input', say);
+  draw();
+  say();
 })();
 )js";
 
@@ -140,6 +260,16 @@ std::string round_name(int round) {
   return kNames[round];
 }
 
+// What the missing-list calls the games of a game's part of the bracket: its region's name,
+// or the final four.
+std::string part_of(const Game& game, const RegionNames& names) {
+  return game.region ? region_name(names, game.region) : std::string("final four");
+}
+
+int seed_of(const Game& game, size_t side) {
+  return kSeeds[size_t(2 * (game.number - 1)) + side];
+}
+
 std::string game_fieldset(const BracketSlots& field, const RegionNames& names, const Picks& picks,
                           const Game& game) {
   const std::string field_name = pick_field(game.index);
@@ -147,10 +277,12 @@ std::string game_fieldset(const BracketSlots& field, const RegionNames& names, c
   const std::string& chosen = picks[size_t(game.index)];
   std::string html = "<fieldset data-game=\"" + std::to_string(game.index) + "\"";
   if (game.next_game >= 0) html += " data-next=\"" + std::to_string(game.next_game) + "\"";
-  html += "><legend>" + html_escaped(game_label(game, names)) + "</legend>\n";
+  html += " data-part=\"" + html_escaped(part_of(game, names)) + "\"><legend>" +
+          html_escaped(game_label(game, names)) + "</legend>\n";
   for (size_t k = 0; k < 2; ++k) {
-    html += "<label><input type=\"radio\" name=\"" + field_name + "\" value=\"" +
-            html_escaped(teams[k]) + "\"";
+    html += "<label><input type=\"radio\"";
+    if (game.feeder_game[k] < 0) html += " data-seed=\"" + std::to_string(seed_of(game, k)) + "\"";
+    html += " name=\"" + field_name + "\" value=\"" + html_escaped(teams[k]) + "\"";
     if (game.feeder_game[k] >= 0) {
       const Game& feeder = games()[size_t(game.feeder_game[k])];
       html += " data-from=\"" + std::to_string(feeder.index) + "\" data-wait=\"" +
@@ -160,8 +292,7 @@ std::string game_fieldset(const BracketSlots& field, const RegionNames& names, c
     if (!teams[k].empty() && chosen == teams[k]) html += " checked";
     html += ">";
     if (game.feeder_game[k] < 0) {
-      html += "<span><span class=\"seed\">" +
-              std::to_string(kSeeds[size_t(2 * (game.number - 1)) + k]) + "</span>" +
+      html += "<span><span class=\"seed\">" + std::to_string(seed_of(game, k)) + "</span>" +
               html_escaped(teams[k]) + "</span>";
     } else {
       html +=
@@ -176,7 +307,121 @@ std::string game_fieldset(const BracketSlots& field, const RegionNames& names, c
   return html + "</fieldset>\n";
 }
 
+// A team of the drawn bracket: a button that picks it to win the game, pressed when it is
+// picked; an empty place (an earlier game not picked yet) is a disabled button.
+std::string team_button(const std::map<std::string, int>& seeds, const std::string& team,
+                        bool picked, size_t side, const std::string& wait) {
+  const auto seed = seeds.find(team);
+  std::string html = "<button type=\"button\" class=\"team\" data-side=\"" + std::to_string(side) +
+                     "\" aria-pressed=\"" + (picked && !team.empty() ? "true" : "false") + "\"" +
+                     (team.empty() ? " disabled" : "") + "><span class=\"seed\">" +
+                     (seed == seeds.end() || team.empty() ? "" : std::to_string(seed->second)) +
+                     "</span><span class=\"name\">" +
+                     (team.empty() ? std::string("&ndash;") : html_escaped(team)) +
+                     "</span><span class=\"wait sr\"" + (team.empty() ? "" : " hidden") + "> " +
+                     html_escaped(wait) + "</span></button>";
+  return html;
+}
+
+std::string drawn_game(const BracketSlots& field, const RegionNames& names,
+                       const std::map<std::string, int>& seeds, const Picks& picks,
+                       const Game& game) {
+  const auto teams = teams_of(field, picks, game.index);
+  const std::string& chosen = picks[size_t(game.index)];
+  std::string html = "<div class=\"game\" role=\"group\" aria-label=\"" +
+                     html_escaped(game_label(game, names)) + "\" data-game=\"" +
+                     std::to_string(game.index) + "\" data-round=\"" + std::to_string(game.round) +
+                     "\">";
+  for (size_t k = 0; k < 2; ++k) {
+    const int from = game.feeder_game[k];
+    const std::string wait =
+        from < 0 ? std::string() : "winner of " + game_label(games()[size_t(from)], names);
+    html += team_button(seeds, teams[k], chosen == teams[k], k, wait);
+  }
+  return html + "</div>";
+}
+
+std::string drawn_column(const std::string& name, const std::string& cells,
+                         const std::string& after = "") {
+  return "<div class=\"col\"><p class=\"col-name\">" + name + "</p><ol>" + cells + "</ol>" + after +
+         "</div>";
+}
+
+// The bracket drawn as the standings page draws it: each region its four rounds as columns
+// (those of the right-hand side run right to left on a wide page), the final four in the
+// middle with the final between its semi-finals, and the champion under the final.
+std::string drawn_bracket(const BracketSlots& field, const RegionNames& names, const Picks& picks) {
+  static const char* const kColumnNames[5] = {"", "Round 1", "Round 2", "Last 16", "Last 8"};
+  std::map<std::string, int> seeds;
+  for (const Game& game : games())
+    if (game.round == 1) {
+      const auto teams = teams_of(field, picks, game.index);
+      for (size_t k = 0; k < 2; ++k)
+        seeds[teams[k]] = seed_of(game, k);
+    }
+  auto cell = [&](const Game& game) {
+    return "<li>" + drawn_game(field, names, seeds, picks, game) + "</li>";
+  };
+  std::string html =
+      "<div id=\"drawn\" class=\"drawn\" hidden>\n<p class=\"how\">Click or tap a team (or "
+      "Tab to it and press Enter or Space) to pick it to win its game and move it on; "
+      "changing a pick clears the later picks it breaks.</p>\n<div class=\"bracket\">\n";
+  for (int region = 1; region <= kRegions; ++region) {
+    html += "<section class=\"region region-" + std::to_string(region) +
+            (region % 2 == 0 ? " right" : "") + "\" aria-labelledby=\"region-" +
+            std::to_string(region) + "\"><h2 id=\"region-" + std::to_string(region) + "\">" +
+            html_escaped(region_name(names, region)) + "</h2><div class=\"cols\">";
+    for (int round = 1; round <= 4; ++round) {
+      std::string cells;
+      for (const Game& game : games())
+        if (game.region == region && game.round == round) cells += cell(game);
+      html += drawn_column(kColumnNames[round], cells);
+    }
+    html += "</div></section>\n";
+  }
+  auto semi_name = [&](const Game& game) {
+    return "Semi-final " +
+           html_escaped(region_name(names, games()[size_t(game.feeder_game[0])].region)) + " v " +
+           html_escaped(region_name(names, games()[size_t(game.feeder_game[1])].region));
+  };
+  const Game& semi_one = games()[size_t(kFirstSemiFinal)];
+  const Game& semi_two = games()[size_t(kFirstSemiFinal + 1)];
+  const std::string& champion = picks[size_t(kFinalGame)];
+  html +=
+      "<section class=\"four\" aria-labelledby=\"final-four\"><h2 id=\"final-four\">Final "
+      "four</h2><div class=\"cols\">";
+  html += drawn_column(semi_name(semi_one), cell(semi_one));
+  html += drawn_column(
+      "Final", cell(games()[size_t(kFinalGame)]),
+      "<p id=\"champion\" class=\"champion\">Champion: " +
+          (champion.empty() ? std::string("not picked yet") : html_escaped(champion)) + "</p>");
+  html += drawn_column(semi_name(semi_two), cell(semi_two));
+  return html + "</div></section>\n</div>\n</div>\n";
+}
+
 }  // namespace
+
+std::string missing_text(const Picks& picks, const RegionNames& names, bool guess_missing) {
+  std::vector<std::pair<std::string, int>> parts;
+  int missing = 0;
+  for (const Game& game : games()) {
+    if (size_t(game.index) < picks.size() && !picks[size_t(game.index)].empty()) continue;
+    ++missing;
+    const std::string part = part_of(game, names);
+    if (parts.empty() || parts.back().first != part) parts.push_back({part, 0});
+    ++parts.back().second;
+  }
+  if (!missing && !guess_missing) return "Every game is picked.";
+  std::string text = "Still missing: ";
+  if (missing) {
+    text += std::to_string(missing) + (missing == 1 ? " game (" : " games (");
+    for (size_t i = 0; i < parts.size(); ++i)
+      text += (i ? ", " : "") + parts[i].first + " " + std::to_string(parts[i].second);
+    text += ")";
+  }
+  if (guess_missing) text += missing ? " and the tie-breaker" : "the tie-breaker";
+  return text + ".";
+}
 
 const std::string& pages_policy() {
   static const std::string policy =
@@ -221,7 +466,6 @@ std::string join_page(const std::string& action, const std::string& token,
 }
 
 std::string entry_page(const BracketSlots& field, const RegionNames& names, const EntryView& view) {
-  const int missing = missing_picks(view.picks);
   std::string html = head("Your bracket: " + view.name) + "<body>\n<main>\n<h1>" +
                      html_escaped(view.name) + "'s bracket</h1>\n" +
                      notice(view.notice, view.notice_is_problem);
@@ -234,13 +478,10 @@ std::string entry_page(const BracketSlots& field, const RegionNames& names, cons
     html += "<p>Entries close " + html_escaped(view.closes) +
             ". Until then you can change your picks here as often as you like.</p>\n";
   html +=
-      "<p id=\"missing\" class=\"missing\" aria-live=\"polite\">" +
-      (missing ? std::to_string(missing) + (missing == 1 ? " game" : " games") + " still to pick."
-               : std::string("Every game is picked.")) +
-      "</p>\n<form id=\"entry\" method=\"post\" action=\"/entry\">\n"
+      "<form id=\"entry\" method=\"post\" action=\"/entry\">\n"
       "<input type=\"hidden\" name=\"t\" value=\"" +
       html_escaped(view.token) + "\">\n<input type=\"hidden\" name=\"round\" value=\"" +
-      std::to_string(view.round) + "\">\n";
+      std::to_string(view.round) + "\">\n" + drawn_bracket(field, names, view.picks);
   for (int round = 1; round <= kRounds; ++round) {
     html += "<section class=\"round\" aria-labelledby=\"round-" + std::to_string(round) + "\"" +
             (round == view.round ? "" : " hidden") + ">\n<h2 id=\"round-" + std::to_string(round) +
@@ -249,7 +490,16 @@ std::string entry_page(const BracketSlots& field, const RegionNames& names, cons
       if (game.round == round) html += game_fieldset(field, names, view.picks, game);
     html += "</div>\n</section>\n";
   }
-  html += "<div class=\"buttons\">\n";
+  if (view.tiebreak)
+    html +=
+        "<p class=\"tiebreak\"><label for=\"tiebreak\">Tie-breaker: total points of the "
+        "final</label>\n<input type=\"number\" id=\"tiebreak\" name=\"tb\" min=\"0\" max=\"" +
+        std::to_string(kMaxTiebreakPoints) + "\" step=\"1\" inputmode=\"numeric\" value=\"" +
+        html_escaped(view.guess) + "\"></p>\n";
+  html += "<div class=\"buttons\">\n<p id=\"missing\" class=\"missing\" aria-live=\"polite\">" +
+          html_escaped(
+              missing_text(view.picks, names, view.tiebreak && trim_blanks(view.guess).empty())) +
+          "</p>\n";
   if (view.round > 1)
     html += "<button class=\"step secondary\" type=\"submit\" name=\"go\" value=\"" +
             std::to_string(view.round - 1) + "\">Back</button>\n";

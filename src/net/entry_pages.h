@@ -38,9 +38,18 @@ struct EntryView {
   bool waiting = false;              // the shown picks wait in the inbox
   std::string closes;                // when entries close, as shown ("" when no deadline)
   std::vector<std::string> entered;  // the names that have entered (UTF-8)
+  bool tiebreak = false;             // the pool has a tie-breaker: the guess is asked for
+  std::string guess;                 // the guess shown, as typed ("" for none)
 };
-// A player's entry page: the field in the regions' names with seeds, a radio group a game,
-// one round at a time without script (Back, Next) and every round at once with it.
+// A player's entry page: the field in the regions' names with seeds. Without script a form of
+// one round at a time (a radio group a game, Back and Next); with it one page, the bracket
+// drawn as the standings page draws it, a team moved on by a click, a tap or Enter or Space.
+// Then the tie-breaker's guess where the pool has one, what is still missing, and Save.
 std::string entry_page(const BracketSlots& field, const RegionNames& names, const EntryView& view);
+
+// What the page says is still missing: "Every game is picked.", or "Still missing: 5 games
+// (East 4, final four 1) and the tie-breaker." (the games counted by region, in the game
+// table's order).
+std::string missing_text(const Picks& picks, const RegionNames& names, bool guess_missing);
 
 }  // namespace brackivo

@@ -82,6 +82,14 @@ Picks picks_from_form(const FormFields& form, Picks picks) {
   return picks;
 }
 
+std::optional<int> guess_points(const std::string& text) {
+  const std::string digits = trim_blanks(text);
+  if (digits.empty() || digits.size() > 3 ||
+      digits.find_first_not_of("0123456789") != std::string::npos)
+    return std::nullopt;
+  return std::stoi(digits);
+}
+
 std::string entry_form_csv(const BracketSlots& field, const RegionNames& names,
                            const std::string& name_utf8, const Picks& picks) {
   const std::string blank = template_csv(field, names);

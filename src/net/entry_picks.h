@@ -3,6 +3,7 @@
 // the game table's order, and what the browser sends back of them.
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,10 @@ using FormFields = std::map<std::string, std::string>;
 Picks picks_from_form(const FormFields& form, Picks picks);
 // The form's field name of a game.
 std::string pick_field(int game);
+
+// The tie-breaker's guess as typed: a whole number of points from 0 to 999, blanks around it
+// allowed; nullopt for anything else (an empty text too).
+std::optional<int> guess_points(const std::string& text);
 
 // The one-row spreadsheet form (its header, then the player's row) that the import would
 // read for this player and these picks, in UTF-8.

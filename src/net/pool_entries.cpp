@@ -21,6 +21,7 @@
 #include "store/data_files.h"
 #include "store/pool.h"
 #include "store/pool_lock.h"
+#include "store/tiebreak_file.h"
 
 namespace brackivo {
 
@@ -72,7 +73,47 @@ ImportPlan plan_entry(const PoolNow& now, const std::string& csv, bool replace,
 
 struct InboxEntry {
   std::string path;
+  // The entry's guess file beside its form.
+  std::string guess_path() const { return path.substr(0, path.size() - 4) + ".tb"; }
 };
+
+// A guess to set (points) or take away (nullopt), for a player (code page 437, trimmed).
+struct GuessChange {
+  std::string name;
+  std::optional<int> points;
+};
+
+// The tie-breaker rewritten with the changes, under the pool's lock; `before` gets it as it
+// was, to be written back should the players file then fail. "" or why it was not saved.
+std::string save_guesses(const std::vector<GuessChange>& changes, std::optional<Tiebreak>& before) {
+  before.reset();
+  if (changes.empty() || !pool_uses_tiebreak()) return "";
+  Tiebreak tiebreak;
+  const CheckedRead read = read_tiebreak(tiebreak);
+  if (!read.problem.empty()) return read.problem;
+  const Tiebreak was = tiebreak;
+  for (const GuessChange& change : changes) {
+    if (change.points) {
+      tiebreak.set_guess(change.name, *change.points);
+      continue;
+    }
+    auto& guesses = tiebreak.guesses;
+    guesses.erase(std::remove_if(guesses.begin(), guesses.end(),
+                                 [&](const TiebreakGuess& g) { return g.name == change.name; }),
+                  guesses.end());
+  }
+  if (tiebreak_lines(tiebreak) == tiebreak_lines(was)) return "";
+  SaveStatus status = save_tiebreak(
+      tiebreak, read.result == ReadResult::kRead ? std::optional(read.identity) : std::nullopt);
+  if (!status) return status.full_message();
+  before = was;
+  return "";
+}
+
+// Puts the tie-breaker back as it was before save_guesses.
+void restore_guesses(const std::optional<Tiebreak>& before) {
+  if (before) save_tiebreak(*before);
+}
 
 // The entries waiting: NNNNNNNNNNNNNNNNNNNN.csv (20 digits), in the order they were taken.
 std::vector<InboxEntry> inbox_entries() {
@@ -104,13 +145,18 @@ std::string next_inbox_name() {
   return name;
 }
 
-EntryResult queue_entry(const std::string& csv) {
+EntryResult queue_entry(const std::string& csv, const std::optional<std::string>& guess) {
   std::error_code error;
   fs::create_directory(pool_path(kInboxFolder), error);
   ::chmod(pool_path(kInboxFolder).c_str(), 0700);
-  const std::string path = pool_path(next_inbox_name());
+  const InboxEntry entry{pool_path(next_inbox_name())};
+  const std::string path = entry.path;
   const std::string temp = fs::path(path).filename().string() + ".tmp";
-  SaveStatus status = write_file_atomically(path, csv, temp);
+  SaveStatus status;
+  if (guess)
+    status = write_file_atomically(entry.guess_path(), *guess + "\n",
+                                   fs::path(entry.guess_path()).filename().string() + ".tmp");
+  if (status) status = write_file_atomically(path, csv, temp);
   if (!status)
     return {EntryOutcome::kFailed, "Not saved: " + status.full_message() + ". Please try again."};
   return {EntryOutcome::kQueued,
@@ -123,6 +169,16 @@ std::string read_small(const std::string& path) {
   return input.error.empty() ? input.bytes : std::string();
 }
 
+// The guess an inbox entry brings, as typed; nullopt when it brings none.
+std::optional<std::string> read_guess_file(const InboxEntry& entry) {
+  std::error_code error;
+  if (!fs::exists(entry.guess_path(), error)) return std::nullopt;
+  std::string text = read_small(entry.guess_path());
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+    text.pop_back();
+  return trim_blanks(text);
+}
+
 // With the pool's lock held: every inbox entry saved in one rewrite, then removed.
 bool drain_locked(PoolNow& now) {
   const std::vector<InboxEntry> entries = inbox_entries();
@@ -131,6 +187,7 @@ bool drain_locked(PoolNow& now) {
   std::vector<PlayerBracket> brackets;
   std::vector<std::string> names = now.names;
   std::vector<std::string> done;
+  std::vector<GuessChange> changes;
   for (const InboxEntry& entry : entries) {
     const std::string csv = read_small(entry.path);
     ImportPlan plan = plan_import_on_names(csv, now.pool.results, now.pool.regions, {}, false);
@@ -138,11 +195,16 @@ bool drain_locked(PoolNow& now) {
       // No longer an entry of this field (the field was changed under it): kept aside.
       std::error_code error;
       fs::rename(entry.path, entry.path + ".refused", error);
+      if (fs::exists(entry.guess_path(), error))
+        fs::rename(entry.guess_path(), entry.guess_path() + ".refused", error);
       continue;
     }
     PlayerBracket& bracket = plan.brackets[0];
     const std::string name = trim_blanks(bracket.player_name);
     done.push_back(entry.path);
+    // A guess was checked before it was queued; one that is none now is left out.
+    if (std::optional<std::string> guess = read_guess_file(entry))
+      if (guess->empty() || guess_points(*guess)) changes.push_back({name, guess_points(*guess)});
     const bool known = contains(names, name);
     auto same = std::find_if(brackets.begin(), brackets.end(), [&](const PlayerBracket& b) {
       return trim_blanks(b.player_name) == name;
@@ -154,19 +216,26 @@ bool drain_locked(PoolNow& now) {
     if (!known) names.push_back(name);
   }
   if (!brackets.empty()) {
+    std::optional<Tiebreak> before;
+    if (!save_guesses(changes, before).empty()) return false;
     SaveStatus status = save_player_brackets(brackets, now.players_read);
-    if (!status) return false;
+    if (!status) {
+      restore_guesses(before);
+      return false;
+    }
     now = read_pool_now();
   }
   for (const std::string& path : done) {
     std::error_code error;
     fs::remove(path, error);
+    fs::remove(InboxEntry{path}.guess_path(), error);
   }
   return true;
 }
 
-// Saves the one-row form: under the pool's lock when it is free, else into the inbox.
-EntryResult store_entry(const std::string& name_utf8, const Picks& picks) {
+// Saves the one-row form and the guess: under the pool's lock when it is free, else into the
+// inbox.
+EntryResult store_entry(const std::string& name_utf8, const Picks& picks, GuessText guess) {
   LockRefusal refusal;
   std::optional<PoolLock> lock = PoolLock::try_take(&refusal);
   if (!lock && !refusal.held_elsewhere)
@@ -182,13 +251,30 @@ EntryResult store_entry(const std::string& name_utf8, const Picks& picks) {
   if (!plan.problems.empty()) return {EntryOutcome::kRefused, problems_text(plan)};
   if (plan.brackets.size() != 1)
     return {EntryOutcome::kRefused, "That name cannot be used; please choose another."};
-  if (!lock) return queue_entry(csv);
+  if (guess && !pool_uses_tiebreak()) guess.reset();
+  std::vector<GuessChange> changes;
+  if (guess) {
+    *guess = trim_blanks(*guess);
+    const std::optional<int> points = guess_points(*guess);
+    if (!guess->empty() && !points)
+      return {EntryOutcome::kRefused,
+              "Tie-breaker: give the final's total points as a whole number from 0 to " +
+                  std::to_string(kMaxTiebreakPoints) + "."};
+    changes.push_back({trim_blanks(name.bytes), points});
+  }
+  if (!lock) return queue_entry(csv, guess);
   if (!drain_locked(now))
     return {EntryOutcome::kFailed, "Not saved: the entries waiting before yours cannot be saved."};
+  std::optional<Tiebreak> before;
+  if (std::string why = save_guesses(changes, before); !why.empty())
+    return {EntryOutcome::kFailed, "Not saved: " + std::string(kTiebreakFile) + ": " + why +
+                                       ". Your picks are as they were before."};
   SaveStatus status = save_player_brackets(plan.brackets, now.players_read);
-  if (!status)
+  if (!status) {
+    restore_guesses(before);
     return {EntryOutcome::kFailed,
             "Not saved: " + status.full_message() + ". Your picks are as they were before."};
+  }
   return {EntryOutcome::kSaved, "Saved."};
 }
 
@@ -234,12 +320,19 @@ EntryResult join_pool(const std::string& name_utf8, std::string& name_cp437) {
   return {EntryOutcome::kSaved, ""};
 }
 
-EntryResult save_entry(const std::string& name_cp437, const Picks& picks) {
-  return store_entry(cp437_to_utf8(name_cp437), picks);
+bool pool_uses_tiebreak() {
+  std::error_code error;
+  return fs::exists(pool_path(kTiebreakFile), error);
 }
 
-std::optional<Picks> current_picks(const std::string& name_cp437, bool* waiting) {
+EntryResult save_entry(const std::string& name_cp437, const Picks& picks, const GuessText& guess) {
+  return store_entry(cp437_to_utf8(name_cp437), picks, guess);
+}
+
+std::optional<Picks> current_picks(const std::string& name_cp437, bool* waiting,
+                                   std::string* guess) {
   if (waiting) *waiting = false;
+  std::optional<std::string> guess_waiting;
   std::optional<Picks> found;
   Pool pool;
   const PoolReading reading = load_pool(pool, false);
@@ -250,7 +343,17 @@ std::optional<Picks> current_picks(const std::string& name_cp437, bool* waiting)
     if (plan.brackets.size() == 1 && trim_blanks(plan.brackets[0].player_name) == name_cp437) {
       found = picks_of(plan.brackets[0]);
       if (waiting) *waiting = true;
+      if (std::optional<std::string> g = read_guess_file(entry)) guess_waiting = g;
     }
+  }
+  if (guess) {
+    guess->clear();
+    Tiebreak tiebreak;
+    if (guess_waiting)
+      *guess = *guess_waiting;
+    else if (read_tiebreak(tiebreak).problem.empty())
+      if (std::optional<int> points = tiebreak.guess_of(name_cp437))
+        *guess = std::to_string(*points);
   }
   if (found) return found;
   PlayerBracket bracket;

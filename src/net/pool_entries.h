@@ -9,6 +9,15 @@
 // order, then removed, as soon as the pool is free. Re-saving one after a crash between the
 // save and the removal changes nothing.
 //
+// A pool with a tie-breaker (TIEBREAK.DAT in the folder) takes each player's guess with the
+// bracket. The guess is checked with the picks before anything is written; then TIEBREAK.DAT
+// is rewritten and PIKRAPLY.DAT after it (each crash-safely), and should the second fail the
+// first is written back as it was: both saved, or neither. Only a crash between the two
+// rewrites can leave the new guess beside the old picks, and that save was never reported as
+// done. In the inbox an entry's guess is a file of its own beside the form,
+//   inbox/NNNNNNNNNNNNNNNNNNNN.tb    the points as typed ("" takes the guess away)
+// written before the form, so that an entry in the inbox (its form) always has its guess.
+//
 // All of it works in the current folder and is for one thread at a time: the server holds
 // one mutex around every call.
 
@@ -45,12 +54,25 @@ std::vector<std::string> names_taken();
 // pool holds 100 players ("the pool is full"). `name_cp437` is the name as it is kept.
 EntryResult join_pool(const std::string& name_utf8, std::string& name_cp437);
 
-// The player's bracket (name in code page 437, trimmed), replacing what is on file.
-EntryResult save_entry(const std::string& name_cp437, const Picks& picks);
+// Whether the pool asks for the tie-breaker's guess: TIEBREAK.DAT is in the folder (made by
+// `brackivo tiebreak NAME POINTS`).
+bool pool_uses_tiebreak();
+
+// The tie-breaker's guess an entry brings, as typed: points (0..999), or "" to take the
+// player's guess away; nullopt leaves the tie-breaker as it is. Taken only where the pool
+// uses a tie-breaker.
+using GuessText = std::optional<std::string>;
+
+// The player's bracket (name in code page 437, trimmed), replacing what is on file, and the
+// guess with it.
+EntryResult save_entry(const std::string& name_cp437, const Picks& picks,
+                       const GuessText& guess = std::nullopt);
 
 // The player's picks as the pool has them: the latest waiting in the inbox, else the
-// record on file, else none. nullopt when the players file cannot be read.
-std::optional<Picks> current_picks(const std::string& name_cp437, bool* waiting = nullptr);
+// record on file, else none. nullopt when the players file cannot be read. `guess` gets the
+// player's guess the same way ("" for none).
+std::optional<Picks> current_picks(const std::string& name_cp437, bool* waiting = nullptr,
+                                   std::string* guess = nullptr);
 
 // Saves what waits in the inbox when the pool is free; false while it is held elsewhere or
 // a save failed (the entries stay for the next try).

@@ -31,6 +31,9 @@ std::string cookie(const std::string& name, const std::string& value, bool tls) 
          (tls ? "; Secure" : "");
 }
 
+// More than the guess's three digits and some blanks is no guess; it is not shown back whole.
+constexpr size_t kLongestGuess = 16;
+
 int round_asked(const FormFields& form, const char* key, int otherwise) {
   auto at = form.find(key);
   if (at == form.end()) return otherwise;
@@ -217,10 +220,11 @@ SiteResponse Site::entry_get(const SiteRequest& request, const std::string& play
   view.closes = options_.closes_text;
   {
     std::lock_guard<std::mutex> hold(pool_mutex_);
-    std::optional<Picks> picks = current_picks(player, &view.waiting);
+    std::optional<Picks> picks = current_picks(player, &view.waiting, &view.guess);
     if (!picks)
       return refused(503, "Not now", "The pool's files cannot be read just now; please try again.");
     view.picks = *picks;
+    view.tiebreak = pool_uses_tiebreak();
     view.entered = entered_names();
   }
   if (show_link)
@@ -259,12 +263,18 @@ SiteResponse Site::entry_post(const SiteRequest& request) {
   {
     std::lock_guard<std::mutex> hold(pool_mutex_);
     load_pool(pool, false);
-    std::optional<Picks> before = current_picks(*player, &view.waiting);
+    std::optional<Picks> before = current_picks(*player, &view.waiting, &view.guess);
     if (!before)
       return refused(503, "Not now", "The pool's files cannot be read just now; please try again.");
     view.picks = consistent_picks(pool.results, picks_from_form(request.form, *before));
+    view.tiebreak = pool_uses_tiebreak();
+    // The guess as typed (a form of ours sends it on every step); none sent leaves it alone.
+    GuessText guess;
+    if (view.tiebreak)
+      if (auto typed = request.form.find("tb"); typed != request.form.end())
+        guess = view.guess = typed->second.substr(0, kLongestGuess);
     if (!field_value(request.form, "save").empty()) {
-      EntryResult result = save_entry(*player, view.picks);
+      EntryResult result = save_entry(*player, view.picks, guess);
       view.notice = result.message;
       view.notice_is_problem = !result.stored();
       view.waiting = result.outcome == EntryOutcome::kQueued;

@@ -38,6 +38,8 @@ constexpr size_t kMemoLimit = size_t(1) << 20;
 // Branches a search may take before the integer programme is asked instead (the first
 // round; the budget grows each round).
 constexpr long kSearchBudget = 300;
+// Branches the narrow search may take before the whole search is asked instead.
+constexpr long kNarrowBudget = 300;
 
 struct KeyHash {
   size_t operator()(const std::vector<int>& key) const {
@@ -60,33 +62,74 @@ class FirstPlaceSearch {
         who_(std::move(who)),
         self_(size_t(std::find(who_.begin(), who_.end(), p) - who_.begin())),
         rivals_(who_.size()),
+        stride_(rivals_),
         parent_(tree.nodes.size(), -1) {
     for (size_t n = 0; n < tree.nodes.size(); ++n)
       for (int c : tree.nodes[n].child)
         if (c >= 0) parent_[size_t(c)] = int(n);
-    best_with_.assign(tree.entries * rivals_, 0);
-    worst_with_.assign(tree.entries * rivals_, 0);
-    best_.assign(tree.nodes.size() * rivals_, 0);
-    worst_.assign(tree.nodes.size() * rivals_, 0);
+    margin_.resize(tree.entries * stride_);
+    for (size_t n = 0; n < tree.nodes.size(); ++n)
+      for (int leaf = tree.nodes[n].lo; leaf < tree.nodes[n].hi; ++leaf)
+        fill_margins(int(n), leaf, 0);
+    zero_.assign(stride_, 0);
+    best_with_.assign(tree.entries * stride_, 0);
+    worst_with_.assign(tree.entries * stride_, 0);
+    best_.assign(tree.nodes.size() * stride_, 0);
+    worst_.assign(tree.nodes.size() * stride_, 0);
     for (size_t n = 0; n < tree.nodes.size(); ++n)
       fill(int(n));
   }
 
-  // Rules out (node, leaf) until the next call; {-1, -1} rules out nothing.
-  void rule_out(RuledOut without) {
-    for (auto& [n, rows] : saved_)
-      restore(n, rows);
-    saved_.clear();
-    without_ = without;
-    if (without.node < 0) return;
-    for (int n = without.node; n >= 0; n = parent_[size_t(n)]) {
-      saved_.emplace_back(n, save(n));
-      fill(n);
+  // Keeps the tables for these players too, as they stand with the result ruled out now.
+  void add_rivals(const std::vector<int>& more) {
+    const size_t first = rivals_;
+    if (rivals_ + more.size() > stride_) {
+      const size_t stride = std::max(rivals_ + more.size(), 2 * stride_);
+      for (std::vector<int>* table : {&margin_, &best_with_, &worst_with_, &best_, &worst_}) {
+        std::vector<int> wider(table->size() / stride_ * stride, 0);
+        for (size_t row = 0; row < table->size() / stride_; ++row)
+          std::copy_n(table->begin() + long(row * stride_), rivals_,
+                      wider.begin() + long(row * stride));
+        table->swap(wider);
+      }
+      stride_ = stride;
+      zero_.assign(stride_, 0);
     }
+    who_.insert(who_.end(), more.begin(), more.end());
+    rivals_ = who_.size();
+    for (size_t n = 0; n < tree_.nodes.size(); ++n) {
+      for (int leaf = tree_.nodes[n].lo; leaf < tree_.nodes[n].hi; ++leaf)
+        fill_margins(int(n), leaf, first);
+      fill(int(n), first);
+    }
+  }
+
+  // Rules out (node, leaf) until the next call; {-1, -1} rules out nothing. Only the way
+  // up from the node ruled out changes: the part of the last way that the new one does not
+  // share is filled again as it was, then the new way as it is now.
+  void rule_out(RuledOut without) {
+    if (without.node == without_.node && without.leaf == without_.leaf) return;
+    std::vector<bool> on_way(tree_.nodes.size(), false);
+    for (int n = without.node; n >= 0; n = parent_[size_t(n)])
+      on_way[size_t(n)] = true;
+    without_ = {};
+    for (int n = last_way_; n >= 0 && !on_way[size_t(n)]; n = parent_[size_t(n)])
+      fill(n);
+    without_ = without;
+    last_way_ = without.node;
+    for (int n = without.node; n >= 0; n = parent_[size_t(n)])
+      fill(n);
   }
 
   // Whether an outcome leaves p at least `needed` points ahead of every rival.
   bool run(int needed, std::vector<int>& winner) {
+    return answer(needed, winner, 0) == Answer::kYes;
+  }
+
+  // As run; with `only_budget`, by the search alone with that budget: kUnsettled when the
+  // budget is spent first.
+  enum class Answer { kYes, kNo, kUnsettled };
+  Answer answer(int needed, std::vector<int>& winner, long only_budget) {
     needed_ = needed;
     failed_.clear();
     winner_.assign(tree_.nodes.size(), -1);
@@ -97,26 +140,28 @@ class FirstPlaceSearch {
         bound[q] += best(r)[q];
     }
     bound[self_] = kUnbounded;
-    if (*std::min_element(bound.begin(), bound.end()) < needed_) return false;
+    if (*std::min_element(bound.begin(), bound.end()) < needed_) return Answer::kNo;
     // The search and the integer programme (branching both ways) in turn, each with a
     // budget that grows each round, until one of them settles it: each kind of pool has
     // its own fastest way, and none of them takes much longer than that.
-    for (long budget = kSearchBudget, milliseconds = 20;; budget *= 8, milliseconds *= 4) {
+    for (long budget = only_budget > 0 ? only_budget : kSearchBudget, milliseconds = 20;;
+         budget *= 8, milliseconds *= 4) {
       budget_ = budget;
       calls_ = 0;
       if (solve(tree_.roots, bound)) {
         winner = winner_;
-        return true;
+        return Answer::kYes;
       }
-      if (calls_ <= budget_) return false;
+      if (calls_ <= budget_) return Answer::kNo;
+      if (only_budget > 0) return Answer::kUnsettled;
       for (ModelBranching branching :
            {ModelBranching::kSmallGamesFirst, ModelBranching::kEstimated}) {
         switch (solve_first_place_model(tree_, p_, needed_, without_, winner, branching,
                                         int(milliseconds))) {
           case ModelAnswer::kFound:
-            return true;
+            return Answer::kYes;
           case ModelAnswer::kNone:
-            return false;
+            return Answer::kNo;
           case ModelAnswer::kUnsettled:
           case ModelAnswer::kFailed:  // the search goes on alone, with a larger budget
             break;
@@ -126,69 +171,57 @@ class FirstPlaceSearch {
   }
 
  private:
-  int* with(int n, int leaf) { return &best_with_[tree_.entry(n, leaf) * rivals_]; }
-  int* worst_with(int n, int leaf) { return &worst_with_[tree_.entry(n, leaf) * rivals_]; }
-  int* best(int n) { return &best_[size_t(n) * rivals_]; }
-  int* worst(int n) { return &worst_[size_t(n) * rivals_]; }
+  int* with(int n, int leaf) { return &best_with_[tree_.entry(n, leaf) * stride_]; }
+  const int* margin(int n, int leaf) const { return &margin_[tree_.entry(n, leaf) * stride_]; }
+  int* worst_with(int n, int leaf) { return &worst_with_[tree_.entry(n, leaf) * stride_]; }
+  int* best(int n) { return &best_[size_t(n) * stride_]; }
+  int* worst(int n) { return &worst_[size_t(n) * stride_]; }
+
+  // What the result alone adds to p's margin over the rivals from `first` on.
+  void fill_margins(int n, int leaf, size_t first) {
+    const int mine = tree_.hit(p_, n, leaf);
+    const uint8_t* theirs = tree_.gains_of(n, leaf);
+    int* row = &margin_[tree_.entry(n, leaf) * stride_];
+    for (size_t q = first; q < rivals_; ++q)
+      row[q] = mine - theirs[who_[q]];
+  }
   bool allowed(int n, int leaf) { return with(n, leaf)[0] != kNever; }
 
   // best_with_(n, leaf, q): the largest margin of p over q that the games of subtree n can
   // add when leaf wins it (kNever when leaf cannot); best_(n, q) the largest over its
   // leaves; worst_with_ and worst_ the smallest.
-  void fill(int n) {
+  // (The rivals from `first` on.)
+  void fill(int n, size_t first = 0) {
     const OutlookNode& node = tree_.nodes[size_t(n)];
     int* hi = best(n);
     int* lo = worst(n);
-    std::fill(hi, hi + rivals_, INT_MIN);
-    std::fill(lo, lo + rivals_, INT_MAX);
+    std::fill(hi + first, hi + rivals_, INT_MIN);
+    std::fill(lo + first, lo + rivals_, INT_MAX);
     for (int leaf = node.lo; leaf < node.hi; ++leaf) {
       int k = tree_.side(n, leaf);
       int down = node.child[size_t(k)], other = node.child[size_t(1 - k)];
       int* row = with(n, leaf);
       int* low = worst_with(n, leaf);
       if ((n == without_.node && leaf == without_.leaf) || (down >= 0 && !allowed(down, leaf))) {
-        std::fill(row, row + rivals_, kNever);
-        std::fill(low, low + rivals_, kNever);
+        std::fill(row + first, row + rivals_, kNever);
+        std::fill(low + first, low + rivals_, kNever);
         continue;
       }
-      int mine = tree_.hit(p_, n, leaf);
-      for (size_t q = 0; q < rivals_; ++q) {
-        int v = mine - tree_.hit(who_[q], n, leaf);
-        int w = v;
-        if (down >= 0) v += with(down, leaf)[q], w += worst_with(down, leaf)[q];
-        if (other >= 0) v += best(other)[q], w += worst(other)[q];
+      // Rows of zeros stand in for a side without games below.
+      const int* gain = margin(n, leaf);
+      const int* up = down >= 0 ? with(down, leaf) : zero_.data();
+      const int* up_low = down >= 0 ? worst_with(down, leaf) : zero_.data();
+      const int* off = other >= 0 ? best(other) : zero_.data();
+      const int* off_low = other >= 0 ? worst(other) : zero_.data();
+      for (size_t q = first; q < rivals_; ++q) {
+        const int v = gain[q] + up[q] + off[q];
+        const int w = gain[q] + up_low[q] + off_low[q];
         row[q] = v;
         low[q] = w;
         hi[q] = std::max(hi[q], v);
         lo[q] = std::min(lo[q], w);
       }
     }
-  }
-
-  std::vector<int> save(int n) {
-    const OutlookNode& node = tree_.nodes[size_t(n)];
-    const size_t leaves = size_t(node.hi - node.lo);
-    std::vector<int> rows;
-    auto keep = [&](const int* from, size_t count) { rows.insert(rows.end(), from, from + count); };
-    keep(with(n, node.lo), leaves * rivals_);
-    keep(worst_with(n, node.lo), leaves * rivals_);
-    keep(best(n), rivals_);
-    keep(worst(n), rivals_);
-    return rows;
-  }
-
-  void restore(int n, const std::vector<int>& rows) {
-    const OutlookNode& node = tree_.nodes[size_t(n)];
-    const size_t leaves = size_t(node.hi - node.lo);
-    const int* from = rows.data();
-    auto put = [&](int* to, size_t count) {
-      std::copy(from, from + count, to);
-      from += count;
-    };
-    put(with(n, node.lo), leaves * rivals_);
-    put(worst_with(n, node.lo), leaves * rivals_);
-    put(best(n), rivals_);
-    put(worst(n), rivals_);
   }
 
   // p's own points on leaf's way up from the bottom of subtree n.
@@ -229,14 +262,16 @@ class FirstPlaceSearch {
     if (open.empty()) return true;
     if (++calls_ > budget_) return false;
     // A rival is out of the race when even the worst of every open subtree keeps p ahead.
-    std::vector<int> racing;
-    for (size_t q = 0; q < rivals_; ++q) {
-      if (q == self_) continue;
-      int lowest = bound[q];
-      for (int h : open)
-        lowest -= best(h)[q] - worst(h)[q];
-      if (lowest < needed_) racing.push_back(int(q));
+    std::vector<int> lowest = bound;
+    for (int h : open) {
+      const int* hi = best(h);
+      const int* lo = worst(h);
+      for (size_t q = 0; q < rivals_; ++q)
+        lowest[q] -= hi[q] - lo[q];
     }
+    std::vector<int> racing;
+    for (size_t q = 0; q < rivals_; ++q)
+      if (q != self_ && lowest[q] < needed_) racing.push_back(int(q));
     // Groups: subtrees joined by a racing rival whose margin can change in both.
     std::vector<int> group(open.size());
     std::iota(group.begin(), group.end(), 0);
@@ -305,8 +340,10 @@ class FirstPlaceSearch {
       if (!allowed(n, leaf)) continue;
       const int* add = with(n, leaf);
       int worst = INT_MAX;
-      for (size_t q = 0; q < rivals_; ++q)
-        if (q != self_) worst = std::min(worst, bound[q] - drop[q] + add[q]);
+      for (size_t q = 0; q < self_; ++q)
+        worst = std::min(worst, bound[q] - drop[q] + add[q]);
+      for (size_t q = self_ + 1; q < rivals_; ++q)
+        worst = std::min(worst, bound[q] - drop[q] + add[q]);
       if (worst < needed_) continue;
       out.push_back({leaf, worst, mine(n, leaf)});
     }
@@ -355,14 +392,17 @@ class FirstPlaceSearch {
 
   const OutlookTree& tree_;
   const int p_;
-  const std::vector<int> who_;  // the players the tables are kept for, by their index there
-  const size_t self_;           // p's index among them
-  const size_t rivals_;
+  std::vector<int> who_;  // the players the tables are kept for, by their index there
+  const size_t self_;     // p's index among them
+  size_t rivals_;
+  size_t stride_;  // the tables' rows are so long, rivals_ of it used
   std::vector<int> parent_;
+  std::vector<int> margin_;  // per entry and rival, what the result alone adds
+  std::vector<int> zero_;
   std::vector<int> best_with_, worst_with_;
   std::vector<int> best_, worst_;
   RuledOut without_;
-  std::vector<std::pair<int, std::vector<int>>> saved_;  // the rows rule_out changed
+  int last_way_ = -1;  // the node the tables' ruled-out result was last at, -1 none
   std::vector<int> winner_;
   int needed_ = 0;
   long calls_ = 0;
@@ -420,9 +460,11 @@ FirstPlaceFinder::FirstPlaceFinder(const OutlookTree& tree, int p)
     least_ += fewest;
   }
   scores_ = tree.now;
-  for (size_t n = 0; n < tree.nodes.size(); ++n)
-    for (int q = 0; q < tree.players; ++q)
-      scores_[size_t(q)] += tree.hit(q, int(n), own_[n]);
+  for (size_t n = 0; n < tree.nodes.size(); ++n) {
+    const uint8_t* gains = tree.gains_of(int(n), own_[n]);
+    for (size_t q = 0; q < scores_.size(); ++q)
+      scores_[q] += gains[q];
+  }
 }
 
 FirstPlaceFinder::~FirstPlaceFinder() = default;
@@ -443,9 +485,12 @@ FirstPlaceFinder::Probe FirstPlaceFinder::probe(RuledOut without, int needed,
     }
   }
   std::vector<int> scores = scores_;
-  for (int x : changed)
-    for (int q = 0; q < tree_.players; ++q)
-      scores[size_t(q)] += tree_.hit(q, x, winner[size_t(x)]) - tree_.hit(q, x, own_[size_t(x)]);
+  for (int x : changed) {
+    const uint8_t* gains = tree_.gains_of(x, winner[size_t(x)]);
+    const uint8_t* lost = tree_.gains_of(x, own_[size_t(x)]);
+    for (size_t q = 0; q < scores.size(); ++q)
+      scores[q] += int(gains[q]) - int(lost[q]);
+  }
   // The rivals that keep p from it, the highest first: the likeliest to outscore p in
   // every outcome.
   std::vector<std::pair<int, int>> ahead;  // points, rival
@@ -497,6 +542,16 @@ bool FirstPlaceFinder::run(RuledOut without, int needed, std::vector<int>& winne
     case Probe::kOpen:
       break;
   }
+  if (without.node >= 0) {
+    switch (run_narrow(without, needed, winner)) {
+      case Probe::kYes:
+        return true;
+      case Probe::kNo:
+        return false;
+      case Probe::kOpen:
+        break;
+    }
+  }
   if (!search_) {
     // A rival whose most points stay more than a point below the fewest p can end with
     // is left out of the search; one whose fewest points are above p's most puts p out.
@@ -510,8 +565,41 @@ bool FirstPlaceFinder::run(RuledOut without, int needed, std::vector<int>& winne
   return search_->run(needed, winner);
 }
 
+FirstPlaceFinder::Probe FirstPlaceFinder::run_narrow(RuledOut without, int needed,
+                                                     std::vector<int>& winner) {
+  if (!narrow_) narrow_ = std::make_unique<FirstPlaceSearch>(tree_, p_, std::vector<int>{p_});
+  narrow_->rule_out(without);
+  std::vector<int> scores, spoiling;
+  for (;;) {
+    switch (narrow_->answer(needed, winner, kNarrowBudget)) {
+      case FirstPlaceSearch::Answer::kYes:
+        break;
+      case FirstPlaceSearch::Answer::kNo:  // not even against these
+        return Probe::kNo;
+      case FirstPlaceSearch::Answer::kUnsettled:  // left to the whole search
+        return Probe::kOpen;
+    }
+    scores = tree_.now;
+    for (size_t n = 0; n < tree_.nodes.size(); ++n) {
+      const uint8_t* gains = tree_.gains_of(int(n), winner[n]);
+      for (size_t q = 0; q < scores.size(); ++q)
+        scores[q] += gains[q];
+    }
+    spoiling.clear();
+    for (size_t q = 0; q < scores.size(); ++q)
+      if (int(q) != p_ && scores[size_t(p_)] - scores[q] < needed) spoiling.push_back(int(q));
+    if (spoiling.empty()) return Probe::kYes;
+    narrow_->add_rivals(spoiling);
+  }
+}
+
 FirstPlaceFinding FirstPlaceFinder::find(RuledOut without) {
   FirstPlaceFinding found;
+  // Nothing ruled out, the outcome found is the one shown, so it comes from the whole
+  // search; that p cannot even share first is most often shown sooner by the narrow one.
+  if (without.node < 0 && probe(without, 0, found.winner) == Probe::kOpen &&
+      run_narrow(without, 0, found.winner) == Probe::kNo)
+    return found;
   if (run(without, 1, found.winner))
     found.first_place = FirstPlace::kAlone;
   else if (run(without, 0, found.winner))

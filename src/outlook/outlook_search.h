@@ -50,6 +50,10 @@ class FirstPlaceFinder {
   // The most p can end ahead of q in an outcome without `without`.
   int best_margin(int q, RuledOut without) const;
   bool run(RuledOut without, int needed, std::vector<int>& winner);
+  // As run, the search kept over the rivals that have spoiled an outcome so far: an outcome
+  // it finds is checked against every rival, and one that spoils it joins them; kOpen when
+  // it does not settle within its budget.
+  Probe run_narrow(RuledOut without, int needed, std::vector<int>& winner);
 
   const OutlookTree& tree_;
   const int p_;
@@ -58,6 +62,8 @@ class FirstPlaceFinder {
   int least_ = 0;            // a floor under p's points in every outcome
   std::vector<int> parent_;
   std::unique_ptr<FirstPlaceSearch> search_;  // made at the first question a probe leaves
+  // Over p and the rivals that have spoiled one of its outcomes (they join as they do).
+  std::unique_ptr<FirstPlaceSearch> narrow_;
 };
 
 }  // namespace brackivo

@@ -164,14 +164,16 @@ class ShareCounter {
     split_ =
         std::min(games_.size(), size_t(std::max(0, int(tree.nodes.size()) - kGamesBelowSplit)));
     if (odds_) {
-      // Every meeting a node can see, side 0's team against side 1's: its chance, and as a
-      // threshold for one 64-bit random draw.
+      // Every meeting a node can see, side 0's team against side 1's: each side's chance, and
+      // side 0's as a threshold for one 64-bit random draw. Each side's is the model's own
+      // (not one less the other's, which loses an all but certain game's underdog to the
+      // rounding of its opponent's chance near 1).
       for (const OutlookNode& node : tree.nodes) {
         pair_offset_.push_back(pair_chance_.size());
         for (int a = node.lo; a < node.mid; ++a)
           for (int b = node.mid; b < node.hi; ++b) {
             const double chance = odds_->chance(a, b);
-            pair_chance_.push_back(chance);
+            pair_chance_.push_back({chance, odds_->chance(b, a)});
             pair_threshold_.push_back(chance >= 1 ? UINT64_MAX : uint64_t(std::ldexp(chance, 64)));
           }
       }
@@ -488,9 +490,8 @@ class ShareCounter {
   // The chance that the leaf on side c of node n beats the one on the other side.
   double side_chance(int n, int c, const std::vector<int>& winner) const {
     const OutlookNode& node = tree_.nodes[size_t(n)];
-    const double zero_wins =
-        pair_chance_[pair(n, side_winner(node, 0, winner), side_winner(node, 1, winner))];
-    return c == 0 ? zero_wins : 1 - zero_wins;
+    return pair_chance_[pair(n, side_winner(node, 0, winner), side_winner(node, 1, winner))]
+                       [size_t(c)];
   }
 
   // The team that comes to node's side c: its feeder's winner, or the fixed team there.
@@ -569,7 +570,7 @@ class ShareCounter {
   std::vector<uint32_t> player_of_;    // per lane, its player (players_ for none)
   std::vector<uint32_t> lane_of_;      // per player, its lane
   std::vector<size_t> pair_offset_;    // per node
-  std::vector<double> pair_chance_;    // per node, side 0's leaf against side 1's
+  std::vector<std::array<double, 2>> pair_chance_;  // per node, side 0's leaf against side 1's
   std::vector<uint64_t> pair_threshold_;
   const size_t players_;
   const size_t blocks_;

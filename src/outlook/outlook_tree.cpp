@@ -102,6 +102,13 @@ OutlookTree build_outlook_tree(const BracketSlots& results,
       if (it != team_ids.end()) tree.pick[p * tree.nodes.size() + n] = it->second;
     }
   }
+  tree.gains.assign(tree.entries * players.size(), 0);
+  for (size_t n = 0; n < tree.nodes.size(); ++n)
+    for (int leaf = tree.nodes[n].lo; leaf < tree.nodes[n].hi; ++leaf) {
+      uint8_t* row = &tree.gains[tree.entry(int(n), leaf) * players.size()];
+      for (int p = 0; p < tree.players; ++p)
+        row[p] = uint8_t(tree.hit(p, int(n), leaf));
+    }
   for (int p = 0; p < tree.players; ++p)
     tree.most.push_back(most_points(tree, p));
   return tree;

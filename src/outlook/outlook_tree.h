@@ -8,6 +8,7 @@
 // is one of its leaves, and naming it names the winner of every node on the way down.
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,12 @@ struct OutlookTree {
   size_t entries = 0;
   size_t entry(int n, int leaf) const {
     return entry_offset[size_t(n)] + size_t(leaf - nodes[size_t(n)].lo);
+  }
+  // hit() for every player in a row per entry, [entry * players + player]: what one result
+  // gives the whole pool, read in one pass.
+  std::vector<uint8_t> gains;
+  const uint8_t* gains_of(int n, int leaf) const {
+    return &gains[entry(n, leaf) * size_t(players)];
   }
   // The side of node n that holds leaf.
   int side(int n, int leaf) const { return leaf < nodes[size_t(n)].mid ? 0 : 1; }

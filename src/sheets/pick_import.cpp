@@ -1,7 +1,9 @@
 #include "sheets/pick_import.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <set>
@@ -191,10 +193,17 @@ std::string label_key(const std::string& utf8) {
   return upper_case(trim_blanks(text.error.empty() ? text.bytes : utf8));
 }
 
+// The form's column of the tie-breaker, after the name and the games.
+constexpr size_t kTiebreakColumn = size_t(kGames) + 1;
+
+// The labels a tie-breaker's column is known by (as label_key makes them).
+constexpr const char* kTiebreakKeys[] = {"TIE-BREAKER", "TIEBREAKER", "TIE BREAKER", "TIEBREAK",
+                                         "TIE-BREAK"};
+
 // Where the form's columns stand in the file. Column 0 of the form is the name, 1 to 63
-// the games in the table's order.
+// the games in the table's order, 64 the tie-breaker (which a form may leave out).
 struct FormColumns {
-  std::vector<int> at = std::vector<int>(size_t(kGames) + 1, -1);  // the file's column, or -1
+  std::vector<int> at = std::vector<int>(kTiebreakColumn + 1, -1);  // the file's column, or -1
   std::vector<std::string> labels;  // each form column's label as the header has it
   std::vector<bool> used;           // per file column: read as a column of the form
 };
@@ -203,6 +212,7 @@ FormColumns map_columns(const CsvRow& header, const RegionNames& names,
                         std::vector<ImportProblem>& problems, std::vector<std::string>& notes) {
   FormColumns form;
   form.labels = header_row();
+  form.labels.push_back(kTiebreakLabel);
   // The labels in the bracket's own region names, and in the pool's real ones. A header
   // speaks one of the two throughout (a real name may be another region's own name: "EAST"
   // for the bracket's SOUTH): the one more of its cells speak.
@@ -210,6 +220,10 @@ FormColumns map_columns(const CsvRow& header, const RegionNames& names,
   for (const Game& g : games()) {
     own.emplace(label_key(g.label), size_t(g.index) + 1);
     real.emplace(label_key(cp437_to_utf8(game_label(g, names))), size_t(g.index) + 1);
+  }
+  for (const char* key : kTiebreakKeys) {
+    own.emplace(key, kTiebreakColumn);
+    real.emplace(key, kTiebreakColumn);
   }
   // A form tool writes a grid question's row after the label ("SOUTH R1 G1 [Auburn v
   // Alabama St]"): a header cell is the label it starts with, the longest, when a blank or a
@@ -257,7 +271,9 @@ FormColumns map_columns(const CsvRow& header, const RegionNames& names,
     // Read by the label it starts with, the column goes by that label alone.
     if (label_key(header[i]) != found->first)
       form.labels[found->second] =
-          cp437_to_utf8(header_row(&wanted == &real ? names : RegionNames())[found->second]);
+          found->second == kTiebreakColumn
+              ? kTiebreakLabel
+              : cp437_to_utf8(header_row(&wanted == &real ? names : RegionNames())[found->second]);
   }
   if (std::none_of(form.at.begin(), form.at.end(), [](int at) { return at >= 0; })) {
     problems.push_back({1, "Name",
@@ -267,6 +283,7 @@ FormColumns map_columns(const CsvRow& header, const RegionNames& names,
     return form;
   }
   for (size_t f = 0; f < form.at.size(); ++f) {
+    if (form.at[f] < 0 && f == kTiebreakColumn) continue;  // a form without a tie-breaker
     if (form.at[f] < 0) {
       problems.push_back({1, header_row()[f], "missing from the header row"});
     } else if (auto d = doubled.find(f); d != doubled.end()) {
@@ -300,7 +317,7 @@ std::string open_games(const std::vector<std::string>& picks,
   auto close_rounds = [&](int before) {
     if (whole_from == 0) return;
     if (whole_from == 6)
-      parts.push_back(labels.back());  // the final, the one game of its round
+      parts.push_back(labels[size_t(kGames)]);  // the final, the one game of its round
     else
       parts.push_back(whole_from == before - 1 ? "round " + std::to_string(whole_from)
                                                : "rounds " + std::to_string(whole_from) + " to " +
@@ -348,9 +365,11 @@ std::string field_gap(const BracketSlots& field) {
   return {};
 }
 
-std::string template_csv(const BracketSlots& field, const RegionNames& names) {
+std::string template_csv(const BracketSlots& field, const RegionNames& names, bool tiebreak) {
   std::string out;
-  append_form_row(out, header_row(names));
+  CsvRow header = header_row(names);
+  if (tiebreak) header.push_back(kTiebreakLabel);
+  append_form_row(out, header);
   CsvRow hint{kHintRowName};
   for (const Game& g : games()) {
     auto feeder_text = [&](int side) {
@@ -366,29 +385,102 @@ std::string template_csv(const BracketSlots& field, const RegionNames& names) {
     if (g.round == 5) cell = cell.replace(cell.find('-'), 1, " v ");
     hint.push_back(cell);
   }
+  if (tiebreak) hint.push_back(kTiebreakHint);
   append_form_row(out, hint);
   return out;
 }
 
 std::string players_csv(const BracketSlots& field, const std::vector<PlayerRecord>& players,
-                        const RegionNames& names) {
-  std::string out = template_csv(field, names);
+                        const RegionNames& names, const Tiebreak* tiebreak) {
+  std::string out = template_csv(field, names, tiebreak != nullptr);
   for (const PlayerRecord& player : players)
-    append_player_row(out, player);
+    append_player_row(out, player, tiebreak);
   return out;
 }
 
-void append_player_row(std::string& out, const PlayerRecord& player) {
-  // As append_form_row writes the row, cell by cell.
-  auto cell = [&](const std::string& value) {
-    append_csv_field(out, defused(cp437_to_utf8(trim_blanks(value))));
-  };
-  cell(player.name);
-  for (const Game& g : games()) {
+namespace {
+
+// The bytes a cell may hold for the form to write it as it stands: printable ASCII but the
+// comma and the quote.
+constexpr std::array<bool, 256> kPlainByte = [] {
+  std::array<bool, 256> plain{};
+  for (int c = 0x20; c < 0x7f; ++c)
+    plain[size_t(c)] = c != ',' && c != '"';
+  return plain;
+}();
+
+// A cell the form holds as it stands: plain bytes, no outer blank, and no first character that
+// makes it read as a formula or as one defused. Any other goes through the conversion, the
+// defusing and the quoting.
+bool plain_cell(std::string_view value) {
+  if (value.empty()) return true;
+  if (value.front() == ' ' || value.back() == ' ') return false;
+  switch (value.front()) {
+    case '=':
+    case '+':
+    case '-':
+    case '@':
+    case '\'':
+      return false;
+    default:
+      break;
+  }
+  bool plain = true;
+  for (const char c : value)
+    plain &= kPlainByte[static_cast<unsigned char>(c)];
+  return plain;
+}
+
+// As append_form_row writes a cell.
+void append_form_cell(std::string& out, std::string_view value) {
+  append_csv_field(out, defused(cp437_to_utf8(trim_blanks(std::string(value)))));
+}
+
+}  // namespace
+
+void append_player_row(std::string& out, std::string_view name,
+                       const std::array<std::string_view, kGames>& winner,
+                       const Tiebreak* tiebreak) {
+  // Most rows are plain cells alone: copied as they stand, the row's room made once.
+  size_t size = name.size() + size_t(kGames);
+  bool plain = plain_cell(name);
+  for (const std::string_view& pick : winner) {
+    size += pick.size();
+    plain = plain && plain_cell(pick);
+  }
+  if (plain) {
+    const size_t at = out.size();
+    out.resize(at + size);
+    char* p = out.data() + at;
+    auto put = [&p](std::string_view cell) {
+      std::memcpy(p, cell.data(), cell.size());
+      p += cell.size();
+    };
+    put(name);
+    for (const Game& g : games()) {
+      *p++ = ',';
+      put(winner[size_t(g.index)]);
+    }
+  } else {
+    append_form_cell(out, name);
+    for (const Game& g : games()) {
+      out += ',';
+      append_form_cell(out, winner[size_t(g.index)]);
+    }
+  }
+  if (tiebreak) {
+    const std::optional<int> guess = tiebreak->guess_of(std::string(name));
     out += ',';
-    cell(player.bracket.winner[size_t(g.index)]);
+    if (guess) out += std::to_string(*guess);
   }
   out += "\r\n";
+}
+
+void append_player_row(std::string& out, const PlayerRecord& player, const Tiebreak* tiebreak) {
+  std::array<std::string_view, kGames> winner;
+  for (size_t g = 0; g < winner.size(); ++g)
+    winner[g] = player.bracket.winner[g];
+  append_player_row(out, player.name, winner, tiebreak);
 }
 
 PlayerBracket bracket_for(const std::string& name, const BracketSlots& field,
@@ -476,8 +568,10 @@ ImportPlan plan_import_on_names(const std::string& file_bytes, const BracketSlot
           (k >= table.rows[0].size() || blank_cell(table.rows[0][k])))
         unlabelled.insert(k);
     std::vector<std::string> game_cells;
-    bool all_blank = blank_cell(cell_of(0));
-    for (size_t f = 1; f < form.at.size(); ++f) {
+    const bool with_tiebreak = form.at[kTiebreakColumn] >= 0;
+    bool all_blank =
+        blank_cell(cell_of(0)) && (!with_tiebreak || blank_cell(cell_of(kTiebreakColumn)));
+    for (size_t f = 1; f <= size_t(kGames); ++f) {
       game_cells.push_back(cell_of(f));
       all_blank = all_blank && blank_cell(game_cells.back());
     }
@@ -487,6 +581,22 @@ ImportPlan plan_import_on_names(const std::string& file_bytes, const BracketSlot
     std::optional<std::string> name = check.text(cell_of(0), form.labels[0]);
     std::vector<std::string> picks = check.picks(game_cells);
     const bool row_read = problems.size() == problems_before;
+    std::optional<int> guess;
+    bool guess_read = true;
+    if (with_tiebreak) {
+      const std::string& label = form.labels[kTiebreakColumn];
+      std::optional<std::string> typed = check.text(cell_of(kTiebreakColumn), label);
+      guess_read = bool(typed);
+      if (typed && !typed->empty()) {
+        guess = parse_guess(*typed);
+        if (!guess) {
+          check.problem(label, quoted(*typed) + " is no guess of the final's total: a whole " +
+                                   "number of points from 0 to " +
+                                   std::to_string(kMaxTiebreakPoints) + ", or nothing");
+          guess_read = false;
+        }
+      }
+    }
     if (!name) continue;
     if (name->empty()) {
       check.problem(form.labels[0], "no name");
@@ -504,6 +614,15 @@ ImportPlan plan_import_on_names(const std::string& file_bytes, const BracketSlot
                     quoted(*name) + " is on row " + std::to_string(seen->second) + " too");
       continue;
     }
+    if (guess && guess_read && !tiebreak_line_problem(*name + "\t0").empty())
+      check.problem(
+          form.labels[kTiebreakColumn],
+          quoted(*name) + " cannot take a guess: the tie-breaker's file keeps no such name");
+    if (guess && guess_read && *name == kFinalTotalName)
+      check.problem(form.labels[kTiebreakColumn],
+                    quoted(*name) +
+                        " cannot take a guess: the tie-breaker's file keeps the "
+                        "final's total under that name");
     const bool on_file_already = known.count(*name) > 0;
     if (on_file_already && !replace) {
       check.problem(form.labels[0],
@@ -533,7 +652,9 @@ ImportPlan plan_import_on_names(const std::string& file_bytes, const BracketSlot
       if (++records > kMaxPlayers && first_beyond == 0) first_beyond = row;
     }
     plan.brackets.push_back(bracket_for(*name, field, picks));
+    plan.guesses.push_back(guess);
   }
+  plan.has_tiebreak = form.at[kTiebreakColumn] >= 0;
   plan.notes.insert(plan.notes.end(), reading.notes.begin(), reading.notes.end());
   if (!unlabelled.empty()) {
     std::string list;

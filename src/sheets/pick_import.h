@@ -10,33 +10,52 @@
 // template's second row names each first-round game's teams; a reader skips it. A reader
 // finds the columns by their labels, in any order and among columns of the user's own.
 //
+// A pool with a tie-breaker takes one more column after the games, "Tie-breaker": the
+// player's guess of the final's total points (model/tiebreak.h), a whole number or nothing.
+// A reader takes it wherever it stands, and a form without it as before.
+//
 // Cells that a spreadsheet would run as formulas go out defused (csv.h) and come back as
 // they were.
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/game_table.h"
 #include "model/region_names.h"
+#include "model/tiebreak.h"
 #include "model/tournament.h"
 
 namespace brackivo {
 
 // The first cell of the template's hint row.
 inline constexpr const char* kHintRowName = "(teams)";
+// The label of the tie-breaker's column, and its cell in the hint row.
+inline constexpr const char* kTiebreakLabel = "Tie-breaker";
+inline constexpr const char* kTiebreakHint = "the final's total points";
 
 // Empty when every first-round place of the field holds a team; else which does not.
 std::string field_gap(const BracketSlots& field);
 
-// The blank form for the field (UTF-8, CR LF), its games labelled with the regions' names.
-std::string template_csv(const BracketSlots& field, const RegionNames& names = RegionNames());
+// The blank form for the field (UTF-8, CR LF), its games labelled with the regions' names;
+// with the tie-breaker's column after them when `tiebreak`.
+std::string template_csv(const BracketSlots& field, const RegionNames& names = RegionNames(),
+                         bool tiebreak = false);
 // The players as a filled form: the template for the field, then one row per record in file
-// order (UTF-8, CR LF).
+// order (UTF-8, CR LF); with the tie-breaker's column and each player's guess when
+// `tiebreak` is given.
 std::string players_csv(const BracketSlots& field, const std::vector<PlayerRecord>& players,
-                        const RegionNames& names = RegionNames());
-// One record's row of that form, appended to `out`.
-void append_player_row(std::string& out, const PlayerRecord& player);
+                        const RegionNames& names = RegionNames(),
+                        const Tiebreak* tiebreak = nullptr);
+// One record's row of that form, appended to `out` (with the player's guess when `tiebreak`
+// is given).
+void append_player_row(std::string& out, const PlayerRecord& player,
+                       const Tiebreak* tiebreak = nullptr);
+// The same row from the record's name and each game's pick (by the game's index), as views.
+void append_player_row(std::string& out, std::string_view name,
+                       const std::array<std::string_view, kGames>& winner,
+                       const Tiebreak* tiebreak = nullptr);
 
 // The bracket the full-screen program saves for a player added with this name (code page
 // 437, outer blanks removed) who picked `picks` (one per game column, "" for none) on this
@@ -53,6 +72,10 @@ struct ImportProblem {
 
 struct ImportPlan {
   std::vector<PlayerBracket> brackets;  // in the file's order
+  // Whether the form has the tie-breaker's column; then each bracket's guess, nullopt for a
+  // blank cell (no guess).
+  bool has_tiebreak = false;
+  std::vector<std::optional<int>> guesses;
   int added = 0;
   int replaced = 0;
   std::vector<ImportProblem> problems;  // nothing may be written unless empty

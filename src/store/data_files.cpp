@@ -14,12 +14,14 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <utility>
 
 #include "model/prizes.h"
 #include "model/region_names.h"
 #include "model/tiebreak.h"
 #include "platform/dos_files.h"
+#include "platform/line_ends.h"
 #include "platform/text_helpers.h"
 #include "store/bracket_places.h"
 #include "store/field_journal.h"
@@ -125,13 +127,21 @@ class LineSplitter
 
 namespace {
 
-// Calls on_line with each line of the file at that path (see LineSplitter); on_line
-// returns false to stop. A path that is there but is no readable file (a folder, no
-// permission) is kUnreadable, so that no save takes it for a missing file; `error` then says
-// why. `identity` gets the file read.
-template <typename OnLine>
-ReadOutcome scan_file_lines(const std::string& path, OnLine&& on_line,
-                            FileIdentity* identity = nullptr, int* error = nullptr) {
+// What a buffer reader keeps at most: room for the longest record a checked players file
+// holds (145 lines of 1,024 characters and their ends) and a read after it.
+constexpr size_t kBufferRoom = 256 * 1024;
+constexpr size_t kStop = size_t(-1);
+
+// Calls consume with the bytes of the file at that path in a buffer: what consume left of the
+// buffer before (its tail, not yet whole) and then what was read since. consume says how many
+// bytes from the buffer's start it is done with, or kStop to stop; `at_end` says the buffer
+// holds the rest of the file, and consume then takes all of it. A consume that can use nothing
+// of a full buffer stops the read (kStop is then taken as said). A path that is there but is
+// no readable file (a folder, no permission) is kUnreadable, so that no save takes it for a
+// missing file; `error` then says why. `identity` gets the file read.
+template <typename Consume>
+ReadOutcome scan_file_buffers(const std::string& path, Consume&& consume,
+                              FileIdentity* identity = nullptr, int* error = nullptr) {
   if (identity) *identity = {};
   if (error) *error = 0;
   // A change of several files left unfinished: they read as they were before it.
@@ -141,8 +151,7 @@ ReadOutcome scan_file_lines(const std::string& path, OnLine&& on_line,
       identity->exists = true;
       identity->size = int64_t((*kept)->size());
     }
-    LineSplitter lines(on_line);
-    if (lines.feed(**kept)) lines.finish();
+    consume(std::string_view(**kept), true);
     return ReadOutcome::kRead;
   }
   struct stat st;
@@ -160,22 +169,43 @@ ReadOutcome scan_file_lines(const std::string& path, OnLine&& on_line,
     return ReadOutcome::kUnreadable;
   }
   if (identity) *identity = identify_handle(fd);
-  BasicLineSplitter<OnLine&> lines(on_line);
+  std::unique_ptr<char[]> buffer(new char[kBufferRoom]);
+  size_t held = 0;
   bool failed = false;
-  char buffer[65536];
   for (;;) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    ssize_t n = ::read(fd, buffer.get() + held, kBufferRoom - held);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       failed = true;
       if (error) *error = errno;
+      break;
     }
-    if (n <= 0) break;
-    if (!lines.feed(std::string_view(buffer, size_t(n)))) break;
+    held += size_t(n);
+    const size_t done = consume(std::string_view(buffer.get(), held), n == 0);
+    if (n == 0 || done == kStop || (done == 0 && held == kBufferRoom)) break;
+    std::memmove(buffer.get(), buffer.get() + done, held - done);
+    held -= done;
   }
   close_file(fd);
-  if (!failed) lines.finish();
   return failed ? ReadOutcome::kUnreadable : ReadOutcome::kRead;
+}
+
+// Calls on_line with each line of the file at that path (see LineSplitter); on_line
+// returns false to stop. Read as scan_file_buffers reads.
+template <typename OnLine>
+ReadOutcome scan_file_lines(const std::string& path, OnLine&& on_line,
+                            FileIdentity* identity = nullptr, int* error = nullptr) {
+  BasicLineSplitter<OnLine&> lines(on_line);
+  bool stopped = false;
+  const ReadOutcome outcome = scan_file_buffers(
+      path,
+      [&](std::string_view bytes, bool) {
+        stopped = !lines.feed(bytes);
+        return stopped ? kStop : bytes.size();
+      },
+      identity, error);
+  if (outcome == ReadOutcome::kRead && !stopped) lines.finish();
+  return outcome;
 }
 
 // The same for the pool's file of that name.
@@ -891,7 +921,11 @@ CheckedRead read_configuration_checked(std::string& suffix, std::string* title) 
   return read;
 }
 
-CheckedRead check_players_file(const std::string& path) {
+namespace {
+
+// The players file judged line by line (ShapeCheck), for a file that PlayersShapeScan did not
+// find plain.
+CheckedRead check_players_file_by_line(const std::string& path) {
   CheckedRead read;
   ShapeCheck shape(DataKind::kPlayers, path);
   bool any = false;
@@ -912,6 +946,220 @@ CheckedRead check_players_file(const std::string& path) {
   if ((outcome == ReadOutcome::kMissing || !any) && verdict.empty()) return read;
   read.result = ReadResult::kRead;
   read.problem = verdict;
+  return read;
+}
+
+// ---- the players file at the speed of its bytes, for the commands that read every player ----
+
+// Whether the players file is plain, found 64 bytes at a time: whole records of lines that
+// ShapeCheck takes without a look, none with a bare CR, a NUL or more than 1,024 characters
+// (a CR LF line of exactly 1,024 is left to the line-by-line check too). Most files are;
+// what is wrong with any other the line-by-line check says in its words.
+class PlayersShapeScan {
+ public:
+  size_t consume(std::string_view bytes, bool at_end) {
+    const char* p = bytes.data();
+    const size_t n = bytes.size();
+    size_t i = 0;
+    for (; i + 64 < n; i += 64) {
+      const uint64_t lf = byte_mask64(p + i, '\n'), cr = byte_mask64(p + i, '\r');
+      const uint64_t lf_next = (lf >> 1) | (uint64_t(p[i + 64] == '\n') << 63);
+      if ((cr & ~lf_next) | byte_mask64(p + i, '\0')) return refuse();
+      for (uint64_t ends = lf; ends; ends &= ends - 1)
+        end_line(base_ + i + size_t(__builtin_ctzll(ends)));
+      if (!plain_) return kStop;
+    }
+    if (!at_end) {
+      base_ += i;
+      return i;
+    }
+    for (; i < n; ++i) {
+      if (p[i] == '\0' || (p[i] == '\r' && (i + 1 == n || p[i + 1] != '\n'))) return refuse();
+      if (p[i] == '\n') end_line(base_ + i);
+    }
+    base_ += n;
+    if (base_ > line_start_) end_line(base_);  // a last line without its end
+    if (lines_ % int64_t(kRecordLines) != 0) plain_ = false;
+    return plain_ ? n : kStop;
+  }
+  bool plain() const { return plain_; }
+  int64_t lines() const { return lines_; }
+
+ private:
+  size_t refuse() {
+    plain_ = false;
+    return kStop;
+  }
+  // `at` is where the line's end (its LF) stands in the file.
+  void end_line(size_t at) {
+    if (at - line_start_ > kMaxValueLength) plain_ = false;
+    line_start_ = at + 1;
+    ++lines_;
+  }
+  size_t base_ = 0;        // where the buffer starts in the file
+  size_t line_start_ = 0;  // where the line being read starts in the file
+  int64_t lines_ = 0;
+  bool plain_ = true;
+};
+
+// The line (1 to 144) of a record that holds each game's winner, by the game's index.
+const std::array<size_t, kGames>& winner_lines() {
+  static const std::array<size_t, kGames> lines = [] {
+    std::array<size_t, kGames> out{};
+    Bracket probe;
+    const auto& places = record_places();
+    for (size_t line = 1; line < kRecordLines; ++line)
+      for (size_t g = 0; g < size_t(kGames); ++g)
+        if (&value_at(probe, places[line - 1]) == &probe.winner[g]) out[g] = line;
+    return out;
+  }();
+  return lines;
+}
+
+// A line's value as the readers take it: its first 1,024 characters less their outer blanks.
+std::string_view value_of_line(std::string_view line) {
+  const char* first = line.data();
+  const char* last = first + std::min(line.size(), kMaxValueLength);
+  while (first < last && *first == ' ')
+    ++first;
+  while (last > first && last[-1] == ' ')
+    --last;
+  return std::string_view(first, size_t(last - first));
+}
+
+// The records of the players file handed on as views of the buffer, a record at a time.
+class PicksScan {
+ public:
+  explicit PicksScan(const std::function<bool(const PlayerPicks&)>& visit) : visit_(visit) {}
+  size_t consume(std::string_view bytes, bool at_end) {
+    // A CR that ends the buffer may have its LF in the next read.
+    std::string_view text = bytes;
+    if (!at_end && !text.empty() && text.back() == '\r') text.remove_suffix(1);
+    size_t start = 0;
+    while (start < text.size()) {
+      size_t after = 0;
+      if (LineEnds(text, start).skip(kRecordLines, after) == kRecordLines) {
+        take_whole(text.substr(start, after - start));
+        start = after;
+      } else if (at_end) {
+        take_last(text.substr(start));
+        start = text.size();
+      } else {
+        break;
+      }
+      if (!visit_(picks_)) {
+        stopped_ = true;
+        return kStop;
+      }
+    }
+    if (at_end) whole_ = true;
+    return at_end ? bytes.size() : start;
+  }
+  int64_t lines() const { return lines_read_; }
+  bool stopped() const { return stopped_; }
+  bool whole() const { return whole_; }
+
+ private:
+  // The lines of a record that are read (the name's and the winners'), in file order, with
+  // where each goes.
+  struct Wanted {
+    size_t line;
+    std::string_view PlayerPicks::*name;  // the name's line, or
+    size_t game;                          // the winner of that game
+  };
+  static const std::vector<Wanted>& wanted() {
+    static const std::vector<Wanted> lines = [] {
+      std::vector<Wanted> out{{0, &PlayerPicks::name, 0}};
+      for (size_t g = 0; g < size_t(kGames); ++g)
+        out.push_back({winner_lines()[g], nullptr, g});
+      std::sort(out.begin(), out.end(),
+                [](const Wanted& a, const Wanted& b) { return a.line < b.line; });
+      return out;
+    }();
+    return lines;
+  }
+
+  // A whole record: the lines between those read are passed over a block at a time.
+  void take_whole(std::string_view record) {
+    LineEnds ends(record);
+    size_t line = 0, from = 0, end = 0, next = 0;
+    for (const Wanted& w : wanted()) {
+      if (w.line > line) {
+        ends.skip(w.line - line, from);
+        line = w.line;
+      }
+      ends.next(end, next);
+      const std::string_view value = value_of_line(record.substr(from, end - from));
+      if (w.name)
+        picks_.*w.name = value;
+      else
+        picks_.winner[w.game] = value;
+      from = next;
+      ++line;
+    }
+    lines_read_ += int64_t(kRecordLines);
+  }
+
+  // The file's last record, cut short: "" for the values it lacks.
+  void take_last(std::string_view rest) {
+    LineEnds ends(rest);
+    size_t count = 0, from = 0, end = 0, next = 0;
+    while (count < kRecordLines && ends.next(end, next)) {
+      lines_[count++] = rest.substr(from, end - from);
+      from = next;
+    }
+    if (count < kRecordLines && from < rest.size()) lines_[count++] = rest.substr(from);
+    for (size_t i = count; i < kRecordLines; ++i)
+      lines_[i] = {};
+    lines_read_ += int64_t(count);
+    picks_.name = value_of_line(lines_[0]);
+    const auto& winner_at = winner_lines();
+    for (size_t g = 0; g < size_t(kGames); ++g)
+      picks_.winner[g] = value_of_line(lines_[winner_at[g]]);
+  }
+
+  const std::function<bool(const PlayerPicks&)>& visit_;
+  std::array<std::string_view, kRecordLines> lines_;
+  PlayerPicks picks_;
+  int64_t lines_read_ = 0;
+  bool stopped_ = false, whole_ = false;
+};
+
+}  // namespace
+
+CheckedRead check_players_file(const std::string& path) {
+  CheckedRead read;
+  PlayersShapeScan scan;
+  const ReadOutcome outcome = scan_file_buffers(
+      pool_path(path),
+      [&](std::string_view bytes, bool at_end) { return scan.consume(bytes, at_end); },
+      &read.identity);
+  if (outcome == ReadOutcome::kMissing) return read;
+  if (outcome == ReadOutcome::kRead && scan.plain()) {
+    if (scan.lines() > 0) read.result = ReadResult::kRead;
+    return read;
+  }
+  return check_players_file_by_line(path);
+}
+
+CheckedRead scan_player_picks(const std::function<bool(const PlayerPicks&)>& visit,
+                              const std::string& path) {
+  CheckedRead read;
+  PicksScan scan(visit);
+  int error = 0;
+  const ReadOutcome outcome = scan_file_buffers(
+      pool_path(path),
+      [&](std::string_view bytes, bool at_end) { return scan.consume(bytes, at_end); },
+      &read.identity, &error);
+  if (outcome == ReadOutcome::kUnreadable) {
+    read.result = ReadResult::kUnreadable;
+    read.problem = unreadable_text(path, error);
+    return read;
+  }
+  if (outcome == ReadOutcome::kMissing || scan.lines() == 0) return read;
+  read.result = ReadResult::kRead;
+  if (!scan.stopped() && (!scan.whole() || scan.lines() % int64_t(kRecordLines) != 0))
+    read.problem = path + " is no longer whole records";
   return read;
 }
 

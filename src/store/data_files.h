@@ -10,6 +10,7 @@
 // Every name here is a name in the pool folder (platform/file_layer.h: pool_path), whatever
 // the process's current directory.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -143,6 +144,18 @@ CheckedRead scan_players_checked(const std::function<bool(PlayerRecord&)>& visit
                                  const std::string& path = kPlayersFile);
 // The same check of the players file's shape, without making its records.
 CheckedRead check_players_file(const std::string& path = kPlayersFile);
+// A record of the players file as views of the bytes read, valid while it is visited: the name
+// and each game's pick (by the game's index, as Bracket::winner), each as the readers take it
+// (its first 1,024 characters less their outer blanks); "" for what a record cut short lacks.
+struct PlayerPicks {
+  std::string_view name;
+  std::array<std::string_view, kGames> winner;
+};
+// Every record's picks to visit, in file order, until visit returns false: the fast reading of
+// a file that check_players_file found whole, which it does not judge again (`problem` says
+// only that the file no longer reads as whole records).
+CheckedRead scan_player_picks(const std::function<bool(const PlayerPicks&)>& visit,
+                              const std::string& path = kPlayersFile);
 
 // The first data file of the pool that is there but cannot be read (a folder of its name, no
 // read permission), said as the commands say it; "" when every one reads or is missing.

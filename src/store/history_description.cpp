@@ -1,11 +1,14 @@
 #include "store/history_description.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <cstring>
 #include <memory>
 #include <string_view>
 #include <unordered_map>
@@ -13,6 +16,7 @@
 #include "model/region_names.h"
 #include "model/tournament.h"
 #include "platform/file_layer.h"
+#include "platform/line_ends.h"
 #include "store/data_files.h"
 #include "store/own_teams.h"
 #include "store/prizes_file.h"
@@ -30,14 +34,34 @@ constexpr size_t kRecordValues = size_t(kBracketValues);
 
 // A data file's bytes and its values as the readers take them: a line ends at CR LF, a bare
 // LF or a bare CR, a last line without an ending counts too, and a value is the line's
-// first characters without their outer blanks.
+// first characters without their outer blanks. A kept version is mapped (history/ is only
+// ever added to and pruned: no version is changed in place); the file as it stands is read,
+// since a save may be under way. The players file's values are not split one by one: its
+// records are (records_of).
 struct FileValues {
+  FileValues() = default;
+  FileValues(const FileValues&) = delete;
+  FileValues& operator=(const FileValues&) = delete;
+  ~FileValues() { release(); }
+
   bool exists = false;
   bool readable = true;
-  std::string bytes;
+  std::string_view bytes;  // into `read` or the mapping
   std::vector<std::string_view> values;
 
   std::string_view at(size_t i) const { return i < values.size() ? values[i] : std::string_view(); }
+
+  void release() {
+    if (mapped) ::munmap(mapped, mapped_size);
+    mapped = nullptr;
+    mapped_size = 0;
+    bytes = {};
+  }
+
+  std::unique_ptr<char[]> read;  // its room, kept from file to file
+  size_t read_room = 0;
+  void* mapped = nullptr;
+  size_t mapped_size = 0;
 };
 
 std::string_view value_of(std::string_view line) {
@@ -50,51 +74,64 @@ std::string_view value_of(std::string_view line) {
   return std::string_view(first, size_t(last - first));
 }
 
-// The pool's file of that name, read in place into `f`, whose memory the next file reuses:
-// the values point into the bytes, which a move of a short string would leave behind, so a
-// FileValues stays where it was made.
-void read_values(const std::string& name, FileValues& f) {
+// Reads what is left of fd into f.read, growing it as needed; false after a read error.
+bool read_bytes(int fd, FileValues& f, size_t expected) {
+  constexpr size_t kReadRoom = 65536;
+  size_t have = 0;
+  for (;;) {
+    if (f.read_room < have + kReadRoom) {
+      const size_t room = std::max({f.read_room * 2, have + kReadRoom, expected + kReadRoom});
+      std::unique_ptr<char[]> grown(new char[room]);
+      if (have) std::memcpy(grown.get(), f.read.get(), have);
+      f.read = std::move(grown);
+      f.read_room = room;
+    }
+    const ssize_t n = ::read(fd, f.read.get() + have, f.read_room - have);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) break;
+    have += size_t(n);
+  }
+  f.bytes = std::string_view(f.read.get(), have);
+  return true;
+}
+
+// The pool's file of that name (`kept`: a version in history/) into `f`, whose memory the
+// next file reuses: the values point into the bytes, so a FileValues stays where it was made.
+void read_values(const std::string& name, FileValues& f, bool kept, bool split) {
+  f.release();
   f.exists = false;
   f.readable = true;
   f.values.clear();
   const int fd = ::open(pool_path(name).c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
-    f.bytes.clear();
     f.readable = errno == ENOENT || errno == ENOTDIR;
     f.exists = !f.readable;
     return;
   }
   f.exists = true;
-  constexpr size_t kReadRoom = 65536;
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) f.bytes.reserve(size_t(st.st_size) + kReadRoom);
-  size_t have = 0;
-  for (;;) {
-    if (f.bytes.size() < have + kReadRoom)
-      f.bytes.resize(std::max(f.bytes.capacity(), have + kReadRoom));
-    const ssize_t n = ::read(fd, f.bytes.data() + have, f.bytes.size() - have);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) f.readable = false;
-    if (n <= 0) break;
-    have += size_t(n);
+  const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (kept && regular && st.st_size > 0) {
+    void* map = ::mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    if (map != MAP_FAILED) {
+      f.mapped = map;
+      f.mapped_size = size_t(st.st_size);
+      f.bytes = std::string_view(static_cast<const char*>(map), f.mapped_size);
+    }
   }
+  if (!f.mapped) f.readable = read_bytes(fd, f, regular ? size_t(st.st_size) : 0);
   ::close(fd);
-  f.bytes.resize(have);
-  if (!f.readable) return;
+  if (!f.readable || !split) return;
 
   const std::string_view all = f.bytes;
-  f.values.reserve(all.size() / 8);
-  const char* const begin = all.data();
-  const char* const end = begin + all.size();
-  const char* start = begin;
-  for (const char* p = begin; p < end; ++p) {
-    const char c = *p;
-    if (c > '\r' || (c != '\r' && c != '\n')) continue;
-    f.values.push_back(value_of(std::string_view(start, size_t(p - start))));
-    if (c == '\r' && p + 1 < end && p[1] == '\n') ++p;
-    start = p + 1;
+  LineEnds ends(all);
+  size_t start = 0, end = 0, next = 0;
+  while (ends.next(end, next)) {
+    f.values.push_back(value_of(all.substr(start, end - start)));
+    start = next;
   }
-  if (start < end) f.values.push_back(value_of(std::string_view(start, size_t(end - start))));
+  if (start < all.size()) f.values.push_back(value_of(all.substr(start)));
 }
 
 std::string counted(size_t n, const char* one, const char* many) {
@@ -124,49 +161,93 @@ std::string joined(const std::vector<std::string>& parts) {
 
 struct Record {
   std::string_view name;
-  size_t first;  // the place of its first value in FileValues::values
+  std::string_view values;  // its value lines as they stand, their line ends with them
+  size_t lines;             // how many of its values the file holds (fewer at a cut end)
+  bool first = true;        // the first record of its name (the one the program loads)
 };
 
 // The records of f into `records`, whose memory the next file reuses.
 void records_of(const FileValues& f, std::vector<Record>& records) {
   records.clear();
-  for (size_t at = 0; at < f.values.size(); at += 1 + kRecordValues)
-    records.push_back({f.values[at], at + 1});
+  const std::string_view all = f.bytes;
+  LineEnds ends(all);
+  size_t start = 0, end = 0, next = 0;
+  while (start < all.size()) {
+    Record r{{}, {}, 0, true};
+    if (!ends.next(end, next)) {
+      r.name = value_of(all.substr(start));
+      records.push_back(r);
+      break;
+    }
+    r.name = value_of(all.substr(start, end - start));
+    const size_t first = start = next;
+    // The values' line ends, counted a block at a time; a last line without one counts too.
+    r.lines = ends.skip(kRecordValues, start);
+    if (r.lines < kRecordValues) {
+      if (start < all.size()) ++r.lines;
+      start = all.size();
+    }
+    r.values = all.substr(first, start - first);
+    records.push_back(r);
+  }
 }
 
-bool same_picks(const FileValues& a, const Record& ra, const FileValues& b, const Record& rb) {
-  for (size_t i = 0; i < kRecordValues; ++i)
-    if (a.at(ra.first + i) != b.at(rb.first + i)) return false;
-  return true;
+// A record's values one by one, "" for those a record cut short lacks.
+void split_values(const Record& r, std::array<std::string_view, kRecordValues>& values) {
+  values.fill({});
+  LineEnds ends(r.values);
+  size_t start = 0, end = 0, next = 0;
+  for (size_t i = 0; i < r.lines; ++i) {
+    if (!ends.next(end, next)) end = next = r.values.size();
+    values[i] = value_of(r.values.substr(start, end - start));
+    start = next;
+  }
 }
 
-// Each name once, at its first record (the one the program loads).
-std::unordered_map<std::string_view, const Record*> first_records(const std::vector<Record>& rs) {
+bool same_picks(const Record& a, const Record& b) {
+  // Records that stand alike byte for byte are the most of any two versions.
+  if (a.lines == b.lines && a.values == b.values) return true;
+  std::array<std::string_view, kRecordValues> va, vb;
+  split_values(a, va);
+  split_values(b, vb);
+  return va == vb;
+}
+
+// A players file's records, and each name once, at its first record (the one the program
+// loads).
+struct Players {
+  std::vector<Record> records;
   std::unordered_map<std::string_view, const Record*> first;
-  for (const Record& r : rs)
-    first.emplace(r.name, &r);
-  return first;
+};
+
+void players_of(const FileValues& f, Players& p) {
+  records_of(f, p.records);
+  p.first.clear();
+  p.first.reserve(p.records.size());
+  for (Record& r : p.records)
+    r.first = p.first.emplace(r.name, &r).second;
 }
 
-std::string players_held(const std::vector<Record>& records) {
+std::string players_held(const Players& players) {
+  const std::vector<Record>& records = players.records;
   return records.empty() ? "holds no players"
                          : "holds " + counted(records.size(), "player", "players");
 }
 
-std::vector<std::string> players_undone(const FileValues& older, const std::vector<Record>& before,
-                                        const FileValues& newer, const std::vector<Record>& after) {
-  const auto first_before = first_records(before), first_after = first_records(after);
+std::vector<std::string> players_undone(const Players& older, const Players& newer) {
+  const auto& first_before = older.first;
+  const auto& first_after = newer.first;
   std::vector<std::string_view> added, removed, changed;
-  for (const Record& r : before) {
-    if (first_before.at(r.name) != &r) continue;
+  for (const Record& r : older.records) {
+    if (!r.first) continue;
     auto it = first_after.find(r.name);
     if (it == first_after.end())
       removed.push_back(r.name);
-    else if (!same_picks(older, r, newer, *it->second))
+    else if (!same_picks(r, *it->second))
       changed.push_back(r.name);
   }
-  for (const Record& r : after)
-    if (first_after.at(r.name) == &r && !first_before.count(r.name)) added.push_back(r.name);
+  for (const Record& r : newer.records)
+    if (r.first && !first_before.count(r.name)) added.push_back(r.name);
   std::vector<std::string> parts;
   if (!removed.empty()) parts.push_back("the removal of " + names_text(removed));
   if (!added.empty()) parts.push_back("the addition of " + names_text(added));
@@ -284,13 +365,13 @@ std::vector<std::string> describe_versions(const std::string& file,
   // The records point into the bytes of their file, so each file stays where it was read.
   // Two files are held at a time, each read into the memory of the one before the last.
   auto older = std::make_unique<FileValues>(), newer = std::make_unique<FileValues>();
-  read_values(history_path(versions[0].name), *older);
-  std::vector<Record> before, after;
-  if (players) records_of(*older, before);
+  read_values(history_path(versions[0].name), *older, true, !players);
+  Players before, after;
+  if (players) players_of(*older, before);
   for (size_t i = 0; i < versions.size(); ++i) {
     const bool newest = i + 1 == versions.size();
-    read_values(newest ? file : history_path(versions[i + 1].name), *newer);
-    if (players) records_of(*newer, after);
+    read_values(newest ? file : history_path(versions[i + 1].name), *newer, !newest, !players);
+    if (players) players_of(*newer, after);
 
     std::string text;
     if (!older->readable) {
@@ -308,7 +389,7 @@ std::vector<std::string> describe_versions(const std::string& file,
         text += "; the version after it cannot be read";
       } else {
         std::vector<std::string> undone =
-            players     ? players_undone(*older, before, *newer, after)
+            players     ? players_undone(before, after)
             : results   ? results_undone(*older, *newer)
             : own_teams ? names_undone(*older, *newer, "the change to the pool's own teams")
             : regions   ? names_undone(*older, *newer, "the renaming of the regions")

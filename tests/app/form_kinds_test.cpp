@@ -175,5 +175,33 @@ TEST(FormKinds, EveryWayOfSavingTheFormGivesTheSamePlayersFile) {
   }
 }
 
+// The guesses of a Tie-breaker column read the same from a CSV file and from workbooks, where
+// a spreadsheet keeps them as numbers.
+TEST(FormKinds, TheTiebreakersColumnReadsTheSameInEveryKind) {
+  TempFolder folder;
+  SheetRows rows = filled_form(make_field());
+  const std::vector<std::string> column = {"Tie-breaker", "", "140", "", "131", "0"};
+  for (size_t r = 0; r < rows.size(); ++r)
+    rows[r].insert(rows[r].begin() + 1, column[r]);
+  struct Kind {
+    const char* what;
+    std::string file, bytes;
+  };
+  const std::vector<Kind> kinds = {
+      {"the plain form", "plain.csv", joined(rows, ',')},
+      {"an .xlsx workbook", "picks.xlsx", zip_file(testing::xlsx_entries(rows), false)},
+      {"an .ods spreadsheet", "picks.ods", zip_file(testing::ods_entries(rows), true)},
+  };
+  for (const Kind& kind : kinds) {
+    std::filesystem::remove(pool_path(kPlayersFile));
+    std::filesystem::remove(pool_path("TIEBREAK.DAT"));
+    write_file_bytes(kind.file, kind.bytes);
+    CommandRun run = testing::run_command(run_import_command, {"import", kind.file});
+    ASSERT_EQ(run.status, 0) << kind.what << "\n" << run.err;
+    EXPECT_EQ(read_file_bytes("TIEBREAK.DAT"), "Ann\t140\r\nRen\x82 \"Ace\"\t131\r\n=1+1\t0\r\n")
+        << kind.what;
+  }
+}
+
 }  // namespace
 }  // namespace brackivo

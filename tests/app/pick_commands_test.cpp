@@ -9,10 +9,13 @@
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <random>
 #include <set>
 
 #include "app/command_list.h"
+#include "platform/cp437.h"
 #include "platform/dos_files.h"
+#include "platform/text_helpers.h"
 #include "sheets/csv.h"
 #include "sheets/pick_import.h"
 #include "store/bracket_places.h"
@@ -340,12 +343,130 @@ TEST(PickCommands, FormulaNamesGoOutDefusedAndComeBackUnchanged) {
 
 // Every field of `export --json` is in the README's table of them, and every field there is
 // in the output.
+// Whatever a whole players file holds in its values and however its lines end, the CSV export
+// writes each cell as the form does (its first 1,024 characters less the outer blanks, in UTF-8,
+// defused and quoted as needed), the picks in the form's order; a file that is no whole
+// records is refused as the line-by-line check says it.
+TEST(PickCommands, TheCsvExportWritesEveryValueAsTheFormDoes) {
+  const std::vector<std::string> values = {"Zo\x89, \"Z\"",
+                                           "=SUM(A1)",
+                                           "'=x",
+                                           "'''",
+                                           "   padded   ",
+                                           "a\tb",
+                                           " ",
+                                           "",
+                                           "\x01\x7f",
+                                           "-1",
+                                           "@x",
+                                           "'",
+                                           "\x82t\x82",
+                                           "a,b",
+                                           "q\"q",
+                                           "Duke",
+                                           std::string(1000, 'x'),
+                                           "  " + std::string(1020, 'y')};
+  std::mt19937 random(11);
+  std::vector<std::vector<std::string>> records;
+  for (int i = 0; i < 40; ++i) {
+    std::vector<std::string> lines(1 + kBracketValues);
+    for (size_t k = 0; k < lines.size(); ++k)
+      lines[k] = random() % 3 ? "T" + std::to_string(i) + "." + std::to_string(k)
+                              : values[random() % values.size()];
+    records.push_back(lines);
+  }
+  auto file = [&](const std::function<std::string()>& line_end, size_t drop) {
+    std::string bytes;
+    for (const auto& lines : records)
+      for (const std::string& line : lines)
+        bytes += line + line_end();
+    return bytes.substr(0, bytes.size() - drop);
+  };
+  // What the form holds for the records read line by line.
+  auto expected = [&]() {
+    std::string csv = kUtf8ByteOrderMark;
+    BracketSlots field;
+    load_results(field);
+    csv += template_csv(field, RegionNames());
+    scan_players_checked([&](PlayerRecord& record) {
+      auto cell = [&](const std::string& value) {
+        append_csv_field(csv, defused(cp437_to_utf8(trim_blanks(value))));
+      };
+      cell(record.name);
+      for (const Game& g : games()) {
+        csv += ',';
+        cell(record.bracket.winner[size_t(g.index)]);
+      }
+      csv += "\r\n";
+      return true;
+    });
+    return csv;
+  };
+  const struct {
+    const char* what;
+    std::function<std::string()> bytes;
+    const char* refusal;  // "" where the export goes out
+  } cases[] = {
+      {"CR LF", [&] { return file([] { return "\r\n"; }, 0); }, ""},
+      {"LF, the last line without it", [&] { return file([] { return "\n"; }, 1); }, ""},
+      {"mixed", [&] { return file([&] { return random() % 2 ? "\r\n" : "\n"; }, 0); }, ""},
+      {"a line of exactly 1,024 characters",
+       [&] {
+         records[7][9] = std::string(1024, 'z');
+         return file([] { return "\r\n"; }, 0);
+       },
+       ""},
+      {"one of 1,025",
+       [&] {
+         records[7][9] = std::string(1025, 'z');
+         return file([] { return "\n"; }, 0);
+       },
+       "PIKRAPLY.DAT line 1025: longer than 1024 characters"},
+      {"a bare CR",
+       [&] {
+         records[7][9] = "Duke";
+         std::string bytes = file([] { return "\r\n"; }, 0);
+         bytes.erase(bytes.find("T9.3\r\n") + 5, 1);
+         return bytes;
+       },
+       "PIKRAPLY.DAT line 1309: a carriage return with no line feed after it ends this line in "
+       "the middle of a value"},
+      {"a NUL",
+       [&] {
+         std::string bytes = file([] { return "\r\n"; }, 0);
+         bytes[bytes.find("T3.2\r\n")] = '\0';
+         return bytes;
+       },
+       "PIKRAPLY.DAT line 438: a NUL byte: this is no text file"},
+      {"a record cut short", [&] { return file([] { return "\r\n"; }, 20); },
+       "PIKRAPLY.DAT line 5656: the record that starts here is cut short: the file ends 143 "
+       "lines into it, and a record has 145 lines"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder folder;
+    write_field();
+    write_file_bytes(kPlayersFile, c.bytes());
+    const CommandRun run = testing::run_command(run_export_command, {"export", "--csv"});
+    if (*c.refusal) {
+      EXPECT_EQ(run.status, 1);
+      EXPECT_EQ(run.out, "");
+      EXPECT_EQ(run.err, std::string("brackivo export: ") + c.refusal + "\n");
+    } else {
+      EXPECT_EQ(run.status, 0) << run.err;
+      EXPECT_EQ(run.out, expected());
+    }
+  }
+}
+
 TEST(PickCommands, EveryFieldOfTheJsonExportIsDocumented) {
   TempFolder folder;
   write_field();
   write_file_bytes("one.csv", fill(testing::run_command(run_template_command, {"template"}).out,
                                    {{"Ann", true}}));
   ASSERT_EQ(testing::run_command(run_import_command, {"import", "one.csv"}).status, 0);
+  // A pool with a tie-breaker, whose fields are there only then.
+  write_file_bytes("TIEBREAK.DAT", "Ann\t140\r\n");
   CommandRun json = testing::run_command(run_export_command, {"export", "--json"});
   ASSERT_EQ(json.status, 0) << json.err;
   const std::set<std::string> emitted = testing::json_field_paths(nlohmann::json::parse(json.out));

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <regex>
 
+#include "app/standings_tiebreak.h"
 #include "sheets/pick_import.h"
 #include "store/bracket_places.h"
 
@@ -307,6 +308,55 @@ TEST(StandingsPage, NamesTheRealRegionsWhereThePoolHasThem) {
   EXPECT_NE(html.find("title=\"SEMI South-West\""), std::string::npos);
   EXPECT_EQ(html.find("EAST"), std::string::npos);
   EXPECT_EQ(page().find("South"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace brackivo
+
+namespace brackivo {
+namespace {
+
+// In a pool with a tie-breaker the ranking has each player's guess, and how far it is from the
+// final's total once that is known, which the header says; the ties it will decide are said
+// under the ranking.
+TEST(StandingsPage, ThePlayersGuessesStandInTheRanking) {
+  Pool pool = make_pool();
+  const std::string plain =
+      render_standings_page(pool.outlook, pool.results, pool.players, "Saturday, 22 March 2025");
+  EXPECT_EQ(plain.find("Guess"), std::string::npos);
+  EXPECT_EQ(plain.find("tie-breaker"), std::string::npos);
+
+  Tiebreak tiebreak;
+  tiebreak.set_guess("Ann", 140);
+  apply_tiebreak(pool.outlook, tiebreak);
+  std::string html =
+      render_standings_page(pool.outlook, pool.results, pool.players, "Saturday, 22 March 2025");
+  EXPECT_NE(html.find("<th scope=\"col\" class=\"num\">Points</th><th scope=\"col\" "
+                      "class=\"num\">Guess</th>"),
+            std::string::npos);
+  EXPECT_NE(html.find("<td class=\"num\">34</td><td class=\"num\">140</td>"), std::string::npos);
+  EXPECT_NE(html.find("<td class=\"num\">34</td><td class=\"num\">&ndash;</td>"),
+            std::string::npos);
+  EXPECT_NE(html.find("<p class=\"meta\">Ann and Zo\xC3\xAB &amp; &quot;Co&quot; are level on "
+                      "34 at the top: the tie-breaker decides between them if they finish "
+                      "so.</p>"),
+            std::string::npos)
+      << html;
+  EXPECT_EQ(html.find("The final's total"), std::string::npos);
+
+  // After the final, with its total.
+  for (const Game& g : games())
+    value_at(pool.results, g.place) = value_at(pool.players[0].bracket, g.place);
+  pool.outlook.undecided_games = 0;
+  tiebreak.final_total = 137;
+  apply_tiebreak(pool.outlook, tiebreak);
+  html = render_standings_page(pool.outlook, pool.results, pool.players, "Monday, 7 April 2025");
+  EXPECT_NE(html.find("The tournament is over. The final's total: 137 points.</p>"),
+            std::string::npos)
+      << html.substr(0, 3000);
+  EXPECT_NE(html.find("<td class=\"num\">34</td><td class=\"num\">140 (3 off)</td></tr>"),
+            std::string::npos);
+  EXPECT_EQ(html.find("tie-breaker decides"), std::string::npos);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "app/standings_formats.h"
+#include "model/game_table.h"
 
 namespace brackivo {
 namespace {
@@ -130,6 +131,99 @@ TEST(StandingsTiebreak, APoolWithoutOneShowsNothingOfIt) {
   EXPECT_FALSE(nlohmann::json::parse(standings_json(o))["players"][0].contains("tiebreak"));
   EXPECT_EQ(standings_csv(o).find("tiebreak"), std::string::npos);
   EXPECT_EQ(standings_text(o).find("Guess"), std::string::npos);
+  EXPECT_FALSE(nlohmann::json::parse(standings_json(o)).contains("tiebreak_level"));
+  EXPECT_EQ(standings_text(o).find("tie-breaker"), std::string::npos);
+}
+
+// Before the total is known, the outlook says which ties for first the tie-breaker decides:
+// the contenders level at the top, and those who can finish first only level with another.
+TEST(StandingsTiebreak, TheTiesForFirstItWillDecideAreSaid) {
+  struct Player {
+    const char* name;
+    int points;
+    FirstPlace first;
+  };
+  using F = FirstPlace;
+  struct Case {
+    const char* what;
+    std::vector<Player> players;
+    int undecided;
+    std::optional<int> total;
+    std::vector<std::string> level, only_level, sentences;
+  };
+  const std::vector<Case> cases = {
+      {"games left",
+       {{"Ivy", 120, F::kAlone},
+        {"Sam", 120, F::kShared},
+        {"Bo", 110, F::kShared},
+        {"Cy", 90, F::kNo}},
+       3,
+       std::nullopt,
+       {"Ivy", "Sam"},
+       {"Sam", "Bo"},
+       {"Ivy and Sam are level on 120 at the top: the tie-breaker decides between them if they "
+        "finish so.",
+        "Sam and Bo can finish first only level on points with another: the tie-breaker decides "
+        "it for each of them."}},
+      {"every game played",
+       {{"Ivy", 120, F::kShared}, {"Sam", 120, F::kShared}, {"Bo", 110, F::kNo}},
+       0,
+       std::nullopt,
+       {"Ivy", "Sam"},
+       {},
+       {"Ivy and Sam are level on 120 at the top: the tie-breaker decides between them."}},
+      {"one leader, one who can only tie",
+       {{"Ivy", 120, F::kAlone}, {"Bo", 100, F::kShared}},
+       2,
+       std::nullopt,
+       {},
+       {"Bo"},
+       {"Bo can finish first only level on points with another: the tie-breaker decides it."}},
+      {"the total known", {{"Ivy", 120, F::kShared}, {"Sam", 120, F::kShared}}, 0, 137, {}, {}, {}},
+      {"no game played yet: everyone level on nothing",
+       {{"Ivy", 0, F::kAlone}, {"Sam", 0, F::kAlone}},
+       kGames,
+       std::nullopt,
+       {},
+       {},
+       {}},
+      {"many level",
+       {{"A", 50, F::kAlone},
+        {"B", 50, F::kAlone},
+        {"C", 50, F::kAlone},
+        {"D", 50, F::kAlone},
+        {"E", 50, F::kAlone},
+        {"F", 50, F::kAlone},
+        {"G", 50, F::kAlone}},
+       4,
+       std::nullopt,
+       {"A", "B", "C", "D", "E", "F", "G"},
+       {},
+       {"A, B, C, D, E and 2 more are level on 50 at the top: the tie-breaker decides between "
+        "them if they finish so."}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::pair<std::string, int>> named;
+    for (const Player& p : c.players)
+      named.push_back({p.name, p.points});
+    PoolOutlook o = ranked_by_points(named);
+    for (size_t i = 0; i < c.players.size(); ++i)
+      o.players[i].first_place = c.players[i].first;
+    o.undecided_games = c.undecided;
+    Tiebreak tiebreak;
+    tiebreak.final_total = c.total;
+    apply_tiebreak(o, tiebreak);
+    const TiebreakTies ties = tiebreak_ties(o);
+    EXPECT_EQ(ties.level, c.level) << c.what;
+    EXPECT_EQ(ties.only_level, c.only_level) << c.what;
+    EXPECT_EQ(tiebreak_ties_sentences(o), c.sentences) << c.what;
+    const auto json = nlohmann::json::parse(standings_json(o));
+    EXPECT_EQ(json["tiebreak_level"], nlohmann::json(c.level)) << c.what;
+    EXPECT_EQ(json["tiebreak_only_level"], nlohmann::json(c.only_level)) << c.what;
+    const std::string text = standings_text(o);
+    for (const std::string& sentence : c.sentences)
+      EXPECT_NE(text.find(sentence.substr(0, 40)), std::string::npos) << c.what << "\n" << text;
+  }
 }
 
 }  // namespace

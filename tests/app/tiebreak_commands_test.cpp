@@ -4,9 +4,11 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 
 #include "app/command_list.h"
 #include "rounds/round_fixture.h"
+#include "sheets/csv.h"
 #include "store/data_files.h"
 #include "store/field_journal.h"
 #include "store/tiebreak_file.h"
@@ -187,6 +189,108 @@ TEST(TiebreakCommand, TheFinalsResultAndScoreAreSavedTogetherOrNotAtAll) {
   EXPECT_EQ(read_file_bytes(kResultsFile), results);
   EXPECT_EQ(read_file_bytes(kTiebreakFile), "Ann\t150\r\nBo\t130\r\n");
   EXPECT_FALSE(std::filesystem::exists(pool_path(kFieldJournalFile)));
+}
+
+// The form's last column with the guesses (the export's rows, the tie-breaker last), as CSV.
+std::string with_guesses(const std::string& form, const std::vector<std::string>& guesses) {
+  CsvTable table = parse_csv(form);
+  std::string out;
+  for (size_t r = 0; r < table.rows.size(); ++r) {
+    if (r >= 2) table.rows[r].back() = guesses[r - 2];
+    append_csv_row(out, table.rows[r]);
+  }
+  return out;
+}
+
+// The form carries the guesses: the template has the column once the pool has a tie-breaker
+// (or when asked for), the import sets the guesses with the picks, all or nothing, and the
+// export gives them back.
+TEST(TiebreakCommand, TheFormCarriesTheGuessesInAndOut) {
+  TempFolder folder;
+  final_to_play();
+  auto header = [](const std::vector<std::string>& args) {
+    CommandRun r = run_command(run_template_command, args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    return r.out.substr(0, r.out.find("\r\n"));
+  };
+  const std::string plain = header({"template"});
+  EXPECT_EQ(plain.find("Tie-breaker"), std::string::npos);
+  EXPECT_EQ(header({"template", "--tiebreak"}), plain + ",Tie-breaker");
+  // A form with the column and no guess in it gives a pool without a tie-breaker none.
+  CsvTable blank = parse_csv(run_command(run_export_command, {"export"}).out);
+  std::string blank_form;
+  for (size_t r = 0; r < blank.rows.size(); ++r) {
+    blank.rows[r].push_back(r == 0 ? "Tie-breaker" : "");
+    append_csv_row(blank_form, blank.rows[r]);
+  }
+  write_file_bytes("blank.csv", blank_form);
+  CommandRun blank_in = run_command(run_import_command, {"import", "blank.csv", "--replace"});
+  ASSERT_EQ(blank_in.status, 0) << blank_in.err;
+  EXPECT_FALSE(std::filesystem::exists(pool_path(kTiebreakFile)));
+  EXPECT_EQ(header({"template"}), plain);
+
+  ASSERT_EQ(run_command(run_tiebreak_command, {"tiebreak", "Ann", "150"}).status, 0);
+  EXPECT_EQ(header({"template"}), plain + ",Tie-breaker");
+
+  CommandRun exported = run_command(run_export_command, {"export"});
+  ASSERT_EQ(exported.status, 0) << exported.err;
+  EXPECT_NE(exported.out.find(",150\r\n"), std::string::npos) << exported.out;
+  const std::string players = read_file_bytes(kPlayersFile);
+
+  // A value that is no guess: nothing is written.
+  write_file_bytes("bad.csv", with_guesses(exported.out, {"", "130", "about 140"}));
+  CommandRun bad = run_command(run_import_command, {"import", "bad.csv", "--replace"});
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_NE(bad.err.find("bad.csv:5: column Tie-breaker: \"about 140\" is no guess of the "
+                         "final's total"),
+            std::string::npos)
+      << bad.err;
+  EXPECT_EQ(read_file_bytes(kTiebreakFile), "Ann\t150\r\n");
+
+  // A full disk at the tie-breaker's file: the players file saved before it goes back.
+  write_file_bytes("new.csv", with_guesses(exported.out, {"", "130", "140"}));
+  {
+    testing::FaultHookGuard full([](FileStep step, const std::string& path) {
+      return step == FileStep::kWrite && path.find("TIEBREAK") != std::string::npos ? ENOSPC : 0;
+    });
+    CommandRun failed = run_command(run_import_command, {"import", "new.csv", "--replace"});
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_NE(failed.err.find("TIEBREAK.DAT was not saved: Disk full; PIKRAPLY.DAT, saved "
+                              "before, is put back: the pool is as it was"),
+              std::string::npos)
+        << failed.err;
+  }
+  EXPECT_EQ(read_file_bytes(kPlayersFile), players);
+  EXPECT_EQ(read_file_bytes(kTiebreakFile), "Ann\t150\r\n");
+
+  // A blank cell takes a guess away.
+  CommandRun in = run_command(run_import_command, {"import", "new.csv", "--replace"});
+  ASSERT_EQ(in.status, 0) << in.err;
+  EXPECT_NE(in.err.find("brackivo import: 2 guesses of the tie-breaker saved in TIEBREAK.DAT\n"),
+            std::string::npos)
+      << in.err;
+  EXPECT_EQ(read_file_bytes(kTiebreakFile), "Bo\t130\r\nCy\t140\r\n");
+  EXPECT_FALSE(std::filesystem::exists(pool_path(kFieldJournalFile)));
+  CommandRun json = run_command(run_export_command, {"export", "--json"});
+  ASSERT_EQ(json.status, 0) << json.err;
+  const nlohmann::json pool = nlohmann::json::parse(json.out);
+  EXPECT_TRUE(pool["final_total"].is_null());
+  EXPECT_TRUE(pool["players"][0]["tiebreak"].is_null());
+  EXPECT_EQ(pool["players"][2]["tiebreak"], 140);
+
+  // A form without the column leaves the guesses as they are.
+  CommandRun picks_only = run_command(run_export_command, {"export"});
+  CsvTable table = parse_csv(picks_only.out);
+  std::string no_column;
+  for (CsvRow& row : table.rows) {
+    row.pop_back();
+    append_csv_row(no_column, row);
+  }
+  write_file_bytes("picks.csv", no_column);
+  CommandRun again = run_command(run_import_command, {"import", "picks.csv", "--replace"});
+  ASSERT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(again.err.find("tie-breaker"), std::string::npos) << again.err;
+  EXPECT_EQ(read_file_bytes(kTiebreakFile), "Bo\t130\r\nCy\t140\r\n");
 }
 
 }  // namespace

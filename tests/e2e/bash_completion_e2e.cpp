@@ -88,7 +88,7 @@ TEST(BashCompletion, OffersCommandsOptionsFilesAndVersions) {
       {"brackivo history --file P", "PIKRAPLY.DAT PIKRATMS.DAT "},
       {"brackivo restore ''", version + " "},
       {"brackivo /B ''", ""},
-      {"brackivo template --", "--help "},
+      {"brackivo template --", "--help --tiebreak "},
       {"brackivo standings -C ''", "history "},
       {"brackivo restore -C '" + other.string() + "' ''", other_version + " "},
       {"brackivo import -C '" + other.string() + "' ''", "history theirs.csv "},

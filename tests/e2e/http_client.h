@@ -119,8 +119,10 @@ inline std::string join_pool_as(int port, const std::string& code, const std::st
 }
 
 // Saves a whole bracket for the player of the secret: in every game the first team offered,
-// which after the first round is the winner of the game before. The answer to the save.
-inline std::string save_whole_bracket(int port, const std::string& secret) {
+// which after the first round is the winner of the game before; `more` is added to the form
+// ("&tb=140"). The answer to the save.
+inline std::string save_whole_bracket(int port, const std::string& secret,
+                                      const std::string& more = "") {
   const std::string page =
       http(port, "GET /p/" + secret + " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
   std::smatch token;
@@ -139,7 +141,7 @@ inline std::string save_whole_bracket(int port, const std::string& secret) {
   std::string body = "save=1&t=" + std::string(token[1]);
   for (const auto& [game, team] : first)
     body += "&" + game + "=" + form_encoded(team);
-  return post_form(port, "/entry", "player=" + secret, body);
+  return post_form(port, "/entry", "player=" + secret, body + more);
 }
 
 // True when the answer is a save that is on disk.

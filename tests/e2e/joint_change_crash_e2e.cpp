@@ -1,9 +1,10 @@
 // Some commands change several files that must agree: `field import` the pool's own teams,
 // the region names, the field and (from the file's Rating column) the ratings; `won --score`
-// the results and the tie-breaker. The field import's new set always has ratings; the set
-// before has other ratings or none, so that the ratings file is both replaced and made. Each is
-// killed with SIGKILL at random moments of its run, some hundreds of times over; after every kill
-// the pool must read, to every command, as the set before the change or the set after it, never a
+// the results and the tie-breaker; `import` of a form with guesses the players and the
+// tie-breaker. The field import's new set always has ratings; the set before has other ratings
+// or none, so that the ratings file is both replaced and made. Each is killed with SIGKILL at
+// random moments of its run, some hundreds of times over; after every kill the pool must read,
+// to every command, as the set before the change or the set after it, never a
 // mix; and the next writer leaves the files themselves as one set or the other. The kills of a
 // change are shared out over shards that ctest runs side by side; each shard makes a fixed
 // number of kills (BRACKIVO_FIELD_KILLS, or the change's own), so that the run's length
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -173,6 +175,32 @@ std::function<void(const fs::path&)> older_field(std::optional<int> shift) {
   };
 }
 
+// The same pool before the final, and a form of two players more, with their guesses.
+void players_to_import(const fs::path& pool) {
+  final_to_play(pool);
+  std::string form;
+  ASSERT_EQ(run_in(pool, "template", &form), 0);
+  std::vector<std::vector<std::string>> rows;
+  for (size_t at = 0, end; (end = form.find("\r\n", at)) != std::string::npos; at = end + 2) {
+    rows.emplace_back();
+    std::istringstream line(form.substr(at, end - at));
+    for (std::string cell; std::getline(line, cell, ',');)
+      rows.back().push_back(cell);
+  }
+  ASSERT_EQ(rows.size(), 2u);
+  ASSERT_EQ(rows[0].back(), "Tie-breaker");
+  for (const char* player : {"New 1,120", "New 2,99"}) {
+    const std::string name(player, std::strchr(player, ',') - player);
+    std::string row = name;
+    for (size_t c = 1; c + 1 < rows[0].size(); ++c)
+      row += "," + (rows[0][c].find(" R1 ") != std::string::npos
+                        ? rows[1][c].substr(0, rows[1][c].find(" v "))
+                        : std::string());
+    form += row + "," + std::string(std::strchr(player, ',') + 1) + "\r\n";
+  }
+  put_file(pool / "form.csv", form);
+}
+
 const JointChange kChanges[] = {
     {"field-import",
      {"PIKRATMS.DAT", "TEAMS.DAT", "REGIONS.DAT", "RATINGS.DAT"},
@@ -195,6 +223,13 @@ const JointChange kChanges[] = {
      2,
      40,
      final_to_play},
+    {"import-guesses",
+     {"PIKRAPLY.DAT", "TIEBREAK.DAT"},
+     {"import", "form.csv"},
+     {"export --json", "tiebreak"},
+     2,
+     40,
+     players_to_import},
 };
 
 int env_number(const char* name, int fallback) {

@@ -1,10 +1,11 @@
 // `brackivo serve` run as a program on 127.0.0.1: players in the system's chromium
-// (tests/e2e/page_check/serve_check.js) join, enter whole brackets by clicks, by taps and
-// without script, and save; the players file is then what `import` writes for the same picks;
-// before entries close nobody reaches another's bracket, after it everyone with the join link
-// sees every bracket and nothing is saved; an entry taken while another copy holds the pool
-// waits and lands when it is free; and a server killed with SIGKILL during 100 concurrent
-// saves loses no save it acknowledged and leaves no torn file. Every wait is bounded.
+// (tests/e2e/page_check/serve_check.js) join, enter whole brackets by clicks and by taps on
+// the drawn bracket, by the keyboard and without script, with the tie-breaker's guess, and save;
+// the players file is then what `import` writes for the same picks; before entries close nobody
+// reaches another's bracket, after it everyone with the join link sees every bracket and nothing is
+// saved; an entry taken while another copy holds the pool waits and lands when it is free; and a
+// server killed with SIGKILL during 100 concurrent saves loses no save it acknowledged and leaves
+// no torn file. Every wait is bounded.
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -137,6 +138,8 @@ class ServeE2e : public ::testing::Test {
 };
 
 TEST_F(ServeE2e, PlayersEnterTheirBracketsInTheBrowserAndSeeTheStandingsOnceEntriesClose) {
+  // The pool has a tie-breaker: the entry page asks for the guess.
+  put_file(pool_ / "TIEBREAK.DAT", "");
   const std::string link = start();
   ASSERT_FALSE(link.empty());
   const nlohmann::json open = browse(link, "open");
@@ -146,24 +149,70 @@ TEST_F(ServeE2e, PlayersEnterTheirBracketsInTheBrowserAndSeeTheStandingsOnceEntr
   EXPECT_EQ(open["console"].size(), 0u) << open["console"].dump(1);
   EXPECT_EQ(open["script_ran"], true);
   EXPECT_EQ(open["private_link_shape"], true);
-  for (const char* who : {"desk", "desk_changed", "phone", "noscript"})
+  for (const char* who : {"desk", "desk_changed", "phone", "noscript", "keyboard_saved"})
     EXPECT_EQ(open[who]["notice"], "Saved.") << who;
+  // With script the page is the drawn bracket alone, nothing picked, everything missing.
+  EXPECT_EQ(open["form_rounds_shown"], 0);
+  EXPECT_EQ(open["tiebreak_field"], 1);
+  EXPECT_EQ(open["at_start"]["pressed"], 0);
+  EXPECT_EQ(open["at_start"]["missing"],
+            "Still missing: 63 games (South 15, East 15, West 15, Midwest 15, final four 3) and "
+            "the tie-breaker.");
+  // Every game picked by clicks on the drawn bracket fills the form it sends.
+  EXPECT_EQ(open["desk_picked"]["pressed"], 63);
+  EXPECT_EQ(open["desk_picked"]["checked"], 63);
+  EXPECT_EQ(open["desk_picked"]["champion"], "Champion: Auburn");
+  EXPECT_EQ(open["desk_picked"]["missing"], "Still missing: the tie-breaker.");
+  EXPECT_EQ(open["desk_all_missing"], "Every game is picked.");
   EXPECT_EQ(open["desk"]["missing"], "Every game is picked.");
-  EXPECT_EQ(open["after_change_missing"], "5 games still to pick.");
-  EXPECT_EQ(open["desk_changed"]["missing"], "5 games still to pick.");
+  EXPECT_EQ(open["desk"]["guess"], "141");
+  EXPECT_EQ(open["desk_after_save"]["pressed"], 63);
+  // Another team in the first game clears the five later picks that carried Auburn.
+  EXPECT_EQ(open["after_change"]["missing"], "Still missing: 5 games (South 3, final four 2).");
+  EXPECT_EQ(open["after_change"]["pressed"], 58);
+  EXPECT_EQ(open["after_change"]["champion"], "Champion: not picked yet");
+  EXPECT_EQ(open["after_change_final"][0], "");
+  EXPECT_NE(open["after_change_final"][1], "");
+  EXPECT_EQ(open["desk_changed"]["missing"], "Still missing: 5 games (South 3, final four 2).");
+  EXPECT_EQ(open["desk_changed"]["guess"], "141");
+  // The keyboard alone: Tab reaches a team, Enter and Space pick, and focus shows.
+  const nlohmann::json& keys = open["keyboard"];
+  EXPECT_EQ(keys["first"]["game"], "0") << keys.dump(1);
+  EXPECT_EQ(keys["first"]["side"], "0");
+  EXPECT_EQ(keys["first"]["outline"], "solid");
+  EXPECT_EQ(keys["steps"][0]["pressed"], nlohmann::json({"true", "false"})) << keys.dump(1);
+  EXPECT_EQ(keys["steps"][1]["game"], "0");
+  EXPECT_EQ(keys["steps"][1]["pressed"], nlohmann::json({"false", "true"}));
+  EXPECT_EQ(keys["steps"][2]["game"], "1");
+  EXPECT_EQ(keys["steps"][2]["pressed"], nlohmann::json({"true", "false"}));
+  EXPECT_EQ(keys["next_game_team"], "Alabama St");
+  EXPECT_EQ(open["keyboard_saved"]["missing"],
+            "Still missing: 61 games (South 13, East 15, West 15, Midwest 15, final four 3) and "
+            "the tie-breaker.");
+  // By taps at 390 px: no sideways scroll, what is missing and Save always in view.
+  EXPECT_EQ(open["phone_picked"]["pressed"], 63);
   EXPECT_EQ(open["phone"]["missing"], "Every game is picked.");
+  EXPECT_EQ(open["phone"]["guess"], "150");
+  EXPECT_LE(open["phone_scroll_width"], 390);
+  EXPECT_EQ(open["phone_save_in_view"], true);
+  EXPECT_EQ(open["phone_missing_in_view"], true);
+  EXPECT_EQ(open["phone_checked_at_start"], 0);
+  // Without script: one round at a time, the drawn bracket not shown.
   EXPECT_EQ(open["noscript"]["missing"], "Every game is picked.");
+  EXPECT_EQ(open["noscript"]["guess"], "133");
+  EXPECT_EQ(open["noscript_drawn_hidden"], true);
   EXPECT_EQ(open["noscript_rounds"], nlohmann::json({32, 16, 8, 4, 2, 1}));
   EXPECT_EQ(open["noscript_back_round"], "5");
-  EXPECT_LE(open["phone_scroll_width"], 390);
-  EXPECT_EQ(open["phone_checked_at_start"], 0);
   EXPECT_EQ(open["reach"]["standings"], 403);
   EXPECT_EQ(open["reach"]["guessed_link"], 404);
   EXPECT_EQ(open["reach"]["data_file"], 404);
   EXPECT_EQ(open["reach"]["own_entry"], 200);
 
-  // The records are the import's own for the same picks, byte for byte.
+  // The records are the import's own for the same picks, byte for byte, and the guesses
+  // are the tie-breaker's.
   EXPECT_EQ(file_bytes(pool_ / "PIKRAPLY.DAT"), imported_again());
+  const PlainRun guesses = run_in(pool_, "tiebreak");
+  EXPECT_EQ(guesses.output, "Desk Player\t141\nPhone Player\t150\nNo Script\t133\n");
   // The log has no secret in it.
   const std::string log = file_bytes(pool_ / "serve.log");
   EXPECT_EQ(log.find(code_of(link)), std::string::npos);
@@ -184,11 +233,15 @@ TEST_F(ServeE2e, PlayersEnterTheirBracketsInTheBrowserAndSeeTheStandingsOnceEntr
 }
 
 TEST_F(ServeE2e, AnEntryTakenWhileAnotherCopyHoldsThePoolLandsWhenItIsFree) {
+  put_file(pool_ / "TIEBREAK.DAT", "");
   const std::string link = start();
   ASSERT_FALSE(link.empty());
   const int held = ::open((pool_ / "BRACKIVO.LCK").c_str(), O_RDWR | O_CREAT, 0644);
   ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
-  const std::string answer = join_and_save(code_of(link), "Waiting Player");
+  std::string why;
+  const std::string secret = join_pool_as(port_, code_of(link), "Waiting Player", &why);
+  ASSERT_FALSE(secret.empty()) << why;
+  const std::string answer = save_whole_bracket(port_, secret, "&tb=137");
   EXPECT_NE(answer.find("your entry is kept"), std::string::npos) << answer;
   EXPECT_FALSE(fs::exists(pool_ / "PIKRAPLY.DAT"));
   ::close(held);
@@ -200,6 +253,8 @@ TEST_F(ServeE2e, AnEntryTakenWhileAnotherCopyHoldsThePoolLandsWhenItIsFree) {
   }
   EXPECT_TRUE(landed);
   EXPECT_EQ(file_bytes(pool_ / "PIKRAPLY.DAT"), imported_again());
+  // The guess waited with the picks and landed with them.
+  EXPECT_EQ(run_in(pool_, "tiebreak").output, "Waiting Player\t137\n");
 }
 
 TEST_F(ServeE2e, AKillDuringAHundredConcurrentSavesLosesNoAcknowledgedSave) {

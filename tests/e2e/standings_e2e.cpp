@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <regex>
@@ -570,11 +571,17 @@ class StandingsPageE2e : public StandingsE2e {
         EXPECT_EQ(row[0], std::to_string(w.rank)) << name;
         EXPECT_EQ(row[1], name);
         EXPECT_EQ(row[3], std::to_string(w.points)) << name;
+        // With a tie-breaker, each player's guess beside the points.
+        const size_t guess = guesses_.empty() ? 0 : 1;
+        if (guess) {
+          const auto it = guesses_.find(name);
+          EXPECT_EQ(row[4], it == guesses_.end() ? "\u2013" : it->second) << name;
+        }
         // After the final the ranking is the points alone.
         if (want.undecided_games > 0)
-          EXPECT_EQ(row[4], std::to_string(w.max_possible)) << name;
+          EXPECT_EQ(row[4 + guess], std::to_string(w.max_possible)) << name;
         else
-          EXPECT_EQ(row.size(), 4u) << name;
+          EXPECT_EQ(row.size(), 4u + guess) << name;
       }
       EXPECT_EQ(seen["players"], 12);
       EXPECT_TRUE(fs::exists(out / (stage + "-" + width + ".png")));
@@ -589,7 +596,17 @@ class StandingsPageE2e : public StandingsE2e {
     EXPECT_EQ(report["print"]["results_landscape"], true);
   }
 
+  // The guesses of the pool's tie-breaker, when the stage has one.
+  void write_guesses(std::map<std::string, std::string> guesses) {
+    std::string file;
+    for (const auto& [name, points] : guesses)
+      file += name + "\t" + points + "\r\n";
+    put_file(pool_ / "TIEBREAK.DAT", file);
+    guesses_ = std::move(guesses);
+  }
+
   std::string page_;
+  std::map<std::string, std::string> guesses_;
 };
 
 TEST_F(StandingsPageE2e, BeforeAnyGame) {
@@ -602,6 +619,8 @@ TEST_F(StandingsPageE2e, MidSecondRound) {
   int second_round = 0;
   write_season(
       [&](const Game& g) { return g.round == 1 || (g.round == 2 && ++second_round <= 6); });
+  // With a tie-breaker: its guesses are a column of the ranking.
+  write_guesses({{"Cy", "141"}, {"Ivy", "128"}, {"Kit", "0"}});
   check_stage("mid-second-round");
   EXPECT_NE(page_.find("During the second round (6 of 16 games played)."), std::string::npos);
 }

@@ -111,8 +111,11 @@ class SiteTest : public ::testing::Test {
     player.token = form_token(entry.body);
     return player;
   }
-  SiteResponse save(Site& site, const Player& player, const Picks& picks) {
-    FormFields form = {{"t", player.token}, {"save", "1"}};
+  SiteResponse save(Site& site, const Player& player, const Picks& picks,
+                    const FormFields& more = {}) {
+    FormFields form = more;
+    form["t"] = player.token;
+    form["save"] = "1";
     for (int g = 0; g < kGames; ++g)
       form[pick_field(g)] = picks[size_t(g)];
     SiteRequest request = post("/entry", form);

@@ -19,6 +19,7 @@
 #include "platform/file_layer.h"
 #include "sheets/pick_import.h"
 #include "store/pool_lock.h"
+#include "store/tiebreak_file.h"
 #include "support/command_run.h"
 
 namespace brackivo {
@@ -103,7 +104,7 @@ TEST_F(SiteTest, ChangingAnEarlyPickClearsTheLaterPicksItBreaks) {
   }
   EXPECT_EQ((*now)[0], "Team 2");
   EXPECT_EQ(cleared, 5);  // Team 1 had been picked through the final
-  EXPECT_TRUE(contains(saved.body, "5 games still to pick."));
+  EXPECT_TRUE(contains(saved.body, "Still missing: 5 games (EAST 3, final four 2)."));
 }
 
 TEST_F(SiteTest, TheFormWithoutScriptGoesRoundByRoundAndKeepsThePicks) {
@@ -122,7 +123,8 @@ TEST_F(SiteTest, TheFormWithoutScriptGoesRoundByRoundAndKeepsThePicks) {
   EXPECT_TRUE(contains(second.body, "aria-labelledby=\"round-1\" hidden>"));
   EXPECT_TRUE(contains(second.body, "name=\"round\" value=\"2\""));
   EXPECT_TRUE(contains(second.body, "Back</button>"));
-  EXPECT_TRUE(contains(second.body, "31 games still to pick."));
+  EXPECT_TRUE(contains(second.body,
+                       "Still missing: 31 games (EAST 7, WEST 7, SOUTH 7, MID 7, final four 3)."));
   EXPECT_EQ(current_picks("Ann"), Picks(63));
 }
 
@@ -248,6 +250,98 @@ TEST_F(SiteTest, ASaveThatFailsSaysNotSavedAndLeavesTheFileAsItWas) {
   EXPECT_TRUE(contains(failed.body, "Not saved")) << failed.body;
   EXPECT_FALSE(contains(failed.body, "Saved."));
   EXPECT_EQ(read_file_bytes(kPlayersFile), before);
+}
+
+TEST_F(SiteTest, WhereThePoolHasATieBreakerTheGuessIsAskedForAndSavedWithThePicks) {
+  Site site(options());
+  Player ann = join(site, "Ann");
+  auto page = [&] {
+    SiteRequest entry = get("/entry");
+    entry.cookies[kPlayerCookie] = ann.secret;
+    return site.handle(entry).body;
+  };
+  auto guesses = [] {
+    Tiebreak tiebreak;
+    EXPECT_EQ(read_tiebreak(tiebreak).problem, "");
+    std::vector<std::string> lines;
+    for (const TiebreakGuess& g : tiebreak.guesses)
+      lines.push_back(g.name + "=" + std::to_string(g.points));
+    return lines;
+  };
+  // No TIEBREAK.DAT: no tie-breaker asked for, and a guess sent anyway changes nothing.
+  EXPECT_FALSE(contains(page(), "id=\"tiebreak\""));
+  ASSERT_EQ(save(site, ann, whole_bracket(), {{"tb", "140"}}).status, 200);
+  EXPECT_FALSE(std::filesystem::exists(pool_path(kTiebreakFile)));
+
+  write_file_bytes(pool_path(kTiebreakFile), "");
+  EXPECT_TRUE(contains(page(), "Tie-breaker: total points of the final"));
+  EXPECT_TRUE(contains(page(), "Still missing: the tie-breaker."));
+  SiteResponse saved = save(site, ann, whole_bracket(), {{"tb", " 140 "}});
+  EXPECT_EQ(saved.status, 200);
+  EXPECT_TRUE(contains(saved.body, "Saved.")) << saved.body;
+  EXPECT_EQ(guesses(), std::vector<std::string>{"Ann=140"});
+  EXPECT_TRUE(contains(page(),
+                       "name=\"tb\" min=\"0\" max=\"999\" step=\"1\" "
+                       "inputmode=\"numeric\" value=\"140\""));
+  EXPECT_TRUE(contains(page(), "Every game is picked."));
+
+  // A guess that is none: nothing is saved, the picks neither.
+  const std::string players = read_file_bytes(kPlayersFile);
+  const std::string tiebreak = read_file_bytes(kTiebreakFile);
+  for (const char* bad : {"abc", "1000", "-1", "12.5", "1e2", "0x10"}) {
+    SiteResponse refused = save(site, ann, whole_bracket(5), {{"tb", bad}});
+    EXPECT_EQ(refused.status, 422) << bad;
+    EXPECT_TRUE(contains(refused.body, "Tie-breaker: give the final&#39;s total points")) << bad;
+    EXPECT_EQ(read_file_bytes(kPlayersFile), players) << bad;
+    EXPECT_EQ(read_file_bytes(kTiebreakFile), tiebreak) << bad;
+  }
+  // A players file that cannot be written puts the tie-breaker back as it was.
+  {
+    FaultHookGuard full([](FileStep step, const std::string& path) {
+      return step == FileStep::kWrite && path.find("PIKRAPLY") != std::string::npos ? ENOSPC : 0;
+    });
+    SiteResponse failed = save(site, ann, whole_bracket(5), {{"tb", "150"}});
+    EXPECT_EQ(failed.status, 500);
+    EXPECT_TRUE(contains(failed.body, "Not saved")) << failed.body;
+  }
+  EXPECT_EQ(read_file_bytes(kPlayersFile), players);
+  EXPECT_EQ(guesses(), std::vector<std::string>{"Ann=140"});
+  // An empty guess takes it away; a form without the field leaves it alone.
+  ASSERT_EQ(save(site, ann, whole_bracket(), {{"tb", "77"}}).status, 200);
+  ASSERT_EQ(save(site, ann, whole_bracket()).status, 200);
+  EXPECT_EQ(guesses(), std::vector<std::string>{"Ann=77"});
+  SiteResponse cleared = save(site, ann, whole_bracket(), {{"tb", ""}});
+  EXPECT_EQ(cleared.status, 200);
+  EXPECT_TRUE(guesses().empty());
+  EXPECT_TRUE(contains(cleared.body, "Still missing: the tie-breaker."));
+}
+
+TEST_F(SiteTest, AGuessWaitsInTheInboxWithItsPicksAndLandsWithThem) {
+  write_file_bytes(pool_path(kTiebreakFile), "");
+  Site site(options());
+  Player ann = join(site, "Ann");
+  const int held = ::open(pool_path(kLockFile).c_str(), O_RDWR | O_CREAT, 0644);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+  const Picks picks = whole_bracket(3);
+  SiteResponse queued = save(site, ann, picks, {{"tb", "120"}});
+  EXPECT_TRUE(contains(queued.body, "your entry is kept")) << queued.body;
+  EXPECT_EQ(read_file_bytes(kTiebreakFile), "");
+  std::string guess;
+  EXPECT_EQ(current_picks("Ann", nullptr, &guess), picks);
+  EXPECT_EQ(guess, "120");
+  EXPECT_TRUE(contains(queued.body, "value=\"120\""));
+  // A bad guess is refused before it reaches the inbox.
+  EXPECT_EQ(save(site, ann, picks, {{"tb", "x"}}).status, 422);
+
+  ::close(held);
+  site.tick();
+  EXPECT_FALSE(inbox_waiting());
+  EXPECT_TRUE(std::filesystem::is_empty(pool_path(kInboxFolder)));
+  EXPECT_EQ(read_file_bytes(kPlayersFile), imported_players_file({{"Ann", picks}}));
+  Tiebreak tiebreak;
+  ASSERT_EQ(read_tiebreak(tiebreak).problem, "");
+  EXPECT_EQ(tiebreak.guess_of("Ann"), 120);
 }
 
 TEST_F(SiteTest, TheHundredAndFirstPlayerIsToldThePoolIsFull) {

@@ -455,3 +455,74 @@ TEST(PickImport, TheHeaderMaySpeakThePoolsRealRegionNames) {
 
 }  // namespace
 }  // namespace brackivo
+
+namespace brackivo {
+namespace {
+
+// A pool with a tie-breaker takes its column after the games; a reader finds it by its label
+// wherever it stands, and a form without it reads as before.
+TEST(PickImport, TheTiebreakersColumnIsReadByItsLabelWhereverItStands) {
+  const BracketSlots field = make_field();
+  const std::string with = template_csv(field, {}, true), without = template_csv(field);
+  EXPECT_EQ(with.substr(0, with.find("\r\n")),
+            without.substr(0, without.find("\r\n")) + ",Tie-breaker");
+  EXPECT_NE(with.find(",the final's total points\r\n"), std::string::npos) << with;
+  EXPECT_EQ(without.find("Tie-breaker"), std::string::npos);
+
+  // The column first, labelled as a form tool labels a question.
+  auto form = [&](const std::vector<std::pair<std::string, std::string>>& players,
+                  const std::string& label = "Tiebreaker (the final's total)") {
+    std::string text = label + "," + header_line(field);
+    int taste = 0;
+    for (const auto& [name, guess] : players)
+      text += guess + "," + row(name, full_picks(field, taste++));
+    return text;
+  };
+  ImportPlan plan = plan_import(form({{"Ann", "140"}, {"Bo", ""}, {"Cy", " 7 "}, {"Di", "0"}}),
+                                field, {}, {}, false);
+  ASSERT_TRUE(plan.problems.empty()) << format_problem("f.csv", plan.problems[0]);
+  EXPECT_TRUE(plan.has_tiebreak);
+  EXPECT_EQ(plan.guesses, (std::vector<std::optional<int>>{140, std::nullopt, 7, 0}));
+  EXPECT_TRUE(plan.notes.empty()) << plan.notes[0];
+  ImportPlan plain =
+      plan_import(header_line(field) + row("Ann", full_picks(field, 0)), field, {}, {}, false);
+  EXPECT_TRUE(plain.problems.empty());
+  EXPECT_FALSE(plain.has_tiebreak);
+  EXPECT_EQ(plain.guesses, std::vector<std::optional<int>>{std::nullopt});
+
+  // What is no guess is a problem of its row and the column, with the picks' problems.
+  ImportPlan bad = plan_import(form({{"Ann", "1000"},
+                                     {"Bo", "12.5"},
+                                     {"Cy", "-3"},
+                                     {"Di", "137 points"},
+                                     {"*", "120"},
+                                     {"Ed", "140"}}),
+                               field, {}, {}, false);
+  struct Expected {
+    int row;
+    std::string says;
+  };
+  const std::vector<Expected> expected = {
+      {2, "\"1000\" is no guess of the final's total: a whole number of points from 0 to 999"},
+      {3, "\"12.5\" is no guess"},
+      {4, "\"-3\" is no guess"},
+      {5, "\"137 points\" is no guess"},
+      {6, "\"*\" cannot take a guess"},
+  };
+  ASSERT_EQ(bad.problems.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(bad.problems[i].row, expected[i].row) << i;
+    EXPECT_EQ(bad.problems[i].column, "Tie-breaker") << i;
+    EXPECT_NE(bad.problems[i].message.find(expected[i].says), std::string::npos)
+        << bad.problems[i].message;
+  }
+
+  // Two columns of it are one problem, as two of a game are.
+  ImportPlan doubled =
+      plan_import(form({{"Ann", "140,150"}}, "Tie-breaker,Tie-breaker"), field, {}, {}, false);
+  ASSERT_EQ(doubled.problems.size(), 1u);
+  EXPECT_EQ(doubled.problems[0].message, "stands in columns A and B; keep one of them");
+}
+
+}  // namespace
+}  // namespace brackivo

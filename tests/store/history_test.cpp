@@ -175,6 +175,19 @@ TEST(History, EachVersionSaysWhatItHoldsAndWhatRestoringItUndoes) {
        "South\r\nEast\r\nWest\r\nMidwest\r\n",
        {"holds the regions East, West, South and Midwest; restore to undo the renaming of the "
         "regions"}},
+      {"the same values under bare CR ends, a long name, and a last line without its end; "
+       "then one pick changed in a record of long lines",
+       kPlayersFile,
+       {record("Ann", "Duke", "\r") + record(std::string(1100, 'N'), "x"),
+        [&] {
+          std::string text = record("Ann", "Duke") + record(std::string(1030, 'N'), "x");
+          text.pop_back();
+          text.pop_back();
+          return text;
+        }()},
+       record("Ann", "Duke") + record(std::string(1024, 'N'), std::string(70, 'x')),
+       {"holds 2 players; restore to undo a save that changed nothing and the save after it",
+        "holds 2 players; restore to undo the change to " + std::string(1024, 'N') + "'s bracket"}},
       {"files shorter than a record",
        kPlayersFile,
        {"Ann\r\n"},

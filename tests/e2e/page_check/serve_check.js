@@ -1,8 +1,10 @@
 // Drives `brackivo serve` in the system's chromium as players would, and prints what it found
 // as one JSON object on standard output:
 //   open    the pool before entries close: a player joins and enters a whole bracket by clicks
-//           at 1280 px, another by taps at 390 px, a third with script switched off (one round
-//           at a time, Back and Next); each saves, the first changes a pick and saves again;
+//           on the drawn bracket at 1280 px, another by taps at 390 px, a third with script
+//           switched off (one round at a time, Back and Next), a fourth a few picks by the
+//           keyboard alone; each saves, the first changes an early pick and saves again; the
+//           tie-breaker's guess typed where the page asks for it;
 //           html-validate's messages and axe-core's violations on every page met; what a
 //           player reaches of the pool besides their own bracket
 //   closed  after entries close: what the join link shows, and a save refused
@@ -52,24 +54,83 @@ async function join(page, name) {
   return page.url();
 }
 
-// Picks the first team of every game, round by round, by clicking (or tapping) its label.
-async function pickAll(page, how) {
-  for (let round = 1; round <= 6; round++) {
-    const sets = page.locator(`section.round:has(#round-${round}) fieldset`);
-    const count = await sets.count();
+// Picks the first team of every game, round by round, by clicking (or tapping) it in the
+// drawn bracket; `upTo` stops after that round.
+async function pickAll(page, how, upTo = 6) {
+  for (let round = 1; round <= upTo; round++) {
+    const cells = page.locator(`#drawn .game[data-round="${round}"]`);
+    const count = await cells.count();
     for (let i = 0; i < count; i++) {
-      const label = sets.nth(i).locator('label').first();
-      if (how === 'tap') await label.tap();
-      else await label.click();
+      const team = cells.nth(i).locator('button.team').first();
+      if (how === 'tap') await team.tap();
+      else await team.click();
     }
   }
+}
+
+// What the drawn bracket and the form it fills hold now.
+async function state(page) {
+  return page.evaluate(() => ({
+    pressed: document.querySelectorAll('#drawn button.team[aria-pressed="true"]').length,
+    checked: document.querySelectorAll('fieldset[data-game] input:checked').length,
+    champion: document.getElementById('champion').textContent,
+    missing: document.getElementById('missing').textContent.trim(),
+  }));
 }
 
 async function save(page) {
   await Promise.all([page.waitForNavigation(), page.click('button[name=save]')]);
   const notice = await page.locator('.notice').first().textContent().catch(() => '');
-  return { notice: (notice || '').trim(), missing: (await page.locator('#missing').textContent()).trim() };
+  const guess = page.locator('#tiebreak');
+  return {
+    notice: (notice || '').trim(),
+    missing: (await page.locator('#missing').textContent()).trim(),
+    guess: (await guess.count()) ? await guess.inputValue() : null,
+  };
 }
+
+// Tab from the top of the page to the first team of the drawn bracket, then picks by the
+// keyboard alone: Space on a team, Tab on to the other team of the game and Enter, Tab on
+// to the next game's first team and Space. What each key left, and whether focus shows.
+async function byKeyboard(page) {
+  const report = { steps: [] };
+  await page.locator('h1').click();
+  for (let i = 0; i < 20; i++) {
+    await page.keyboard.press('Tab');
+    if (await page.evaluate(() => document.activeElement.matches('#drawn button.team'))) break;
+  }
+  const focused = () =>
+    page.evaluate(() => {
+      const b = document.activeElement;
+      const game = b.closest('.game');
+      return {
+        game: game ? game.dataset.game : null,
+        side: b.dataset.side || null,
+        outline: getComputedStyle(b).outlineStyle,
+      };
+    });
+  report.first = await focused();
+  const pressedIn = (game) =>
+    page.evaluate(
+      (g) =>
+        Array.from(document.querySelectorAll(`#drawn .game[data-game="${g}"] button.team`)).map(
+          (b) => b.getAttribute('aria-pressed'),
+        ),
+      game,
+    );
+  const keys = ['Space', 'Tab Enter', 'Tab Space'];
+  for (const step of keys) {
+    for (const key of step.split(' ')) await page.keyboard.press(key);
+    const at = await focused();
+    report.steps.push({ keys: step, game: at.game, side: at.side, pressed: await pressedIn(at.game) });
+  }
+  // The second round's first game now offers the team picked by the keyboard in game 0.
+  report.next_game_team = await page.evaluate(() =>
+    document.querySelector('#drawn .game[data-round="2"] button.team .name').textContent,
+  );
+  return report;
+}
+
 
 async function open(browser, report) {
   // axe-core is added to the pages by the test, past their Content-Security-Policy.
@@ -93,14 +154,28 @@ async function open(browser, report) {
   await check(page, report, 'join');
   const link = await join(page, 'Desk Player');
   report.private_link_shape = /\/p\/[0-9a-f]{32}$/.test(link);
+  report.form_rounds_shown = await page.locator('section.round:visible').count();
+  report.tiebreak_field = await page.locator('#tiebreak').count();
+  report.at_start = await state(page);
   await check(page, report, 'entry');
   await pickAll(page, 'click');
+  report.desk_picked = await state(page);
+  if (report.tiebreak_field) await page.fill('#tiebreak', '141');
+  report.desk_all_missing = (await page.locator('#missing').textContent()).trim();
   report.desk = await save(page);
+  report.desk_after_save = await state(page);
   await check(page, report, 'saved');
-  await page.screenshot({ path: `${outPrefix}-1280.png`, fullPage: false });
+  // The whole page in one window as tall as it, so that the bar of Save stands at its end.
+  const tall = await page.evaluate(() => document.documentElement.scrollHeight);
+  await page.setViewportSize({ width: 1280, height: tall });
+  await page.screenshot({ path: `${outPrefix}-1280.png` });
+  await page.setViewportSize({ width: 1280, height: 900 });
   // Changing the first game's pick clears the later picks that carried its team.
-  await page.locator('fieldset[data-game="0"] label').nth(1).click();
-  report.after_change_missing = (await page.locator('#missing').textContent()).trim();
+  await page.locator('#drawn .game[data-game="0"] button.team').nth(1).click();
+  report.after_change = await state(page);
+  report.after_change_final = await page
+    .locator('#drawn .game[data-game="62"] button.team')
+    .evaluateAll((bs) => bs.map((b) => (b.disabled ? '' : b.querySelector('.name').textContent)));
   report.desk_changed = await save(page);
   // What else the player can reach before entries close.
   const reach = async (p) => (await desk.request.get(base + p)).status();
@@ -111,6 +186,14 @@ async function open(browser, report) {
     own_entry: await reach('/entry'),
   };
   await desk.close();
+
+  // A player with the keyboard alone.
+  const keys = await browser.newContext(args);
+  const keyPage = await keys.newPage();
+  await join(keyPage, 'Key Player');
+  report.keyboard = await byKeyboard(keyPage);
+  report.keyboard_saved = await save(keyPage);
+  await keys.close();
 
   // A player on a phone, by taps.
   const phone = await browser.newContext({
@@ -123,9 +206,27 @@ async function open(browser, report) {
   const tapPage = await phone.newPage();
   await join(tapPage, 'Phone Player');
   report.phone_checked_at_start = await tapPage.locator('input:checked').count();
+  // Back by the cookie, the page without the private link's notice (the screenshot shows no
+  // link).
+  await tapPage.goto(base + '/entry');
+  await pickAll(tapPage, 'tap', 2);
   report.phone_scroll_width = await tapPage.evaluate(() => document.documentElement.scrollWidth);
+  await tapPage.locator('#drawn .game[data-round="2"]').nth(3).scrollIntoViewIfNeeded();
+  report.phone_save_in_view = await tapPage.locator('button[name=save]').isVisible();
+  report.phone_missing_in_view = await tapPage.evaluate(() => {
+    const r = document.getElementById('missing').getBoundingClientRect();
+    return r.top >= 0 && r.bottom <= window.innerHeight;
+  });
+  await tapPage.evaluate(() => window.scrollTo(0, 0));
   await tapPage.screenshot({ path: `${outPrefix}-390.png`, fullPage: false });
   await pickAll(tapPage, 'tap');
+  report.phone_picked = await state(tapPage);
+  const phoneTall = await tapPage.evaluate(() => document.documentElement.scrollHeight);
+  await tapPage.setViewportSize({ width: 390, height: phoneTall });
+  await tapPage.screenshot({ path: `${outPrefix}-390-whole.png` });
+  await tapPage.setViewportSize({ width: 390, height: 844 });
+  await tapPage.locator('#drawn .four').screenshot({ path: `${outPrefix}-390-four.png` });
+  if (report.tiebreak_field) await tapPage.fill('#tiebreak', '150');
   report.phone = await save(tapPage);
   await check(tapPage, report, 'phone');
   await phone.close();
@@ -141,6 +242,8 @@ async function open(browser, report) {
     const count = await visible.count();
     report.noscript_rounds.push(count);
     for (let i = 0; i < count; i++) await visible.nth(i).locator('input').first().check();
+    if (round === 1) report.noscript_drawn_hidden = await plainPage.locator('#drawn').isHidden();
+    if (round === 1 && report.tiebreak_field) await plainPage.fill('#tiebreak', '133');
     if (round < 6)
       await Promise.all([plainPage.waitForNavigation(), plainPage.click('button[name=go]:has-text("Next")')]);
   }
