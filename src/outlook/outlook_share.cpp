@@ -260,19 +260,25 @@ class ShareCounter {
   // One outcome's leaders into wins.leaders; returns how many.
   size_t leaders(const Lanes* score, Wins& wins) const {
     Lanes top{};
-    for (size_t b = 0; b < blocks_; ++b)
-      top = most(top, score[b]);
-    top = most(top, rotated<8>(top));
-    top = most(top, rotated<4>(top));
-    top = most(top, rotated<2>(top));
-    top = most(top, rotated<1>(top));
-    const Lanes best = Lanes{} + top[0];
+    for (size_t b = 0; b < blocks_; ++b) {
+      Lanes greater = (Lanes)(score[b] > top);
+      top = (score[b] & greater) | (top & ~greater);
+    }
+    uint8_t best = 0;
+    for (int i = 0; i < kLanes; ++i)
+      best = std::max(best, top[i]);
     size_t k = 0;
-    for (size_t b = 0; b < blocks_; ++b)
-      for_each_lane((Lanes)(score[b] == best), [&](size_t i) {
-        const uint32_t p = player_of_[b * kLanes + i];
-        if (p < players_) wins.leaders[k++] = p;
-      });
+    for (size_t b = 0; b < blocks_; ++b) {
+      Lanes hit = (Lanes)(score[b] == (Lanes{} + best));
+      bool any = false;
+      for (int i = 0; i < kLanes; ++i)
+        any |= hit[i] != 0;
+      if (!any) continue;
+      for (int i = 0; i < kLanes; ++i) {
+        const uint32_t p = player_of_[b * kLanes + size_t(i)];
+        if (hit[i] && p < players_) wins.leaders[k++] = p;
+      }
+    }
     return k;
   }
 
