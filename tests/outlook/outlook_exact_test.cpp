@@ -1,6 +1,10 @@
 // The outlook's chances held to exact fractions: every outcome of a pool weighed in rational
-// arithmetic (GMP), each player's chance of first and each next result's chance after it
-// compared with what the program works out in doubles.
+// arithmetic, each player's chance of first and each next result's chance after it compared
+// with what the program works out in doubles.
+//
+// GMP (libgmp-dev) rather than a header-only rational type: the walk multiplies and adds a few
+// million whole numbers of hundreds of digits (each game's chances over a common denominator),
+// and GMP's kernels keep that to a couple of seconds. A double converts to mpq_class exactly.
 #include <gmpxx.h>
 #include <gtest/gtest.h>
 
