@@ -1,6 +1,10 @@
 // The outlook's chances held to exact fractions: every outcome of a pool weighed in rational
-// arithmetic (GMP), each player's chance of first and each next result's chance after it
-// compared with what the program works out in doubles.
+// arithmetic, each player's chance of first and each next result's chance after it compared
+// with what the program works out in doubles.
+//
+// GMP (libgmp-dev) rather than a header-only rational type: the walk multiplies and adds a few
+// million whole numbers of hundreds of digits (each game's chances over a common denominator),
+// and GMP's kernels keep that to a couple of seconds. A double converts to mpq_class exactly.
 #include <gmpxx.h>
 #include <gtest/gtest.h>
 
@@ -158,7 +162,17 @@ class BruteForce {
     count_by_.assign(next_.size() * 2 * players_, 0);
     chance_sum_.assign(models_ * players_, mpz_class(0));
     chance_by_.assign(models_ * next_.size() * 2 * players_, mpz_class(0));
+    // The sums by the next games' sides are kept per way they all go (one sum an outcome
+    // instead of one a next game), and split by each game's side at the end.
+    const size_t ways = size_t(1) << next_.size();
+    chance_at_.assign(models_ * ways * players_, mpz_class(0));
     walk(0);
+    for (size_t m = 0; m < models_; ++m)
+      for (size_t way = 0; way < ways; ++way)
+        for (size_t j = 0; j < next_.size(); ++j)
+          for (size_t p = 0; p < players_; ++p)
+            chance_by_[((m * next_.size() + j) * 2 + ((way >> j) & 1)) * players_ + p] +=
+                chance_at_[(m * ways + way) * players_ + p];
 
     ExactFigures f;
     f.undecided = int(d);
@@ -241,14 +255,15 @@ class BruteForce {
     for (size_t p = 0; p < players_; ++p)
       if (score[p] == top) leaders_.push_back(p);
     const uint64_t part = ties_ / leaders_.size();
+    size_t way = 0;
+    for (size_t j = 0; j < next_.size(); ++j)
+      way |= size_t(side_[size_t(next_[j])]) << j;
     for (size_t m = 0; m < models_; ++m) {
       mpz_mul_ui(share_.get_mpz_t(), weight_[depth * models_ + m].get_mpz_t(), part);
+      mpz_class* at = &chance_at_[(m << next_.size() | way) * players_];
       for (size_t p : leaders_) {
         chance_sum_[m * players_ + p] += share_;
-        for (size_t j = 0; j < next_.size(); ++j) {
-          const size_t s = size_t(side_[size_t(next_[j])]);
-          chance_by_[((m * next_.size() + j) * 2 + s) * players_ + p] += share_;
-        }
+        at[p] += share_;
       }
     }
     for (size_t p : leaders_) {
@@ -270,6 +285,7 @@ class BruteForce {
   std::vector<mpz_class> weight_;  // per depth, per model: the chance so far times the scales
   std::vector<uint64_t> count_sum_, count_by_;
   std::vector<mpz_class> chance_sum_, chance_by_;
+  std::vector<mpz_class> chance_at_;  // per model, per way the next games go, per player
   std::vector<size_t> leaders_;
   mpz_class share_;
 };
