@@ -5,7 +5,8 @@
 #   test   the tests of `make test`: GoogleTest, the terminal emulator library, the real
 #          terminals (xvfb, xterm, xdotool to type into it, GNU screen), clang for
 #          the fuzzers, chromium, nodejs and npm for the standings page, bash for the
-#          completion, LibreOffice Calc to open the CSV files the program writes
+#          completion, LibreOffice Calc to open the CSV files the program writes, GMP's
+#          rationals (libgmp-dev) for the exact check of the outlook's chances
 #   bench  `make bench`: the test build, and the peers the program is measured against
 #          (dialog, whiptail, /usr/bin/time; wrk and nginx for the server)
 #   deb    `make deb`: the build, and what makes the package (dpkg-shlibdeps from dpkg-dev,
@@ -32,7 +33,7 @@ for group in "$@"; do
   case "$group" in
     run) need="$need $run" ;;
     test)
-      need="$need $run $build_tests clang libclang-rt-dev xvfb xterm xdotool screen chromium bash-completion groff-base libreoffice-calc-nogui"
+      need="$need $run $build_tests clang libclang-rt-dev xvfb xterm xdotool screen chromium bash-completion groff-base libreoffice-calc-nogui libgmp-dev"
       # nodejs and npm: the standings page's browser test (npm ci of its checkers into the
       # build). Looked for as a command, since a Node.js from elsewhere may bring its own npm.
       command -v npm >/dev/null 2>&1 || need="$need nodejs npm"

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Times `brackivo standings --json` on pools of random full brackets on a real field, on
-# two cores, beside the plain baseline of walking every outcome; then the hard kinds of
+# two cores, beside the plain baseline of walking every outcome, and 1,000 players beside 100
+# at four stages (the goal: at most ten times the time); then the hard kinds of
 # pool (near copies of one bracket, the favourites with a few changes, coin tosses, a
 # hand-typed inconsistent one, half near the results and half coin tosses, everyone level
 # with a few changes each) at every stage beside the brute force of 23 undecided games
@@ -38,7 +39,34 @@ for undecided in 7 24 25 47; do time_pool 100 "$undecided"; done
 for players in 25 50 1000; do
   for undecided in 15 31 63; do time_pool "$players" "$undecided"; done
 done
-echo "(1000 players: at most 10 x the time of 100 at the same stage)"
+
+# The median of 5 (at least) runs of `standings --json` in a folder, in milliseconds (read
+# from the clock around each run: the hundredths of /usr/bin/time cannot tell 15 undecided
+# games on 100 players from nothing).
+median_ms() {
+  n=$((runs > 5 ? runs : 5))
+  : >"$work/ms"
+  i=0
+  while [ "$i" -lt "$n" ]; do
+    start=$(date +%s%N)
+    (cd "$1" && $two_cores "$brackivo" standings --json >/dev/null)
+    end=$(date +%s%N)
+    echo $(((end - start) / 1000000)) >>"$work/ms"
+    i=$((i + 1))
+  done
+  sort -n "$work/ms" | awk '{t[NR] = $1} END {print t[int((NR + 1) / 2)]}'
+}
+
+echo "== 1000 players beside 100 at the same stage (medians; goal: at most 10 x) =="
+printf '%10s %12s %13s %7s\n' undecided "100 players" "1000 players" times
+for undecided in 15 24 31 63; do
+  [ -d "$work/p1000-u$undecided" ] || "$pools" make "$work/p1000-u$undecided" 1000 "$undecided" 1
+  small=$(median_ms "$work/p100-u$undecided")
+  large=$(median_ms "$work/p1000-u$undecided")
+  ratio=$(echo "$large $small" | awk '{printf "%.1f", $1 / ($2 > 0 ? $2 : 1)}')
+  verdict=$(echo "$ratio" | awk '{print ($1 <= 10) ? "within" : "OVER the goal"}')
+  printf '%10s %9s ms %10s ms %6s x  %s\n' "$undecided" "$small" "$large" "$ratio" "$verdict"
+done
 echo "== baseline: every outcome walked, every player scored (one thread) =="
 for undecided in 15 31 63; do
   (cd "$work" && $two_cores "$pools" walk "$work/p100-u$undecided")

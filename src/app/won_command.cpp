@@ -59,7 +59,8 @@ int run_won_command(int argc, char** argv) {
       "are both known and one of them is TEAM. Several teams are taken in order. Prints each\n"
       "game recorded and the standings' leader. A team not in the field, one already out, or\n"
       "one whose next opponent is not known yet is refused with the reason, and then nothing\n"
-      "is written. PIKRATMS.DAT is saved as the round screens save it.",
+      "is written. PIKRATMS.DAT is saved as the round screens save it; with --score, it and\n"
+      "TIEBREAK.DAT are saved together or not at all.",
       "brackivo won"};
   std::vector<std::string> teams;
   bool correct = false;

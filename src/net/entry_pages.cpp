@@ -71,7 +71,7 @@ button.team{display:flex;gap:3px;align-items:center;width:100%;min-height:28px;m
 button.team+button.team{border-top:1px solid #d4d4d4;border-radius:0 0 3px 3px}
 button.team .name{flex:1;min-width:0;overflow-wrap:anywhere}
 button.team .seed{min-width:1.4em;font-size:1em;font-weight:400}
-button.team:hover:not(:disabled){background:#e4e9f7}
+@media (hover:hover){button.team:not(:disabled):not([aria-pressed=true]):hover{background:#e4e9f7}}
 button.team[aria-pressed=true]{font-weight:700;background:#dcefe0;box-shadow:inset 4px 0 #1a7f37}
 button.team:disabled{cursor:default;color:#555}
 button.team:focus-visible{outline:3px solid #1a4fb0;outline-offset:1px;position:relative;
@@ -96,15 +96,15 @@ input[type=number]{font:inherit;min-height:44px;width:6em;padding:.3em;margin-le
   .four>h2,.four .col-name{text-align:center}
 }
 ul.names{columns:14em;padding-left:1.2em}
-@media (max-width:600px){html{scroll-padding-bottom:9em}body{padding:6px}
+@media (max-width:600px){html{scroll-padding-bottom:9em}body{padding:5px}
   .games{grid-template-columns:1fr}
   .missing{font-size:.9em}
-  .cols{gap:6px}.game{font-size:.72em}
-  button.team{gap:2px;padding:2px 1px 2px 5px;min-height:32px;overflow-wrap:break-word}
+  .cols{gap:5px}.game{font-size:.72em}
+  button.team{gap:2px;padding:2px 1px 2px 4px;min-height:32px;overflow-wrap:break-word}
   button.team[aria-pressed=true]{box-shadow:inset 3px 0 #1a7f37}
-  button.team .seed{min-width:1.2em}
-  .region .col:not(:last-child) li::after{width:3px}
-  .region .col:not(:last-child) li::before{left:calc(100% + 3px)}
+  button.team .seed{min-width:1.1em}
+  .region .col:not(:last-child) li::after{width:2px}
+  .region .col:not(:last-child) li::before{left:calc(100% + 2px)}
   .region .col:not(:first-child) .game::before{width:3px}}
 )css";
 

@@ -62,26 +62,46 @@ class FirstPlaceSearch {
         who_(std::move(who)),
         self_(size_t(std::find(who_.begin(), who_.end(), p) - who_.begin())),
         rivals_(who_.size()),
+        stride_(rivals_),
         parent_(tree.nodes.size(), -1) {
     for (size_t n = 0; n < tree.nodes.size(); ++n)
       for (int c : tree.nodes[n].child)
         if (c >= 0) parent_[size_t(c)] = int(n);
-    margin_.resize(tree.entries * rivals_);
+    margin_.resize(tree.entries * stride_);
     for (size_t n = 0; n < tree.nodes.size(); ++n)
-      for (int leaf = tree.nodes[n].lo; leaf < tree.nodes[n].hi; ++leaf) {
-        const int mine = tree.hit(p, int(n), leaf);
-        const uint8_t* theirs = tree.gains_of(int(n), leaf);
-        int* row = &margin_[tree.entry(int(n), leaf) * rivals_];
-        for (size_t q = 0; q < rivals_; ++q)
-          row[q] = mine - theirs[who_[q]];
-      }
-    zero_.assign(rivals_, 0);
-    best_with_.assign(tree.entries * rivals_, 0);
-    worst_with_.assign(tree.entries * rivals_, 0);
-    best_.assign(tree.nodes.size() * rivals_, 0);
-    worst_.assign(tree.nodes.size() * rivals_, 0);
+      for (int leaf = tree.nodes[n].lo; leaf < tree.nodes[n].hi; ++leaf)
+        fill_margins(int(n), leaf, 0);
+    zero_.assign(stride_, 0);
+    best_with_.assign(tree.entries * stride_, 0);
+    worst_with_.assign(tree.entries * stride_, 0);
+    best_.assign(tree.nodes.size() * stride_, 0);
+    worst_.assign(tree.nodes.size() * stride_, 0);
     for (size_t n = 0; n < tree.nodes.size(); ++n)
       fill(int(n));
+  }
+
+  // Keeps the tables for these players too, as they stand with the result ruled out now.
+  void add_rivals(const std::vector<int>& more) {
+    const size_t first = rivals_;
+    if (rivals_ + more.size() > stride_) {
+      const size_t stride = std::max(rivals_ + more.size(), 2 * stride_);
+      for (std::vector<int>* table : {&margin_, &best_with_, &worst_with_, &best_, &worst_}) {
+        std::vector<int> wider(table->size() / stride_ * stride, 0);
+        for (size_t row = 0; row < table->size() / stride_; ++row)
+          std::copy_n(table->begin() + long(row * stride_), rivals_,
+                      wider.begin() + long(row * stride));
+        table->swap(wider);
+      }
+      stride_ = stride;
+      zero_.assign(stride_, 0);
+    }
+    who_.insert(who_.end(), more.begin(), more.end());
+    rivals_ = who_.size();
+    for (size_t n = 0; n < tree_.nodes.size(); ++n) {
+      for (int leaf = tree_.nodes[n].lo; leaf < tree_.nodes[n].hi; ++leaf)
+        fill_margins(int(n), leaf, first);
+      fill(int(n), first);
+    }
   }
 
   // Rules out (node, leaf) until the next call; {-1, -1} rules out nothing. Only the way
@@ -151,30 +171,40 @@ class FirstPlaceSearch {
   }
 
  private:
-  int* with(int n, int leaf) { return &best_with_[tree_.entry(n, leaf) * rivals_]; }
-  const int* margin(int n, int leaf) const { return &margin_[tree_.entry(n, leaf) * rivals_]; }
-  int* worst_with(int n, int leaf) { return &worst_with_[tree_.entry(n, leaf) * rivals_]; }
-  int* best(int n) { return &best_[size_t(n) * rivals_]; }
-  int* worst(int n) { return &worst_[size_t(n) * rivals_]; }
+  int* with(int n, int leaf) { return &best_with_[tree_.entry(n, leaf) * stride_]; }
+  const int* margin(int n, int leaf) const { return &margin_[tree_.entry(n, leaf) * stride_]; }
+  int* worst_with(int n, int leaf) { return &worst_with_[tree_.entry(n, leaf) * stride_]; }
+  int* best(int n) { return &best_[size_t(n) * stride_]; }
+  int* worst(int n) { return &worst_[size_t(n) * stride_]; }
+
+  // What the result alone adds to p's margin over the rivals from `first` on.
+  void fill_margins(int n, int leaf, size_t first) {
+    const int mine = tree_.hit(p_, n, leaf);
+    const uint8_t* theirs = tree_.gains_of(n, leaf);
+    int* row = &margin_[tree_.entry(n, leaf) * stride_];
+    for (size_t q = first; q < rivals_; ++q)
+      row[q] = mine - theirs[who_[q]];
+  }
   bool allowed(int n, int leaf) { return with(n, leaf)[0] != kNever; }
 
   // best_with_(n, leaf, q): the largest margin of p over q that the games of subtree n can
   // add when leaf wins it (kNever when leaf cannot); best_(n, q) the largest over its
   // leaves; worst_with_ and worst_ the smallest.
-  void fill(int n) {
+  // (The rivals from `first` on.)
+  void fill(int n, size_t first = 0) {
     const OutlookNode& node = tree_.nodes[size_t(n)];
     int* hi = best(n);
     int* lo = worst(n);
-    std::fill(hi, hi + rivals_, INT_MIN);
-    std::fill(lo, lo + rivals_, INT_MAX);
+    std::fill(hi + first, hi + rivals_, INT_MIN);
+    std::fill(lo + first, lo + rivals_, INT_MAX);
     for (int leaf = node.lo; leaf < node.hi; ++leaf) {
       int k = tree_.side(n, leaf);
       int down = node.child[size_t(k)], other = node.child[size_t(1 - k)];
       int* row = with(n, leaf);
       int* low = worst_with(n, leaf);
       if ((n == without_.node && leaf == without_.leaf) || (down >= 0 && !allowed(down, leaf))) {
-        std::fill(row, row + rivals_, kNever);
-        std::fill(low, low + rivals_, kNever);
+        std::fill(row + first, row + rivals_, kNever);
+        std::fill(low + first, low + rivals_, kNever);
         continue;
       }
       // Rows of zeros stand in for a side without games below.
@@ -183,7 +213,7 @@ class FirstPlaceSearch {
       const int* up_low = down >= 0 ? worst_with(down, leaf) : zero_.data();
       const int* off = other >= 0 ? best(other) : zero_.data();
       const int* off_low = other >= 0 ? worst(other) : zero_.data();
-      for (size_t q = 0; q < rivals_; ++q) {
+      for (size_t q = first; q < rivals_; ++q) {
         const int v = gain[q] + up[q] + off[q];
         const int w = gain[q] + up_low[q] + off_low[q];
         row[q] = v;
@@ -362,9 +392,10 @@ class FirstPlaceSearch {
 
   const OutlookTree& tree_;
   const int p_;
-  const std::vector<int> who_;  // the players the tables are kept for, by their index there
-  const size_t self_;           // p's index among them
-  const size_t rivals_;
+  std::vector<int> who_;  // the players the tables are kept for, by their index there
+  const size_t self_;     // p's index among them
+  size_t rivals_;
+  size_t stride_;  // the tables' rows are so long, rivals_ of it used
   std::vector<int> parent_;
   std::vector<int> margin_;  // per entry and rival, what the result alone adds
   std::vector<int> zero_;
@@ -536,15 +567,10 @@ bool FirstPlaceFinder::run(RuledOut without, int needed, std::vector<int>& winne
 
 FirstPlaceFinder::Probe FirstPlaceFinder::run_narrow(RuledOut without, int needed,
                                                      std::vector<int>& winner) {
-  if (spoiler_.empty()) spoiler_.assign(size_t(tree_.players), false);
-  std::vector<int> scores;
+  if (!narrow_) narrow_ = std::make_unique<FirstPlaceSearch>(tree_, p_, std::vector<int>{p_});
+  narrow_->rule_out(without);
+  std::vector<int> scores, spoiling;
   for (;;) {
-    if (!narrow_) {
-      std::vector<int> who = spoilers_;
-      who.insert(std::upper_bound(who.begin(), who.end(), p_), p_);
-      narrow_ = std::make_unique<FirstPlaceSearch>(tree_, p_, std::move(who));
-    }
-    narrow_->rule_out(without);
     switch (narrow_->answer(needed, winner, kNarrowBudget)) {
       case FirstPlaceSearch::Answer::kYes:
         break;
@@ -559,21 +585,21 @@ FirstPlaceFinder::Probe FirstPlaceFinder::run_narrow(RuledOut without, int neede
       for (size_t q = 0; q < scores.size(); ++q)
         scores[q] += gains[q];
     }
-    bool spoiled = false;
+    spoiling.clear();
     for (size_t q = 0; q < scores.size(); ++q)
-      if (int(q) != p_ && scores[size_t(p_)] - scores[q] < needed) {
-        spoilers_.push_back(int(q));
-        spoiler_[q] = true;
-        spoiled = true;
-      }
-    if (!spoiled) return Probe::kYes;
-    std::sort(spoilers_.begin(), spoilers_.end());
-    narrow_.reset();
+      if (int(q) != p_ && scores[size_t(p_)] - scores[q] < needed) spoiling.push_back(int(q));
+    if (spoiling.empty()) return Probe::kYes;
+    narrow_->add_rivals(spoiling);
   }
 }
 
 FirstPlaceFinding FirstPlaceFinder::find(RuledOut without) {
   FirstPlaceFinding found;
+  // Nothing ruled out, the outcome found is the one shown, so it comes from the whole
+  // search; that p cannot even share first is most often shown sooner by the narrow one.
+  if (without.node < 0 && probe(without, 0, found.winner) == Probe::kOpen &&
+      run_narrow(without, 0, found.winner) == Probe::kNo)
+    return found;
   if (run(without, 1, found.winner))
     found.first_place = FirstPlace::kAlone;
   else if (run(without, 0, found.winner))

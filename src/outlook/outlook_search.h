@@ -62,9 +62,8 @@ class FirstPlaceFinder {
   int least_ = 0;            // a floor under p's points in every outcome
   std::vector<int> parent_;
   std::unique_ptr<FirstPlaceSearch> search_;  // made at the first question a probe leaves
-  std::vector<int> spoilers_;                 // the narrow search's rivals, in file order
-  std::vector<bool> spoiler_;                 // per player
-  std::unique_ptr<FirstPlaceSearch> narrow_;  // over p and spoilers_, made again as they grow
+  // Over p and the rivals that have spoiled one of its outcomes (they join as they do).
+  std::unique_ptr<FirstPlaceSearch> narrow_;
 };
 
 }  // namespace brackivo

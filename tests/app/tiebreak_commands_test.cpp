@@ -216,6 +216,19 @@ TEST(TiebreakCommand, TheFormCarriesTheGuessesInAndOut) {
   const std::string plain = header({"template"});
   EXPECT_EQ(plain.find("Tie-breaker"), std::string::npos);
   EXPECT_EQ(header({"template", "--tiebreak"}), plain + ",Tie-breaker");
+  // A form with the column and no guess in it gives a pool without a tie-breaker none.
+  CsvTable blank = parse_csv(run_command(run_export_command, {"export"}).out);
+  std::string blank_form;
+  for (size_t r = 0; r < blank.rows.size(); ++r) {
+    blank.rows[r].push_back(r == 0 ? "Tie-breaker" : "");
+    append_csv_row(blank_form, blank.rows[r]);
+  }
+  write_file_bytes("blank.csv", blank_form);
+  CommandRun blank_in = run_command(run_import_command, {"import", "blank.csv", "--replace"});
+  ASSERT_EQ(blank_in.status, 0) << blank_in.err;
+  EXPECT_FALSE(std::filesystem::exists(pool_path(kTiebreakFile)));
+  EXPECT_EQ(header({"template"}), plain);
+
   ASSERT_EQ(run_command(run_tiebreak_command, {"tiebreak", "Ann", "150"}).status, 0);
   EXPECT_EQ(header({"template"}), plain + ",Tie-breaker");
 

@@ -206,6 +206,9 @@ async function open(browser, report) {
   const tapPage = await phone.newPage();
   await join(tapPage, 'Phone Player');
   report.phone_checked_at_start = await tapPage.locator('input:checked').count();
+  // Back by the cookie, the page without the private link's notice (the screenshot shows no
+  // link).
+  await tapPage.goto(base + '/entry');
   await pickAll(tapPage, 'tap', 2);
   report.phone_scroll_width = await tapPage.evaluate(() => document.documentElement.scrollWidth);
   await tapPage.locator('#drawn .game[data-round="2"]').nth(3).scrollIntoViewIfNeeded();
@@ -218,6 +221,11 @@ async function open(browser, report) {
   await tapPage.screenshot({ path: `${outPrefix}-390.png`, fullPage: false });
   await pickAll(tapPage, 'tap');
   report.phone_picked = await state(tapPage);
+  const phoneTall = await tapPage.evaluate(() => document.documentElement.scrollHeight);
+  await tapPage.setViewportSize({ width: 390, height: phoneTall });
+  await tapPage.screenshot({ path: `${outPrefix}-390-whole.png` });
+  await tapPage.setViewportSize({ width: 390, height: 844 });
+  await tapPage.locator('#drawn .four').screenshot({ path: `${outPrefix}-390-four.png` });
   if (report.tiebreak_field) await tapPage.fill('#tiebreak', '150');
   report.phone = await save(tapPage);
   await check(tapPage, report, 'phone');

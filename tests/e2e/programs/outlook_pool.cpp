@@ -2,7 +2,8 @@
 //   outlook_pool make DIR PLAYERS UNDECIDED [SEED [KIND]]
 //     writes PIKRATMS.DAT and PIKRAPLY.DAT into DIR: a real field (catalogue names, seeded
 //     1-16 in each region), results with the earliest games played until UNDECIDED are left
-//     (favourites winning more often), and PLAYERS full brackets drawn as KIND says (below).
+//     (favourites winning more often), and PLAYERS full brackets drawn as KIND says
+//     (support/outlook_pools.h).
 //   outlook_pool brute DIR
 //     the brute force the standings are held to: every outcome of DIR's pool counted with
 //     its winners (the share count itself, on the command's two threads at most), timed;
@@ -16,13 +17,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "model/scoring.h"
-#include "model/team_catalogue.h"
 #include "outlook/outlook_share.h"
 #include "outlook/outlook_tree.h"
 #include "platform/dos_files.h"
@@ -30,13 +28,11 @@
 #include "platform/text_helpers.h"
 #include "store/bracket_places.h"
 #include "store/data_files.h"
+#include "support/outlook_pools.h"
 
 namespace {
 
 using namespace brackivo;
-
-// Seeds down the 16 starting places of a region, as the real bracket pairs them.
-constexpr int kSeedOrder[16] = {1, 16, 8, 9, 5, 12, 4, 13, 6, 11, 3, 14, 7, 10, 2, 15};
 
 // The games, earliest round first.
 std::vector<const Game*> games_by_round() {
@@ -48,143 +44,18 @@ std::vector<const Game*> games_by_round() {
   return by_round;
 }
 
-// The winner of a game between two teams of these seeds, a favourite more often.
-bool upper_wins(int seed_a, int seed_b, std::mt19937_64& random) {
-  double a = 17 - seed_a, b = 17 - seed_b;
-  return std::uniform_real_distribution<double>(0, a + b)(random) < a;
-}
-
-// The kinds of pool: how the players' brackets are drawn.
-//   random  each bracket its own, favourites more often
-//   near    one such bracket for everyone, two games changed in each (the office where
-//           most copy the favourites): each change puts the game's other team through and
-//           carries it as far as the old winner went
-//   chalk   the favourites' bracket (the better seed always), five games changed in each
-//   coin    every pick a coin toss
-//   handmade the near pool's brackets as someone types them by hand: the two changed
-//           places hold another team, the later rounds left as they were (inconsistent)
-//   mixed   half the players on the real results with one to three games changed (the rest
-//           of the way the favourites), half coin tosses
-//   tied    everyone on the real results (so all level now), one to three of the games
-//           still to play changed in each
-enum class Kind { kRandom, kNear, kChalk, kCoin, kHandmade, kMixed, kTied };
-
-bool parse_kind(const std::string& word, Kind& kind) {
-  const std::pair<const char*, Kind> kinds[] = {
-      {"random", Kind::kRandom}, {"near", Kind::kNear},         {"chalk", Kind::kChalk},
-      {"coin", Kind::kCoin},     {"handmade", Kind::kHandmade}, {"mixed", Kind::kMixed},
-      {"tied", Kind::kTied}};
-  for (auto [name, k] : kinds)
-    if (word == name) {
-      kind = k;
-      return true;
-    }
-  return false;
-}
-
-int make_pool(const std::string& dir, int players, int undecided, unsigned seed, Kind kind) {
+// The pool of these arguments (support/outlook_pools.h) written into DIR.
+int make_pool(const std::string& dir, int players, int undecided, unsigned seed, PoolKind kind) {
   std::filesystem::create_directories(dir);
   file_layer().pool_folder = dir;
-  std::mt19937_64 random(seed);
-  TeamCatalogue catalogue = make_team_catalogue();
-  std::vector<std::string> names(catalogue.begin() + 1, catalogue.end());
-  std::shuffle(names.begin(), names.end(), random);
-  BracketSlots field;
-  std::map<std::string, int> seeds;
-  for (int r = 1; r <= 4; ++r)
-    for (int i = 0; i < 16; ++i) {
-      std::string name = names[size_t((r - 1) * 16 + i)];
-      value_at(field, {r, i / 2 + 1, i % 2 + 1}) = name;
-      seeds[name] = kSeedOrder[i];
-    }
-  // winner(a, b): the team that goes through.
-  auto play_with = [&](Bracket& b, int decided, auto winner) {
-    int n = 0;
-    for (const Game* g : games_by_round()) {
-      if (n++ >= decided) break;
-      const std::string& a = value_at(b, g->feeders[0]);
-      const std::string& c = value_at(b, g->feeders[1]);
-      value_at(b, g->place) = winner(a, c);
-    }
-  };
-  auto favourites = [&](const std::string& a, const std::string& c) {
-    return upper_wins(seeds[a], seeds[c], random) ? a : c;
-  };
-  auto play = [&](Bracket& b, int decided) { play_with(b, decided, favourites); };
-  BracketSlots results = field;
-  play(results, 63 - undecided);
-  if (!save_results(results)) return 1;
-
-  PlayerBracket common = field;
-  if (kind == Kind::kMixed || kind == Kind::kTied) {
-    common = results;
-    play_with(common, 63, [&](const std::string& a, const std::string& c) {
-      return seeds[a] <= seeds[c] ? a : c;
-    });
-  } else if (kind == Kind::kChalk)
-    play_with(common, 63, [&](const std::string& a, const std::string& c) {
-      return seeds[a] <= seeds[c] ? a : c;
-    });
-  else
-    play(common, 63);
-  const std::vector<const Game*> all = games_by_round();
-  std::vector<const Game*> open;  // the games still to play
-  for (const Game* g : all)
-    if (trim_blanks(value_at(results, g->place)).empty()) open.push_back(g);
-  // Puts the other team through game g and carries it up as far as the old winner went.
-  auto change = [&](PlayerBracket& b, const Game& g, bool carry) {
-    const std::string old = value_at(b, g.place);
-    const std::string a = value_at(b, g.feeders[0]), c = value_at(b, g.feeders[1]);
-    const std::string other = old == a ? c : a;
-    value_at(b, g.place) = other;
-    if (!carry) return;
-    for (int next = g.next_game; next >= 0; next = games()[size_t(next)].next_game) {
-      std::string& pick = value_at(b, games()[size_t(next)].place);
-      if (pick != old) break;
-      pick = other;
-    }
-  };
+  DrawnPool pool = draw_outlook_pool(players, undecided, seed, kind);
+  if (!save_results(pool.results)) return 1;
   std::string bytes;
-  for (int p = 0; p < players; ++p) {
-    PlayerBracket picks = field;
-    switch (kind) {
-      case Kind::kMixed:
-      case Kind::kTied: {
-        const bool coin = kind == Kind::kMixed && p % 2 == 1;
-        if (coin) {
-          play_with(picks, 63, [&](const std::string& a, const std::string& c) {
-            return random() & 1 ? a : c;
-          });
-          break;
-        }
-        picks = common;
-        const std::vector<const Game*>& from = kind == Kind::kTied ? open : all;
-        const int changes = 1 + int(random() % 3);
-        for (int i = 0; i < changes && !from.empty(); ++i)
-          change(picks, *from[size_t(random() % from.size())], true);
-        break;
-      }
-      case Kind::kRandom:
-        play(picks, 63);
-        break;
-      case Kind::kCoin:
-        play_with(picks, 63,
-                  [&](const std::string& a, const std::string& c) { return random() & 1 ? a : c; });
-        break;
-      case Kind::kNear:
-      case Kind::kChalk:
-      case Kind::kHandmade: {
-        picks = common;
-        const int changes = kind == Kind::kChalk ? 5 : 2;
-        for (int i = 0; i < changes; ++i)
-          change(picks, *all[size_t(random() % all.size())], kind != Kind::kHandmade);
-        break;
-      }
-    }
-    std::string name = "Player " + std::to_string(p + 1);
-    value_at(picks, {1, 18, 2}) = name;
-    append_value(bytes, name);
-    for_each_place([&](int r, int s, int c) { append_value(bytes, value_at(picks, {r, s, c})); });
+  for (const PlayerRecord& p : pool.players) {
+    append_value(bytes, p.name);
+    for_each_place([&](int r, int s, int c) {
+      append_value(bytes, value_at(p.bracket, {r, s, c}));
+    });
   }
   return write_file_atomically(pool_path(kPlayersFile), bytes, kPlayersTempFile) ? 0 : 1;
 }
@@ -265,8 +136,8 @@ int brute(const std::string& dir) {
 
 int main(int argc, char** argv) {
   std::string mode = argc > 1 ? argv[1] : "";
-  Kind kind = Kind::kRandom;
-  if (mode == "make" && argc >= 5 && argc <= 7 && (argc < 7 || parse_kind(argv[6], kind)))
+  PoolKind kind = PoolKind::kRandom;
+  if (mode == "make" && argc >= 5 && argc <= 7 && (argc < 7 || parse_pool_kind(argv[6], kind)))
     return make_pool(argv[2], std::atoi(argv[3]), std::atoi(argv[4]),
                      argc > 5 ? unsigned(std::atoi(argv[5])) : 1u, kind);
   if (mode == "walk" && argc == 3) return walk(argv[2]);

@@ -1,0 +1,444 @@
+// The outlook's chances held to exact fractions: every outcome of a pool weighed in rational
+// arithmetic, each player's chance of first and each next result's chance after it compared
+// with what the program works out in doubles.
+//
+// GMP (libgmp-dev) rather than a header-only rational type: the walk multiplies and adds a few
+// million whole numbers of hundreds of digits (each game's chances over a common denominator),
+// and GMP's kernels keep that to a couple of seconds. A double converts to mpq_class exactly.
+#include <gmpxx.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <numeric>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "model/game_table.h"
+#include "model/scoring.h"
+#include "model/seed_odds.h"
+#include "outlook/outlook.h"
+#include "outlook/outlook_share.h"
+#include "platform/text_helpers.h"
+#include "support/outlook_pools.h"
+
+namespace brackivo {
+namespace {
+
+// --- The models, exact. ---
+
+// Each side's chance in a meeting of two teams, as the outlook's models define it: with the
+// seeds the fraction j / (i + j) itself; with ratings the double the model gives for that
+// side, rating_win_chance(its rating, the other's), taken as the binary fraction it is; an
+// empty place (and a team without a seed) meets anyone at one half.
+struct ExactOdds {
+  ChancesFrom from = ChancesFrom::kCoin;
+  std::map<std::string, int> seeds;
+  std::map<std::string, double> ratings;  // every team, the unrated at the average
+
+  mpq_class side_chance(const std::string& team, const std::string& other) const {
+    if (from == ChancesFrom::kCoin || team.empty() || other.empty()) return mpq_class(1, 2);
+    if (from == ChancesFrom::kSeeds) {
+      auto a = seeds.find(team), b = seeds.find(other);
+      if (a == seeds.end() || b == seeds.end()) return mpq_class(1, 2);
+      mpq_class q(b->second, a->second + b->second);
+      q.canonicalize();
+      return q;
+    }
+    return mpq_class(rating_win_chance(ratings.at(team), ratings.at(other)));
+  }
+};
+
+// --- The brute force: every outcome, each with its exact weight under every model. ---
+
+struct ExactNode {
+  const Game* game = nullptr;
+  std::array<int, 2> child{-1, -1};  // undecided feeder node, or -1 for a fixed team
+  std::array<std::string, 2> fixed;  // the fixed team on each side (trimmed)
+  // Every team that can come out of this game: side 0's, then side 1's (each side's in the
+  // order of its feeder's list). The walk names a team by its place in this list.
+  std::vector<std::string> can_win;
+  size_t side_0_teams = 0, side_1_teams = 0;
+  std::vector<int> pick;  // per player: the team picked here in can_win, -1 none of them
+  // Per model, per meeting (side 0's team a, side 1's b: a * side_1_teams + b), per side:
+  // that side's chance times scale[model], a whole number.
+  std::vector<std::vector<std::array<mpz_class, 2>>> factor;
+  std::vector<mpz_class> scale;  // per model: a common multiple of the chances' denominators
+};
+
+struct ExactFigures {
+  std::vector<mpq_class> share;                // per player (file order)
+  std::vector<std::vector<mpq_class>> chance;  // per model, per player
+  std::vector<GamePlace> next;                 // the next games' places
+  // Per next game, per side, per player; the chances also per model.
+  std::vector<std::array<std::vector<mpq_class>, 2>> share_if;
+  std::vector<std::vector<std::array<std::vector<mpq_class>, 2>>> chance_if;
+  int undecided = 0;
+};
+
+class BruteForce {
+ public:
+  BruteForce(const BracketSlots& results, const std::vector<PlayerRecord>& players,
+             const std::vector<ExactOdds>& models)
+      : players_(players.size()), models_(models.size()) {
+    std::vector<int> node_of(games().size(), -1);
+    std::vector<const Game*> by_round;
+    for (const Game& g : games())
+      if (trim_blanks(results.winner[size_t(g.index)]).empty()) by_round.push_back(&g);
+    std::stable_sort(by_round.begin(), by_round.end(),
+                     [](const Game* a, const Game* b) { return a->round < b->round; });
+    for (const Game* g : by_round) {
+      ExactNode node;
+      node.game = g;
+      std::array<std::vector<std::string>, 2> sides;
+      for (int k = 0; k < 2; ++k) {
+        const int from = g->feeder_game[size_t(k)];
+        if (from >= 0 && node_of[size_t(from)] >= 0) {
+          node.child[size_t(k)] = node_of[size_t(from)];
+          sides[size_t(k)] = nodes_[size_t(node.child[size_t(k)])].can_win;
+        } else {
+          node.fixed[size_t(k)] = trim_blanks(entrant(results, *g, k));
+          sides[size_t(k)] = {node.fixed[size_t(k)]};
+        }
+        node.can_win.insert(node.can_win.end(), sides[size_t(k)].begin(), sides[size_t(k)].end());
+      }
+      node.side_0_teams = sides[0].size();
+      node.side_1_teams = sides[1].size();
+      for (const PlayerRecord& p : players) {
+        const std::string pick = trim_blanks(p.bracket.winner[size_t(g->index)]);
+        auto at = std::find(node.can_win.begin(), node.can_win.end(), pick);
+        node.pick.push_back(
+            pick.empty() || at == node.can_win.end() ? -1 : int(at - node.can_win.begin()));
+      }
+      for (const ExactOdds& model : models) {
+        std::vector<std::array<mpq_class, 2>> chances;
+        mpz_class scale = 1;
+        for (const std::string& a : sides[0])
+          for (const std::string& b : sides[1]) {
+            chances.push_back({model.side_chance(a, b), model.side_chance(b, a)});
+            for (const mpq_class& q : chances.back())
+              mpz_lcm(scale.get_mpz_t(), scale.get_mpz_t(), q.get_den_mpz_t());
+          }
+        std::vector<std::array<mpz_class, 2>> factor(chances.size());
+        for (size_t i = 0; i < chances.size(); ++i)
+          for (size_t k = 0; k < 2; ++k) {
+            mpq_class scaled = chances[i][k] * scale;
+            factor[i][k] = scaled.get_num();  // whole: the scale is a multiple
+          }
+        node.factor.push_back(std::move(factor));
+        node.scale.push_back(scale);
+      }
+      node_of[size_t(g->index)] = int(nodes_.size());
+      nodes_.push_back(std::move(node));
+    }
+    for (const PlayerRecord& p : players)
+      now_.push_back(score_bracket(p.bracket, results));
+    // The next games: both sides fixed teams with names, in the file order of their places.
+    for (int i : games_in_file_order()) {
+      const int n = node_of[size_t(i)];
+      if (n < 0) continue;
+      const ExactNode& node = nodes_[size_t(n)];
+      if (node.child[0] < 0 && node.child[1] < 0 && !node.fixed[0].empty() &&
+          !node.fixed[1].empty())
+        next_.push_back(n);
+    }
+    // Every share a whole number of 1/ties-th parts: ties of up to every player.
+    ties_ = 1;
+    for (size_t k = 2; k <= players_; ++k)
+      ties_ = std::lcm(ties_, uint64_t(k));
+  }
+
+  ExactFigures run() {
+    const size_t d = nodes_.size();
+    winner_.assign(d, 0);
+    side_.assign(d, 0);
+    scores_.assign((d + 1) * players_, 0);
+    std::copy(now_.begin(), now_.end(), scores_.begin());
+    weight_.assign((d + 1) * models_, mpz_class(1));
+    count_sum_.assign(players_, 0);
+    count_by_.assign(next_.size() * 2 * players_, 0);
+    chance_sum_.assign(models_ * players_, mpz_class(0));
+    chance_by_.assign(models_ * next_.size() * 2 * players_, mpz_class(0));
+    // The sums by the next games' sides are kept per way they all go (one sum an outcome
+    // instead of one a next game), and split by each game's side at the end.
+    const size_t ways = size_t(1) << next_.size();
+    chance_at_.assign(models_ * ways * players_, mpz_class(0));
+    walk(0);
+    for (size_t m = 0; m < models_; ++m)
+      for (size_t way = 0; way < ways; ++way)
+        for (size_t j = 0; j < next_.size(); ++j)
+          for (size_t p = 0; p < players_; ++p)
+            chance_by_[((m * next_.size() + j) * 2 + ((way >> j) & 1)) * players_ + p] +=
+                chance_at_[(m * ways + way) * players_ + p];
+
+    ExactFigures f;
+    f.undecided = int(d);
+    const mpz_class outcomes = mpz_class(1) << d;
+    for (size_t p = 0; p < players_; ++p)
+      f.share.push_back(fraction(mpz_class(count_sum_[p]), outcomes * ties_));
+    std::vector<mpz_class> whole(models_, mpz_class(ties_));  // each model's denominator
+    for (size_t m = 0; m < models_; ++m)
+      for (const ExactNode& node : nodes_)
+        whole[m] *= node.scale[m];
+    f.chance.resize(models_);
+    for (size_t m = 0; m < models_; ++m)
+      for (size_t p = 0; p < players_; ++p)
+        f.chance[m].push_back(fraction(chance_sum_[m * players_ + p], whole[m]));
+    f.chance_if.resize(models_);
+    for (size_t j = 0; j < next_.size(); ++j) {
+      const ExactNode& node = nodes_[size_t(next_[j])];
+      f.next.push_back(node.game->place);
+      std::array<std::vector<mpq_class>, 2> shares;
+      for (size_t s = 0; s < 2; ++s)
+        for (size_t p = 0; p < players_; ++p)
+          shares[s].push_back(
+              fraction(mpz_class(count_by_[(j * 2 + s) * players_ + p]), (outcomes / 2) * ties_));
+      f.share_if.push_back(shares);
+      for (size_t m = 0; m < models_; ++m) {
+        std::array<std::vector<mpq_class>, 2> chances;
+        for (size_t s = 0; s < 2; ++s) {
+          // The chance of that side itself, which the weights hold as one factor.
+          const mpz_class& side = node.factor[m][0][s];
+          for (size_t p = 0; p < players_; ++p) {
+            mpq_class q =
+                fraction(chance_by_[((m * next_.size() + j) * 2 + s) * players_ + p], whole[m]) /
+                fraction(side, node.scale[m]);
+            q.canonicalize();
+            chances[s].push_back(q);
+          }
+        }
+        f.chance_if[m].push_back(chances);
+      }
+    }
+    return f;
+  }
+
+ private:
+  static mpq_class fraction(const mpz_class& num, const mpz_class& den) {
+    mpq_class q(num, den);
+    q.canonicalize();
+    return q;
+  }
+
+  // The games in round order, each both ways; at the bottom the outcome's leaders share it.
+  void walk(size_t depth) {
+    if (depth == nodes_.size()) return tally(depth);
+    const ExactNode& node = nodes_[depth];
+    // Each side's team in its own side's list: its feeder's winner, or the fixed team.
+    std::array<int, 2> team{};
+    for (size_t k = 0; k < 2; ++k)
+      team[k] = node.child[k] >= 0 ? winner_[size_t(node.child[k])] : 0;
+    const size_t meeting = size_t(team[0]) * node.side_1_teams + size_t(team[1]);
+    for (int c = 0; c < 2; ++c) {
+      const int won = c == 0 ? team[0] : int(node.side_0_teams) + team[1];
+      winner_[depth] = won;
+      side_[depth] = c;
+      const int* before = &scores_[depth * players_];
+      int* after = &scores_[(depth + 1) * players_];
+      for (size_t p = 0; p < players_; ++p)
+        after[p] = before[p] + (node.pick[p] == won ? node.game->points : 0);
+      for (size_t m = 0; m < models_; ++m)
+        mpz_mul(weight_[(depth + 1) * models_ + m].get_mpz_t(),
+                weight_[depth * models_ + m].get_mpz_t(),
+                node.factor[m][meeting][size_t(c)].get_mpz_t());
+      walk(depth + 1);
+    }
+  }
+
+  void tally(size_t depth) {
+    const int* score = &scores_[depth * players_];
+    const int top = *std::max_element(score, score + players_);
+    leaders_.clear();
+    for (size_t p = 0; p < players_; ++p)
+      if (score[p] == top) leaders_.push_back(p);
+    const uint64_t part = ties_ / leaders_.size();
+    size_t way = 0;
+    for (size_t j = 0; j < next_.size(); ++j)
+      way |= size_t(side_[size_t(next_[j])]) << j;
+    for (size_t m = 0; m < models_; ++m) {
+      mpz_mul_ui(share_.get_mpz_t(), weight_[depth * models_ + m].get_mpz_t(), part);
+      mpz_class* at = &chance_at_[(m << next_.size() | way) * players_];
+      for (size_t p : leaders_) {
+        chance_sum_[m * players_ + p] += share_;
+        at[p] += share_;
+      }
+    }
+    for (size_t p : leaders_) {
+      count_sum_[p] += part;
+      for (size_t j = 0; j < next_.size(); ++j)
+        count_by_[(j * 2 + size_t(side_[size_t(next_[j])])) * players_ + p] += part;
+    }
+  }
+
+  const size_t players_, models_;
+  std::vector<ExactNode> nodes_;  // feeders before the games they feed
+  std::vector<int> now_;
+  std::vector<int> next_;  // nodes
+  uint64_t ties_ = 1;
+  // The walk.
+  std::vector<int> winner_;  // per node, in its can_win
+  std::vector<int> side_;
+  std::vector<int> scores_;        // per depth, per player
+  std::vector<mpz_class> weight_;  // per depth, per model: the chance so far times the scales
+  std::vector<uint64_t> count_sum_, count_by_;
+  std::vector<mpz_class> chance_sum_, chance_by_;
+  std::vector<mpz_class> chance_at_;  // per model, per way the next games go, per player
+  std::vector<size_t> leaders_;
+  mpz_class share_;
+};
+
+// --- The check. ---
+
+// Whether x is within rel * exact + abs of the exact value, in exact arithmetic.
+::testing::AssertionResult within(double x, const mpq_class& exact, double rel, double abs) {
+  const mpq_class off = ::abs(mpq_class(x) - exact);
+  const mpq_class relative = exact == 0 ? off : mpq_class(off / exact);
+  if (off <= mpq_class(rel) * exact + mpq_class(abs)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << x << " against the exact " << exact.get_d() << " (" << exact.get_str().substr(0, 60)
+         << "...): off by " << relative.get_d() << " of it, more than " << rel << " (and " << abs
+         << ")";
+}
+
+constexpr double kUnit = 0x1p-53;  // a double's rounding, relative
+
+// The bounds. A share is counted in whole units of 2^-64 of an outcome, each tie's part cut
+// down to a whole unit, so it loses less than a unit an outcome: less than 2^-64 of a share
+// in all (the outcomes' count divides out); the total's turn into a double rounds once more.
+constexpr double kShareRel = kUnit, kShareAbs = 0x1p-64;
+
+// A chance is the sum of one term an outcome: the product of its d games' chances, each a
+// double within a rounding of its exact value (a seed's fraction rounds once; a rating's
+// chance is its double), multiplied in d roundings, and a tie's part divided in one more:
+// each term within (2d + 1) roundings. Adding positive terms in any order, with at most N - 1
+// roundings on any term's way into the total, keeps the sum within N - 1 roundings of the
+// exact sum of the terms. A chance after a result divides by that side's chance: a rounding
+// of its own and one of the division. So, to first order, (N + 2d + 2) roundings of the exact
+// value; one more covers the second-order terms (N times a rounding is below 2^-32 here).
+double chance_bound(int undecided) {
+  const double n = std::ldexp(1.0, undecided);
+  return (n + 2.0 * undecided + 3) * kUnit;
+}
+
+// Ratings on a points scale, the better seeds higher, two decimals; a few teams far apart, so
+// that some games are all but settled (chances a few roundings from 0 or 1); one team unrated.
+std::map<std::string, double> pool_ratings(const DrawnPool& pool, unsigned seed) {
+  std::mt19937 random(seed * 31 + 7);
+  std::map<std::string, double> ratings;
+  int i = 0;
+  for (const auto& [team, s] : pool.seeds) {
+    if (i++ == 5) continue;  // unrated: the average of the others
+    ratings[team] = 2.0 * (9 - s) + double(int(random() % 2001) - 1000) / 100.0;
+  }
+  // The next games' teams drawn far apart now and then: 30 to 190 points.
+  for (int g : games_in_file_order()) {
+    const Game& game = games()[size_t(g)];
+    if (!trim_blanks(pool.results.winner[size_t(g)]).empty() || random() % 3 != 0) continue;
+    const std::string a = trim_blanks(entrant(pool.results, game, 0));
+    const std::string b = trim_blanks(entrant(pool.results, game, 1));
+    if (a.empty() || b.empty() || !ratings.count(a) || !ratings.count(b)) continue;
+    const double gap = 30 + double(random() % 161);
+    ratings[a] = random() % 2 ? gap / 2 : -gap / 2;
+    ratings[b] = -ratings[a];
+  }
+  return ratings;
+}
+
+struct PoolCase {
+  PoolKind kind;
+  const char* kind_name;
+  int players;
+  int undecided;
+  unsigned seed;
+};
+
+void check_pool(const PoolCase& c) {
+  SCOPED_TRACE(std::string(c.kind_name) + ", " + std::to_string(c.players) + " players, " +
+               std::to_string(c.undecided) + " undecided, seed " + std::to_string(c.seed));
+  const DrawnPool pool = draw_outlook_pool(c.players, c.undecided, c.seed, c.kind);
+  std::vector<ChanceSource> sources = {{ChancesFrom::kCoin, {}},
+                                       {ChancesFrom::kSeeds, {}},
+                                       {ChancesFrom::kRatings, pool_ratings(pool, c.seed)}};
+  std::vector<ExactOdds> models;
+  for (const ChanceSource& source : sources) {
+    ExactOdds odds;
+    odds.from = source.from;
+    odds.seeds = pool.seeds;
+    // The program's rule for a team without a rating: the average of those rated.
+    double sum = 0;
+    for (const auto& [team, rating] : source.ratings)
+      sum += rating;
+    for (const auto& [team, s] : pool.seeds)
+      odds.ratings[team] = source.ratings.count(team) ? source.ratings.at(team)
+                                                      : sum / double(source.ratings.size());
+    models.push_back(odds);
+  }
+  const ExactFigures exact = BruteForce(pool.results, pool.players, models).run();
+  ASSERT_EQ(exact.undecided, c.undecided);
+  const double bound = chance_bound(exact.undecided);
+
+  for (size_t m = 0; m < sources.size(); ++m) {
+    SCOPED_TRACE(chances_from_text(sources[m].from));
+    const PoolOutlook out = compute_outlook(pool.results, pool.players, nullptr, sources[m]);
+    ASSERT_TRUE(out.win_share_exact);
+    ASSERT_EQ(out.undecided_games, exact.undecided);
+    std::map<std::string, size_t> file_index;
+    for (size_t p = 0; p < pool.players.size(); ++p)
+      file_index[pool.players[p].name] = p;
+    ASSERT_EQ(out.players.size(), pool.players.size());
+    // With coin tosses the chance is the share; with a model, its own exact value.
+    auto exact_chance = [&](size_t p) -> const mpq_class& {
+      return m == 0 ? exact.share[p] : exact.chance[m][p];
+    };
+    for (const PlayerOutlook& o : out.players) {
+      SCOPED_TRACE(o.name);
+      const size_t p = file_index.at(o.name);
+      EXPECT_TRUE(within(o.win_share, exact.share[p], kShareRel, kShareAbs));
+      if (m == 0)
+        EXPECT_TRUE(within(o.chance, exact_chance(p), kShareRel, kShareAbs));
+      else
+        EXPECT_TRUE(within(o.chance, exact_chance(p), bound, 0));
+      // A player who cannot finish first has no chance, exactly.
+      EXPECT_EQ(exact.share[p] > 0, o.first_place != FirstPlace::kNo);
+    }
+    ASSERT_EQ(out.next_games.size(), exact.next.size());
+    for (size_t j = 0; j < exact.next.size(); ++j) {
+      const NextGame& g = out.next_games[j];
+      ASSERT_EQ(g.place, exact.next[j]);
+      for (const RootingInterest& r : g.players) {
+        SCOPED_TRACE(r.name);
+        const size_t p = file_index.at(r.name);
+        for (size_t s = 0; s < 2; ++s) {
+          SCOPED_TRACE("if " + g.teams[s] + " wins");
+          EXPECT_TRUE(within(r.win_share_if[s], exact.share_if[j][s][p], kShareRel, kShareAbs));
+          if (m == 0)
+            EXPECT_TRUE(within(r.chance_if[s], exact.share_if[j][s][p], kShareRel, kShareAbs));
+          else
+            EXPECT_TRUE(within(r.chance_if[s], exact.chance_if[m][j][s][p], bound, 0));
+        }
+      }
+    }
+  }
+}
+
+// Every kind of pool the outlook's benchmarks draw, at several numbers of games still to play,
+// each with the games coin tosses, by the seeds and by ratings.
+TEST(OutlookExact, ChancesAreTheExactFractionsWithinTheirRoundings) {
+  std::vector<PoolCase> cases;
+  unsigned seed = 1;
+  for (auto [name, kind] : pool_kinds())
+    for (int undecided : {3, 8, 13, 17})
+      cases.push_back({kind, name, 5 + int(seed % 5), undecided, seed++});
+  // The most the outlook walks in a test: 20 games (2^20 outcomes) on a few kinds.
+  for (PoolKind kind : {PoolKind::kChalk, PoolKind::kRandom, PoolKind::kMixed, PoolKind::kTied})
+    for (auto [name, k] : pool_kinds())
+      if (k == kind) cases.push_back({kind, name, 7, 20, seed++});
+  for (const PoolCase& c : cases)
+    check_pool(c);
+}
+
+}  // namespace
+}  // namespace brackivo
