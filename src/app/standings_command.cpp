@@ -17,6 +17,7 @@
 #include "app/pool_files.h"
 #include "app/standings_formats.h"
 #include "app/standings_page.h"
+#include "app/standings_prizes.h"
 #include "app/standings_tiebreak.h"
 #include "model/local_time.h"
 #include "model/results_damage.h"
@@ -166,9 +167,13 @@ int run_standings_command(int argc, char** argv) {
   OutlookProgress progress;
   PoolOutlook outlook = [&] {
     ProgressLine line(progress);
-    return compute_outlook(pool.results, pool.players, &progress, chances);
+    return compute_outlook(
+        pool.results, pool.players, &progress, chances,
+        places_asked(prizes, pool.players,
+                     tiebreak_read.result == ReadResult::kRead ? &tiebreak : nullptr));
   }();
   if (tiebreak_read.result == ReadResult::kRead) apply_tiebreak(outlook, tiebreak);
+  apply_prizes(outlook, prizes, pool.players.size());
   if (html) {
     std::string page = render_standings_page(
         outlook, pool.results, pool.players, local_time_text(std::time(nullptr), "%Y-%m-%d %H:%M"),

@@ -67,11 +67,112 @@ void wrap(std::string& out, const std::string& line) {
 // meaning; fields added keep it.
 constexpr int kStandingsLayoutVersion = 1;
 
-// Contenders shown per next game in the text.
+// Contenders shown per next game in the text, and players whose chance of the money moves.
 constexpr size_t kMovesShown = 5;
+constexpr size_t kMoneyMovesShown = 3;
 
 nlohmann::json place_json(const GamePlace& p) {
   return {p.region, p.slot, p.column};
+}
+
+// "1st", "2nd" ... for the paid places.
+std::string place_name(size_t place) {
+  static const char* const kNames[kMaxPaidPlaces] = {"1st", "2nd", "3rd", "4th", "5th"};
+  return place >= 1 && place <= size_t(kMaxPaidPlaces) ? kNames[place - 1] : "";
+}
+
+std::string money_text(double amount) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", amount);
+  return text;
+}
+
+// A chance of a paid place as shown: "< 0.1%" where it is above nothing but rounds to it.
+std::string place_chance_text(double chance) {
+  return chance > 0 && chance < 0.0005 ? "< 0.1%" : percent(chance);
+}
+
+// The prizes' table: each player's best and worst place, the chance of the money and of each
+// paid place, and the payout expected; then how the ties and the chances go.
+std::string prizes_text(const PoolOutlook& outlook) {
+  const Prizes& prizes = *outlook.prizes;
+  const size_t paid = prizes.shares.size();
+  std::string out = "\n";
+  std::string shares;
+  for (double share : prizes.shares)
+    shares += (shares.empty() ? "" : ", ") + prize_amount_text(share);
+  std::string line = "Prizes: " + shares +
+                     (paid == 1 ? " for first place" : " for places 1 to " + std::to_string(paid));
+  if (prizes.fee) {
+    double pot = 0;
+    for (double payout : outlook.payouts)
+      pot += payout;
+    line += " (a pot of " + prize_amount_text(pot) + ": " + std::to_string(outlook.players.size()) +
+            " players at " + prize_amount_text(*prizes.fee) + ", paying ";
+    for (size_t k = 0; k < paid; ++k)
+      line += (k ? ", " : "") + money_text(outlook.payouts[k]);
+    line += ")";
+  }
+  wrap(out, line + ".");
+  const size_t name_width = paid >= 5 ? 18 : 21;
+  out += "\n" + padded("Name", name_width) + " Best Worst   Money";
+  for (size_t k = 1; k <= paid; ++k) {
+    char head[16];
+    std::snprintf(head, sizeof head, " %6s", place_name(k).c_str());
+    out += head;
+  }
+  out += "   Payout\n";
+  bool unsettled = false;
+  for (const PlayerOutlook& p : outlook.players) {
+    char range[32];
+    std::snprintf(range, sizeof range, " %4d %5d%s", p.best_place, p.worst_place,
+                  p.places_settled ? " " : "*");
+    unsettled |= !p.places_settled;
+    out += padded(p.name, name_width) + range;
+    char cell[32];
+    std::snprintf(cell, sizeof cell, "%7s", place_chance_text(p.money_chance).c_str());
+    out += cell;
+    for (size_t k = 0; k < paid; ++k) {
+      std::snprintf(cell, sizeof cell, " %6s",
+                    place_chance_text(k < p.place_chances.size() ? p.place_chances[k] : 0).c_str());
+      out += cell;
+    }
+    std::snprintf(cell, sizeof cell, " %8s\n", money_text(p.expected_payout).c_str());
+    out += cell;
+  }
+  wrap(out, std::string("Money: the chance of a paid place. Players tied for places share "
+                        "their payouts; each of m players tied for a place counts 1/m of it. ") +
+                (outlook.win_share_exact ? "Counted over every outcome."
+                                         : "Estimated from random outcomes."));
+  if (unsettled)
+    wrap(out,
+         "* Not settled: the search stopped first; each is a place some outcome gives, the "
+         "best no better and the worst no worse than the true ones.");
+  return out;
+}
+
+// The players whose chance of the money moves most with the game's result, most first.
+std::vector<size_t> biggest_money_moves(const NextGame& game, size_t limit) {
+  std::vector<std::pair<double, size_t>> moves;
+  for (size_t i = 0; i < game.money.size(); ++i) {
+    const double move = std::abs(game.money[i].chance_if[0] - game.money[i].chance_if[1]);
+    if (move > 1e-12) moves.emplace_back(move, i);
+  }
+  std::stable_sort(moves.begin(), moves.end(),
+                   [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::vector<size_t> shown;
+  for (size_t i = 0; i < moves.size() && i < limit; ++i)
+    shown.push_back(moves[i].second);
+  return shown;
+}
+
+// "62.0% → 80.0% if Duke, 40.0% if Kansas" for one player's chance of the money (UTF-8).
+std::string money_move_text(const NextGame& game, const MoneyInterest& who) {
+  std::string text = place_chance_text(who.chance) + " \u2192 ";
+  for (size_t k = 0; k < 2; ++k)
+    text += (k ? ", " : "") + place_chance_text(who.chance_if[k]) + " if " +
+            cp437_to_utf8(game.teams[k]);
+  return text;
 }
 
 }  // namespace
@@ -123,6 +224,7 @@ std::string standings_text(const PoolOutlook& outlook, const RegionNames& names)
                      "known.\n");
   for (const std::string& sentence : tiebreak_ties_sentences(outlook))
     wrap(out, sentence);
+  if (outlook.prizes) out += prizes_text(outlook);
   bool any_needs = false;
   for (const PlayerOutlook& p : outlook.players)
     any_needs |= !p.needs.empty();
@@ -147,14 +249,17 @@ std::string standings_text(const PoolOutlook& outlook, const RegionNames& names)
     }
     // Those whose share moves less are only counted: in a big pool they are most of it.
     const size_t rest = g.players.size() - moves.size();
-    if (rest == 0) continue;
     const std::string count = std::to_string(rest);
-    if (moves.empty())
+    if (rest > 0 && moves.empty())
       out += "    the same either way for " +
              (rest == 1 ? std::string("the one contender\n") : "all " + count + " contenders\n");
-    else
+    else if (rest > 0)
       out += "    " + count + (rest == 1 ? " other contender moves" : " other contenders move") +
              " less\n";
+    // With prizes: whose chance of the money moves most.
+    for (size_t i : biggest_money_moves(g, kMoneyMovesShown))
+      wrap(out, "    in the money: " + cp437_to_utf8(g.money[i].name) + " " +
+                    money_move_text(g, g.money[i]));
   }
   return out;
 }
@@ -163,7 +268,15 @@ std::string standings_csv(const PoolOutlook& outlook) {
   const bool chances = shows_chances(outlook);
   std::string out = "rank,name,points,max_possible,first_place,win_share,win_share_estimated";
   out += chances ? ",chance,chances_from" : "";
-  out += outlook.has_tiebreak ? ",tiebreak\r\n" : "\r\n";
+  out += outlook.has_tiebreak ? ",tiebreak" : "";
+  const size_t paid = outlook.prizes ? outlook.prizes->shares.size() : 0;
+  if (paid > 0) {
+    out += ",best_place,worst_place";
+    for (size_t k = 1; k <= paid; ++k)
+      out += ",place_chance_" + std::to_string(k);
+    out += ",in_the_money,money_chance,expected_payout,places_settled";
+  }
+  out += "\r\n";
   const char* estimated = outlook.win_share_exact ? "no" : "yes";
   for (const PlayerOutlook& p : outlook.players) {
     // A share of a single outcome among millions is still more than nothing.
@@ -174,6 +287,14 @@ std::string standings_csv(const PoolOutlook& outlook) {
     if (chances)
       out += "," + chance_number(p.chance) + "," + chances_from_text(outlook.chances_from);
     if (outlook.has_tiebreak) out += "," + (p.tiebreak ? std::to_string(*p.tiebreak) : "");
+    if (paid > 0) {
+      out += "," + std::to_string(p.best_place) + "," + std::to_string(p.worst_place);
+      for (size_t k = 0; k < paid; ++k)
+        out += "," + chance_number(k < p.place_chances.size() ? p.place_chances[k] : 0);
+      out += std::string(",") + (p.in_the_money ? "yes" : "no") + "," +
+             chance_number(p.money_chance) + "," + money_text(p.expected_payout) + "," +
+             (p.places_settled ? "yes" : "no");
+    }
     out += "\r\n";
   }
   return out;
@@ -186,7 +307,7 @@ nlohmann::json optional_json(std::optional<int> value) {
 }
 
 nlohmann::json player_json(const PlayerOutlook& p, const RegionNames& names, bool chances,
-                           bool tiebreak) {
+                           bool tiebreak, bool prizes) {
   nlohmann::json scenario = nlohmann::json::array();
   for (const ScenarioPick& s : p.scenario)
     scenario.push_back({{"place", place_json(s.place)},
@@ -208,10 +329,20 @@ nlohmann::json player_json(const PlayerOutlook& p, const RegionNames& names, boo
                            {"needs", needs}};
   if (chances) player["chance"] = p.chance;
   if (tiebreak) player["tiebreak"] = optional_json(p.tiebreak);
+  if (prizes) {
+    player["best_place"] = p.best_place;
+    player["worst_place"] = p.worst_place;
+    player["places_settled"] = p.places_settled;
+    player["place_chances"] = p.place_chances;
+    player["in_the_money"] = p.in_the_money;
+    player["money_chance"] = p.money_chance;
+    player["expected_payout"] = p.expected_payout;
+  }
   return player;
 }
 
-nlohmann::json next_game_json(const NextGame& g, const RegionNames& names, bool chances) {
+nlohmann::json next_game_json(const NextGame& g, const RegionNames& names, bool chances,
+                              bool prizes) {
   nlohmann::json players = nlohmann::json::array();
   for (const RootingInterest& r : g.players) {
     nlohmann::json if_wins = nlohmann::json::object();
@@ -225,11 +356,21 @@ nlohmann::json next_game_json(const NextGame& g, const RegionNames& names, bool 
     if (chances) player["chance"] = r.chance;
     players.push_back(player);
   }
-  return {{"place", place_json(g.place)},
-          {"label", cp437_to_utf8(game_label(*game_at(g.place), names))},
-          {"round", g.round},
-          {"teams", {cp437_to_utf8(g.teams[0]), cp437_to_utf8(g.teams[1])}},
-          {"players", players}};
+  nlohmann::json game = {{"place", place_json(g.place)},
+                         {"label", cp437_to_utf8(game_label(*game_at(g.place), names))},
+                         {"round", g.round},
+                         {"teams", {cp437_to_utf8(g.teams[0]), cp437_to_utf8(g.teams[1])}},
+                         {"players", players}};
+  if (!prizes) return game;
+  nlohmann::json money = nlohmann::json::array();
+  for (const MoneyInterest& m : g.money) {
+    nlohmann::json if_wins = nlohmann::json::object();
+    for (size_t k = 0; k < 2; ++k)
+      if_wins[cp437_to_utf8(g.teams[k])] = m.chance_if[k];
+    money.push_back({{"name", cp437_to_utf8(m.name)}, {"chance", m.chance}, {"if", if_wins}});
+  }
+  game["money"] = money;
+  return game;
 }
 
 // A member of the document's top object that is an array, written element by element as
@@ -264,12 +405,24 @@ void write_standings_json(std::ostream& out, const PoolOutlook& outlook, const R
   if (outlook.has_tiebreak)
     out << "  \"final_total\": " << optional_json(outlook.final_total).dump() << ",\n";
   out << "  \"next_games\": ";
-  write_json_array(out, outlook.next_games,
-                   [&](const NextGame& g) { return next_game_json(g, names, chances); });
+  write_json_array(out, outlook.next_games, [&](const NextGame& g) {
+    return next_game_json(g, names, chances, outlook.prizes.has_value());
+  });
   out << ",\n  \"outcomes\": " << nlohmann::json(outlook.outcomes).dump() << ",\n  \"players\": ";
   write_json_array(out, outlook.players, [&](const PlayerOutlook& p) {
-    return player_json(p, names, chances, outlook.has_tiebreak);
+    return player_json(p, names, chances, outlook.has_tiebreak, outlook.prizes.has_value());
   });
+  if (outlook.prizes) {
+    const nlohmann::json prizes = {
+        {"shares", outlook.prizes->shares},
+        {"fee",
+         outlook.prizes->fee ? nlohmann::json(*outlook.prizes->fee) : nlohmann::json(nullptr)},
+        {"payouts", outlook.payouts}};
+    std::string text = prizes.dump(2);
+    for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 3))
+      text.replace(at, 1, "\n  ");
+    out << ",\n  \"prizes\": " << text;
+  }
   if (outlook.has_tiebreak) {
     const TiebreakTies ties = tiebreak_ties(outlook);
     auto names_json = [](const std::vector<std::string>& list) {

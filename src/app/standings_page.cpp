@@ -11,6 +11,7 @@
 #include <map>
 #include <set>
 
+#include "app/prizes_page.h"
 #include "app/standings_formats.h"
 #include "app/standings_tiebreak.h"
 #include "platform/cp437.h"
@@ -604,6 +605,7 @@ std::string render_standings_page(const PoolOutlook& outlook, const BracketSlots
   for (const std::string& sentence : tiebreak_ties_sentences(outlook))
     html += "<p class=\"meta\">" + escape(sentence) + "</p>\n";
 
+  html += prizes_page_section(outlook);
   html += who_to_root_for(outlook, names);
 
   html += "<section class=\"results\">\n<h2 id=\"results\">Results</h2>\n";

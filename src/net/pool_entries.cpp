@@ -19,6 +19,7 @@
 #include "sheets/csv.h"
 #include "sheets/pick_import.h"
 #include "store/data_files.h"
+#include "store/field_journal.h"
 #include "store/pool.h"
 #include "store/pool_lock.h"
 #include "store/tiebreak_file.h"
@@ -83,36 +84,62 @@ struct GuessChange {
   std::optional<int> points;
 };
 
-// The tie-breaker rewritten with the changes, under the pool's lock; `before` gets it as it
-// was, to be written back should the players file then fail. "" or why it was not saved.
-std::string save_guesses(const std::vector<GuessChange>& changes, std::optional<Tiebreak>& before) {
-  before.reset();
-  if (changes.empty() || !pool_uses_tiebreak()) return "";
+// The tie-breaker with the guesses changed, when that changes the file.
+struct GuessPlan {
+  std::string problem;                  // why the tie-breaker cannot be read
+  std::optional<Tiebreak> tiebreak;     // the file as it is to be, when it changes
+  std::optional<FileIdentity> read_as;  // the file it replaces
+};
+
+GuessPlan plan_guesses(const std::vector<GuessChange>& changes) {
+  GuessPlan plan;
+  if (changes.empty() || !pool_uses_tiebreak()) return plan;
   Tiebreak tiebreak;
   const CheckedRead read = read_tiebreak(tiebreak);
-  if (!read.problem.empty()) return read.problem;
-  const Tiebreak was = tiebreak;
-  for (const GuessChange& change : changes) {
-    if (change.points) {
-      tiebreak.set_guess(change.name, *change.points);
-      continue;
-    }
-    auto& guesses = tiebreak.guesses;
-    guesses.erase(std::remove_if(guesses.begin(), guesses.end(),
-                                 [&](const TiebreakGuess& g) { return g.name == change.name; }),
-                  guesses.end());
+  if (!read.problem.empty()) {
+    plan.problem = read.problem;
+    return plan;
   }
-  if (tiebreak_lines(tiebreak) == tiebreak_lines(was)) return "";
-  SaveStatus status = save_tiebreak(
-      tiebreak, read.result == ReadResult::kRead ? std::optional(read.identity) : std::nullopt);
-  if (!status) return status.full_message();
-  before = was;
-  return "";
+  const std::vector<std::string> was = tiebreak_lines(tiebreak);
+  for (const GuessChange& change : changes)
+    if (change.points)
+      tiebreak.set_guess(change.name, *change.points);
+    else
+      tiebreak.remove_guess(change.name);
+  if (tiebreak_lines(tiebreak) == was) return plan;
+  plan.tiebreak = std::move(tiebreak);
+  if (read.result == ReadResult::kRead) plan.read_as = read.identity;
+  return plan;
 }
 
-// Puts the tie-breaker back as it was before save_guesses.
-void restore_guesses(const std::optional<Tiebreak>& before) {
-  if (before) save_tiebreak(*before);
+// The brackets saved and, when the guesses change, the tie-breaker with them: both files
+// change together (a kill at any moment leaves the pool reading as it was or with both), or
+// neither does. "" or why not, with what the pool holds.
+std::string save_brackets(const std::vector<PlayerBracket>& brackets,
+                          const std::optional<FileIdentity>& players_read,
+                          const GuessPlan& guesses) {
+  auto players = [&] { return save_player_brackets(brackets, players_read); };
+  if (!guesses.tiebreak) {
+    const SaveStatus status = players();
+    return status ? "" : status.full_message();
+  }
+  const JointOutcome outcome = save_jointly(
+      {{kPlayersFile, players},
+       {kTiebreakFile, [&] { return save_tiebreak(*guesses.tiebreak, guesses.read_as); }}});
+  return outcome ? "" : outcome.failure;
+}
+
+// The pool's lock, and with it a change of several files that a crash left unfinished put
+// back, before anything is read to be rewritten. `undone` gets why that failed (the lock is
+// then let go).
+std::optional<PoolLock> take_pool(LockRefusal* refusal, std::string& undone) {
+  std::optional<PoolLock> lock = PoolLock::try_take(refusal);
+  if (!lock) return lock;
+  if (SaveStatus status = undo_joint_change(); !status) {
+    undone = status.full_message();
+    lock.reset();
+  }
+  return lock;
 }
 
 // The entries waiting: NNNNNNNNNNNNNNNNNNNN.csv (20 digits), in the order they were taken.
@@ -216,13 +243,9 @@ bool drain_locked(PoolNow& now) {
     if (!known) names.push_back(name);
   }
   if (!brackets.empty()) {
-    std::optional<Tiebreak> before;
-    if (!save_guesses(changes, before).empty()) return false;
-    SaveStatus status = save_player_brackets(brackets, now.players_read);
-    if (!status) {
-      restore_guesses(before);
-      return false;
-    }
+    const GuessPlan guesses = plan_guesses(changes);
+    if (!guesses.problem.empty()) return false;
+    if (!save_brackets(brackets, now.players_read, guesses).empty()) return false;
     now = read_pool_now();
   }
   for (const std::string& path : done) {
@@ -237,7 +260,12 @@ bool drain_locked(PoolNow& now) {
 // inbox.
 EntryResult store_entry(const std::string& name_utf8, const Picks& picks, GuessText guess) {
   LockRefusal refusal;
-  std::optional<PoolLock> lock = PoolLock::try_take(&refusal);
+  std::string undone;
+  std::optional<PoolLock> lock = take_pool(&refusal, undone);
+  if (!undone.empty())
+    return {EntryOutcome::kFailed,
+            "Not saved: a change of several files was left unfinished and cannot be undone (" +
+                undone + "). Please tell the administrator."};
   if (!lock && !refusal.held_elsewhere)
     return {EntryOutcome::kFailed, "Not saved: " + refusal.why + "."};
   PoolNow now = read_pool_now();
@@ -265,16 +293,12 @@ EntryResult store_entry(const std::string& name_utf8, const Picks& picks, GuessT
   if (!lock) return queue_entry(csv, guess);
   if (!drain_locked(now))
     return {EntryOutcome::kFailed, "Not saved: the entries waiting before yours cannot be saved."};
-  std::optional<Tiebreak> before;
-  if (std::string why = save_guesses(changes, before); !why.empty())
-    return {EntryOutcome::kFailed, "Not saved: " + std::string(kTiebreakFile) + ": " + why +
-                                       ". Your picks are as they were before."};
-  SaveStatus status = save_player_brackets(plan.brackets, now.players_read);
-  if (!status) {
-    restore_guesses(before);
-    return {EntryOutcome::kFailed,
-            "Not saved: " + status.full_message() + ". Your picks are as they were before."};
-  }
+  const GuessPlan guesses = plan_guesses(changes);
+  if (!guesses.problem.empty())
+    return {EntryOutcome::kFailed, "Not saved: " + std::string(kTiebreakFile) + ": " +
+                                       guesses.problem + ". Your picks are as they were before."};
+  if (std::string why = save_brackets(plan.brackets, now.players_read, guesses); !why.empty())
+    return {EntryOutcome::kFailed, "Not saved: " + why + ". Your picks are as they were before."};
   return {EntryOutcome::kSaved, "Saved."};
 }
 
@@ -369,7 +393,8 @@ std::optional<Picks> current_picks(const std::string& name_cp437, bool* waiting,
 
 bool drain_inbox() {
   if (inbox_entries().empty()) return true;
-  std::optional<PoolLock> lock = PoolLock::try_take();
+  std::string undone;
+  std::optional<PoolLock> lock = take_pool(nullptr, undone);
   if (!lock) return false;
   PoolNow now = read_pool_now();
   return drain_locked(now);

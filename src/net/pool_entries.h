@@ -10,11 +10,13 @@
 // save and the removal changes nothing.
 //
 // A pool with a tie-breaker (TIEBREAK.DAT in the folder) takes each player's guess with the
-// bracket. The guess is checked with the picks before anything is written; then TIEBREAK.DAT
-// is rewritten and PIKRAPLY.DAT after it (each crash-safely), and should the second fail the
-// first is written back as it was: both saved, or neither. Only a crash between the two
-// rewrites can leave the new guess beside the old picks, and that save was never reported as
-// done. In the inbox an entry's guess is a file of its own beside the form,
+// bracket. The guess is checked with the picks before anything is written; when it changes
+// the tie-breaker, PIKRAPLY.DAT and TIEBREAK.DAT are saved together under the pool's journal
+// (store/field_journal.h): a failure or a kill at any moment leaves the pool reading as the
+// old pair or the new one, never the new guess beside the old picks, and "Saved." is said
+// only once both are on disk. Every save here, under the lock, first puts back a change of
+// several files that a crash left unfinished. In the inbox an entry's guess is a file of its
+// own beside the form,
 //   inbox/NNNNNNNNNNNNNNNNNNNN.tb    the points as typed ("" takes the guess away)
 // written before the form, so that an entry in the inbox (its form) always has its guess.
 //

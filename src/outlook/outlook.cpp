@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "outlook/outlook_places.h"
 #include "outlook/outlook_search.h"
 #include "outlook/outlook_share.h"
 #include "outlook/outlook_threads.h"
@@ -162,7 +163,8 @@ std::vector<PlayerOutlook> ranked(const std::vector<PlayerOutlook>& by_file,
 std::vector<NextGame> next_game_answers(
     const OutlookTree& tree, const std::vector<int>& next_nodes,
     const std::vector<PlayerOutlook>& by_file, const std::vector<size_t>& order,
-    const std::vector<std::vector<std::array<FirstPlace, 2>>>& if_wins, const WinShares& shares) {
+    const std::vector<std::vector<std::array<FirstPlace, 2>>>& if_wins, const WinShares& shares,
+    const std::vector<bool>& money_contender) {
   std::vector<NextGame> next_games;
   for (size_t j = 0; j < next_nodes.size(); ++j) {
     const OutlookNode& node = tree.nodes[size_t(next_nodes[j])];
@@ -184,6 +186,12 @@ std::vector<NextGame> next_game_answers(
       }
       g.players.push_back(std::move(r));
     }
+    for (size_t p : order) {
+      if (p >= money_contender.size() || !money_contender[p]) continue;
+      g.money.push_back({by_file[p].name,
+                         by_file[p].money_chance,
+                         {shares.money_if[j][0][p], shares.money_if[j][1][p]}});
+    }
     next_games.push_back(std::move(g));
   }
   return next_games;
@@ -192,7 +200,8 @@ std::vector<NextGame> next_game_answers(
 }  // namespace
 
 PoolOutlook compute_outlook(const BracketSlots& results, const std::vector<PlayerRecord>& players,
-                            OutlookProgress* progress, const ChanceSource& chances) {
+                            OutlookProgress* progress, const ChanceSource& chances,
+                            const PlacesAsked& places) {
   OutlookProgress unwatched;
   OutlookProgress& shown = progress ? *progress : unwatched;
   const OutlookTree tree = build_outlook_tree(results, players);
@@ -212,12 +221,33 @@ PoolOutlook compute_outlook(const BracketSlots& results, const std::vector<Playe
     ++shown.done;
   });
 
+  // The places: each player's best and worst, then who can finish in the money.
+  const int paid = std::clamp(places.paid, 0, kMaxPaidPlaces);
+  PlacesCounted counted;
+  if (paid > 0) {
+    shown.done = 0;
+    share_out(players.size(), [&](size_t p) {
+      const PlaceRange range =
+          place_range(tree, int(p), places.order, by_file[p].first_place != FirstPlace::kNo);
+      by_file[p].best_place = range.best;
+      by_file[p].worst_place = range.worst;
+      by_file[p].places_settled = range.best_settled && range.worst_settled;
+      ++shown.done;
+    });
+    counted.paid = paid;
+    counted.order = places.order;
+    for (const PlayerOutlook& o : by_file)
+      counted.contender.push_back(o.best_place <= paid || !o.places_settled);
+  }
+
   shown.done = 0;
   shown.stage = OutlookProgress::kCounting;
   outlook.chances_from = chances.from;
   const LeafOdds odds(tree, results, chances);
   const WinShares shares = count_win_shares(tree, next_nodes, &shown,
-                                            chances.from == ChancesFrom::kCoin ? nullptr : &odds);
+                                            chances.from == ChancesFrom::kCoin ? nullptr : &odds,
+                                            paid > 0 ? &counted : nullptr);
+  outlook.places_paid = paid;
   outlook.win_share_exact = shares.exact;
   for (size_t p = 0; p < players.size(); ++p) {
     by_file[p].win_share = shares.share[p];
@@ -225,11 +255,17 @@ PoolOutlook compute_outlook(const BracketSlots& results, const std::vector<Playe
     // An estimate never says nothing of a contender: the outcome found for it is a floor.
     if (!shares.exact && !shares.chance.empty() && by_file[p].first_place != FirstPlace::kNo)
       by_file[p].chance = std::max(by_file[p].chance, outcome_share(tree, odds, winning[p], p));
+    if (paid > 0) {
+      const auto first = shares.place.begin() + long(p) * paid;
+      by_file[p].place_chances.assign(first, first + paid);
+      by_file[p].money_chance = shares.money[p];
+    }
   }
 
   std::vector<size_t> order;
   outlook.players = ranked(by_file, order);
-  outlook.next_games = next_game_answers(tree, next_nodes, by_file, order, if_wins, shares);
+  outlook.next_games =
+      next_game_answers(tree, next_nodes, by_file, order, if_wins, shares, counted.contender);
   shown.stage = OutlookProgress::kDone;
   return outlook;
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "model/game_table.h"
+#include "model/prizes.h"
 #include "model/tournament.h"
 #include "outlook/outlook_odds.h"
 
@@ -49,6 +50,21 @@ struct PlayerOutlook {
   std::vector<ScenarioPick> needs;
   // The player's guess of the final's total points, when the pool has a tie-breaker.
   std::optional<int> tiebreak;
+  // With paid places asked for (PlacesAsked): the best and the worst place the player can
+  // still finish in (1 + the fewest, and the most, rivals strictly ahead in an outcome), and
+  // per paid place the chance to finish there, weighed as `chance` (players tied for places
+  // k..k+m-1 counted 1/m in each), with their sum: the chance of finishing in the money.
+  int best_place = 0, worst_place = 0;
+  // False when the search for them ended at its budget before it settled them (in the
+  // hardest pools of a hundred players early on): each is then a place some outcome gives,
+  // the best no better and the worst no worse than the true ones.
+  bool places_settled = true;
+  std::vector<double> place_chances;
+  double money_chance = 0;
+  // With the pool's prizes (app/standings_prizes.h): whether the player can still finish in
+  // the money (best_place within the paid places), and the payout expected.
+  bool in_the_money = false;
+  double expected_payout = 0;
 };
 
 // For one contender: what first_place and the win share become if each of the game's two
@@ -62,12 +78,22 @@ struct RootingInterest {
   double chance = 0;
 };
 
+// For one player who can still finish in the money: the chance of it now and if each of
+// the game's two teams wins.
+struct MoneyInterest {
+  std::string name;
+  double chance = 0;
+  std::array<double, 2> chance_if{};  // indexed as NextGame::teams
+};
+
 // An undecided game whose two teams are both known now.
 struct NextGame {
   GamePlace place;
   int round = 0;
   std::array<std::string, 2> teams;      // its two teams as the results hold them, trimmed
   std::vector<RootingInterest> players;  // the contenders (first_place not kNo), rank order
+  // With paid places asked for: those who can still finish in the money, rank order.
+  std::vector<MoneyInterest> money;
 };
 
 struct PoolOutlook {
@@ -81,6 +107,19 @@ struct PoolOutlook {
   // equal on points are then ordered by their guesses (app/standings_tiebreak.h).
   bool has_tiebreak = false;
   std::optional<int> final_total;
+  // The places asked for (0: none; the players' place answers are then empty), and the
+  // pool's prizes with each paid place's payout (app/standings_prizes.h).
+  int places_paid = 0;
+  std::optional<Prizes> prizes;
+  std::vector<double> payouts;
+};
+
+// The paid places the outlook is asked about, beside first place.
+struct PlacesAsked {
+  int paid = 0;  // 0 to kMaxPaidPlaces
+  // Per player (in file order), once the final's total orders the players equal on points:
+  // its place in that order (lower first; equal values stay tied); empty before.
+  std::vector<int> order;
 };
 
 // How far a computation has come, for a caller that shows it while it works: read from
@@ -99,6 +138,7 @@ struct OutlookProgress {
 // The chances come from `chances` (every game a coin toss unless it says otherwise).
 PoolOutlook compute_outlook(const BracketSlots& results, const std::vector<PlayerRecord>& players,
                             OutlookProgress* progress = nullptr,
-                            const ChanceSource& chances = ChanceSource());
+                            const ChanceSource& chances = ChanceSource(),
+                            const PlacesAsked& places = PlacesAsked());
 
 }  // namespace brackivo

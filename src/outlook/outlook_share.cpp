@@ -4,6 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <mutex>
 #include <random>
 
@@ -15,6 +19,51 @@ namespace {
 
 typedef uint8_t Lanes __attribute__((vector_size(16)));
 constexpr int kLanes = 16;
+
+// Each lane the higher, or the lower, of the two.
+Lanes most(Lanes a, Lanes b) {
+#ifdef __SSE2__
+  return (Lanes)_mm_max_epu8((__m128i)a, (__m128i)b);
+#else
+  const Lanes greater = (Lanes)(a > b);
+  return (a & greater) | (b & ~greater);
+#endif
+}
+Lanes least(Lanes a, Lanes b) {
+#ifdef __SSE2__
+  return (Lanes)_mm_min_epu8((__m128i)a, (__m128i)b);
+#else
+  const Lanes greater = (Lanes)(a > b);
+  return (b & greater) | (a & ~greater);
+#endif
+}
+
+// The lanes turned by `by`: lane i gets lane i + by (mod 16).
+template <int by>
+Lanes rotated(Lanes x) {
+  if constexpr (by == 8)
+    return __builtin_shufflevector(x, x, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7);
+  else if constexpr (by == 4)
+    return __builtin_shufflevector(x, x, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3);
+  else if constexpr (by == 2)
+    return __builtin_shufflevector(x, x, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1);
+  else
+    return __builtin_shufflevector(x, x, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0);
+}
+
+// what(i) for each lane i of a comparison's result that holds (a whole byte of ones), in
+// order.
+template <typename What>
+void for_each_lane(Lanes hit, What what) {
+  uint64_t half[2];
+  std::memcpy(half, &hit, sizeof half);
+  for (size_t h = 0; h < 2; ++h)
+    for (uint64_t bits = half[h]; bits;) {
+      const int at = __builtin_ctzll(bits) & ~7;
+      what(h * 8 + size_t(at / 8));
+      bits &= ~(uint64_t(0xff) << at);
+    }
+}
 
 // The work is cut into a fixed number of pieces, each counted on its own. The wins are
 // kept in whole numbers (units of 2^-64 of an outcome), so the sums are the same whatever
@@ -35,7 +84,21 @@ struct Wins {
   // Weighed by the odds (when there are odds), as total, by_side and sides.
   std::vector<double> chance, chance_by_side;
   std::vector<uint64_t> chance_sides;
+  // With places asked for (PlacesCounted): as WinShares::place and money, and money by side
+  // as by_side; weighed as chance where there are odds, else counted whole.
+  std::vector<double> place, money, money_by_side;
+  std::vector<uint32_t> members;  // scratch
 };
+
+// What a piece adds up in floating point, kept until every piece is done.
+struct Weighed {
+  std::vector<double> chance, chance_by_side, place, money, money_by_side;
+};
+
+void add_to(std::vector<double>& sum, const std::vector<double>& part) {
+  for (size_t i = 0; i < part.size(); ++i)
+    sum[i] += part[i];
+}
 
 // What one walk of the outcomes holds at each depth.
 struct WalkState {
@@ -44,25 +107,50 @@ struct WalkState {
   std::vector<double> weight;        // per depth, the chance of the games settled so far
   std::vector<Tally> below;          // the wins under the split, counted
   std::vector<double> below_chance;  // and weighed
+  std::vector<double> below_money;   // the chances of the money under the split
 };
 
 class ShareCounter {
  public:
-  ShareCounter(const OutlookTree& tree, const std::vector<int>& games, const LeafOdds* odds)
+  ShareCounter(const OutlookTree& tree, const std::vector<int>& games, const LeafOdds* odds,
+               const PlacesCounted* places)
       : tree_(tree),
         games_(games),
         odds_(odds),
+        places_(places && places->paid > 0 ? places : nullptr),
         players_(size_t(tree.players)),
         blocks_((players_ + kLanes - 1) / kLanes) {
+    // The lanes: with places asked for, the contenders for the money first, so that the
+    // places look at their blocks only; the sums per player do not depend on the lanes.
+    std::vector<uint32_t>& lane_of = lane_of_;
+    lane_of.assign(players_, 0);
+    player_of_.assign(blocks_ * kLanes, uint32_t(players_));
+    size_t lane = 0;
+    for (int pass = places_ ? 0 : 1; pass < 2; ++pass)
+      for (size_t p = 0; p < players_; ++p)
+        if ((pass == 0) == (places_ && p < places_->contender.size() && places_->contender[p])) {
+          lane_of[p] = uint32_t(lane);
+          player_of_[lane++] = uint32_t(p);
+        }
+    if (places_) {
+      contender_.assign(blocks_, Lanes{});
+      size_t contenders = 0;
+      for (size_t p = 0; p < players_; ++p)
+        if (p < places_->contender.size() && places_->contender[p]) {
+          contender_[lane_of[p] / kLanes][lane_of[p] % kLanes] = 0xff;
+          ++contenders;
+        }
+      contender_blocks_ = (contenders + kLanes - 1) / kLanes;
+    }
     base_.assign(blocks_, Lanes{});
     for (size_t p = 0; p < players_; ++p)
-      base_[p / kLanes][p % kLanes] = uint8_t(tree.now[p]);
+      base_[lane_of[p] / kLanes][lane_of[p] % kLanes] = uint8_t(tree.now[p]);
     gain_.assign(tree.entries * blocks_, Lanes{});
     for (size_t n = 0; n < tree.nodes.size(); ++n)
       for (int leaf = tree.nodes[n].lo; leaf < tree.nodes[n].hi; ++leaf) {
         Lanes* row = gain(int(n), leaf);
         for (size_t p = 0; p < players_; ++p)
-          row[p / kLanes][p % kLanes] = uint8_t(tree.hit(int(p), int(n), leaf));
+          row[lane_of[p] / kLanes][lane_of[p] % kLanes] = uint8_t(tree.hit(int(p), int(n), leaf));
       }
     // The exact walk settles the games asked about first (they have no undecided feeders),
     // then the others, children before parents.
@@ -102,7 +190,7 @@ class ShareCounter {
     std::mutex merging;
     // The weighed sums are not whole numbers: they are added in the pieces' order, so that
     // every run gives the same figures to the last digit whichever piece ends first.
-    std::vector<std::pair<std::vector<double>, std::vector<double>>> weighed{size_t(pieces)};
+    std::vector<Weighed> weighed{size_t(pieces)};
     if (progress) progress->total = uint64_t(pieces);
     share_out(size_t(pieces), [&](size_t piece) {
       Wins wins = fresh();
@@ -121,14 +209,17 @@ class ShareCounter {
         sum.sides[i] += wins.sides[i];
       for (size_t i = 0; i < sum.chance_sides.size(); ++i)
         sum.chance_sides[i] += wins.chance_sides[i];
-      weighed[piece] = {std::move(wins.chance), std::move(wins.chance_by_side)};
+      weighed[piece] = {std::move(wins.chance), std::move(wins.chance_by_side),
+                        std::move(wins.place), std::move(wins.money),
+                        std::move(wins.money_by_side)};
       if (progress) ++progress->done;
     });
-    for (const auto& [chance, by_side] : weighed) {
-      for (size_t i = 0; i < chance.size(); ++i)
-        sum.chance[i] += chance[i];
-      for (size_t i = 0; i < by_side.size(); ++i)
-        sum.chance_by_side[i] += by_side[i];
+    for (const Weighed& part : weighed) {
+      add_to(sum.chance, part.chance);
+      add_to(sum.chance_by_side, part.chance_by_side);
+      add_to(sum.place, part.place);
+      add_to(sum.money, part.money);
+      add_to(sum.money_by_side, part.money_by_side);
     }
     return sum;
   }
@@ -146,6 +237,12 @@ class ShareCounter {
       w.chance.assign(players_, 0.0);
       w.chance_by_side.assign(games_.size() * 2 * players_, 0.0);
       w.chance_sides.assign(games_.size() * 2, 0);
+    }
+    if (places_) {
+      w.place.assign(players_ * size_t(places_->paid), 0.0);
+      w.money.assign(players_, 0.0);
+      w.money_by_side.assign(games_.size() * 2 * players_, 0.0);
+      w.members.resize(players_);
     }
     return w;
   }
@@ -178,8 +275,8 @@ class ShareCounter {
         any |= hit[i] != 0;
       if (!any) continue;
       for (int i = 0; i < kLanes; ++i) {
-        size_t p = b * kLanes + size_t(i);
-        if (hit[i] && p < players_) wins.leaders[k++] = uint32_t(p);
+        const uint32_t p = player_of_[b * kLanes + size_t(i)];
+        if (hit[i] && p < players_) wins.leaders[k++] = p;
       }
     }
     return k;
@@ -211,6 +308,108 @@ class ShareCounter {
     return k;
   }
 
+  // One outcome's paid places, weighed by `weight`: into wins.place, into `money` (per
+  // player) and into the money by the side of each asked game from `first_game` on. Only
+  // the contenders for the money are looked at, their scores one up (so that a lane of
+  // nothing is no contender): each lane keeps the highest `paid` it sees, the lanes are
+  // merged into the highest `paid` of all, and those at or above the last of them take the
+  // places, level players (level in the tie-breaker's order too, where it orders them)
+  // sharing the places they span.
+  void tally_places(const Lanes* score, const std::vector<int>& winner, size_t first_game,
+                    double weight, double* money, Wins& wins) const {
+    switch (places_->paid) {
+      case 1:
+        return tally_paid<1>(score, winner, first_game, weight, money, wins);
+      case 2:
+        return tally_paid<2>(score, winner, first_game, weight, money, wins);
+      case 3:
+        return tally_paid<3>(score, winner, first_game, weight, money, wins);
+      case 4:
+        return tally_paid<4>(score, winner, first_game, weight, money, wins);
+      default:
+        return tally_paid<5>(score, winner, first_game, weight, money, wins);
+    }
+  }
+  static_assert(kMaxPaidPlaces == 5);
+
+  // The same for `paid` places, known when it is compiled, so that the lanes' highest
+  // stay in registers.
+  template <size_t paid>
+  void tally_paid(const Lanes* score, const std::vector<int>& winner, size_t first_game,
+                  double weight, double* money, Wins& wins) const {
+    Lanes top[paid] = {};
+    for (size_t b = 0; b < contender_blocks_; ++b) {
+      Lanes v = (score[b] + 1) & contender_[b];
+      for (size_t k = 0; k < paid; ++k) {
+        const Lanes higher = most(top[k], v);
+        v = least(top[k], v);
+        top[k] = higher;
+      }
+    }
+    merge_rotated<paid>(top, rotated<8>);
+    merge_rotated<paid>(top, rotated<4>);
+    merge_rotated<paid>(top, rotated<2>);
+    merge_rotated<paid>(top, rotated<1>);
+    // Everyone at or above the last paid place's score (at least a contender's one).
+    const uint8_t floor = std::max<uint8_t>(top[paid - 1][0], 1);
+    const Lanes below = Lanes{} + uint8_t(floor - 1);
+    size_t k = 0;
+    uint32_t* members = wins.members.data();  // by lane, then by player
+    for (size_t b = 0; b < contender_blocks_; ++b) {
+      const Lanes v = (score[b] + 1) & contender_[b];
+      for_each_lane((Lanes)(v > below),
+                    [&](size_t i) { members[k++] = player_of_[b * kLanes + i]; });
+    }
+    const std::vector<int>& order = places_->order;
+    auto points = [&](uint32_t p) { return score[lane_of_[p] / kLanes][lane_of_[p] % kLanes]; };
+    auto level = [&](uint32_t a, uint32_t b) {
+      return points(a) == points(b) && (order.empty() || order[a] == order[b]);
+    };
+    std::sort(members, members + k, [&](uint32_t a, uint32_t b) {
+      if (points(a) != points(b)) return points(a) > points(b);
+      return !order.empty() && order[a] < order[b];
+    });
+    // Each run of level players shares the places it spans.
+    size_t ahead = 0;
+    for (size_t from = 0; from < k && ahead < paid;) {
+      size_t to = from + 1;
+      while (to < k && level(members[to], members[from]))
+        ++to;
+      const size_t m = to - from;
+      const size_t last = std::min(ahead + m, paid);  // places ahead+1..last are paid
+      const double share = weight / double(m);
+      const double in_money = share * double(last - ahead);
+      for (size_t i = from; i < to; ++i) {
+        const uint32_t p = members[i];
+        for (size_t place = ahead; place < last; ++place)
+          wins.place[p * paid + place] += share;
+        money[p] += in_money;
+        for (size_t g = first_game; g < games_.size(); ++g)
+          wins.money_by_side[(g * 2 + size_t(side_of(g, winner))) * players_ + p] += in_money;
+      }
+      ahead += m;
+      from = to;
+    }
+  }
+
+  // Each lane's highest `paid` (highest first) merged with those of the lane `rotate` brings
+  // to it: the k-th highest of both is the highest over i + j = k of the lesser of one's
+  // i-th and the other's j-th.
+  template <size_t paid, typename Rotate>
+  static void merge_rotated(Lanes* top, Rotate rotate) {
+    Lanes other[paid], merged[paid];
+    for (size_t k = 0; k < paid; ++k)
+      other[k] = rotate(top[k]);
+    for (size_t k = 0; k < paid; ++k) {
+      Lanes v = most(top[k], other[k]);
+      for (size_t i = 1; i <= k; ++i)
+        v = most(v, least(top[i - 1], other[k - i]));
+      merged[k] = v;
+    }
+    for (size_t k = 0; k < paid; ++k)
+      top[k] = merged[k];
+  }
+
   // Every outcome whose first piece_bits games go as the piece's bits say, walking the games
   // in order, each both ways, one score vector per depth.
   void count_every(int piece, int piece_bits, Wins& wins) {
@@ -221,6 +420,7 @@ class ShareCounter {
     walk.weight.assign(tree_.nodes.size() + 1, 1.0);
     walk.below.resize(players_);
     walk.below_chance.resize(odds_ ? players_ : 0);
+    walk.below_money.resize(places_ ? players_ : 0);
     walk_down(0, piece, piece_bits, walk, wins);
   }
 
@@ -229,13 +429,21 @@ class ShareCounter {
       // The games up to here are settled: what follows is added up, then split by them.
       std::fill(walk.below.begin(), walk.below.end(), Tally(0));
       std::fill(walk.below_chance.begin(), walk.below_chance.end(), 0.0);
+      std::fill(walk.below_money.begin(), walk.below_money.end(), 0.0);
       settle(depth, piece, piece_bits, walk, wins);
       for (size_t p = 0; p < players_; ++p)
         wins.total[p] += walk.below[p];
       for (size_t p = 0; p < walk.below_chance.size(); ++p)
         wins.chance[p] += walk.below_chance[p];
+      for (size_t p = 0; p < walk.below_money.size(); ++p)
+        wins.money[p] += walk.below_money[p];
       for (size_t g = 0; g < split_; ++g) {
         const size_t side = g * 2 + size_t(side_of(g, walk.winner));
+        if (places_) {
+          double* money = &wins.money_by_side[side * players_];
+          for (size_t p = 0; p < players_; ++p)
+            money[p] += walk.below_money[p];
+        }
         Tally* row = &wins.by_side[side * players_];
         for (size_t p = 0; p < players_; ++p)
           row[p] += walk.below[p];
@@ -254,6 +462,9 @@ class ShareCounter {
     if (depth == order_.size()) {
       tally(&walk.scores[depth * blocks_], walk.winner, split_, walk.below.data(),
             walk.weight[depth], odds_ ? walk.below_chance.data() : nullptr, wins);
+      if (places_)
+        tally_places(&walk.scores[depth * blocks_], walk.winner, split_, walk.weight[depth],
+                     walk.below_money.data(), wins);
       return;
     }
     step(depth, piece, piece_bits, walk,
@@ -321,6 +532,7 @@ class ShareCounter {
       }
       const size_t k =
           tally(score.data(), winner, games_.size(), counted.data(), 1.0, wins.chance.data(), wins);
+      if (places_) tally_places(score.data(), winner, 0, 1.0, wins.money.data(), wins);
       for (size_t g = 0; g < games_.size(); ++g) {
         const size_t side = g * 2 + size_t(side_of(g, winner));
         ++wins.chance_sides[side];
@@ -348,6 +560,8 @@ class ShareCounter {
         add(score.data(), score.data(), gain(int(n), leaf));
       }
       tally(score.data(), winner, 0, wins.total.data(), 0.0, nullptr, wins);
+      // Without odds the places go by these samples; with odds, by the weighed ones.
+      if (places_ && !odds_) tally_places(score.data(), winner, 0, 1.0, wins.money.data(), wins);
       for (size_t g = 0; g < games_.size(); ++g)
         ++wins.sides[g * 2 + size_t(side_of(g, winner))];
     }
@@ -355,8 +569,13 @@ class ShareCounter {
 
   const OutlookTree& tree_;
   const std::vector<int> games_;
-  const LeafOdds* const odds_;                      // null: every game a coin toss, nothing weighed
-  std::vector<size_t> pair_offset_;                 // per node
+  const LeafOdds* const odds_;         // null: every game a coin toss, nothing weighed
+  const PlacesCounted* const places_;  // null: no places asked for
+  std::vector<Lanes> contender_;       // with places: 0xff in the lanes of the contenders
+  size_t contender_blocks_ = 0;        // the blocks that hold them, the first ones
+  std::vector<uint32_t> player_of_;    // per lane, its player (players_ for none)
+  std::vector<uint32_t> lane_of_;      // per player, its lane
+  std::vector<size_t> pair_offset_;    // per node
   std::vector<std::array<double, 2>> pair_chance_;  // per node, side 0's leaf against side 1's
   std::vector<uint64_t> pair_threshold_;
   const size_t players_;
@@ -373,8 +592,42 @@ double in_outcomes(Tally wins) {
 
 }  // namespace
 
+namespace {
+
+// The paid places' sums over `drawn` outcomes (their weights' sum), into the answer.
+void places_into(WinShares& result, const Wins& wins, const OutlookTree& tree,
+                 const std::vector<int>& games, const LeafOdds* odds, double drawn) {
+  const size_t players = size_t(tree.players);
+  result.place.resize(wins.place.size());
+  for (size_t i = 0; i < wins.place.size(); ++i)
+    result.place[i] = wins.place[i] / drawn;
+  result.money.resize(players);
+  for (size_t p = 0; p < players; ++p)
+    result.money[p] = wins.money[p] / drawn;
+  result.money_if.assign(games.size(),
+                         {std::vector<double>(players, 0.0), std::vector<double>(players, 0.0)});
+  for (size_t g = 0; g < games.size(); ++g) {
+    const OutlookNode& node = tree.nodes[size_t(games[g])];
+    for (size_t side = 0; side < 2; ++side) {
+      double with_side = 0;
+      if (result.exact)
+        with_side = !odds       ? drawn / 2
+                    : side == 0 ? odds->chance(node.lo, node.mid)
+                                : odds->chance(node.mid, node.lo);
+      else
+        with_side = double(odds ? wins.chance_sides[g * 2 + side] : wins.sides[g * 2 + side]);
+      if (with_side == 0) continue;
+      for (size_t p = 0; p < players; ++p)
+        result.money_if[g][side][p] = wins.money_by_side[(g * 2 + side) * players + p] / with_side;
+    }
+  }
+}
+
+}  // namespace
+
 WinShares count_win_shares(const OutlookTree& tree, const std::vector<int>& games,
-                           OutlookProgress* progress, const LeafOdds* odds) {
+                           OutlookProgress* progress, const LeafOdds* odds,
+                           const PlacesCounted* places) {
   WinShares result;
   const size_t players = size_t(tree.players);
   result.share.assign(players, 0.0);
@@ -383,9 +636,12 @@ WinShares count_win_shares(const OutlookTree& tree, const std::vector<int>& game
   if (players == 0) return result;
   const int undecided = int(tree.nodes.size());
   result.exact = undecided <= kExactShareGames;
-  ShareCounter counter(tree, games, odds);
+  ShareCounter counter(tree, games, odds, places);
   const Wins wins = counter.count(result.exact, progress);
   const double outcomes = result.exact ? double(uint64_t(1) << undecided) : double(kShareSamples);
+  if (places && places->paid > 0)
+    places_into(result, wins, tree, games, odds,
+                odds ? (result.exact ? 1.0 : double(kChanceSamples)) : outcomes);
   for (size_t p = 0; p < players; ++p)
     result.share[p] = in_outcomes(wins.total[p]) / outcomes;
   for (size_t g = 0; g < games.size(); ++g)

@@ -22,6 +22,17 @@ inline constexpr uint64_t kShareSamples = uint64_t(1) << 20;
 // And as many more by the games' chances, for the chances.
 inline constexpr uint64_t kChanceSamples = uint64_t(1) << 19;
 
+// The paid places asked for, beside first place.
+struct PlacesCounted {
+  int paid = 0;  // places paid, 1 to kMaxPaidPlaces
+  // Per player: whether it can finish in a paid place at all (best place <= paid). The others
+  // never stand ahead of, nor level with, one who finishes there, so they are left out.
+  std::vector<bool> contender;
+  // Per player, its place in the tie-breaker's order of players equal on points (lower
+  // first); empty while they stay tied.
+  std::vector<int> order;
+};
+
 struct WinShares {
   std::vector<double> share;  // per player, 0..1
   bool exact = true;
@@ -32,6 +43,14 @@ struct WinShares {
   // chances) instead of counted; empty without.
   std::vector<double> chance;
   std::vector<std::array<std::vector<double>, 2>> chance_if;
+  // With places asked for: per player and paid place ([player * paid + place - 1]) the
+  // chance to finish there, players tied for places k..k+m-1 counted 1/m in each of them;
+  // per player the sum over the paid places (the chance of the money); and that per game
+  // asked for and side. Weighed by the odds when there are odds, else shares of the
+  // outcomes. Empty without.
+  std::vector<double> place;
+  std::vector<double> money;
+  std::vector<std::array<std::vector<double>, 2>> money_if;
 };
 
 // `games`: nodes without undecided feeders (both sides fixed teams), whose results the
@@ -39,7 +58,10 @@ struct WinShares {
 // `progress`, when given, counts the parts of the work done (its total set here). `odds`,
 // when given, weighs the outcomes too: in the same walk where every outcome is counted, by
 // as many random outcomes more drawn by the odds where they are sampled.
+// `places`, when given, asks for the paid places too, in the same walk (by the odds' samples
+// where there are odds, else by the counted ones).
 WinShares count_win_shares(const OutlookTree& tree, const std::vector<int>& games = {},
-                           OutlookProgress* progress = nullptr, const LeafOdds* odds = nullptr);
+                           OutlookProgress* progress = nullptr, const LeafOdds* odds = nullptr,
+                           const PlacesCounted* places = nullptr);
 
 }  // namespace brackivo

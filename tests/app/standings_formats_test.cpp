@@ -240,7 +240,8 @@ TEST(StandingsFormats, GamesGoByTheRealRegionNamesWhereThePoolHasThem) {
 
 // Every field of `standings --json` is in the README's table of them, and every field there
 // is in the output: a player with a scenario, one with needs, a next game, with the chances
-// from the seeds and a tie-breaker (the fields --coin leaves out are the chances' own).
+// from the seeds, a tie-breaker and prizes (the fields --coin leaves out are the chances'
+// own).
 TEST(StandingsFormats, EveryFieldOfTheJsonIsDocumented) {
   PoolOutlook o = sample();
   o.chances_from = ChancesFrom::kSeeds;
@@ -248,16 +249,41 @@ TEST(StandingsFormats, EveryFieldOfTheJsonIsDocumented) {
   o.has_tiebreak = true;
   o.final_total = 137;
   o.players[0].tiebreak = 140;
+  // With prizes: the places' fields, and per next game whose chance of the money moves.
+  auto with_prizes = [](PoolOutlook& outlook) {
+    Prizes prizes;
+    prizes.shares = {60, 40};
+    prizes.fee = 5;
+    outlook.prizes = prizes;
+    outlook.payouts = {12, 8};
+    for (PlayerOutlook& p : outlook.players) {
+      p.best_place = 1;
+      p.worst_place = 3;
+      p.place_chances = {0.5, 0.25};
+      p.money_chance = 0.75;
+      p.in_the_money = true;
+      p.expected_payout = 8;
+    }
+    for (NextGame& g : outlook.next_games)
+      g.money = {{"Ann", 0.75, {1, 0.5}}};
+  };
+  with_prizes(o);
+  const std::set<std::string> keyed = {"next_games[].players[].if", "next_games[].money[].if"};
   const auto j = nlohmann::json::parse(standings_json(o));
-  EXPECT_EQ(testing::json_field_paths(j, {"next_games[].players[].if"}),
+  EXPECT_EQ(testing::json_field_paths(j, keyed),
             testing::readme_table_fields("| Standings JSON field |"));
   EXPECT_EQ(j["version"], 1);
   PoolOutlook coin_outlook = sample();
   coin_outlook.has_tiebreak = true;
-  std::set<std::string> coin = testing::json_field_paths(
-      nlohmann::json::parse(standings_json(coin_outlook)), {"next_games[].players[].if"});
+  with_prizes(coin_outlook);
+  std::set<std::string> coin =
+      testing::json_field_paths(nlohmann::json::parse(standings_json(coin_outlook)), keyed);
+  // The places' chances are there with coin tosses too: the shares of the outcomes.
   for (const std::string& field : testing::readme_table_fields("| Standings JSON field |"))
-    EXPECT_EQ(coin.count(field) == 0, field.find("chance") != std::string::npos) << field;
+    EXPECT_EQ(coin.count(field) == 0, field.find("chance") != std::string::npos &&
+                                          field.find("place_chances") == std::string::npos &&
+                                          field.find("money") == std::string::npos)
+        << field;
 }
 
 // Needs in words, earliest game first: a next game's win against its known opponent, a run

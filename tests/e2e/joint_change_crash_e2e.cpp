@@ -1,17 +1,21 @@
 // Some commands change several files that must agree: `field import` the pool's own teams,
 // the region names, the field and (from the file's Rating column) the ratings; `won --score`
 // the results and the tie-breaker; `import` of a form with guesses the players and the
-// tie-breaker. The field import's new set always has ratings; the set before has other ratings
-// or none, so that the ratings file is both replaced and made. Each is killed with SIGKILL at
-// random moments of its run, some hundreds of times over; after every kill the pool must read,
-// to every command, as the set before the change or the set after it, never a
-// mix; and the next writer leaves the files themselves as one set or the other. The kills of a
-// change are shared out over shards that ctest runs side by side; each shard makes a fixed
-// number of kills (BRACKIVO_FIELD_KILLS, or the change's own), so that the run's length
+// tie-breaker; and the server, saving a player's bracket with a new guess or draining its
+// inbox of such entries, the same two (through tests/e2e/programs/entry_save, the server's
+// own save in a program of its own). The field import's new set always has ratings; the set before
+// has other ratings or none, so that the ratings file is both replaced and made. Each is killed
+// with SIGKILL at random moments of its run, some hundreds of times over; after every kill the pool
+// must read, to every command, as the set before the change or the set after it, never a mix; and
+// the next writer leaves the files themselves as one set or the other. The server's next writer is
+// the server itself: its save or drain run again to the end must leave the new set, its inbox done.
+// The kills of a change are shared out over shards that ctest runs side by side; each shard makes a
+// fixed number of kills (BRACKIVO_FIELD_KILLS, or the change's own), so that the run's length
 // depends on no clock.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -49,6 +53,9 @@ struct JointChange {
   int shards, kills;                  // the kills: per shard, over `shards` shards
   // Puts the set before the change into the pool, and what the command reads.
   std::function<void(const fs::path&)> prepare;
+  const char* program = BRACKIVO_BINARY;  // what runs `args`
+  // The next writer is the change itself, run again to its end (else `teams add`).
+  bool rerun = false;
 };
 
 Files files_of(const fs::path& pool, const std::vector<std::string>& set) {
@@ -77,10 +84,35 @@ void put_files(const fs::path& pool, const Files& files) {
   fs::remove_all(pool / "history");
 }
 
+// The entries waiting in the server's inbox, by file name.
+Files inbox_of(const fs::path& pool) {
+  Files files;
+  std::error_code error;
+  for (const auto& e : fs::directory_iterator(pool / "inbox", error))
+    files[e.path().filename().string()] = file_bytes(e.path());
+  return files;
+}
+
+void put_inbox(const fs::path& pool, const Files& inbox) {
+  fs::remove_all(pool / "inbox");
+  if (inbox.empty()) return;
+  fs::create_directory(pool / "inbox");
+  for (const auto& [name, bytes] : inbox)
+    put_file(pool / "inbox" / name, bytes);
+}
+
+// Whether a form waits in the inbox (a guess file left beside none is no entry).
+bool forms_wait(const fs::path& pool) {
+  for (const auto& [name, bytes] : inbox_of(pool))
+    if (name.size() > 4 && name.substr(name.size() - 4) == ".csv") return true;
+  return false;
+}
+
 // The program run in the pool with its output to a file; its exit status.
-int run_in(const fs::path& pool, const std::string& args, std::string* out = nullptr) {
+int run_in(const fs::path& pool, const std::string& args, std::string* out = nullptr,
+           const std::string& program = BRACKIVO_BINARY) {
   const fs::path to = pool.parent_path() / (pool.filename().string() + ".out");
-  const std::string command = "cd '" + pool.string() + "' && '" BRACKIVO_BINARY "' " + args +
+  const std::string command = "cd '" + pool.string() + "' && '" + program + "' " + args +
                               " </dev/null >'" + to.string() + "' 2>/dev/null";
   const int raw = std::system(command.c_str());
   if (out) *out = file_bytes(to);
@@ -201,6 +233,21 @@ void players_to_import(const fs::path& pool) {
   put_file(pool / "form.csv", form);
 }
 
+// A pool before the final, and in its inbox, taken while the pool was held, two entries
+// with their guesses: a player on file changing picks and guess, and a new player.
+void entries_waiting(const fs::path& pool) {
+  final_to_play(pool);
+  const int held = ::open((pool / "BRACKIVO.LCK").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+  std::string out;
+  EXPECT_EQ(run_in(pool, "save 'Player 1' 5 155", &out, ENTRY_SAVE), 0);
+  EXPECT_NE(out.find("your entry is kept"), std::string::npos) << out;
+  EXPECT_EQ(run_in(pool, "save 'New 1' 40 99", &out, ENTRY_SAVE), 0);
+  ::close(held);
+  ASSERT_EQ(inbox_of(pool).size(), 4u);
+}
+
 const JointChange kChanges[] = {
     {"field-import",
      {"PIKRATMS.DAT", "TEAMS.DAT", "REGIONS.DAT", "RATINGS.DAT"},
@@ -230,6 +277,24 @@ const JointChange kChanges[] = {
      2,
      40,
      players_to_import},
+    {"serve-save",
+     {"PIKRAPLY.DAT", "TIEBREAK.DAT"},
+     {"save", "Player 2", "9", "111"},
+     {"export --json", "tiebreak"},
+     2,
+     40,
+     final_to_play,
+     ENTRY_SAVE,
+     true},
+    {"serve-drain",
+     {"PIKRAPLY.DAT", "TIEBREAK.DAT"},
+     {"drain"},
+     {"export --json", "tiebreak"},
+     2,
+     40,
+     entries_waiting,
+     ENTRY_SAVE,
+     true},
 };
 
 int env_number(const char* name, int fallback) {
@@ -247,6 +312,7 @@ constexpr int kWorkers = 4;
 
 struct Sets {
   Files old_set, new_set;
+  Files inbox;  // what waits in the inbox before the change
   std::string old_reading, new_reading;
 };
 
@@ -257,7 +323,7 @@ void kill_repeatedly(int worker, const fs::path& pool, int kills, const JointCha
   // Every fourth kill may fall up to four times later: on a busy machine a run takes longer
   // than the quiet runs it was timed by, and kills must still reach its end.
   std::uniform_int_distribution<int> late_moment(0, 4 * int(span.count()));
-  std::vector<std::string> args{BRACKIVO_BINARY};
+  std::vector<std::string> args{change.program};
   args.insert(args.end(), change.args.begin(), change.args.end());
   args.insert(args.end(), {"-C", pool.string()});
   std::vector<char*> argv;
@@ -271,13 +337,14 @@ void kill_repeatedly(int worker, const fs::path& pool, int kills, const JointCha
   };
   for (int k = 0; k < kills; ++k) {
     put_files(pool, sets.old_set);
+    put_inbox(pool, sets.inbox);
     if (!sets.old_set.count("TEAMS.DAT")) fs::remove(pool / "TEAMS.DAT");
     const pid_t pid = ::fork();
     if (pid == 0) {
       const int null = ::open("/dev/null", O_WRONLY);
       ::dup2(null, 1);
       ::dup2(null, 2);
-      ::execv(BRACKIVO_BINARY, argv.data());
+      ::execv(change.program, argv.data());
       _exit(127);
     }
     if (pid < 0) {
@@ -294,9 +361,15 @@ void kill_repeatedly(int worker, const fs::path& pool, int kills, const JointCha
     const Files raw = files_of(pool, change.files);
     const bool raw_mixed = raw != sets.old_set && raw != sets.new_set;
     const std::string reading = reading_of(pool, change);
-    // The next writer: with a journal left, it puts the set before back first.
-    const int added = run_in(pool, "teams add Zyzzyva");
+    // The next writer: with a journal left, it puts the set before back first. The server's
+    // then makes its change whole.
+    const int added = change.rerun
+                          ? run_in(pool, command_text(change.args), nullptr, change.program)
+                          : run_in(pool, "teams add Zyzzyva");
     const Files written = rest(files_of(pool, change.files));
+    const bool whole = change.rerun
+                           ? written == rest(sets.new_set) && !forms_wait(pool)
+                           : written == rest(sets.old_set) || written == rest(sets.new_set);
 
     std::lock_guard<std::mutex> g(tally.lock);
     ++tally.kills;
@@ -312,8 +385,7 @@ void kill_repeatedly(int worker, const fs::path& pool, int kills, const JointCha
                                (journal ? " (a journal is there)" : ""));
       return;
     }
-    if (added != 0 || (written != rest(sets.old_set) && written != rest(sets.new_set)) ||
-        fs::exists(pool / "FIELD.JNL")) {
+    if (added != 0 || !whole || fs::exists(pool / "FIELD.JNL")) {
       tally.failures.push_back("after kill " + std::to_string(k) + " of worker " +
                                std::to_string(worker) +
                                ": the next writer left no whole set of files");
@@ -335,17 +407,20 @@ TEST_P(JointChangeCrashE2e, AKilledChangeLeavesTheOldSetOrTheNewNeverAMix) {
   Sets sets;
   sets.old_set = files_of(model, change.files);
   sets.old_reading = reading_of(model, change);
+  sets.inbox = inbox_of(model);
   const Files rest = rest_of(model, change.files);
   std::chrono::microseconds longest{0};
   for (int i = 0; i < 3; ++i) {
     put_files(model, sets.old_set);
+    put_inbox(model, sets.inbox);
     const auto start = Clock::now();
-    ASSERT_EQ(run_in(model, command_text(change.args)), 0);
+    ASSERT_EQ(run_in(model, command_text(change.args), nullptr, change.program), 0);
     longest = std::max(longest,
                        std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start));
   }
   sets.new_set = files_of(model, change.files);
   sets.new_reading = reading_of(model, change);
+  ASSERT_FALSE(forms_wait(model));
   ASSERT_NE(sets.old_reading, sets.new_reading);
   for (const std::string& f : change.files)
     ASSERT_NE(sets.old_set.at(f), sets.new_set.at(f)) << f;

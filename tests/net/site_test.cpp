@@ -18,6 +18,7 @@
 #include "platform/dos_files.h"
 #include "platform/file_layer.h"
 #include "sheets/pick_import.h"
+#include "store/field_journal.h"
 #include "store/pool_lock.h"
 #include "store/tiebreak_file.h"
 #include "support/command_run.h"
@@ -304,6 +305,7 @@ TEST_F(SiteTest, WhereThePoolHasATieBreakerTheGuessIsAskedForAndSavedWithThePick
     EXPECT_EQ(failed.status, 500);
     EXPECT_TRUE(contains(failed.body, "Not saved")) << failed.body;
   }
+  EXPECT_FALSE(std::filesystem::exists(pool_path(kFieldJournalFile)));
   EXPECT_EQ(read_file_bytes(kPlayersFile), players);
   EXPECT_EQ(guesses(), std::vector<std::string>{"Ann=140"});
   // An empty guess takes it away; a form without the field leaves it alone.
@@ -342,6 +344,46 @@ TEST_F(SiteTest, AGuessWaitsInTheInboxWithItsPicksAndLandsWithThem) {
   Tiebreak tiebreak;
   ASSERT_EQ(read_tiebreak(tiebreak).problem, "");
   EXPECT_EQ(tiebreak.guess_of("Ann"), 120);
+}
+
+TEST_F(SiteTest, AChangeOfBothFilesThatACrashLeftIsPutBackBeforeTheNextSaveOrDrain) {
+  write_file_bytes(pool_path(kTiebreakFile), "");
+  Site site(options());
+  Player ann = join(site, "Ann");
+  ASSERT_EQ(save(site, ann, whole_bracket(), {{"tb", "140"}}).status, 200);
+  // What a kill between the two saves leaves: the journal, and the new guess beside the
+  // old picks. The player reads the pair as it was.
+  auto leave_half_a_change = [] {
+    ASSERT_TRUE(begin_joint_change({kPlayersFile, kTiebreakFile}));
+    write_file_bytes(pool_path(kTiebreakFile), "Ann\t999\r\n");
+  };
+  auto guess_now = [] {
+    std::string guess;
+    EXPECT_TRUE(current_picks("Ann", nullptr, &guess));
+    return guess;
+  };
+  leave_half_a_change();
+  EXPECT_EQ(guess_now(), "140");
+  SiteResponse saved = save(site, ann, whole_bracket(5), {{"tb", "150"}});
+  EXPECT_EQ(saved.status, 200);
+  EXPECT_TRUE(contains(saved.body, "Saved.")) << saved.body;
+  EXPECT_FALSE(std::filesystem::exists(pool_path(kFieldJournalFile)));
+  EXPECT_EQ(guess_now(), "150");
+  EXPECT_EQ(read_file_bytes(kPlayersFile), imported_players_file({{"Ann", whole_bracket(5)}}));
+
+  // The same before the inbox is drained.
+  const int held = ::open(pool_path(kLockFile).c_str(), O_RDWR | O_CREAT, 0644);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+  EXPECT_TRUE(
+      contains(save(site, ann, whole_bracket(7), {{"tb", "160"}}).body, "your entry is kept"));
+  ::close(held);
+  leave_half_a_change();
+  site.tick();
+  EXPECT_FALSE(inbox_waiting());
+  EXPECT_FALSE(std::filesystem::exists(pool_path(kFieldJournalFile)));
+  EXPECT_EQ(guess_now(), "160");
+  EXPECT_EQ(read_file_bytes(kPlayersFile), imported_players_file({{"Ann", whole_bracket(7)}}));
 }
 
 TEST_F(SiteTest, TheHundredAndFirstPlayerIsToldThePoolIsFull) {

@@ -451,8 +451,10 @@ void check_state(const State& state, unsigned seed, ChancesFrom from) {
   }
 }
 
-TEST(Outlook, AgreesWithEveryOutcomeWalked) {
-  const State states[] = {
+// The pools the reference checks: stages of a tournament, ties, dead and empty brackets,
+// damaged tables, near copies of one bracket.
+const std::vector<State>& checked_states() {
+  static const std::vector<State> states = {
       {"final four to play",
        [](BracketSlots& b) {
          clear(b, {{1, 17, 1}, {1, 17, 2}, {1, 18, 1}});
@@ -557,12 +559,217 @@ TEST(Outlook, AgreesWithEveryOutcomeWalked) {
        },
        nullptr, 8},
   };
+  return states;
+}
+
+TEST(Outlook, AgreesWithEveryOutcomeWalked) {
   // Each state three times over, with other players each time: with the games coin tosses,
   // by the seeds, and by ratings.
   unsigned seed = 1;
-  for (const State& state : states)
+  for (const State& state : checked_states())
     for (ChancesFrom from : {ChancesFrom::kCoin, ChancesFrom::kSeeds, ChancesFrom::kRatings})
       check_state(state, seed++, from);
+}
+
+// --- The paid places against every outcome walked. ---
+
+struct RefPlaces {
+  std::vector<int> best, worst;            // per player
+  std::vector<std::vector<double>> place;  // per player, per paid place
+  std::vector<double> money;               // per player
+  // Per next game (by place), per side, per player: the chance of the money.
+  std::map<std::pair<int, int>, std::array<std::vector<double>, 2>> money_if;
+};
+
+// Every outcome weighed by its chance (a coin toss each with coin); a player's place is 1 +
+// the players strictly ahead (more points, or as many and before in `order`), and players
+// tied for places k..k+m-1 count 1/m in each.
+RefPlaces place_reference(const BracketSlots& results, const std::vector<PlayerRecord>& players,
+                          const RefOdds& odds, int paid, const std::vector<int>& order) {
+  std::vector<RefGame> undecided;
+  for (const RefGame& g : games_by_round())
+    if (trim_blanks(at(const_cast<BracketSlots&>(results), g.place)).empty())
+      undecided.push_back(g);
+  const size_t n = undecided.size(), count = players.size();
+  std::vector<size_t> next;
+  for (size_t i = 0; i < n; ++i) {
+    const RefGame& g = undecided[i];
+    bool fed = std::any_of(undecided.begin(), undecided.end(),
+                           [&](const RefGame& u) { return u.place == g.a || u.place == g.b; });
+    if (!fed && !trim_blanks(at(const_cast<BracketSlots&>(results), g.a)).empty() &&
+        !trim_blanks(at(const_cast<BracketSlots&>(results), g.b)).empty())
+      next.push_back(i);
+  }
+  RefPlaces ref;
+  ref.best.assign(count, INT_MAX);
+  ref.worst.assign(count, 0);
+  ref.place.assign(count, std::vector<double>(size_t(paid), 0.0));
+  ref.money.assign(count, 0.0);
+  std::vector<std::array<double, 2>> side_chance(next.size(), {0.0, 0.0});
+  std::vector<std::array<std::vector<double>, 2>> money_if(
+      next.size(), {std::vector<double>(count, 0.0), std::vector<double>(count, 0.0)});
+  auto before = [&](size_t a, size_t b) { return !order.empty() && order[a] < order[b]; };
+  for (uint64_t bits = 0; bits < (uint64_t(1) << n); ++bits) {
+    BracketSlots completed;
+    const std::vector<int> t = totals(results, undecided, bits, players, &completed);
+    double weight = 1;
+    for (size_t i = 0; i < n; ++i) {
+      const std::string a = trim_blanks(at(completed, undecided[i].a));
+      const std::string b = trim_blanks(at(completed, undecided[i].b));
+      weight *= odds.source.from == ChancesFrom::kCoin ? 0.5
+                : (bits >> i) & 1                      ? odds(b, a)
+                                                       : odds(a, b);
+    }
+    for (size_t j = 0; j < next.size(); ++j) {
+      const size_t side = (bits >> next[j]) & 1;
+      side_chance[j][side] += weight;
+    }
+    for (size_t p = 0; p < count; ++p) {
+      int ahead = 0, tied = 0;
+      for (size_t q = 0; q < count; ++q) {
+        if (t[q] > t[p] || (t[q] == t[p] && before(q, p))) ++ahead;
+        if (t[q] == t[p] && !before(q, p) && !before(p, q)) ++tied;
+      }
+      ref.best[p] = std::min(ref.best[p], ahead + 1);
+      ref.worst[p] = std::max(ref.worst[p], ahead + 1);
+      double in_money = 0;
+      for (int k = ahead + 1; k <= ahead + tied && k <= paid; ++k) {
+        ref.place[p][size_t(k - 1)] += weight / tied;
+        in_money += weight / tied;
+      }
+      ref.money[p] += in_money;
+      for (size_t j = 0; j < next.size(); ++j)
+        money_if[j][(bits >> next[j]) & 1][p] += in_money;
+    }
+  }
+  for (size_t j = 0; j < next.size(); ++j) {
+    for (size_t side = 0; side < 2; ++side)
+      for (double& m : money_if[j][side])
+        m /= side_chance[j][side];
+    const GamePlace& at_place = undecided[next[j]].place;
+    ref.money_if[{file_position(at_place), 0}] = money_if[j];
+  }
+  return ref;
+}
+
+void check_places(const State& state, unsigned seed, ChancesFrom from, int paid, bool ordered) {
+  SCOPED_TRACE(state.what);
+  SCOPED_TRACE(std::string(chances_from_text(from)) + ", " + std::to_string(paid) + " places paid" +
+               (ordered ? ", a tie-breaker's order" : ""));
+  BracketSlots results = played_out();
+  state.results(results);
+  std::mt19937 random(seed);
+  std::vector<PlayerRecord> players;
+  const BracketSlots original = played_out();
+  for (int i = 0; i < state.random_players; ++i)
+    players.push_back(random_player("P" + std::to_string(i), original, random));
+  if (state.extra) state.extra(results, players);
+  ChanceSource chances{from, {}};
+  if (from == ChancesFrom::kRatings)
+    for (int r = 1; r <= 4; ++r)
+      for (int s = 1; s <= 8; ++s)
+        for (int c = 1; c <= 2; ++c)
+          if (std::string team = trim_blanks(value_at(results, {r, s, c})); !team.empty())
+            chances.ratings[team] = double(int(random() % 30)) - kSeedOrder[(s - 1) * 2 + c - 1];
+  PlacesAsked asked;
+  asked.paid = paid;
+  // An order with ties of its own: players level in it stay tied.
+  if (ordered)
+    for (size_t p = 0; p < players.size(); ++p)
+      asked.order.push_back(int(random() % 3));
+  const RefPlaces ref =
+      place_reference(results, players, RefOdds(results, chances), paid, asked.order);
+  const PoolOutlook out = compute_outlook(results, players, nullptr, chances, asked);
+  ASSERT_TRUE(out.win_share_exact);
+  EXPECT_EQ(out.places_paid, paid);
+  // The rows in file order: each row's record, by name and points in the score list's order.
+  std::vector<bool> used(players.size());
+  std::map<std::string, size_t> record_of_row;
+  for (const PlayerOutlook& o : out.players) {
+    size_t p = 0;
+    while (p < players.size() && (used[p] || players[p].name != o.name ||
+                                  score_bracket(players[p].bracket, results) != o.points))
+      ++p;
+    ASSERT_LT(p, players.size());
+    used[p] = true;
+    SCOPED_TRACE(o.name);
+    EXPECT_TRUE(o.places_settled);
+    EXPECT_EQ(o.best_place, ref.best[p]);
+    EXPECT_EQ(o.worst_place, ref.worst[p]);
+    ASSERT_EQ(o.place_chances.size(), size_t(paid));
+    for (int k = 0; k < paid; ++k)
+      EXPECT_NEAR(o.place_chances[size_t(k)], ref.place[p][size_t(k)], 1e-12) << "place " << k + 1;
+    EXPECT_NEAR(o.money_chance, ref.money[p], 1e-12);
+    // The first place's chance is the first-place chance, without a tie-breaker's order.
+    if (!ordered) {
+      EXPECT_NEAR(o.place_chances[0], o.chance, 1e-12);
+    }
+    EXPECT_EQ(o.money_chance > 0, o.best_place <= paid);
+    record_of_row[o.name + "/" + std::to_string(o.points)] = p;
+  }
+  for (const NextGame& g : out.next_games) {
+    auto it = ref.money_if.find({file_position(g.place), 0});
+    ASSERT_NE(it, ref.money_if.end());
+    size_t in_money = 0;
+    for (const PlayerOutlook& o : out.players)
+      in_money += o.best_place <= paid;
+    ASSERT_EQ(g.money.size(), in_money);
+    for (const MoneyInterest& m : g.money) {
+      const PlayerOutlook& o =
+          *std::find_if(out.players.begin(), out.players.end(),
+                        [&](const PlayerOutlook& x) { return x.name == m.name; });
+      const size_t p = record_of_row[o.name + "/" + std::to_string(o.points)];
+      EXPECT_NEAR(m.chance, o.money_chance, 1e-15);
+      for (size_t side = 0; side < 2; ++side)
+        EXPECT_NEAR(m.chance_if[side], it->second[side][p], 1e-12) << m.name << " side " << side;
+    }
+  }
+}
+
+// Seventeen games: from the last sixteen on, and one region's second round's last two; and
+// eighteen, two regions from their second round on, with near copies of one bracket.
+TEST(Outlook, PlacesAgreeWithEveryOutcomeWalkedFurtherOut) {
+  const State sixteen{"the last sixteen on, and two second-round games",
+                      [](BracketSlots& b) {
+                        for (int r = 1; r <= 4; ++r)
+                          reopen_region(b, r, 15);
+                        clear(b, {{2, 14, 1}, {2, 14, 2}, {1, 17, 1}, {1, 17, 2}, {1, 18, 1}});
+                      },
+                      nullptr, 7};
+  check_places(sixteen, 41, ChancesFrom::kSeeds, 3, false);
+  check_places(sixteen, 42, ChancesFrom::kCoin, 5, true);
+  const State eighteen{"two regions from their second round on, near copies",
+                       [](BracketSlots& b) {
+                         reopen_region(b, 1, 13);
+                         reopen_region(b, 3, 13);
+                         clear(b, {{1, 17, 1}, {1, 17, 2}, {1, 18, 1}});
+                         clear(b, {{2, 16, 1}});
+                       },
+                       [](const BracketSlots&, std::vector<PlayerRecord>& players) {
+                         std::mt19937 random(8);
+                         const std::vector<RefGame> all = games_by_round();
+                         for (int i = 0; i < 4; ++i) {
+                           PlayerRecord copy = players[0];
+                           copy.name = "Near " + std::to_string(i);
+                           const RefGame& g = all[all.size() - 1 - random() % 20];
+                           std::string& pick = at(copy.bracket, g.place);
+                           pick = pick == at(copy.bracket, g.a) ? at(copy.bracket, g.b)
+                                                                : at(copy.bracket, g.a);
+                           players.push_back(copy);
+                         }
+                       },
+                       3};
+  check_places(eighteen, 43, ChancesFrom::kRatings, 2, false);
+}
+
+TEST(Outlook, PlacesAgreeWithEveryOutcomeWalked) {
+  unsigned seed = 100;
+  for (const State& state : checked_states())
+    for (ChancesFrom from : {ChancesFrom::kCoin, ChancesFrom::kSeeds, ChancesFrom::kRatings}) {
+      const int paid = 1 + int(seed % 5);
+      check_places(state, seed, from, paid, seed % 4 == 1);
+      ++seed;
+    }
 }
 
 // The integer programme that takes over the searches past their budget: the same answer
