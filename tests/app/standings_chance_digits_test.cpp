@@ -68,10 +68,23 @@ TEST(StandingsChanceDigits, NoChanceAboveNothingReadsZero) {
                   chance,
                   {chance, chance},
                   chance}};
+    g.money = {{p.name, chance, {chance, chance}}};
     outlook.next_games = {g};
-    // The CSV's share and chance (with coin tosses the share alone).
+    // The CSV's share and chance (with coin tosses the share alone), and with prizes each
+    // paid place's chance and the money's.
     for (ChancesFrom from : {ChancesFrom::kCoin, ChancesFrom::kSeeds}) {
       outlook.chances_from = from;
+      outlook.places_paid = from == ChancesFrom::kCoin ? 0 : 2;
+      outlook.prizes.reset();
+      if (outlook.places_paid) {
+        outlook.prizes = Prizes{{70, 30}, std::nullopt};
+        outlook.payouts = {70, 30};
+        outlook.players[0].best_place = 1;
+        outlook.players[0].worst_place = 3;
+        outlook.players[0].place_chances = {chance, chance};
+        outlook.players[0].money_chance = chance;
+        outlook.players[0].in_the_money = true;
+      }
       const std::string csv = standings_csv(outlook);
       const std::string row = csv.substr(csv.find("\r\n") + 2);
       std::vector<std::string> fields;
@@ -81,14 +94,22 @@ TEST(StandingsChanceDigits, NoChanceAboveNothingReadsZero) {
       ASSERT_GE(fields.size(), 7u) << csv;
       expect_reads_back(fields[5], chance);  // win_share
       if (from != ChancesFrom::kCoin) {
-        ASSERT_EQ(fields.size(), 9u) << csv;
-        expect_reads_back(fields[7], chance);  // chance
+        // ..., chance, chances_from, best_place, worst_place, place_chance_1, place_chance_2,
+        // in_the_money, money_chance, expected_payout, places_settled
+        ASSERT_EQ(fields.size(), 17u) << csv;
+        expect_reads_back(fields[7], chance);
+        expect_reads_back(fields[11], chance);
+        expect_reads_back(fields[12], chance);
+        expect_reads_back(fields[14], chance);
       }
     }
     // The JSON: every figure the very double.
     const nlohmann::json j = nlohmann::json::parse(standings_json(outlook));
     EXPECT_EQ(j["players"][0]["win_share"].get<double>(), chance);
     EXPECT_EQ(j["players"][0]["chance"].get<double>(), chance);
+    EXPECT_EQ(j["players"][0]["money_chance"].get<double>(), chance);
+    for (const auto& place : j["players"][0]["place_chances"])
+      EXPECT_EQ(place.get<double>(), chance);
     for (const char* team : {"Duke", "Kansas"}) {
       EXPECT_EQ(j["next_games"][0]["players"][0]["if"][team]["chance"].get<double>(), chance);
       EXPECT_EQ(j["next_games"][0]["players"][0]["if"][team]["win_share"].get<double>(), chance);

@@ -17,7 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "app/standings_prizes.h"
 #include "model/game_table.h"
+#include "model/prizes.h"
 #include "model/scoring.h"
 #include "model/seed_odds.h"
 #include "outlook/outlook.h"
@@ -76,14 +78,26 @@ struct ExactFigures {
   // Per next game, per side, per player; the chances also per model.
   std::vector<std::array<std::vector<mpq_class>, 2>> share_if;
   std::vector<std::vector<std::array<std::vector<mpq_class>, 2>>> chance_if;
+  // With paid places: per model, per player, per paid place the chance to finish there;
+  // per model, per player the chance of the money, and that per next game and side.
+  std::vector<std::vector<std::vector<mpq_class>>> place;
+  std::vector<std::vector<mpq_class>> money;
+  std::vector<std::vector<std::array<std::vector<mpq_class>, 2>>> money_if;
   int undecided = 0;
+};
+
+// The paid places to weigh, and the tie-breaker's order of players equal on points (lower
+// first, equal values tied; empty: all equal on points tied).
+struct ExactPlaces {
+  size_t paid = 0;
+  std::vector<int> order;
 };
 
 class BruteForce {
  public:
   BruteForce(const BracketSlots& results, const std::vector<PlayerRecord>& players,
-             const std::vector<ExactOdds>& models)
-      : players_(players.size()), models_(models.size()) {
+             const std::vector<ExactOdds>& models, ExactPlaces places = {})
+      : players_(players.size()), models_(models.size()), places_(std::move(places)) {
     std::vector<int> node_of(games().size(), -1);
     std::vector<const Game*> by_round;
     for (const Game& g : games())
@@ -162,17 +176,24 @@ class BruteForce {
     count_by_.assign(next_.size() * 2 * players_, 0);
     chance_sum_.assign(models_ * players_, mpz_class(0));
     chance_by_.assign(models_ * next_.size() * 2 * players_, mpz_class(0));
+    place_sum_.assign(models_ * players_ * places_.paid, mpz_class(0));
+    money_sum_.assign(places_.paid ? models_ * players_ : 0, mpz_class(0));
+    money_by_.assign(places_.paid ? chance_by_.size() : 0, mpz_class(0));
     // The sums by the next games' sides are kept per way they all go (one sum an outcome
     // instead of one a next game), and split by each game's side at the end.
     const size_t ways = size_t(1) << next_.size();
     chance_at_.assign(models_ * ways * players_, mpz_class(0));
+    money_at_.assign(places_.paid ? chance_at_.size() : 0, mpz_class(0));
     walk(0);
     for (size_t m = 0; m < models_; ++m)
       for (size_t way = 0; way < ways; ++way)
         for (size_t j = 0; j < next_.size(); ++j)
-          for (size_t p = 0; p < players_; ++p)
-            chance_by_[((m * next_.size() + j) * 2 + ((way >> j) & 1)) * players_ + p] +=
-                chance_at_[(m * ways + way) * players_ + p];
+          for (size_t p = 0; p < players_; ++p) {
+            const size_t by = ((m * next_.size() + j) * 2 + ((way >> j) & 1)) * players_ + p;
+            const size_t at = (m * ways + way) * players_ + p;
+            chance_by_[by] += chance_at_[at];
+            if (places_.paid) money_by_[by] += money_at_[at];
+          }
 
     ExactFigures f;
     f.undecided = int(d);
@@ -187,7 +208,20 @@ class BruteForce {
     for (size_t m = 0; m < models_; ++m)
       for (size_t p = 0; p < players_; ++p)
         f.chance[m].push_back(fraction(chance_sum_[m * players_ + p], whole[m]));
+    if (places_.paid) {
+      f.place.resize(models_);
+      f.money.resize(models_);
+      for (size_t m = 0; m < models_; ++m)
+        for (size_t p = 0; p < players_; ++p) {
+          f.place[m].emplace_back();
+          for (size_t k = 0; k < places_.paid; ++k)
+            f.place[m][p].push_back(
+                fraction(place_sum_[(m * players_ + p) * places_.paid + k], whole[m]));
+          f.money[m].push_back(fraction(money_sum_[m * players_ + p], whole[m]));
+        }
+    }
     f.chance_if.resize(models_);
+    f.money_if.resize(places_.paid ? models_ : 0);
     for (size_t j = 0; j < next_.size(); ++j) {
       const ExactNode& node = nodes_[size_t(next_[j])];
       f.next.push_back(node.game->place);
@@ -197,20 +231,24 @@ class BruteForce {
           shares[s].push_back(
               fraction(mpz_class(count_by_[(j * 2 + s) * players_ + p]), (outcomes / 2) * ties_));
       f.share_if.push_back(shares);
-      for (size_t m = 0; m < models_; ++m) {
+      // A sum over the outcomes with one side, divided by that side's chance (which the
+      // weights hold as one factor).
+      auto after = [&](const std::vector<mpz_class>& by_side, size_t m) {
         std::array<std::vector<mpq_class>, 2> chances;
         for (size_t s = 0; s < 2; ++s) {
-          // The chance of that side itself, which the weights hold as one factor.
-          const mpz_class& side = node.factor[m][0][s];
+          const mpq_class side = fraction(node.factor[m][0][s], node.scale[m]);
           for (size_t p = 0; p < players_; ++p) {
             mpq_class q =
-                fraction(chance_by_[((m * next_.size() + j) * 2 + s) * players_ + p], whole[m]) /
-                fraction(side, node.scale[m]);
+                fraction(by_side[((m * next_.size() + j) * 2 + s) * players_ + p], whole[m]) / side;
             q.canonicalize();
             chances[s].push_back(q);
           }
         }
-        f.chance_if[m].push_back(chances);
+        return chances;
+      };
+      for (size_t m = 0; m < models_; ++m) {
+        f.chance_if[m].push_back(after(chance_by_, m));
+        if (places_.paid) f.money_if[m].push_back(after(money_by_, m));
       }
     }
     return f;
@@ -255,12 +293,12 @@ class BruteForce {
     for (size_t p = 0; p < players_; ++p)
       if (score[p] == top) leaders_.push_back(p);
     const uint64_t part = ties_ / leaders_.size();
-    size_t way = 0;
+    way_ = 0;
     for (size_t j = 0; j < next_.size(); ++j)
-      way |= size_t(side_[size_t(next_[j])]) << j;
+      way_ |= size_t(side_[size_t(next_[j])]) << j;
     for (size_t m = 0; m < models_; ++m) {
       mpz_mul_ui(share_.get_mpz_t(), weight_[depth * models_ + m].get_mpz_t(), part);
-      mpz_class* at = &chance_at_[(m << next_.size() | way) * players_];
+      mpz_class* at = &chance_at_[(m << next_.size() | way_) * players_];
       for (size_t p : leaders_) {
         chance_sum_[m * players_ + p] += share_;
         at[p] += share_;
@@ -271,9 +309,46 @@ class BruteForce {
       for (size_t j = 0; j < next_.size(); ++j)
         count_by_[(j * 2 + size_t(side_[size_t(next_[j])])) * players_ + p] += part;
     }
+    if (places_.paid) tally_places(depth);
+  }
+
+  // The paid places: the players in order of points (and of the tie-breaker's order), each
+  // run of level players sharing the places it spans, 1/m of each to each of its m.
+  void tally_places(size_t depth) {
+    const int* score = &scores_[depth * players_];
+    const std::vector<int>& order = places_.order;
+    ranking_.resize(players_);
+    std::iota(ranking_.begin(), ranking_.end(), size_t(0));
+    auto level = [&](size_t a, size_t b) {
+      return score[a] == score[b] && (order.empty() || order[a] == order[b]);
+    };
+    std::sort(ranking_.begin(), ranking_.end(), [&](size_t a, size_t b) {
+      if (score[a] != score[b]) return score[a] > score[b];
+      return !order.empty() && order[a] < order[b];
+    });
+    for (size_t from = 0; from < players_ && from < places_.paid;) {
+      size_t to = from + 1;
+      while (to < players_ && level(ranking_[to], ranking_[from]))
+        ++to;
+      const uint64_t part = ties_ / (to - from);
+      const size_t last = std::min(to, places_.paid);  // places from+1..last are paid
+      for (size_t m = 0; m < models_; ++m) {
+        mpz_mul_ui(share_.get_mpz_t(), weight_[depth * models_ + m].get_mpz_t(), part);
+        mpz_mul_ui(money_.get_mpz_t(), share_.get_mpz_t(), last - from);
+        for (size_t i = from; i < to; ++i) {
+          const size_t p = ranking_[i];
+          for (size_t k = from; k < last; ++k)
+            place_sum_[(m * players_ + p) * places_.paid + k] += share_;
+          money_sum_[m * players_ + p] += money_;
+          money_at_[((m << next_.size() | way_)) * players_ + p] += money_;
+        }
+      }
+      from = to;
+    }
   }
 
   const size_t players_, models_;
+  const ExactPlaces places_;
   std::vector<ExactNode> nodes_;  // feeders before the games they feed
   std::vector<int> now_;
   std::vector<int> next_;  // nodes
@@ -285,9 +360,12 @@ class BruteForce {
   std::vector<mpz_class> weight_;  // per depth, per model: the chance so far times the scales
   std::vector<uint64_t> count_sum_, count_by_;
   std::vector<mpz_class> chance_sum_, chance_by_;
-  std::vector<mpz_class> chance_at_;  // per model, per way the next games go, per player
   std::vector<size_t> leaders_;
-  mpz_class share_;
+  std::vector<mpz_class> place_sum_, money_sum_, money_by_;
+  std::vector<mpz_class> chance_at_, money_at_;  // per model, per way the next games go
+  size_t way_ = 0;                               // this outcome's
+  std::vector<size_t> ranking_;
+  mpz_class share_, money_;
 };
 
 // --- The check. ---
@@ -355,13 +433,15 @@ struct PoolCase {
   unsigned seed;
 };
 
-void check_pool(const PoolCase& c) {
-  SCOPED_TRACE(std::string(c.kind_name) + ", " + std::to_string(c.players) + " players, " +
-               std::to_string(c.undecided) + " undecided, seed " + std::to_string(c.seed));
-  const DrawnPool pool = draw_outlook_pool(c.players, c.undecided, c.seed, c.kind);
-  std::vector<ChanceSource> sources = {{ChancesFrom::kCoin, {}},
-                                       {ChancesFrom::kSeeds, {}},
-                                       {ChancesFrom::kRatings, pool_ratings(pool, c.seed)}};
+// The games coin tosses, by the seeds and by ratings.
+std::vector<ChanceSource> pool_sources(const DrawnPool& pool, unsigned seed) {
+  return {{ChancesFrom::kCoin, {}},
+          {ChancesFrom::kSeeds, {}},
+          {ChancesFrom::kRatings, pool_ratings(pool, seed)}};
+}
+
+std::vector<ExactOdds> exact_models(const DrawnPool& pool,
+                                    const std::vector<ChanceSource>& sources) {
   std::vector<ExactOdds> models;
   for (const ChanceSource& source : sources) {
     ExactOdds odds;
@@ -376,7 +456,16 @@ void check_pool(const PoolCase& c) {
                                                       : sum / double(source.ratings.size());
     models.push_back(odds);
   }
-  const ExactFigures exact = BruteForce(pool.results, pool.players, models).run();
+  return models;
+}
+
+void check_pool(const PoolCase& c) {
+  SCOPED_TRACE(std::string(c.kind_name) + ", " + std::to_string(c.players) + " players, " +
+               std::to_string(c.undecided) + " undecided, seed " + std::to_string(c.seed));
+  const DrawnPool pool = draw_outlook_pool(c.players, c.undecided, c.seed, c.kind);
+  const std::vector<ChanceSource> sources = pool_sources(pool, c.seed);
+  const ExactFigures exact =
+      BruteForce(pool.results, pool.players, exact_models(pool, sources)).run();
   ASSERT_EQ(exact.undecided, c.undecided);
   const double bound = chance_bound(exact.undecided);
 
@@ -438,6 +527,84 @@ TEST(OutlookExact, ChancesAreTheExactFractionsWithinTheirRoundings) {
       if (k == kind) cases.push_back({kind, name, 7, 20, seed++});
   for (const PoolCase& c : cases)
     check_pool(c);
+}
+
+// The paid places: per player and paid place the chance to finish there, the chance of the
+// money and that after each next result, and the payout expected from the places' chances.
+void check_places(const PoolCase& c, size_t paid, bool ordered) {
+  SCOPED_TRACE(std::string(c.kind_name) + ", " + std::to_string(c.players) + " players, " +
+               std::to_string(c.undecided) + " undecided, seed " + std::to_string(c.seed) + ", " +
+               std::to_string(paid) + " paid" + (ordered ? ", a tie-breaker's order" : ""));
+  const DrawnPool pool = draw_outlook_pool(c.players, c.undecided, c.seed, c.kind);
+  const std::vector<ChanceSource> sources = pool_sources(pool, c.seed);
+  PlacesAsked asked;
+  asked.paid = int(paid);
+  std::mt19937 random(c.seed);
+  // An order with ties of its own: players level in it stay tied.
+  if (ordered)
+    for (size_t p = 0; p < pool.players.size(); ++p)
+      asked.order.push_back(int(random() % 3));
+  const ExactFigures exact =
+      BruteForce(pool.results, pool.players, exact_models(pool, sources), {paid, asked.order})
+          .run();
+  // A place's term is a first place's; the money's one rounding more (the places a run of
+  // level players spans); after a result, the division as before.
+  const double bound = chance_bound(exact.undecided), money_if_bound = bound + kUnit;
+  Prizes prizes;
+  const double shares[] = {50, 25, 12.5, 7.25, 5.25};
+  prizes.shares.assign(shares, shares + paid);
+  if (c.seed % 2) prizes.fee = 10;
+  for (size_t m = 0; m < sources.size(); ++m) {
+    SCOPED_TRACE(chances_from_text(sources[m].from));
+    PoolOutlook out = compute_outlook(pool.results, pool.players, nullptr, sources[m], asked);
+    ASSERT_EQ(out.undecided_games, exact.undecided);
+    apply_prizes(out, prizes, pool.players.size());
+    ASSERT_EQ(out.payouts.size(), paid);
+    std::map<std::string, size_t> file_index;
+    for (size_t p = 0; p < pool.players.size(); ++p)
+      file_index[pool.players[p].name] = p;
+    for (const PlayerOutlook& o : out.players) {
+      SCOPED_TRACE(o.name);
+      const size_t p = file_index.at(o.name);
+      ASSERT_EQ(o.place_chances.size(), paid);
+      mpq_class payout = 0;
+      for (size_t k = 0; k < paid; ++k) {
+        SCOPED_TRACE("place " + std::to_string(k + 1));
+        EXPECT_TRUE(within(o.place_chances[k], exact.place[m][p][k], bound, 0));
+        payout += exact.place[m][p][k] * mpq_class(out.payouts[k]);
+      }
+      EXPECT_TRUE(within(o.money_chance, exact.money[m][p], bound, 0));
+      // The payout: each place's chance times its payout, added: 2 * paid roundings more.
+      EXPECT_TRUE(within(o.expected_payout, payout, bound + 2.0 * double(paid) * kUnit, 0));
+      // Who can finish in the money has a chance of it, and who cannot none.
+      EXPECT_EQ(exact.money[m][p] > 0, o.best_place >= 1 && size_t(o.best_place) <= paid);
+    }
+    ASSERT_EQ(out.next_games.size(), exact.next.size());
+    for (size_t j = 0; j < exact.next.size(); ++j) {
+      const NextGame& g = out.next_games[j];
+      ASSERT_EQ(g.place, exact.next[j]);
+      for (const MoneyInterest& r : g.money) {
+        SCOPED_TRACE(r.name);
+        const size_t p = file_index.at(r.name);
+        EXPECT_TRUE(within(r.chance, exact.money[m][p], bound, 0));
+        for (size_t s = 0; s < 2; ++s) {
+          SCOPED_TRACE("if " + g.teams[s] + " wins");
+          EXPECT_TRUE(within(r.chance_if[s], exact.money_if[m][j][s][p], money_if_bound, 0));
+        }
+      }
+    }
+  }
+}
+
+TEST(OutlookExact, PaidPlacesAreTheExactFractionsWithinTheirRoundings) {
+  unsigned seed = 101;
+  for (auto [name, kind] : pool_kinds())
+    for (int undecided : {3, 8, 12, 16}) {
+      check_places({kind, name, 5 + int(seed % 5), undecided, seed}, 1 + seed % 5, seed % 2);
+      ++seed;
+    }
+  // And more, on the kind with the most ties: 19 games, five places paid.
+  check_places({PoolKind::kTied, "tied", 7, 19, seed}, 5, true);
 }
 
 }  // namespace
