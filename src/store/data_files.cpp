@@ -965,9 +965,13 @@ class PlayersShapeScan {
       const uint64_t lf = byte_mask64(p + i, '\n'), cr = byte_mask64(p + i, '\r');
       const uint64_t lf_next = (lf >> 1) | (uint64_t(p[i + 64] == '\n') << 63);
       if ((cr & ~lf_next) | byte_mask64(p + i, '\0')) return refuse();
-      for (uint64_t ends = lf; ends; ends &= ends - 1)
-        end_line(base_ + i + size_t(__builtin_ctzll(ends)));
+      // A line longer than a block can only be the one the block's first LF ends; the lines
+      // inside a block are shorter. So the lengths are judged once a block.
+      if (lf == 0) continue;
+      end_line(base_ + i + size_t(__builtin_ctzll(lf)));
       if (!plain_) return kStop;
+      lines_ += int64_t(bits_set(lf)) - 1;
+      line_start_ = base_ + i + size_t(64 - __builtin_clzll(lf));
     }
     if (!at_end) {
       base_ += i;
@@ -986,6 +990,12 @@ class PlayersShapeScan {
   int64_t lines() const { return lines_; }
 
  private:
+  static size_t bits_set(uint64_t x) {
+    x -= (x >> 1) & 0x5555555555555555u;
+    x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
+    x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0fu;
+    return size_t((x * 0x0101010101010101u) >> 56);
+  }
   size_t refuse() {
     plain_ = false;
     return kStop;
@@ -1008,9 +1018,11 @@ const std::array<size_t, kGames>& winner_lines() {
     std::array<size_t, kGames> out{};
     Bracket probe;
     const auto& places = record_places();
-    for (size_t line = 1; line < kRecordLines; ++line)
+    for (size_t line = 1; line < kRecordLines; ++line) {
+      const std::string* value = &value_at(probe, places[line - 1]);
       for (size_t g = 0; g < size_t(kGames); ++g)
-        if (&value_at(probe, places[line - 1]) == &probe.winner[g]) out[g] = line;
+        if (value == &probe.winner[g]) out[g] = line;
+    }
     return out;
   }();
   return lines;
@@ -1037,9 +1049,7 @@ class PicksScan {
     if (!at_end && !text.empty() && text.back() == '\r') text.remove_suffix(1);
     size_t start = 0;
     while (start < text.size()) {
-      size_t after = 0;
-      if (LineEnds(text, start).skip(kRecordLines, after) == kRecordLines) {
-        take_whole(text.substr(start, after - start));
+      if (size_t after = 0; take_whole(text, start, after)) {
         start = after;
       } else if (at_end) {
         take_last(text.substr(start));
@@ -1079,17 +1089,16 @@ class PicksScan {
     return lines;
   }
 
-  // A whole record: the lines between those read are passed over a block at a time.
-  void take_whole(std::string_view record) {
-    LineEnds ends(record);
-    size_t line = 0, from = 0, end = 0, next = 0;
+  // The record from `start` when the text holds it whole (then `after` is where the next
+  // starts): the lines between those read are passed over a block at a time.
+  bool take_whole(std::string_view text, size_t start, size_t& after) {
+    LineEnds ends(text, start);
+    size_t line = 0, from = start, end = 0, next = 0;
     for (const Wanted& w : wanted()) {
-      if (w.line > line) {
-        ends.skip(w.line - line, from);
-        line = w.line;
-      }
-      ends.next(end, next);
-      const std::string_view value = value_of_line(record.substr(from, end - from));
+      if (w.line > line && ends.skip(w.line - line, from) < w.line - line) return false;
+      line = w.line;
+      if (!ends.next(end, next)) return false;
+      const std::string_view value = value_of_line(text.substr(from, end - from));
       if (w.name)
         picks_.*w.name = value;
       else
@@ -1097,7 +1106,11 @@ class PicksScan {
       from = next;
       ++line;
     }
+    if (line < kRecordLines && ends.skip(kRecordLines - line, from) < kRecordLines - line)
+      return false;
+    after = from;
     lines_read_ += int64_t(kRecordLines);
+    return true;
   }
 
   // The file's last record, cut short: "" for the values it lacks.
