@@ -71,9 +71,10 @@ button.team{display:flex;gap:3px;align-items:center;width:100%;min-height:28px;m
 button.team+button.team{border-top:1px solid #d4d4d4;border-radius:0 0 3px 3px}
 button.team .name{flex:1;min-width:0;overflow-wrap:anywhere}
 button.team .seed{min-width:1.4em;font-size:1em;font-weight:400}
-@media (hover:hover){button.team:not(:disabled):not([aria-pressed=true]):hover{background:#e4e9f7}}
+@media (hover:hover){
+  button.team:not([aria-disabled=true]):not([aria-pressed=true]):hover{background:#e4e9f7}}
 button.team[aria-pressed=true]{font-weight:700;background:#dcefe0;box-shadow:inset 4px 0 #1a7f37}
-button.team:disabled{cursor:default;color:#555}
+button.team[aria-disabled=true]{cursor:default;color:#555}
 button.team:focus-visible{outline:3px solid #1a4fb0;outline-offset:1px;position:relative;
   z-index:1}
 .champion{margin:6px 0 0;padding:4px 6px;border:2px solid #1a7f37;border-radius:4px;
@@ -111,6 +112,12 @@ ul.names{columns:14em;padding-left:1.2em}
 // Makes the entry form one page: the bracket drawn, where a click, a tap, or Enter or Space
 // on a team moves it on into its next game, and a changed pick clears the later picks it
 // breaks. The form's radio groups (hidden) stay what is sent; the drawn bracket shows them.
+// The drawn bracket is one stop of Tab (a roving tabindex: the team last reached holds it);
+// inside it the arrow keys go up and down a round's column and left and right along the
+// bracket's lines (toward the final, or back to the game that sends a place its team; on the
+// right-hand half of a wide page, whose rounds run right to left, the two swap), Home and End
+// to the column's ends, with Ctrl to the bracket's. An empty place is a button marked
+// aria-disabled, so that it can be reached and heard too.
 const char* const kEntryScript = R"js(
 (function () {
   var form = document.getElementById('entry');
@@ -180,7 +187,8 @@ const char* const kEntryScript = R"js(
       for (var k = 0; k < 2; k++) {
         var team = inputs[k].disabled ? '' : inputs[k].value;
         var b = buttons[k];
-        b.disabled = !team;
+        if (team) b.removeAttribute('aria-disabled');
+        else b.setAttribute('aria-disabled', 'true');
         b.setAttribute('aria-pressed', team && inputs[k].checked ? 'true' : 'false');
         b.querySelector('.seed').textContent = team ? seeds[team] || '' : '';
         b.querySelector('.name').textContent = team || '\u2013';
@@ -194,7 +202,7 @@ const char* const kEntryScript = R"js(
   if (drawn)
     drawn.addEventListener('click', function (e) {
       var b = e.target.closest('button.team');
-      if (!b || b.disabled) return;
+      if (!b || b.getAttribute('aria-disabled') === 'true') return;
       var set = games[b.closest('.game').dataset.game];
       var input = set.querySelectorAll('input')[b.dataset.side];
       if (!input || input.disabled || !input.value) return;
@@ -209,6 +217,65 @@ const char* const kEntryScript = R"js(
     draw();
     say();
   });
+  if (drawn) {
+    var teams = drawn.querySelectorAll('button.team');
+    var current = drawn.querySelector('button.team[tabindex="0"]') || teams[0];
+    var hold = function (b) {
+      if (b === current) return;
+      current.tabIndex = -1;
+      b.tabIndex = 0;
+      current = b;
+    };
+    drawn.addEventListener('focusin', function (e) {
+      var b = e.target.closest('button.team');
+      if (b) hold(b);
+    });
+    var cellOf = function (g) {
+      return drawn.querySelector('.game[data-game="' + g + '"]');
+    };
+    // A game's team: the one on `side`, else the one picked, else the first.
+    var teamIn = function (cell, side) {
+      var bs = cell.querySelectorAll('button.team');
+      if (side === undefined) side = bs[1].getAttribute('aria-pressed') === 'true' ? 1 : 0;
+      return bs[side];
+    };
+    // Toward the final: the place in the next game that this game's winner takes.
+    var onward = function (b) {
+      var g = b.closest('.game').dataset.game;
+      var next = games[g].dataset.next;
+      if (next === undefined) return null;
+      var inputs = games[next].querySelectorAll('input');
+      return teamIn(cellOf(next), inputs[1].dataset.from === g ? 1 : 0);
+    };
+    // Back: the game that sends this place its team (none in the first round).
+    var back = function (b) {
+      var g = b.closest('.game').dataset.game;
+      var from = games[g].querySelectorAll('input')[b.dataset.side].dataset.from;
+      return from === undefined ? null : teamIn(cellOf(from));
+    };
+    drawn.addEventListener('keydown', function (e) {
+      var b = e.target.closest('button.team');
+      if (!b || e.altKey || e.metaKey || e.shiftKey) return;
+      var column = Array.prototype.slice.call(b.closest('.col').querySelectorAll('button.team'));
+      var at = column.indexOf(b);
+      var mirrored = getComputedStyle(b.closest('.cols')).flexDirection === 'row-reverse';
+      var to = null;
+      switch (e.key) {
+        case 'ArrowUp': to = column[at - 1]; break;
+        case 'ArrowDown': to = column[at + 1]; break;
+        case 'ArrowRight': to = mirrored ? back(b) : onward(b); break;
+        case 'ArrowLeft': to = mirrored ? onward(b) : back(b); break;
+        case 'Home': to = e.ctrlKey ? teams[0] : column[0]; break;
+        case 'End': to = e.ctrlKey ? teams[teams.length - 1] : column[column.length - 1]; break;
+        default: return;
+      }
+      e.preventDefault();
+      if (to) {
+        hold(to);
+        to.focus();
+      }
+    });
+  }
   if (guess) guess.addEventListener('input', say);
   draw();
   say();
@@ -308,13 +375,15 @@ std::string game_fieldset(const BracketSlots& field, const RegionNames& names, c
 }
 
 // A team of the drawn bracket: a button that picks it to win the game, pressed when it is
-// picked; an empty place (an earlier game not picked yet) is a disabled button.
+// picked; an empty place (an earlier game not picked yet) is a button marked disabled. The
+// bracket's first team holds its one stop of Tab.
 std::string team_button(const std::map<std::string, int>& seeds, const std::string& team,
-                        bool picked, size_t side, const std::string& wait) {
+                        bool picked, size_t side, const std::string& wait, bool tab_stop) {
   const auto seed = seeds.find(team);
-  std::string html = "<button type=\"button\" class=\"team\" data-side=\"" + std::to_string(side) +
+  std::string html = "<button type=\"button\" class=\"team\" tabindex=\"" +
+                     std::string(tab_stop ? "0" : "-1") + "\" data-side=\"" + std::to_string(side) +
                      "\" aria-pressed=\"" + (picked && !team.empty() ? "true" : "false") + "\"" +
-                     (team.empty() ? " disabled" : "") + "><span class=\"seed\">" +
+                     (team.empty() ? " aria-disabled=\"true\"" : "") + "><span class=\"seed\">" +
                      (seed == seeds.end() || team.empty() ? "" : std::to_string(seed->second)) +
                      "</span><span class=\"name\">" +
                      (team.empty() ? std::string("&ndash;") : html_escaped(team)) +
@@ -336,7 +405,7 @@ std::string drawn_game(const BracketSlots& field, const RegionNames& names,
     const int from = game.feeder_game[k];
     const std::string wait =
         from < 0 ? std::string() : "winner of " + game_label(games()[size_t(from)], names);
-    html += team_button(seeds, teams[k], chosen == teams[k], k, wait);
+    html += team_button(seeds, teams[k], chosen == teams[k], k, wait, game.index == 0 && k == 0);
   }
   return html + "</div>";
 }
@@ -363,9 +432,12 @@ std::string drawn_bracket(const BracketSlots& field, const RegionNames& names, c
     return "<li>" + drawn_game(field, names, seeds, picks, game) + "</li>";
   };
   std::string html =
-      "<div id=\"drawn\" class=\"drawn\" hidden>\n<p class=\"how\">Click or tap a team (or "
-      "Tab to it and press Enter or Space) to pick it to win its game and move it on; "
-      "changing a pick clears the later picks it breaks.</p>\n<div class=\"bracket\">\n";
+      "<div id=\"drawn\" class=\"drawn\" hidden>\n<p id=\"how\" class=\"how\">Click or tap a "
+      "team to pick it to win its game and move it on; changing a pick clears the later picks "
+      "it breaks. By the keyboard: Tab into the bracket, move with the arrow keys (up and down "
+      "a round, left and right between rounds, Home and End), and press Enter or Space to "
+      "pick.</p>\n<div class=\"bracket\" role=\"group\" aria-label=\"Your bracket\" "
+      "aria-describedby=\"how\">\n";
   for (int region = 1; region <= kRegions; ++region) {
     html += "<section class=\"region region-" + std::to_string(region) +
             (region % 2 == 0 ? " right" : "") + "\" aria-labelledby=\"region-" +

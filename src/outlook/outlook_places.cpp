@@ -28,8 +28,9 @@ constexpr int kMostWeight = 1 << 12;
 // Branches a search may take; one that takes more answers with the most found so far, said
 // to be no more than that.
 constexpr long kSearchBudget = 20000;
-// Groups remembered per search at most.
-constexpr size_t kMemoLimit = size_t(1) << 18;
+// What the groups remembered per search may hold at most, in numbers kept (4 bytes each):
+// 16 MB a search, two searches at a time.
+constexpr size_t kMemoLimit = size_t(1) << 22;
 
 // The most that sum over the games of gain(node, winner) reaches in any outcome, and when
 // `winner` is given an outcome that reaches it.
@@ -251,6 +252,11 @@ class MarginCount {
           root[size_t(find(int(j)))] = find(first_of[r]);
       }
     }
+    // Most often one group holds every subtree: it is branched on as it is.
+    bool one = true;
+    for (size_t j = 0; j < open.size() && one; ++j)
+      one = matters[j] && find(int(j)) == find(0);
+    if (one) return branch(open, undecided, hi, lo, floor - certain) + certain;
     std::vector<std::vector<int>> subtrees(open.size()), members(open.size());
     for (size_t j = 0; j < open.size(); ++j)
       if (matters[j]) subtrees[size_t(find(int(j)))].push_back(open[j]);
@@ -293,8 +299,10 @@ class MarginCount {
     if (it != memo_.end() && (it->second.exact || it->second.count <= floor))
       return it->second.count;
     const int got = best_count(open, rivals, hi, lo, floor);
-    if (calls_ <= kSearchBudget && memo_.size() < kMemoLimit)
+    if (calls_ <= kSearchBudget && memo_held_ + key.size() <= kMemoLimit) {
+      memo_held_ += key.size() + 8;  // and the entry's own
       memo_[std::move(key)] = {got > floor ? got : floor, got > floor};
+    }
     return got;
   }
 
@@ -381,6 +389,7 @@ class MarginCount {
     }
   };
   std::unordered_map<std::vector<int>, Known, KeyHash> memo_;
+  size_t memo_held_ = 0;
   std::vector<int> best_with_, worst_with_, best_, worst_;  // [entry or node][open rival]
 };
 

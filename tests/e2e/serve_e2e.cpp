@@ -175,19 +175,56 @@ TEST_F(ServeE2e, PlayersEnterTheirBracketsInTheBrowserAndSeeTheStandingsOnceEntr
   EXPECT_NE(open["after_change_final"][1], "");
   EXPECT_EQ(open["desk_changed"]["missing"], "Still missing: 5 games (South 3, final four 2).");
   EXPECT_EQ(open["desk_changed"]["guess"], "141");
-  // The keyboard alone: Tab reaches a team, Enter and Space pick, and focus shows.
+  // The keyboard alone: the bracket is one stop of Tab, the arrow keys move in it, Enter and
+  // Space pick, and focus shows.
   const nlohmann::json& keys = open["keyboard"];
+  EXPECT_LE(keys["tabs_in"], 3) << keys.dump(1);
   EXPECT_EQ(keys["first"]["game"], "0") << keys.dump(1);
   EXPECT_EQ(keys["first"]["side"], "0");
   EXPECT_EQ(keys["first"]["outline"], "solid");
-  EXPECT_EQ(keys["steps"][0]["pressed"], nlohmann::json({"true", "false"})) << keys.dump(1);
-  EXPECT_EQ(keys["steps"][1]["game"], "0");
-  EXPECT_EQ(keys["steps"][1]["pressed"], nlohmann::json({"false", "true"}));
-  EXPECT_EQ(keys["steps"][2]["game"], "1");
-  EXPECT_EQ(keys["steps"][2]["pressed"], nlohmann::json({"true", "false"}));
-  EXPECT_EQ(keys["next_game_team"], "Alabama St");
+  struct Step {
+    const char* keys;
+    std::string game, round, side;
+    nlohmann::json pressed;  // null: not looked at
+  };
+  const nlohmann::json none = {"false", "false"}, first = {"true", "false"},
+                       second = {"false", "true"};
+  const std::string round_two = keys["steps"][3]["game"].is_string()
+                                    ? keys["steps"][3]["game"].get<std::string>()
+                                    : std::string("?");
+  const Step steps[] = {
+      {"Space", "0", "1", "0", first},
+      {"ArrowDown Enter", "0", "1", "1", second},
+      {"ArrowDown Space", "1", "1", "0", first},
+      // Along the line game 1's winner takes: the second place of the next round's game.
+      {"ArrowRight", round_two, "2", "1", none},
+      {"Enter", round_two, "2", "1", second},
+      // Back to the game that sends that place its team, on the team picked.
+      {"ArrowLeft", "1", "1", "0", first},
+      {"End", "7", "1", "1", nullptr},
+      {"Home", "0", "1", "0", second},
+      {"Control+End", "61", "5", "1", nullptr},
+  };
+  ASSERT_EQ(keys["steps"].size(), std::size(steps)) << keys.dump(1);
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    const nlohmann::json& got = keys["steps"][i];
+    EXPECT_EQ(got["game"], steps[i].game) << steps[i].keys << ": " << got.dump();
+    EXPECT_EQ(got["round"], steps[i].round) << steps[i].keys;
+    EXPECT_EQ(got["side"], steps[i].side) << steps[i].keys;
+    if (!steps[i].pressed.is_null()) {
+      EXPECT_EQ(got["pressed"], steps[i].pressed) << steps[i].keys;
+    }
+    EXPECT_EQ(got["stops"], 1) << steps[i].keys;
+    EXPECT_EQ(got["outline"], "solid") << steps[i].keys;
+  }
+  EXPECT_EQ(keys["next_game_teams"], nlohmann::json({"Alabama St", "Louisville"}));
+  // Tab leaves the bracket for the tie-breaker and reaches Save; Shift+Tab comes back to the
+  // team last reached.
+  EXPECT_EQ(keys["tab_path"], nlohmann::json({"tiebreak", "save"}));
+  EXPECT_EQ(keys["back_in"]["game"], "61");
+  EXPECT_EQ(keys["back_in"]["side"], "1");
   EXPECT_EQ(open["keyboard_saved"]["missing"],
-            "Still missing: 61 games (South 13, East 15, West 15, Midwest 15, final four 3) and "
+            "Still missing: 60 games (South 12, East 15, West 15, Midwest 15, final four 3) and "
             "the tie-breaker.");
   // By taps at 390 px: no sideways scroll, what is missing and Save always in view.
   EXPECT_EQ(open["phone_picked"]["pressed"], 63);

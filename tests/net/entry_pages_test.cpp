@@ -1,5 +1,6 @@
 // The entry page as served: the drawn bracket's teams (one button a team, pressed where
-// picked, empty places disabled), what it says is missing, and the tie-breaker's guess.
+// picked, empty places marked disabled, one stop of Tab), what it says is missing, and the
+// tie-breaker's guess.
 #include "net/entry_pages.h"
 
 #include <gtest/gtest.h>
@@ -34,8 +35,15 @@ TEST(EntryPage, TheDrawnBracketHasAButtonATeamPressedWherePicked) {
   EXPECT_EQ(count(page, "<button type=\"button\" class=\"team\""), 126u);
   EXPECT_EQ(count(page, "aria-pressed=\"true\""), 8u);
   // 64 teams of the first round, 8 winners in the second: every other place waits.
-  EXPECT_EQ(count(page, "aria-pressed=\"false\" disabled>"), 126u - 64 - 8);
-  EXPECT_EQ(count(page, "role=\"group\" aria-label=\""), 63u);
+  EXPECT_EQ(count(page, "aria-pressed=\"false\" aria-disabled=\"true\">"), 126u - 64 - 8);
+  // One stop of Tab for the whole bracket: its first team; the arrow keys reach the rest.
+  EXPECT_EQ(count(page, "class=\"team\" tabindex=\"-1\""), 125u);
+  EXPECT_NE(page.find("<div class=\"game\" role=\"group\" aria-label=\"South R1 G1\" "
+                      "data-game=\"0\" data-round=\"1\"><button type=\"button\" class=\"team\" "
+                      "tabindex=\"0\""),
+            std::string::npos);
+  // Every game a labelled group, and the bracket one of them all.
+  EXPECT_EQ(count(page, "role=\"group\" aria-label=\""), 64u);
   EXPECT_NE(page.find("aria-label=\"South R2 G1\""), std::string::npos);
   EXPECT_NE(page.find("<h2 id=\"region-4\">Midwest</h2>"), std::string::npos);
   EXPECT_NE(page.find("Semi-final South v West"), std::string::npos);
@@ -53,7 +61,7 @@ TEST(EntryPage, TheDrawnBracketHasAButtonATeamPressedWherePicked) {
   view.guess = "<9>";
   const std::string whole = entry_page(test_field(), names, view);
   EXPECT_EQ(count(whole, "aria-pressed=\"true\""), 63u);
-  EXPECT_EQ(count(whole, " disabled>"), 0u);
+  EXPECT_EQ(count(whole, "aria-disabled=\"true\""), 0u);
   EXPECT_NE(whole.find("Champion: Team 1"), std::string::npos);
   EXPECT_NE(whole.find("<label for=\"tiebreak\">Tie-breaker: total points of the final</label>"),
             std::string::npos);

@@ -726,6 +726,42 @@ void check_places(const State& state, unsigned seed, ChancesFrom from, int paid,
   }
 }
 
+// Seventeen games: from the last sixteen on, and one region's second round's last two; and
+// eighteen, two regions from their second round on, with near copies of one bracket.
+TEST(Outlook, PlacesAgreeWithEveryOutcomeWalkedFurtherOut) {
+  const State sixteen{"the last sixteen on, and two second-round games",
+                      [](BracketSlots& b) {
+                        for (int r = 1; r <= 4; ++r)
+                          reopen_region(b, r, 15);
+                        clear(b, {{2, 14, 1}, {2, 14, 2}, {1, 17, 1}, {1, 17, 2}, {1, 18, 1}});
+                      },
+                      nullptr, 7};
+  check_places(sixteen, 41, ChancesFrom::kSeeds, 3, false);
+  check_places(sixteen, 42, ChancesFrom::kCoin, 5, true);
+  const State eighteen{"two regions from their second round on, near copies",
+                       [](BracketSlots& b) {
+                         reopen_region(b, 1, 13);
+                         reopen_region(b, 3, 13);
+                         clear(b, {{1, 17, 1}, {1, 17, 2}, {1, 18, 1}});
+                         clear(b, {{2, 16, 1}});
+                       },
+                       [](const BracketSlots&, std::vector<PlayerRecord>& players) {
+                         std::mt19937 random(8);
+                         const std::vector<RefGame> all = games_by_round();
+                         for (int i = 0; i < 4; ++i) {
+                           PlayerRecord copy = players[0];
+                           copy.name = "Near " + std::to_string(i);
+                           const RefGame& g = all[all.size() - 1 - random() % 20];
+                           std::string& pick = at(copy.bracket, g.place);
+                           pick = pick == at(copy.bracket, g.a) ? at(copy.bracket, g.b)
+                                                                : at(copy.bracket, g.a);
+                           players.push_back(copy);
+                         }
+                       },
+                       3};
+  check_places(eighteen, 43, ChancesFrom::kRatings, 2, false);
+}
+
 TEST(Outlook, PlacesAgreeWithEveryOutcomeWalked) {
   unsigned seed = 100;
   for (const State& state : checked_states())
@@ -794,6 +830,28 @@ TEST(Outlook, ModelAgreesWithTheSearch) {
               EXPECT_EQ(winner[size_t(tree.nodes[n].child[size_t(k)])], winner[n]);
             }
           }
+      }
+    }
+  }
+  // Kept to some of the rivals, the programme answers as the search does on a pool of
+  // those alone (the leaves are numbered by the results only, so the two trees share them).
+  const std::vector<PlayerRecord> first_six(players.begin(), players.begin() + 6);
+  const OutlookTree six = build_outlook_tree(results, first_six);
+  const std::vector<int> rivals = {0, 1, 2, 3, 4, 5};
+  std::vector<RuledOut> some = {{}};
+  for (size_t n = 0; n < six.nodes.size(); n += 2)
+    some.insert(some.end(), {{int(n), six.nodes[n].lo}, {int(n), six.nodes[n].hi - 1}});
+  for (int p = 0; p < 6; ++p) {
+    FirstPlaceFinder finder(six, p);
+    for (const RuledOut& without : some) {
+      const FirstPlace searched = finder.find(without).first_place;
+      for (int needed : {1, 0}) {
+        std::vector<int> winner;
+        const bool found =
+            solve_first_place_model(tree, p, needed, without, winner, ModelBranching::kEstimated, 0,
+                                    &rivals) == ModelAnswer::kFound;
+        EXPECT_EQ(found, needed == 1 ? searched == FirstPlace::kAlone : searched != FirstPlace::kNo)
+            << "player " << p << " needing " << needed << " among six without " << without.node;
       }
     }
   }

@@ -3,7 +3,7 @@
 //   open    the pool before entries close: a player joins and enters a whole bracket by clicks
 //           on the drawn bracket at 1280 px, another by taps at 390 px, a third with script
 //           switched off (one round at a time, Back and Next), a fourth a few picks by the
-//           keyboard alone; each saves, the first changes an early pick and saves again; the
+//           keyboard alone (the bracket one stop of Tab, the arrow keys in it); each saves, the first changes an early pick and saves again; the
 //           tie-breaker's guess typed where the page asks for it;
 //           html-validate's messages and axe-core's violations on every page met; what a
 //           player reaches of the pool besides their own bracket
@@ -89,45 +89,59 @@ async function save(page) {
   };
 }
 
-// Tab from the top of the page to the first team of the drawn bracket, then picks by the
-// keyboard alone: Space on a team, Tab on to the other team of the game and Enter, Tab on
-// to the next game's first team and Space. What each key left, and whether focus shows.
+// The drawn bracket is one stop of Tab. Tab from the top of the page reaches its first team;
+// then by the keyboard alone: Space picks it, Down and Enter the game's other team, Down and
+// Space the next game's first team, Right goes along the line into the second round and Enter
+// picks there, Left goes back, End and Home to the column's ends, Ctrl+End to the bracket's
+// last team. Then Tab leaves the bracket for the tie-breaker and Save, and Shift+Tab comes
+// back to the team last reached. What each key left, and whether focus shows.
 async function byKeyboard(page) {
-  const report = { steps: [] };
+  const report = { steps: [], tabs_in: 0, tab_path: [] };
   await page.locator('h1').click();
   for (let i = 0; i < 20; i++) {
     await page.keyboard.press('Tab');
+    report.tabs_in++;
     if (await page.evaluate(() => document.activeElement.matches('#drawn button.team'))) break;
   }
   const focused = () =>
     page.evaluate(() => {
       const b = document.activeElement;
-      const game = b.closest('.game');
+      const game = b.closest('#drawn .game');
       return {
         game: game ? game.dataset.game : null,
-        side: b.dataset.side || null,
+        round: game ? game.dataset.round : null,
+        side: game ? b.dataset.side : null,
         outline: getComputedStyle(b).outlineStyle,
+        pressed: game
+          ? Array.from(game.querySelectorAll('button.team')).map((t) => t.getAttribute('aria-pressed'))
+          : null,
+        stops: document.querySelectorAll('#drawn button.team[tabindex="0"]').length,
       };
     });
   report.first = await focused();
-  const pressedIn = (game) =>
-    page.evaluate(
-      (g) =>
-        Array.from(document.querySelectorAll(`#drawn .game[data-game="${g}"] button.team`)).map(
-          (b) => b.getAttribute('aria-pressed'),
-        ),
-      game,
-    );
-  const keys = ['Space', 'Tab Enter', 'Tab Space'];
+  const keys = ['Space', 'ArrowDown Enter', 'ArrowDown Space', 'ArrowRight', 'Enter', 'ArrowLeft',
+    'End', 'Home', 'Control+End'];
   for (const step of keys) {
     for (const key of step.split(' ')) await page.keyboard.press(key);
-    const at = await focused();
-    report.steps.push({ keys: step, game: at.game, side: at.side, pressed: await pressedIn(at.game) });
+    report.steps.push({ keys: step, ...(await focused()) });
   }
-  // The second round's first game now offers the team picked by the keyboard in game 0.
-  report.next_game_team = await page.evaluate(() =>
-    document.querySelector('#drawn .game[data-round="2"] button.team .name').textContent,
+  // The second round's first game now offers the teams picked by the keyboard in games 0 and 1.
+  report.next_game_teams = await page.evaluate(() =>
+    Array.from(document.querySelectorAll('#drawn .game[data-round="2"]')[0].querySelectorAll('.name'))
+      .map((n) => n.textContent),
   );
+  // Out of the bracket by Tab, up to Save.
+  for (let i = 0; i < 10; i++) {
+    await page.keyboard.press('Tab');
+    const at = await page.evaluate(() => {
+      const e = document.activeElement;
+      return e.id || e.getAttribute('name') || e.tagName.toLowerCase();
+    });
+    report.tab_path.push(at);
+    if (at === 'save') break;
+  }
+  for (let i = 0; i < report.tab_path.length; i++) await page.keyboard.press('Shift+Tab');
+  report.back_in = await focused();
   return report;
 }
 
@@ -175,7 +189,9 @@ async function open(browser, report) {
   report.after_change = await state(page);
   report.after_change_final = await page
     .locator('#drawn .game[data-game="62"] button.team')
-    .evaluateAll((bs) => bs.map((b) => (b.disabled ? '' : b.querySelector('.name').textContent)));
+    .evaluateAll((bs) =>
+      bs.map((b) => (b.getAttribute('aria-disabled') === 'true' ? '' : b.querySelector('.name').textContent)),
+    );
   report.desk_changed = await save(page);
   // What else the player can reach before entries close.
   const reach = async (p) => (await desk.request.get(base + p)).status();
