@@ -35,14 +35,20 @@ time_command() {
   printf '%-34s %7s s %7s s %9s KB\n' "$label" "$least" "$most" "$memory"
 }
 
-# CPU a run (user and system, ms) over a batch of 200 runs in a row, for commands too quick
-# for the times above: `cpu_ms FOLDER COMMAND...`.
+# CPU a run (user and system, ms) over a batch of 200 runs in a row on the benchmarks' two
+# cores, the median of five batches, for commands too quick for the times above:
+# `cpu_ms FOLDER COMMAND...`.
 cpu_ms() {
   folder="$1"
   shift
-  (cd "$folder" && /usr/bin/time -f "%U %S" -o "$work/cpu" sh -c \
-    'i=0; while [ $i -lt 200 ]; do "$@" >/dev/null; i=$((i + 1)); done' sh "$@")
-  awk '{ printf "%.2f", ($1 + $2) * 1000 / 200 }' "$work/cpu"
+  : >"$work/cpus"
+  for _ in 1 2 3 4 5; do
+    # shellcheck disable=SC2086
+    (cd "$folder" && /usr/bin/time -f "%U %S" -o "$work/cpu" $two_cores sh -c \
+      'i=0; while [ $i -lt 200 ]; do "$@" >/dev/null; i=$((i + 1)); done' sh "$@")
+    awk '{ printf "%.2f\n", ($1 + $2) * 1000 / 200 }' "$work/cpu" >>"$work/cpus"
+  done
+  sort -n "$work/cpus" | awk 'NR == 3 { printf "%s", $1 }'
 }
 # One line: the command's CPU a run beside the baseline's and their ratio, with the goal.
 versus() {
@@ -75,7 +81,7 @@ while [ "$i" -le 10 ]; do
     >"$folder/history/PIKRAPLY.DAT.202612$(printf '%02d' "$i")T000000.000000Z"
   i=$((i + 1))
 done
-echo "== $players players: the reading commands beside cat of the same files, CPU of 200 runs =="
+echo "== $players players: the reading commands beside cat of the same files, CPU a run (median of 5 x 200 runs) =="
 cat_players=$(cpu_ms "$folder" cat PIKRAPLY.DAT)
 # shellcheck disable=SC2046
 cat_history=$(cpu_ms "$folder" cat PIKRAPLY.DAT $(cd "$folder" && echo history/*))

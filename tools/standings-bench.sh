@@ -109,3 +109,28 @@ for kind in near chalk coin handmade mixed tied; do
     printf '%-9s %10s %7s s %9s %9s KB  %s\n' "$kind" "$undecided" "$seconds" "$ratio" "$kb" "$verdict"
   done
 done
+
+# The same pools with prizes (PRIZES.DAT, three places paid), beside the same pool without
+# them in the same run: the places' search and walk on top of first place.
+echo "== with prizes (60 30 10) beside without, 100 players, 2 cores (medians; bound: 2.5 x brute) =="
+printf '%-9s %10s %9s %9s %9s %9s %12s\n' pool undecided without with "x without" "x brute" "peak memory"
+for kind in random near chalk coin handmade mixed tied; do
+  for undecided in 63 31 24; do
+    folder="$work/prizes-$kind-u$undecided"
+    if [ "$kind" = random ]; then
+      "$pools" make "$folder" 100 "$undecided" 1
+    else
+      "$pools" make "$folder" 100 "$undecided" 1 "$kind"
+    fi
+    without=$(median_of "$folder" "$brackivo" standings --json)
+    printf '1\t60\r\n2\t30\r\n3\t10\r\n' >"$folder/PRIZES.DAT"
+    with=$(median_of "$folder" "$brackivo" standings --json)
+    (cd "$folder" && /usr/bin/time -f "%M" -o "$work/memory" $two_cores "$brackivo" standings --json >/dev/null)
+    kb=$(cat "$work/memory")
+    times=$(echo "$with $without" | awk '{printf "%.2f", $1 / ($2 > 0 ? $2 : 0.01)}')
+    ratio=$(echo "$with $brute" | awk '{printf "%.2f", $1 / $2}')
+    verdict=$(echo "$ratio $kb" | awk '{print ($1 <= 2.5 && $2 <= 65536) ? "within" : "OVER the bound"}')
+    printf '%-9s %10s %7s s %7s s %9s %9s %9s KB  %s\n' "$kind" "$undecided" "$without" "$with" \
+      "$times" "$ratio" "$kb" "$verdict"
+  done
+done

@@ -1,23 +1,25 @@
 #pragma once
 // The command front ends by name, without their code: what the full-screen program needs to
-// hand `brackivo COMMAND` on to the program that holds the command (brackivo-commands,
-// app/commands.h; brackivo-serve, net/net_commands.h), to say which command a mistyped word
-// was meant for, and to list them in its help.
+// hand `brackivo COMMAND` on to what holds the command (the module brackivo-commands.so,
+// app/commands.h; the program brackivo-serve, net/net_commands.h), to say which command a
+// mistyped word was meant for, and to list them in its help.
 
 #include <string_view>
 #include <vector>
 
 namespace brackivo {
 
-// The programs that hold the commands: app's, and the server's.
-inline constexpr const char* kCommandsProgram = "brackivo-commands";
+// What holds the commands: app's, a module the program loads (its function
+// kRunCommandFunction takes the program's argc and argv); the server's, a program it becomes.
+inline constexpr const char* kCommandsModule = "brackivo-commands.so";
+inline constexpr const char* kRunCommandFunction = "brackivo_run_command";
 inline constexpr const char* kServerProgram = "brackivo-serve";
 
 struct CommandName {
   const char* name;
   const char* summary;  // one line for `brackivo --help`
-  // The program beside the modules that holds the command.
-  const char* program = kCommandsProgram;
+  // The module or the program beside the program that holds the command.
+  const char* program = kCommandsModule;
 };
 
 // Every command, in the order `brackivo --help` lists them.

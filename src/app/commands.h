@@ -1,6 +1,6 @@
 #pragma once
 // The command front ends beside the full-screen program, in a program of their own
-// (brackivo-commands) that `brackivo COMMAND` runs. Each works on the pool folder it
+// (brackivo-commands.so) that `brackivo COMMAND` loads. Each works on the pool folder it
 // is started in and never touches the terminal's modes: data on standard output, messages
 // on standard error, exit status 0 (done), 1 (a failure, said in one line) or 2 (bad usage).
 

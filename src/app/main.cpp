@@ -65,10 +65,19 @@ void print_help() {
     std::printf("  %-11s %s\n", c.name, c.summary);
 }
 
-// The commands live in programs of their own beside the modules, so that the full-screen
-// program carries none of their code: this process becomes the one that holds the command,
-// with the same arguments.
-int run_command(const brackivo::CommandName& command, char** argv) {
+// The commands live beside the program, so that the full-screen program carries none of their
+// code: app's in a module that is loaded and run here, the server's in a program that this
+// process becomes, with the same arguments.
+int run_command(const brackivo::CommandName& command, int argc, char** argv) {
+  if (std::strcmp(command.program, brackivo::kCommandsModule) == 0) {
+    const brackivo::ModuleFunction run =
+        brackivo::module_function(command.program, brackivo::kRunCommandFunction);
+    if (!run.address) {
+      std::fprintf(stderr, "brackivo: %s\n", run.error.c_str());
+      return 1;
+    }
+    return reinterpret_cast<int (*)(int, char**)>(run.address)(argc, argv);
+  }
   brackivo::ModuleFile helper = brackivo::module_file(command.program);
   if (helper.path.empty()) {
     std::fprintf(stderr, "brackivo: %s\n", helper.error.c_str());
@@ -84,7 +93,7 @@ int run_command(const brackivo::CommandName& command, char** argv) {
 int main(int argc, char** argv) {
   if (argc >= 2) {
     if (const brackivo::CommandName* command = brackivo::find_command_name(argv[1]))
-      return run_command(*command, argv);
+      return run_command(*command, argc, argv);
     // A command's name mistyped would otherwise start the full-screen program.
     const std::vector<const brackivo::CommandName*> near = brackivo::commands_near(argv[1]);
     if (!near.empty()) {

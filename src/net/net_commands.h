@@ -1,5 +1,5 @@
 #pragma once
-// The network front end's commands, which the commands' program (commands_main.cpp) offers
+// The network front end's commands, which their program (serve_main.cpp) offers
 // beside the app layer's; their names and summaries stand with the others in
 // app/command_names.cpp.
 

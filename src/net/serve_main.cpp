@@ -1,6 +1,6 @@
 // brackivo-serve: the server's commands (serve, invite), which `brackivo serve` and `brackivo
 // invite` run with the same arguments. They alone load the HTTP, TLS and gzip libraries: the
-// other commands are brackivo-commands' (app/commands_main.cpp).
+// other commands are brackivo-commands.so's (app/commands_module.cpp).
 #include <cstdio>
 #include <cstring>
 

@@ -30,7 +30,7 @@ ModelAnswer solve_binary_programme(const BinaryProgramme& programme, ModelBranch
 
 ModelAnswer solve_first_place_model(const OutlookTree& tree, int p, int needed, RuledOut without,
                                     std::vector<int>& winner, ModelBranching branching,
-                                    int milliseconds) {
+                                    int milliseconds, const std::vector<int>* rivals) {
   BinaryProgramme programme;
   programme.columns = int(tree.entries);
   if (without.node >= 0)
@@ -62,7 +62,13 @@ ModelAnswer solve_first_place_model(const OutlookTree& tree, int p, int needed, 
       put(row, int(tree.entry(down, leaf)) + 1, -1);
     }
   }
-  for (int q = 0; q < tree.players; ++q) {
+  std::vector<int> everyone;
+  if (!rivals) {
+    for (int q = 0; q < tree.players; ++q)
+      everyone.push_back(q);
+    rivals = &everyone;
+  }
+  for (int q : *rivals) {
     if (q == p) continue;
     const double least = needed - (tree.now[size_t(p)] - tree.now[size_t(q)]);
     const size_t first = programme.at_row.size();

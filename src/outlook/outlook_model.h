@@ -39,10 +39,11 @@ ModelAnswer solve_binary_programme(const BinaryProgramme& programme, ModelBranch
                                    int milliseconds, std::vector<double>& values);
 
 // Whether an outcome without `without` leaves p at least `needed` points ahead of every
-// rival, with its winner leaf per node; kUnsettled when the time is up first.
+// rival (of `rivals` only, when given), with its winner leaf per node; kUnsettled when the
+// time is up first.
 ModelAnswer solve_first_place_model(const OutlookTree& tree, int p, int needed, RuledOut without,
                                     std::vector<int>& winner,
                                     ModelBranching branching = ModelBranching::kSmallGamesFirst,
-                                    int milliseconds = 0);
+                                    int milliseconds = 0, const std::vector<int>* rivals = nullptr);
 
 }  // namespace brackivo

@@ -38,8 +38,6 @@ constexpr size_t kMemoLimit = size_t(1) << 20;
 // Branches a search may take before the integer programme is asked instead (the first
 // round; the budget grows each round).
 constexpr long kSearchBudget = 300;
-// Branches the narrow search may take before the whole search is asked instead.
-constexpr long kNarrowBudget = 300;
 
 struct KeyHash {
   size_t operator()(const std::vector<int>& key) const {
@@ -121,15 +119,9 @@ class FirstPlaceSearch {
       fill(n);
   }
 
-  // Whether an outcome leaves p at least `needed` points ahead of every rival.
-  bool run(int needed, std::vector<int>& winner) {
-    return answer(needed, winner, 0) == Answer::kYes;
-  }
-
-  // As run; with `only_budget`, by the search alone with that budget: kUnsettled when the
-  // budget is spent first.
-  enum class Answer { kYes, kNo, kUnsettled };
-  Answer answer(int needed, std::vector<int>& winner, long only_budget) {
+  // Whether an outcome leaves p at least `needed` points ahead of every rival. The integer
+  // programme sees every player, or with `narrow` only those the tables are kept for.
+  bool run(int needed, std::vector<int>& winner, bool narrow = false) {
     needed_ = needed;
     failed_.clear();
     winner_.assign(tree_.nodes.size(), -1);
@@ -140,28 +132,26 @@ class FirstPlaceSearch {
         bound[q] += best(r)[q];
     }
     bound[self_] = kUnbounded;
-    if (*std::min_element(bound.begin(), bound.end()) < needed_) return Answer::kNo;
+    if (*std::min_element(bound.begin(), bound.end()) < needed_) return false;
     // The search and the integer programme (branching both ways) in turn, each with a
     // budget that grows each round, until one of them settles it: each kind of pool has
     // its own fastest way, and none of them takes much longer than that.
-    for (long budget = only_budget > 0 ? only_budget : kSearchBudget, milliseconds = 20;;
-         budget *= 8, milliseconds *= 4) {
+    for (long budget = kSearchBudget, milliseconds = 20;; budget *= 8, milliseconds *= 4) {
       budget_ = budget;
       calls_ = 0;
       if (solve(tree_.roots, bound)) {
         winner = winner_;
-        return Answer::kYes;
+        return true;
       }
-      if (calls_ <= budget_) return Answer::kNo;
-      if (only_budget > 0) return Answer::kUnsettled;
+      if (calls_ <= budget_) return false;
       for (ModelBranching branching :
            {ModelBranching::kSmallGamesFirst, ModelBranching::kEstimated}) {
         switch (solve_first_place_model(tree_, p_, needed_, without_, winner, branching,
-                                        int(milliseconds))) {
+                                        int(milliseconds), narrow ? &who_ : nullptr)) {
           case ModelAnswer::kFound:
-            return Answer::kYes;
+            return true;
           case ModelAnswer::kNone:
-            return Answer::kNo;
+            return false;
           case ModelAnswer::kUnsettled:
           case ModelAnswer::kFailed:  // the search goes on alone, with a larger budget
             break;
@@ -542,16 +532,7 @@ bool FirstPlaceFinder::run(RuledOut without, int needed, std::vector<int>& winne
     case Probe::kOpen:
       break;
   }
-  if (without.node >= 0) {
-    switch (run_narrow(without, needed, winner)) {
-      case Probe::kYes:
-        return true;
-      case Probe::kNo:
-        return false;
-      case Probe::kOpen:
-        break;
-    }
-  }
+  if (without.node >= 0) return run_narrow(without, needed, winner);
   if (!search_) {
     // A rival whose most points stay more than a point below the fewest p can end with
     // is left out of the search; one whose fewest points are above p's most puts p out.
@@ -565,20 +546,12 @@ bool FirstPlaceFinder::run(RuledOut without, int needed, std::vector<int>& winne
   return search_->run(needed, winner);
 }
 
-FirstPlaceFinder::Probe FirstPlaceFinder::run_narrow(RuledOut without, int needed,
-                                                     std::vector<int>& winner) {
+bool FirstPlaceFinder::run_narrow(RuledOut without, int needed, std::vector<int>& winner) {
   if (!narrow_) narrow_ = std::make_unique<FirstPlaceSearch>(tree_, p_, std::vector<int>{p_});
   narrow_->rule_out(without);
   std::vector<int> scores, spoiling;
   for (;;) {
-    switch (narrow_->answer(needed, winner, kNarrowBudget)) {
-      case FirstPlaceSearch::Answer::kYes:
-        break;
-      case FirstPlaceSearch::Answer::kNo:  // not even against these
-        return Probe::kNo;
-      case FirstPlaceSearch::Answer::kUnsettled:  // left to the whole search
-        return Probe::kOpen;
-    }
+    if (!narrow_->run(needed, winner, true)) return false;  // not even against these
     scores = tree_.now;
     for (size_t n = 0; n < tree_.nodes.size(); ++n) {
       const uint8_t* gains = tree_.gains_of(int(n), winner[n]);
@@ -588,7 +561,7 @@ FirstPlaceFinder::Probe FirstPlaceFinder::run_narrow(RuledOut without, int neede
     spoiling.clear();
     for (size_t q = 0; q < scores.size(); ++q)
       if (int(q) != p_ && scores[size_t(p_)] - scores[q] < needed) spoiling.push_back(int(q));
-    if (spoiling.empty()) return Probe::kYes;
+    if (spoiling.empty()) return true;
     narrow_->add_rivals(spoiling);
   }
 }
@@ -598,7 +571,7 @@ FirstPlaceFinding FirstPlaceFinder::find(RuledOut without) {
   // Nothing ruled out, the outcome found is the one shown, so it comes from the whole
   // search; that p cannot even share first is most often shown sooner by the narrow one.
   if (without.node < 0 && probe(without, 0, found.winner) == Probe::kOpen &&
-      run_narrow(without, 0, found.winner) == Probe::kNo)
+      !run_narrow(without, 0, found.winner))
     return found;
   if (run(without, 1, found.winner))
     found.first_place = FirstPlace::kAlone;

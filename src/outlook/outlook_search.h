@@ -50,10 +50,11 @@ class FirstPlaceFinder {
   // The most p can end ahead of q in an outcome without `without`.
   int best_margin(int q, RuledOut without) const;
   bool run(RuledOut without, int needed, std::vector<int>& winner);
-  // As run, the search kept over the rivals that have spoiled an outcome so far: an outcome
-  // it finds is checked against every rival, and one that spoils it joins them; kOpen when
-  // it does not settle within its budget.
-  Probe run_narrow(RuledOut without, int needed, std::vector<int>& winner);
+  // As run, the search and the integer programme kept to the rivals that have spoiled an
+  // outcome so far: an outcome they find is checked against every rival, and those that
+  // spoil it join them. (Its outcome may not be the whole search's: it answers where only
+  // the answer is shown.)
+  bool run_narrow(RuledOut without, int needed, std::vector<int>& winner);
 
   const OutlookTree& tree_;
   const int p_;

@@ -96,7 +96,7 @@ TEST(CommandsNear, AMistypedNameFindsTheNearestCommand) {
 }
 
 // The full-screen program knows the commands by name only: each name it hands on must be a
-// command of the program it names (app's in brackivo-commands, the server's in brackivo-serve),
+// command of what it names (app's in brackivo-commands.so, the server's in brackivo-serve),
 // in the same order.
 TEST(CommandNames, EachNameIsACommandOfTheProgramItNames) {
   std::vector<brackivo::Command> all = brackivo::commands();
@@ -110,18 +110,18 @@ TEST(CommandNames, EachNameIsACommandOfTheProgramItNames) {
     const bool app_command = i < brackivo::commands().size();
     EXPECT_EQ(brackivo::find_command(name.name) != nullptr, app_command) << name.name;
     EXPECT_EQ(std::string(name.program),
-              app_command ? brackivo::kCommandsProgram : brackivo::kServerProgram)
+              app_command ? brackivo::kCommandsModule : brackivo::kServerProgram)
         << name.name;
   }
   EXPECT_EQ(brackivo::find_command_name("menu"), nullptr);
 }
 
-// Each command is handed to the program that holds it: with that program beside the copy of
-// the full-screen program the command answers, without it the copy says in one line which
-// program is missing.
+// Each command is handed to what holds it (a module or a program): with it beside the copy of
+// the full-screen program the command answers, without it the copy says in one line what
+// is missing.
 TEST_F(CommandLine, EachCommandGoesToTheProgramThatHoldsIt) {
   namespace fs = std::filesystem;
-  for (const char* program : {brackivo::kCommandsProgram, brackivo::kServerProgram})
+  for (const char* program : {brackivo::kCommandsModule, brackivo::kServerProgram})
     if (fs::exists(fs::path(BRACKIVO_MODULEDIR) / program))
       GTEST_SKIP() << program << " is installed in " << BRACKIVO_MODULEDIR;
   brackivo::testing::TempFolder folder;
@@ -142,9 +142,9 @@ TEST_F(CommandLine, EachCommandGoesToTheProgramThatHoldsIt) {
     const char* program;
     const char* other;
   } cases[] = {
-      {"export", brackivo::kCommandsProgram, brackivo::kServerProgram},
-      {"serve", brackivo::kServerProgram, brackivo::kCommandsProgram},
-      {"invite", brackivo::kServerProgram, brackivo::kCommandsProgram},
+      {"export", brackivo::kCommandsModule, brackivo::kServerProgram},
+      {"serve", brackivo::kServerProgram, brackivo::kCommandsModule},
+      {"invite", brackivo::kServerProgram, brackivo::kCommandsModule},
   };
   for (const auto& c : cases) {
     ProgramRun run = run_copy(std::string(c.command) + " --help");
@@ -152,7 +152,7 @@ TEST_F(CommandLine, EachCommandGoesToTheProgramThatHoldsIt) {
     EXPECT_EQ(run.out.rfind(std::string("brackivo: ") + c.program + " is not installed", 0), 0u)
         << run.out;
     EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << run.out;
-    // The other program alone does not make the command answer.
+    // The other one alone does not make the command answer.
     fs::copy_file(std::string(BRACKIVO_BUILD_DIR) + "/" + c.other, folder.path() / c.other,
                   fs::copy_options::overwrite_existing);
     EXPECT_EQ(run_copy(std::string(c.command) + " --help").status, 1) << c.command;

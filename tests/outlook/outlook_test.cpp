@@ -833,6 +833,28 @@ TEST(Outlook, ModelAgreesWithTheSearch) {
       }
     }
   }
+  // Kept to some of the rivals, the programme answers as the search does on a pool of
+  // those alone (the leaves are numbered by the results only, so the two trees share them).
+  const std::vector<PlayerRecord> first_six(players.begin(), players.begin() + 6);
+  const OutlookTree six = build_outlook_tree(results, first_six);
+  const std::vector<int> rivals = {0, 1, 2, 3, 4, 5};
+  std::vector<RuledOut> some = {{}};
+  for (size_t n = 0; n < six.nodes.size(); n += 2)
+    some.insert(some.end(), {{int(n), six.nodes[n].lo}, {int(n), six.nodes[n].hi - 1}});
+  for (int p = 0; p < 6; ++p) {
+    FirstPlaceFinder finder(six, p);
+    for (const RuledOut& without : some) {
+      const FirstPlace searched = finder.find(without).first_place;
+      for (int needed : {1, 0}) {
+        std::vector<int> winner;
+        const bool found =
+            solve_first_place_model(tree, p, needed, without, winner, ModelBranching::kEstimated, 0,
+                                    &rivals) == ModelAnswer::kFound;
+        EXPECT_EQ(found, needed == 1 ? searched == FirstPlace::kAlone : searched != FirstPlace::kNo)
+            << "player " << p << " needing " << needed << " among six without " << without.node;
+      }
+    }
+  }
 }
 
 // A programme the solver's library refuses (an entry outside the matrix) is an answer of
