@@ -4,6 +4,7 @@
 #include "outlook/outlook.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "outlook/outlook_places.h"
 #include "outlook/outlook_search.h"
@@ -142,6 +143,16 @@ double outcome_share(const OutlookTree& tree, const LeafOdds& odds, const std::v
   return chance / double(std::count(points.begin(), points.end(), top));
 }
 
+// A chance that some outcome gives, though the exact walk weighed it as nothing: its outcomes'
+// chances, products of their games' chances, all fell below the least double (a few
+// all-but-certain games lost, on ratings far apart). It is above nothing, so it is given as
+// the least double.
+double above_nothing(double chance, bool possible, const WinShares& shares) {
+  return possible && chance == 0 && shares.exact && !shares.chance.empty()
+             ? std::numeric_limits<double>::denorm_min()
+             : chance;
+}
+
 // The score list's order: highest points first, equal points in file order, with ranks.
 std::vector<PlayerOutlook> ranked(const std::vector<PlayerOutlook>& by_file,
                                   std::vector<size_t>& order) {
@@ -182,7 +193,10 @@ std::vector<NextGame> next_game_answers(
       r.if_wins = if_wins[p][j];
       for (size_t k = 0; k < 2; ++k) {
         r.win_share_if[k] = shares.share_if[j][k][p];
-        r.chance_if[k] = shares.chance.empty() ? r.win_share_if[k] : shares.chance_if[j][k][p];
+        r.chance_if[k] =
+            shares.chance.empty()
+                ? r.win_share_if[k]
+                : above_nothing(shares.chance_if[j][k][p], r.if_wins[k] != FirstPlace::kNo, shares);
       }
       g.players.push_back(std::move(r));
     }
@@ -251,14 +265,18 @@ PoolOutlook compute_outlook(const BracketSlots& results, const std::vector<Playe
   outlook.win_share_exact = shares.exact;
   for (size_t p = 0; p < players.size(); ++p) {
     by_file[p].win_share = shares.share[p];
-    by_file[p].chance = shares.chance.empty() ? shares.share[p] : shares.chance[p];
+    by_file[p].chance =
+        shares.chance.empty()
+            ? shares.share[p]
+            : above_nothing(shares.chance[p], by_file[p].first_place != FirstPlace::kNo, shares);
     // An estimate never says nothing of a contender: the outcome found for it is a floor.
     if (!shares.exact && !shares.chance.empty() && by_file[p].first_place != FirstPlace::kNo)
       by_file[p].chance = std::max(by_file[p].chance, outcome_share(tree, odds, winning[p], p));
     if (paid > 0) {
       const auto first = shares.place.begin() + long(p) * paid;
       by_file[p].place_chances.assign(first, first + paid);
-      by_file[p].money_chance = shares.money[p];
+      by_file[p].money_chance = above_nothing(
+          shares.money[p], by_file[p].places_settled && by_file[p].best_place <= paid, shares);
     }
   }
 

@@ -40,7 +40,8 @@ struct PlayerOutlook {
   FirstPlace first_place = FirstPlace::kNo;
   double win_share = 0;  // 0..1
   // The chance to finish first, each outcome weighed by its chance (a first place shared by
-  // k counted 1/k, as in the share); the share itself when the chances are coin tosses.
+  // k counted 1/k, as in the share); the share itself when the chances are coin tosses. One
+  // above nothing but below the least double (2^-1074) is that least double.
   double chance = 0;
   // Every undecided game's winner in an outcome where the player finishes first (alone
   // when first_place is kAlone); empty when first_place is kNo.

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <numeric>
 #include <random>
@@ -22,6 +23,7 @@
 #include "model/prizes.h"
 #include "model/scoring.h"
 #include "model/seed_odds.h"
+#include "model/team_rating.h"
 #include "outlook/outlook.h"
 #include "outlook/outlook_share.h"
 #include "platform/text_helpers.h"
@@ -605,6 +607,68 @@ TEST(OutlookExact, PaidPlacesAreTheExactFractionsWithinTheirRoundings) {
     }
   // And more, on the kind with the most ties: 19 games, five places paid.
   check_places({PoolKind::kTied, "tied", 7, 19, seed}, 5, true);
+}
+
+// Ratings at both ends of the scale (a game of two teams far apart is lost by the favourite
+// about once in 1e74), one player picking the favourites, one the underdogs from behind, and
+// one at random: some players finish first only in outcomes with several such upsets, whose
+// chances are below what a double holds, yet above nothing; so is such a player's chance of
+// first, after each next result that leaves one, and of the money.
+TEST(OutlookExact, ChancesBeyondWhatADoubleHoldsAreStillAboveNothing) {
+  const DrawnPool drawn = draw_outlook_pool(1, 16, 7, PoolKind::kRandom);
+  ChanceSource source{ChancesFrom::kRatings, {}};
+  std::mt19937 random(3);
+  for (const auto& [team, seed] : drawn.seeds)
+    source.ratings[team] = random() % 2 ? kRatingLimit : -kRatingLimit;
+  std::vector<const Game*> by_round;
+  for (const Game& g : games())
+    by_round.push_back(&g);
+  std::stable_sort(by_round.begin(), by_round.end(),
+                   [](const Game* a, const Game* b) { return a->round < b->round; });
+  // A bracket on the results with the favourite (or the underdog) through every game to play.
+  auto picking = [&](const std::string& name, bool underdogs) {
+    PlayerRecord p{name, drawn.results};
+    for (const Game* g : by_round) {
+      std::string& pick = p.bracket.winner[size_t(g->index)];
+      if (!trim_blanks(pick).empty()) continue;
+      const std::string a = trim_blanks(entrant(p.bracket, *g, 0));
+      const std::string b = trim_blanks(entrant(p.bracket, *g, 1));
+      const double x = source.ratings.at(a), y = source.ratings.at(b);
+      pick = x == y || (x < y) == underdogs ? a : b;
+    }
+    return p;
+  };
+  DrawnPool pool = drawn;
+  pool.players = {picking("Favourites", false), picking("Underdogs", true), drawn.players[0]};
+  // The underdogs' player some games behind: first only with most of the upsets.
+  for (size_t i = 0; i < 4; ++i)
+    pool.players[1].bracket.winner[size_t(by_round[i]->index)] = "";
+  PlacesAsked asked;
+  asked.paid = 2;
+  const ExactFigures exact =
+      BruteForce(pool.results, pool.players, exact_models(pool, {source}), {size_t(asked.paid), {}})
+          .run();
+  const mpq_class least(std::numeric_limits<double>::denorm_min());
+  bool beyond = false;
+  for (const mpq_class& c : exact.chance[0])
+    beyond |= c > 0 && c < least;
+  ASSERT_TRUE(beyond) << "no chance of first below the least double: the check checks nothing";
+  const PoolOutlook out = compute_outlook(pool.results, pool.players, nullptr, source, asked);
+  ASSERT_TRUE(out.win_share_exact);
+  std::map<std::string, size_t> file_index;
+  for (size_t p = 0; p < pool.players.size(); ++p)
+    file_index[pool.players[p].name] = p;
+  for (const PlayerOutlook& o : out.players) {
+    const size_t p = file_index.at(o.name);
+    EXPECT_EQ(o.chance > 0, exact.chance[0][p] > 0) << o.name;
+    EXPECT_EQ(o.money_chance > 0, exact.money[0][p] > 0) << o.name;
+  }
+  ASSERT_EQ(out.next_games.size(), exact.next.size());
+  for (size_t j = 0; j < exact.next.size(); ++j)
+    for (const RootingInterest& r : out.next_games[j].players)
+      for (size_t s = 0; s < 2; ++s)
+        EXPECT_EQ(r.chance_if[s] > 0, exact.chance_if[0][j][s][file_index.at(r.name)] > 0)
+            << r.name << " if " << out.next_games[j].teams[s];
 }
 
 }  // namespace
