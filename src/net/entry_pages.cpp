@@ -114,9 +114,9 @@ ul.names{columns:14em;padding-left:1.2em}
 // breaks. The form's radio groups (hidden) stay what is sent; the drawn bracket shows them.
 // The drawn bracket is one stop of Tab (a roving tabindex: the team last reached holds it);
 // inside it the arrow keys go up and down a round's column and left and right along the
-// bracket's lines (toward the final, or back to the game that sends a place its team; on the
-// right-hand half of a wide page, whose rounds run right to left, the two swap), Home and End
-// to the column's ends, with Ctrl to the bracket's. An empty place is a button marked
+// bracket's lines (toward the final, or back to the game that sends a place its team, each
+// the way the bracket runs there as it is drawn), Home and End to the column's ends, with
+// Ctrl to the bracket's. An empty place is a button marked
 // aria-disabled, so that it can be reached and heard too.
 const char* const kEntryScript = R"js(
 (function () {
@@ -253,18 +253,38 @@ const char* const kEntryScript = R"js(
       var from = games[g].querySelectorAll('input')[b.dataset.side].dataset.from;
       return from === undefined ? null : teamIn(cellOf(from));
     };
+    // Whether the bracket runs to the right here, as it is drawn: by whichever of the next
+    // place and the one before lies the more sideways of this team (the rounds of the
+    // right-hand regions run right to left on a wide page; the final four stands under the
+    // regions on a narrow one).
+    var flowsRight = function (b, ahead, behind) {
+      var here = b.getBoundingClientRect();
+      var best = 0, right = true;
+      [[ahead, 1], [behind, -1]].forEach(function (c) {
+        if (!c[0]) return;
+        var r = c[0].getBoundingClientRect();
+        var dx = r.left + r.width / 2 - (here.left + here.width / 2);
+        var dy = r.top + r.height / 2 - (here.top + here.height / 2);
+        var sideways = Math.abs(dx) / (Math.abs(dy) + 1);
+        if (sideways > best) {
+          best = sideways;
+          right = c[1] * dx > 0;
+        }
+      });
+      return right;
+    };
     drawn.addEventListener('keydown', function (e) {
       var b = e.target.closest('button.team');
       if (!b || e.altKey || e.metaKey || e.shiftKey) return;
       var column = Array.prototype.slice.call(b.closest('.col').querySelectorAll('button.team'));
       var at = column.indexOf(b);
-      var mirrored = getComputedStyle(b.closest('.cols')).flexDirection === 'row-reverse';
+      var ahead = onward(b), behind = back(b);
       var to = null;
       switch (e.key) {
         case 'ArrowUp': to = column[at - 1]; break;
         case 'ArrowDown': to = column[at + 1]; break;
-        case 'ArrowRight': to = mirrored ? back(b) : onward(b); break;
-        case 'ArrowLeft': to = mirrored ? onward(b) : back(b); break;
+        case 'ArrowRight': to = flowsRight(b, ahead, behind) ? ahead : behind; break;
+        case 'ArrowLeft': to = flowsRight(b, ahead, behind) ? behind : ahead; break;
         case 'Home': to = e.ctrlKey ? teams[0] : column[0]; break;
         case 'End': to = e.ctrlKey ? teams[teams.length - 1] : column[column.length - 1]; break;
         default: return;

@@ -189,21 +189,23 @@ TEST_F(ServeE2e, PlayersEnterTheirBracketsInTheBrowserAndSeeTheStandingsOnceEntr
   };
   const nlohmann::json none = {"false", "false"}, first = {"true", "false"},
                        second = {"false", "true"};
-  const std::string round_two = keys["steps"][3]["game"].is_string()
-                                    ? keys["steps"][3]["game"].get<std::string>()
-                                    : std::string("?");
   const Step steps[] = {
       {"Space", "0", "1", "0", first},
       {"ArrowDown Enter", "0", "1", "1", second},
       {"ArrowDown Space", "1", "1", "0", first},
       // Along the line game 1's winner takes: the second place of the next round's game.
-      {"ArrowRight", round_two, "2", "1", none},
-      {"Enter", round_two, "2", "1", second},
+      {"ArrowRight", "8", "2", "1", none},
+      {"Enter", "8", "2", "1", second},
       // Back to the game that sends that place its team, on the team picked.
       {"ArrowLeft", "1", "1", "0", first},
       {"End", "7", "1", "1", nullptr},
       {"Home", "0", "1", "0", second},
       {"Control+End", "61", "5", "1", nullptr},
+      // The semi-final's second place comes from the regional final on the right.
+      {"ArrowRight", "59", "4", "0", nullptr},
+      // The right-hand side runs right to left: Left goes on, Right back.
+      {"focus-15 ArrowLeft", "23", "2", "0", nullptr},
+      {"ArrowRight", "15", "1", "0", nullptr},
   };
   ASSERT_EQ(keys["steps"].size(), std::size(steps)) << keys.dump(1);
   for (size_t i = 0; i < std::size(steps); ++i) {
@@ -221,8 +223,8 @@ TEST_F(ServeE2e, PlayersEnterTheirBracketsInTheBrowserAndSeeTheStandingsOnceEntr
   // Tab leaves the bracket for the tie-breaker and reaches Save; Shift+Tab comes back to the
   // team last reached.
   EXPECT_EQ(keys["tab_path"], nlohmann::json({"tiebreak", "save"}));
-  EXPECT_EQ(keys["back_in"]["game"], "61");
-  EXPECT_EQ(keys["back_in"]["side"], "1");
+  EXPECT_EQ(keys["back_in"]["game"], "15");
+  EXPECT_EQ(keys["back_in"]["side"], "0");
   EXPECT_EQ(open["keyboard_saved"]["missing"],
             "Still missing: 60 games (South 12, East 15, West 15, Midwest 15, final four 3) and "
             "the tie-breaker.");

@@ -93,8 +93,11 @@ async function save(page) {
 // then by the keyboard alone: Space picks it, Down and Enter the game's other team, Down and
 // Space the next game's first team, Right goes along the line into the second round and Enter
 // picks there, Left goes back, End and Home to the column's ends, Ctrl+End to the bracket's
-// last team. Then Tab leaves the bracket for the tie-breaker and Save, and Shift+Tab comes
-// back to the team last reached. What each key left, and whether focus shows.
+// last team (the second semi-final's), and Right from there to the regional final on the
+// right that sends it that team; on the right-hand side, whose rounds run right to left, Left
+// goes on from a first-round team and Right back. Then Tab leaves the bracket for the
+// tie-breaker and Save, and Shift+Tab comes back to the team last reached. What each key
+// left, and whether focus shows.
 async function byKeyboard(page) {
   const report = { steps: [], tabs_in: 0, tab_path: [] };
   await page.locator('h1').click();
@@ -120,9 +123,11 @@ async function byKeyboard(page) {
     });
   report.first = await focused();
   const keys = ['Space', 'ArrowDown Enter', 'ArrowDown Space', 'ArrowRight', 'Enter', 'ArrowLeft',
-    'End', 'Home', 'Control+End'];
+    'End', 'Home', 'Control+End', 'ArrowRight', 'focus-15 ArrowLeft', 'ArrowRight'];
   for (const step of keys) {
-    for (const key of step.split(' ')) await page.keyboard.press(key);
+    for (const key of step.split(' '))
+      if (key.startsWith('focus-')) await page.focus(`#drawn .game[data-game="${key.slice(6)}"] button.team`);
+      else await page.keyboard.press(key);
     report.steps.push({ keys: step, ...(await focused()) });
   }
   // The second round's first game now offers the teams picked by the keyboard in games 0 and 1.
