@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <unordered_map>
 
 namespace brackivo {
@@ -69,6 +70,23 @@ int most_of(const OutlookTree& tree, Gain gain, std::vector<int>* winner) {
       }
     }
   }
+  return total;
+}
+
+// How many i < n have add[i] >= need[i], four at a time.
+int count_reaching(const int* add, const int* need, size_t n) {
+  typedef int Four __attribute__((vector_size(16)));
+  Four count{};
+  size_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    Four a, b;
+    std::memcpy(&a, add + i, sizeof a);
+    std::memcpy(&b, need + i, sizeof b);
+    count -= (Four)(a >= b);  // a lane that holds is all ones, -1
+  }
+  int total = count[0] + count[1] + count[2] + count[3];
+  for (; i < n; ++i)
+    total += add[i] >= need[i];
   return total;
 }
 
@@ -316,16 +334,41 @@ class MarginCount {
     // one worth the most points.
     size_t pick = 0;
     std::vector<std::pair<int, int>> order, trial;  // rivals still able, leaf
+    // A rival stays able with a winner when what the winner adds to its margin reaches
+    // what it still needs (the subtree's own most added back). When the rivals are most of
+    // the open ones, every open rival is looked at in a row, the others needing more than
+    // any margin, rather than each looked up.
+    const size_t r = open_.size();
+    const bool dense = rivals.size() * 4 >= r;
+    std::vector<int>& need = need_;
+    need.assign(dense ? r : rivals.size(), INT_MAX);
+    for (size_t x = 0; x < rivals.size(); ++x) {
+      const size_t i = size_t(rivals[x]);
+      need[dense ? i : x] = open_[i].least - hi[i];
+    }
+    std::vector<int>& need_here = need_here_;
+    need_here.resize(need.size());
     for (size_t j = 0; j < open.size(); ++j) {
       const int n = open[j];
       const OutlookNode& node = tree_.nodes[size_t(n)];
       const int* drop = best(n);
+      if (dense) {
+        for (size_t i = 0; i < r; ++i)
+          need_here[i] = need[i] == INT_MAX ? INT_MAX : need[i] + drop[i];
+      } else {
+        for (size_t x = 0; x < rivals.size(); ++x)
+          need_here[x] = need[x] + drop[rivals[size_t(x)]];
+      }
       trial.clear();
       for (int leaf = node.lo; leaf < node.hi; ++leaf) {
         const int* add = with(n, leaf);
         int able = 0;
-        for (int i : rivals)
-          able += hi[size_t(i)] - drop[i] + add[i] >= open_[size_t(i)].least;
+        if (dense) {
+          able = count_reaching(add, need_here.data(), r);
+        } else {
+          for (size_t x = 0; x < rivals.size(); ++x)
+            able += add[rivals[x]] >= need_here[x];
+        }
         if (able > floor) trial.emplace_back(able, leaf);
       }
       if (trial.empty()) return floor;
@@ -391,6 +434,7 @@ class MarginCount {
   std::unordered_map<std::vector<int>, Known, KeyHash> memo_;
   size_t memo_held_ = 0;
   std::vector<int> best_with_, worst_with_, best_, worst_;  // [entry or node][open rival]
+  std::vector<int> need_, need_here_;  // branch's scratch, filled before it goes deeper
 };
 
 }  // namespace
