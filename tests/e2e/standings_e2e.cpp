@@ -444,11 +444,21 @@ TEST_F(StandingsE2e, SaysHowFarItIsOnlyOnATerminal) {
 
   if (std::system("command -v script >/dev/null 2>&1") != 0)
     GTEST_SKIP() << "script (util-linux) is not installed: no terminal to run it on";
-  // script gives the command a terminal; its standard output still goes to a file.
-  const std::string command = "cd '" + pool_.string() + "' && script -qec \"" + one_core +
-                              "'" BRACKIVO_BINARY "' standings --csv --coin >'" +
-                              (root_ / "out").string() + "'\" /dev/null >'" +
-                              (root_ / "shown").string() + "' 2>&1";
+  // script gives the command a terminal; its standard output still goes to a file. The line
+  // is shown once the outlook has taken over a second, and a fast machine may need less: so
+  // the command is stopped for a second and a half once its second thread (the one that
+  // shows the line) is up, and then has all its work still ahead of it, whatever the speed.
+  const std::string run = (root_ / "run.sh").string();
+  put_file(run, "cd '" + pool_.string() + "' || exit 1\n" + one_core +
+                    "'" BRACKIVO_BINARY "' standings --csv --coin >'" + (root_ / "out").string() +
+                    "' &\n"
+                    "pid=$!\n"
+                    "while kill -0 $pid 2>/dev/null && "
+                    "[ \"$(ls /proc/$pid/task 2>/dev/null | wc -l)\" -lt 2 ]; do sleep 0.01; done\n"
+                    "kill -STOP $pid 2>/dev/null && sleep 1.5 && kill -CONT $pid\n"
+                    "wait $pid\n");
+  const std::string command =
+      "script -qec 'sh " + run + "' /dev/null >'" + (root_ / "shown").string() + "' 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0);
   const std::string shown = file_bytes(root_ / "shown");
   EXPECT_NE(shown.find("brackivo standings: "), std::string::npos) << shown;
