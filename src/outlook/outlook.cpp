@@ -258,9 +258,12 @@ PoolOutlook compute_outlook(const BracketSlots& results, const std::vector<Playe
   shown.stage = OutlookProgress::kCounting;
   outlook.chances_from = chances.from;
   const LeafOdds odds(tree, results, chances);
+  std::vector<bool> can_lead(players.size());
+  for (size_t p = 0; p < players.size(); ++p)
+    can_lead[p] = by_file[p].first_place != FirstPlace::kNo;
   const WinShares shares = count_win_shares(tree, next_nodes, &shown,
                                             chances.from == ChancesFrom::kCoin ? nullptr : &odds,
-                                            paid > 0 ? &counted : nullptr);
+                                            paid > 0 ? &counted : nullptr, &can_lead);
   outlook.places_paid = paid;
   outlook.win_share_exact = shares.exact;
   for (size_t p = 0; p < players.size(); ++p) {

@@ -113,34 +113,39 @@ struct WalkState {
 class ShareCounter {
  public:
   ShareCounter(const OutlookTree& tree, const std::vector<int>& games, const LeafOdds* odds,
-               const PlacesCounted* places)
+               const PlacesCounted* places, const std::vector<bool>* can_lead)
       : tree_(tree),
         games_(games),
         odds_(odds),
         places_(places && places->paid > 0 ? places : nullptr),
         players_(size_t(tree.players)),
         blocks_((players_ + kLanes - 1) / kLanes) {
-    // The lanes: with places asked for, the contenders for the money first, so that the
-    // places look at their blocks only; the sums per player do not depend on the lanes.
+    // The lanes: those who can finish first first, so that first place looks at their
+    // blocks only; then the other contenders for the money, so that the places look at
+    // their blocks only; the sums per player do not depend on the lanes.
+    auto leads = [&](size_t p) { return !can_lead || p >= can_lead->size() || (*can_lead)[p]; };
+    auto paid = [&](size_t p) {
+      return places_ && p < places_->contender.size() && places_->contender[p];
+    };
     std::vector<uint32_t>& lane_of = lane_of_;
     lane_of.assign(players_, 0);
     player_of_.assign(blocks_ * kLanes, uint32_t(players_));
     size_t lane = 0;
-    for (int pass = places_ ? 0 : 1; pass < 2; ++pass)
+    for (int pass = 0; pass < 3; ++pass)
       for (size_t p = 0; p < players_; ++p)
-        if ((pass == 0) == (places_ && p < places_->contender.size() && places_->contender[p])) {
+        if ((leads(p) ? 0 : paid(p) ? 1 : 2) == pass) {
           lane_of[p] = uint32_t(lane);
           player_of_[lane++] = uint32_t(p);
+          if (pass == 0) lead_blocks_ = lane_of[p] / kLanes + 1;
         }
+    if (lead_blocks_ == 0) lead_blocks_ = blocks_;
     if (places_) {
       contender_.assign(blocks_, Lanes{});
-      size_t contenders = 0;
       for (size_t p = 0; p < players_; ++p)
-        if (p < places_->contender.size() && places_->contender[p]) {
+        if (paid(p)) {
           contender_[lane_of[p] / kLanes][lane_of[p] % kLanes] = 0xff;
-          ++contenders;
+          contender_blocks_ = std::max<size_t>(contender_blocks_, lane_of[p] / kLanes + 1);
         }
-      contender_blocks_ = (contenders + kLanes - 1) / kLanes;
     }
     base_.assign(blocks_, Lanes{});
     for (size_t p = 0; p < players_; ++p)
@@ -257,27 +262,24 @@ class ShareCounter {
       into[b] = from[b] + gain[b];
   }
 
-  // One outcome's leaders into wins.leaders; returns how many.
+  // One outcome's leaders into wins.leaders; returns how many. Only the blocks of those
+  // who can lead are looked at: the highest score is one of theirs, and no other player
+  // reaches it.
   size_t leaders(const Lanes* score, Wins& wins) const {
     Lanes top{};
-    for (size_t b = 0; b < blocks_; ++b) {
-      Lanes greater = (Lanes)(score[b] > top);
-      top = (score[b] & greater) | (top & ~greater);
-    }
-    uint8_t best = 0;
-    for (int i = 0; i < kLanes; ++i)
-      best = std::max(best, top[i]);
+    for (size_t b = 0; b < lead_blocks_; ++b)
+      top = most(top, score[b]);
+    top = most(top, rotated<8>(top));
+    top = most(top, rotated<4>(top));
+    top = most(top, rotated<2>(top));
+    top = most(top, rotated<1>(top));
     size_t k = 0;
-    for (size_t b = 0; b < blocks_; ++b) {
-      Lanes hit = (Lanes)(score[b] == (Lanes{} + best));
-      bool any = false;
-      for (int i = 0; i < kLanes; ++i)
-        any |= hit[i] != 0;
-      if (!any) continue;
-      for (int i = 0; i < kLanes; ++i) {
-        const uint32_t p = player_of_[b * kLanes + size_t(i)];
-        if (hit[i] && p < players_) wins.leaders[k++] = p;
-      }
+    for (size_t b = 0; b < lead_blocks_; ++b) {
+      const Lanes hit = (Lanes)(score[b] == top);
+      for_each_lane(hit, [&](size_t i) {
+        const uint32_t p = player_of_[b * kLanes + i];
+        if (p < players_) wins.leaders[k++] = p;
+      });
     }
     return k;
   }
@@ -573,6 +575,7 @@ class ShareCounter {
   const PlacesCounted* const places_;  // null: no places asked for
   std::vector<Lanes> contender_;       // with places: 0xff in the lanes of the contenders
   size_t contender_blocks_ = 0;        // the blocks that hold them, the first ones
+  size_t lead_blocks_ = 0;             // the blocks that hold those who can lead
   std::vector<uint32_t> player_of_;    // per lane, its player (players_ for none)
   std::vector<uint32_t> lane_of_;      // per player, its lane
   std::vector<size_t> pair_offset_;    // per node
@@ -627,7 +630,7 @@ void places_into(WinShares& result, const Wins& wins, const OutlookTree& tree,
 
 WinShares count_win_shares(const OutlookTree& tree, const std::vector<int>& games,
                            OutlookProgress* progress, const LeafOdds* odds,
-                           const PlacesCounted* places) {
+                           const PlacesCounted* places, const std::vector<bool>* can_lead) {
   WinShares result;
   const size_t players = size_t(tree.players);
   result.share.assign(players, 0.0);
@@ -636,7 +639,7 @@ WinShares count_win_shares(const OutlookTree& tree, const std::vector<int>& game
   if (players == 0) return result;
   const int undecided = int(tree.nodes.size());
   result.exact = undecided <= kExactShareGames;
-  ShareCounter counter(tree, games, odds, places);
+  ShareCounter counter(tree, games, odds, places, can_lead);
   const Wins wins = counter.count(result.exact, progress);
   const double outcomes = result.exact ? double(uint64_t(1) << undecided) : double(kShareSamples);
   if (places && places->paid > 0)

@@ -60,8 +60,12 @@ struct WinShares {
 // as many random outcomes more drawn by the odds where they are sampled.
 // `places`, when given, asks for the paid places too, in the same walk (by the odds' samples
 // where there are odds, else by the counted ones).
+// `can_lead`, when given, says per player whether some outcome puts it first, alone or
+// shared on points (the first-place search's answer); the others are never looked at for
+// first place.
 WinShares count_win_shares(const OutlookTree& tree, const std::vector<int>& games = {},
                            OutlookProgress* progress = nullptr, const LeafOdds* odds = nullptr,
-                           const PlacesCounted* places = nullptr);
+                           const PlacesCounted* places = nullptr,
+                           const std::vector<bool>* can_lead = nullptr);
 
 }  // namespace brackivo
