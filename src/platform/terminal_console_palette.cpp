@@ -44,13 +44,30 @@ uint32_t colour_256_rgb(int index) {
 }
 
 int nearest_256_colour(uint32_t rgb) {
-  int best = 16;
-  int best_distance = std::numeric_limits<int>::max();
-  for (int index = 16; index < 256; ++index) {
-    const uint32_t c = colour_256_rgb(index);
+  // The squared distance adds up channel by channel, so the cube's nearest colour takes each
+  // channel's nearest level (the lower of two as near, which is the lower index), and a grey
+  // wins only when strictly nearer: the first of the nearest in the table's order.
+  int cube = 0, cube_distance = 0;
+  for (int shift : {16, 8, 0}) {
+    const int value = channel(rgb, shift);
+    int level = 0, level_distance = std::numeric_limits<int>::max();
+    for (int l = 0; l < 6; ++l) {
+      const int d = value - kCubeLevels[l];
+      if (d * d < level_distance) {
+        level = l;
+        level_distance = d * d;
+      }
+    }
+    cube = cube * 6 + level;
+    cube_distance += level_distance;
+  }
+  int best = 16 + cube;
+  int best_distance = cube_distance;
+  for (int index = 232; index < 256; ++index) {
+    const int grey = int(channel(colour_256_rgb(index), 0));
     int distance = 0;
     for (int shift : {16, 8, 0}) {
-      const int d = channel(rgb, shift) - channel(c, shift);
+      const int d = channel(rgb, shift) - grey;
       distance += d * d;
     }
     if (distance < best_distance) {

@@ -25,11 +25,36 @@ bool flag(const char* name) {
   return tigetflag(name) > 0;
 }
 
-std::string with_number(const std::string& cap, int n) {
-  return cap.empty() ? "" : capability_string(tiparm(cap.c_str(), n));
-}
+// The colour capabilities nearly every 256-colour description has, each beside the three
+// prefixes it puts before a colour below 8, one below 16 (less 8) and any other.
+struct KnownColourCapability {
+  const char* capability;
+  const char* prefixes[3];
+};
+constexpr KnownColourCapability kKnownColourCapabilities[] = {
+    {"\033[%?%p1%{8}%<%t3%p1%d%e%p1%{16}%<%t9%p1%{8}%-%d%e38;5;%p1%d%;m",
+     {"\033[3", "\033[9", "\033[38;5;"}},
+    {"\033[%?%p1%{8}%<%t4%p1%d%e%p1%{16}%<%t10%p1%{8}%-%d%e48;5;%p1%d%;m",
+     {"\033[4", "\033[10", "\033[48;5;"}},
+};
 
 }  // namespace
+
+std::string colour_sequence(const std::string& cap, int n) {
+  if (cap.empty()) return "";
+  if (n >= 0) {
+    // Formatted here rather than through terminfo's interpreter, which costs more than the
+    // rest of reading the description.
+    for (const KnownColourCapability& known : kKnownColourCapabilities) {
+      if (cap != known.capability) continue;
+      const int kind = n < 8 ? 0 : n < 16 ? 1 : 2;
+      char digits[12];
+      char* end = std::to_chars(digits, digits + sizeof digits, kind == 1 ? n - 8 : n).ptr;
+      return std::string(known.prefixes[kind]) + std::string(digits, end) + "m";
+    }
+  }
+  return capability_string(tiparm(cap.c_str(), n));
+}
 
 std::string terminfo_string(const char* name) {
   char* s = tigetstr(name);
@@ -64,8 +89,8 @@ void set_pc_palette(TerminalCapabilities& caps, const std::string& setaf, const 
     } else {
       // A direct-colour description takes the colour itself as its number.
       const int n = colours >= kDirectColours ? int(rgb) : nearest_256_colour(rgb);
-      fg = with_number(setaf, n);
-      bg = with_number(setab, n);
+      fg = colour_sequence(setaf, n);
+      bg = colour_sequence(setab, n);
     }
     caps.foreground[size_t(ansi)] = fg;
     if (ansi < 8) caps.background[size_t(ansi)] = bg;
@@ -112,9 +137,9 @@ TerminalCapabilities read_terminal_capabilities(bool utf8, bool colour, bool dir
       set_pc_palette(caps, setaf, setab, colours, direct_colour);
     } else {
       for (int c = 0; c < (colours >= 16 ? 16 : 8); ++c)
-        caps.foreground[size_t(c)] = with_number(setaf, c);
+        caps.foreground[size_t(c)] = colour_sequence(setaf, c);
       for (int c = 0; c < 8; ++c)
-        caps.background[size_t(c)] = with_number(setab, c);
+        caps.background[size_t(c)] = colour_sequence(setab, c);
     }
   }
   caps.enter_line_drawing = terminfo_string("smacs");

@@ -14,6 +14,9 @@ std::string terminal_unusable_reason(const char* term);
 // A string capability without its padding ("$<5>"), or "" when the terminal lacks it.
 std::string terminfo_string(const char* name);
 
+// The colour capability `cap` (setaf, setab) for colour n, "" when the terminal lacks it.
+std::string colour_sequence(const std::string& cap, int n);
+
 // What the frame encoder needs, for a locale with or without UTF-8 and colour wanted or not.
 // Where the terminal shows 256 colours or more, or says it takes direct colour
 // (direct_colour), the colours are the PC's own; elsewhere the terminal's 16.
