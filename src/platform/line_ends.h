@@ -14,6 +14,15 @@
 
 namespace brackivo {
 
+// How many bits of x are set, counted in the register, as the baseline instruction set has
+// no population count.
+inline size_t bits_set(uint64_t x) {
+  x -= (x >> 1) & 0x5555555555555555u;
+  x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
+  x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0fu;
+  return size_t((x * 0x0101010101010101u) >> 56);
+}
+
 // Bit i is set where p[i] is c, for the 64 bytes from p.
 inline uint64_t byte_mask64(const char* p, char c) {
 #if defined(__SSE2__)
@@ -81,14 +90,6 @@ class LineEnds {
   }
 
  private:
-  // Counted in the register, as the baseline instruction set has no population count.
-  static size_t bits_set(uint64_t x) {
-    x -= (x >> 1) & 0x5555555555555555u;
-    x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
-    x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0fu;
-    return size_t((x * 0x0101010101010101u) >> 56);
-  }
-
   void load() {
     const size_t n = text_.size();
     if (block_ >= n) {

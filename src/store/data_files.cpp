@@ -990,12 +990,6 @@ class PlayersShapeScan {
   int64_t lines() const { return lines_; }
 
  private:
-  static size_t bits_set(uint64_t x) {
-    x -= (x >> 1) & 0x5555555555555555u;
-    x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
-    x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0fu;
-    return size_t((x * 0x0101010101010101u) >> 56);
-  }
   size_t refuse() {
     plain_ = false;
     return kStop;

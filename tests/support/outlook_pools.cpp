@@ -10,12 +10,6 @@
 
 namespace brackivo {
 
-namespace {
-
-// Seeds down the 16 starting places of a region, as the real bracket pairs them.
-constexpr int kPoolSeedOrder[16] = {1, 16, 8, 9, 5, 12, 4, 13, 6, 11, 3, 14, 7, 10, 2, 15};
-
-// The games, earliest round first.
 std::vector<const Game*> games_by_round() {
   std::vector<const Game*> by_round;
   for (int i : games_in_file_order())
@@ -24,6 +18,11 @@ std::vector<const Game*> games_by_round() {
                    [](const Game* a, const Game* b) { return a->round < b->round; });
   return by_round;
 }
+
+namespace {
+
+// Seeds down the 16 starting places of a region, as the real bracket pairs them.
+constexpr int kPoolSeedOrder[16] = {1, 16, 8, 9, 5, 12, 4, 13, 6, 11, 3, 14, 7, 10, 2, 15};
 
 // The winner of a game between two teams of these seeds, a favourite more often.
 bool upper_wins(int seed_a, int seed_b, std::mt19937_64& random) {

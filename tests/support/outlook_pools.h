@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "model/game_table.h"
 #include "model/tournament.h"
 
 namespace brackivo {
@@ -25,6 +26,9 @@ namespace brackivo {
 //   tied    everyone on the real results (so all level now), one to three of the games
 //           still to play changed in each
 enum class PoolKind { kRandom, kNear, kChalk, kCoin, kHandmade, kMixed, kTied };
+
+// The games, earliest round first.
+std::vector<const Game*> games_by_round();
 
 // Every kind, with its word.
 const std::vector<std::pair<const char*, PoolKind>>& pool_kinds();

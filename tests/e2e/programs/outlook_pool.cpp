@@ -34,16 +34,6 @@ namespace {
 
 using namespace brackivo;
 
-// The games, earliest round first.
-std::vector<const Game*> games_by_round() {
-  std::vector<const Game*> by_round;
-  for (int i : games_in_file_order())
-    by_round.push_back(&games()[size_t(i)]);
-  std::stable_sort(by_round.begin(), by_round.end(),
-                   [](const Game* a, const Game* b) { return a->round < b->round; });
-  return by_round;
-}
-
 // The pool of these arguments (support/outlook_pools.h) written into DIR.
 int make_pool(const std::string& dir, int players, int undecided, unsigned seed, PoolKind kind) {
   std::filesystem::create_directories(dir);
