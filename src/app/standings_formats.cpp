@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <sstream>
+#include <utility>
 
 #include "app/standings_tiebreak.h"
 #include "model/tournament.h"
@@ -151,6 +152,16 @@ std::string prizes_text(const PoolOutlook& outlook) {
   return out;
 }
 
+// The indices of the `limit` largest moves, largest first (equal moves in their order).
+std::vector<size_t> largest_first(std::vector<std::pair<double, size_t>> moves, size_t limit) {
+  std::stable_sort(moves.begin(), moves.end(),
+                   [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::vector<size_t> shown;
+  for (size_t i = 0; i < moves.size() && i < limit; ++i)
+    shown.push_back(moves[i].second);
+  return shown;
+}
+
 // The players whose chance of the money moves most with the game's result, most first.
 std::vector<size_t> biggest_money_moves(const NextGame& game, size_t limit) {
   std::vector<std::pair<double, size_t>> moves;
@@ -158,12 +169,7 @@ std::vector<size_t> biggest_money_moves(const NextGame& game, size_t limit) {
     const double move = std::abs(game.money[i].chance_if[0] - game.money[i].chance_if[1]);
     if (move > 1e-12) moves.emplace_back(move, i);
   }
-  std::stable_sort(moves.begin(), moves.end(),
-                   [](const auto& a, const auto& b) { return a.first > b.first; });
-  std::vector<size_t> shown;
-  for (size_t i = 0; i < moves.size() && i < limit; ++i)
-    shown.push_back(moves[i].second);
-  return shown;
+  return largest_first(std::move(moves), limit);
 }
 
 // "62.0% → 80.0% if Duke, 40.0% if Kansas" for one player's chance of the money (UTF-8).
@@ -485,12 +491,7 @@ std::vector<size_t> biggest_moves(const NextGame& game, size_t limit) {
     const double move = std::abs(r.win_share_if[0] - r.win_share_if[1]);
     if (move > 1e-12 || r.if_wins[0] != r.if_wins[1]) moves.emplace_back(move, i);
   }
-  std::stable_sort(moves.begin(), moves.end(),
-                   [](const auto& a, const auto& b) { return a.first > b.first; });
-  std::vector<size_t> shown;
-  for (size_t i = 0; i < moves.size() && i < limit; ++i)
-    shown.push_back(moves[i].second);
-  return shown;
+  return largest_first(std::move(moves), limit);
 }
 
 std::string share_move_text(const NextGame& game, const RootingInterest& who) {

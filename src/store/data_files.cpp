@@ -44,6 +44,17 @@ enum class ReadOutcome { kMissing, kRead, kUnreadable };
 
 }  // namespace
 
+// A line's value as the readers take it: its first 1,024 characters less their outer blanks.
+std::string_view value_of_line(std::string_view line) {
+  const char* first = line.data();
+  const char* last = first + std::min(line.size(), kMaxValueLength);
+  while (first < last && *first == ' ')
+    ++first;
+  while (last > first && last[-1] == ' ')
+    --last;
+  return std::string_view(first, size_t(last - first));
+}
+
 // Splits bytes into lines as they come: a line ends at CR LF, a bare LF or a bare CR, and a
 // last line without an ending counts too. Each line is handed on as it stands (at most
 // kMaxValueLength characters) with what the reader noticed about it. The characters between
@@ -1020,17 +1031,6 @@ const std::array<size_t, kGames>& winner_lines() {
     return out;
   }();
   return lines;
-}
-
-// A line's value as the readers take it: its first 1,024 characters less their outer blanks.
-std::string_view value_of_line(std::string_view line) {
-  const char* first = line.data();
-  const char* last = first + std::min(line.size(), kMaxValueLength);
-  while (first < last && *first == ' ')
-    ++first;
-  while (last > first && last[-1] == ' ')
-    --last;
-  return std::string_view(first, size_t(last - first));
 }
 
 // The records of the players file handed on as views of the buffer, a record at a time.

@@ -53,6 +53,9 @@ SaveStatus write_data_file(const std::string& name, const std::string& bytes,
 SaveStatus remove_data_file(const std::string& name,
                             std::optional<FileIdentity> read_as = std::nullopt);
 
+// A line's value as the readers take it: its first 1,024 characters less their outer blanks.
+std::string_view value_of_line(std::string_view line);
+
 // What the line reader noticed about one line.
 struct LineFacts {
   bool bare_cr = false;  // it ended at a carriage return with no line feed after it

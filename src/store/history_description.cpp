@@ -28,8 +28,6 @@ namespace brackivo {
 
 namespace {
 
-// No value the system writes comes near it; the readers keep the first characters only.
-constexpr size_t kMaxValueLength = 1024;
 constexpr size_t kRecordValues = size_t(kBracketValues);
 
 // A data file's bytes and its values as the readers take them: a line ends at CR LF, a bare
@@ -63,16 +61,6 @@ struct FileValues {
   void* mapped = nullptr;
   size_t mapped_size = 0;
 };
-
-std::string_view value_of(std::string_view line) {
-  const char* first = line.data();
-  const char* last = first + std::min(line.size(), kMaxValueLength);
-  while (first < last && *first == ' ')
-    ++first;
-  while (last > first && last[-1] == ' ')
-    --last;
-  return std::string_view(first, size_t(last - first));
-}
 
 // Reads what is left of fd into f.read, growing it as needed; false after a read error.
 bool read_bytes(int fd, FileValues& f, size_t expected) {
@@ -128,10 +116,10 @@ void read_values(const std::string& name, FileValues& f, bool kept, bool split) 
   LineEnds ends(all);
   size_t start = 0, end = 0, next = 0;
   while (ends.next(end, next)) {
-    f.values.push_back(value_of(all.substr(start, end - start)));
+    f.values.push_back(value_of_line(all.substr(start, end - start)));
     start = next;
   }
-  if (start < all.size()) f.values.push_back(value_of(all.substr(start)));
+  if (start < all.size()) f.values.push_back(value_of_line(all.substr(start)));
 }
 
 std::string counted(size_t n, const char* one, const char* many) {
@@ -175,11 +163,11 @@ void records_of(const FileValues& f, std::vector<Record>& records) {
   while (start < all.size()) {
     Record r{{}, {}, 0, true};
     if (!ends.next(end, next)) {
-      r.name = value_of(all.substr(start));
+      r.name = value_of_line(all.substr(start));
       records.push_back(r);
       break;
     }
-    r.name = value_of(all.substr(start, end - start));
+    r.name = value_of_line(all.substr(start, end - start));
     const size_t first = start = next;
     // The values' line ends, counted a block at a time; a last line without one counts too.
     r.lines = ends.skip(kRecordValues, start);
@@ -199,7 +187,7 @@ void split_values(const Record& r, std::array<std::string_view, kRecordValues>& 
   size_t start = 0, end = 0, next = 0;
   for (size_t i = 0; i < r.lines; ++i) {
     if (!ends.next(end, next)) end = next = r.values.size();
-    values[i] = value_of(r.values.substr(start, end - start));
+    values[i] = value_of_line(r.values.substr(start, end - start));
     start = next;
   }
 }
