@@ -107,10 +107,27 @@ void change_pick(Bracket& b, const Game& g) {
     b.winner[size_t(n)] = other;
 }
 
-// Sixteen brackets: the favourites and an exact copy of them, upset pickers of three kinds, a
-// champion's fan, eight drawn by the seeds (the better seed more often), and two alike but
-// for two games.
-std::vector<Bracket> season_players(const Bracket& field, const std::map<std::string, int>& seed) {
+// The field with every result of the season in its game.
+Bracket played_season(const Bracket& field, const std::vector<SeasonResult>& season) {
+  Bracket b = field;
+  for (const SeasonResult& r : season)
+    for (const Game* g : games_by_round()) {
+      const std::string a = trim_blanks(entrant(b, *g, 0)), c = trim_blanks(entrant(b, *g, 1));
+      if (trim_blanks(b.winner[size_t(g->index)]).empty() &&
+          ((a == r.winner && c == r.loser) || (a == r.loser && c == r.winner))) {
+        b.winner[size_t(g->index)] = r.winner;
+        break;
+      }
+    }
+  return b;
+}
+
+// Twelve brackets: the favourites and an exact copy of them, upset pickers of three kinds,
+// five drawn by the seeds (the better seed more often), and two alike but for two games.
+// (Four more, a second chalk bracket with another champion among them, make a few of the
+// programmes below take the solver seconds each early on.)
+std::vector<Bracket> season_players(const Bracket& field, const std::map<std::string, int>& seed,
+                                    const Bracket& played) {
   auto better = [&](const std::string& a, const std::string& b) {
     return seed.at(b) < seed.at(a) ? b : a;  // of equal seeds the upper team
   };
@@ -146,17 +163,32 @@ std::vector<Bracket> season_players(const Bracket& field, const std::map<std::st
     players.push_back(drawn("Random " + std::to_string(i)));
   players.push_back(drawn("Near One"));
   players.push_back(players.back());
-  players.back().player_name = "Near Two";
-  change_pick(players.back(), *games_by_round()[5]);   // a first-round game, carried on
-  change_pick(players.back(), *games_by_round()[57]);  // a regional final
+  // The other team in the first two games from the second round on where both teams the
+  // bracket has there lost: apart while those games are open, level once they are played.
+  Bracket& near = players.back();
+  near.player_name = "Near Two";
+  int changed = 0;
+  for (const Game* g : games_by_round()) {
+    const std::string pick = near.winner[size_t(g->index)];
+    const std::string other = pick == trim_blanks(entrant(near, *g, 0))
+                                  ? trim_blanks(entrant(near, *g, 1))
+                                  : trim_blanks(entrant(near, *g, 0));
+    const std::string won = played.winner[size_t(g->index)];
+    if (g->round >= 2 && changed < 2 && pick != won && other != won) {
+      change_pick(near, *g);
+      ++changed;
+    }
+  }
+  EXPECT_EQ(changed, 2);
   return players;
 }
 
 // The tie-breaker's guesses: the copies 12 away from 128 on either side (still level at the
-// end), the near pair 3 away, the underdogs' player without one.
+// end), the near pair 3 and 8 away (the first ahead at the end), the underdogs' player without
+// one.
 std::map<std::string, int> season_guesses(const std::vector<Bracket>& players) {
   std::map<std::string, int> guesses{
-      {"Chalk", 140}, {"Chalk Again", 116}, {"Near One", 131}, {"Near Two", 125}};
+      {"Chalk", 140}, {"Chalk Again", 116}, {"Near One", 131}, {"Near Two", 120}};
   int next = 101;
   for (const Bracket& p : players)
     if (p.player_name != "Underdogs" && !guesses.count(p.player_name))
@@ -487,15 +519,16 @@ TEST_P(SeasonPlaces, EveryStageHasTheExactBestAndWorstPlaces) {
   for (const std::vector<std::string>& row : csv_rows(kFieldFixture))
     seeds[row.at(2)] = std::stoi(row.at(1));
   ASSERT_EQ(seeds.size(), 64u);
-  const std::vector<Bracket> players = season_players(pool.results, seeds);
+  const std::vector<SeasonResult> season = season_results();
+  ASSERT_EQ(season.size(), size_t(kGames));
+  const std::vector<Bracket> players =
+      season_players(pool.results, seeds, played_season(pool.results, season));
   ASSERT_TRUE(save_player_brackets(players));
   ASSERT_EQ(run_command(run_prizes_command, {"prizes", "60", "30", "10"}).status, 0);
   const std::map<std::string, int> guesses = season_guesses(players);
   for (const auto& [name, guess] : guesses)
     ASSERT_EQ(run_command(run_tiebreak_command, {"tiebreak", name, std::to_string(guess)}).status,
               0);
-  const std::vector<SeasonResult> season = season_results();
-  ASSERT_EQ(season.size(), size_t(kGames));
 
   Bracket before = pool.results;
   int last_round = 0, last_position = -1;
@@ -550,9 +583,15 @@ TEST_P(SeasonPlaces, EveryStageHasTheExactBestAndWorstPlaces) {
 
     const nlohmann::json j = standings();
     ASSERT_EQ(j["players"].size(), players.size());
+    std::map<std::string, int> points;
+    for (const nlohmann::json& each : j["players"])
+      points[each["name"]] = each["points"];
     if (final_total) {
       EXPECT_EQ(*final_total, 128);
       EXPECT_EQ(j["final_total"], *final_total);
+      // Level pairs for the tie-breaker: one at equal distances, one not.
+      EXPECT_EQ(points["Chalk"], points["Chalk Again"]);
+      EXPECT_EQ(points["Near One"], points["Near Two"]);
     }
     for (size_t p = 0; p < players.size(); ++p) {
       const std::string& name = players[p].player_name;
