@@ -65,6 +65,70 @@ void for_each_lane(Lanes hit, What what) {
     }
 }
 
+// The bits set in x (the lanes of lane_bits).
+int count_bits(uint32_t x) {
+  x = x - ((x >> 1) & 0x55555555u);
+  x = (x & 0x33333333u) + ((x >> 2) & 0x33333333u);
+  x = (x + (x >> 4)) & 0x0f0f0f0fu;
+  return int((x * 0x01010101u) >> 24);
+}
+
+// One bit per lane of a comparison's result, lane i at bit i.
+uint32_t lane_bits(Lanes hit) {
+#ifdef __SSE2__
+  return uint32_t(_mm_movemask_epi8((__m128i)hit));
+#else
+  uint32_t bits = 0;
+  for (int i = 0; i < kLanes; ++i)
+    bits |= uint32_t(hit[i] >> 7) << i;
+  return bits;
+#endif
+}
+
+// The highest lane.
+uint8_t highest(Lanes x) {
+#ifdef __SSE2__
+  __m128i v = (__m128i)x;
+  v = _mm_max_epu8(v, _mm_srli_si128(v, 8));
+  v = _mm_max_epu8(v, _mm_srli_si128(v, 4));
+  v = _mm_max_epu8(v, _mm_srli_si128(v, 2));
+  v = _mm_max_epu8(v, _mm_srli_si128(v, 1));
+  return uint8_t(_mm_cvtsi128_si32(v));
+#else
+  uint8_t top = 0;
+  for (int i = 0; i < kLanes; ++i)
+    top = std::max<uint8_t>(top, x[i]);
+  return top;
+#endif
+}
+
+// The highest lane of `blocks` below `under` (0 where none is).
+uint8_t highest_below(const Lanes* v, size_t blocks, uint8_t under) {
+  const Lanes limit = Lanes{} + under;
+  Lanes top{};
+  for (size_t b = 0; b < blocks; ++b)
+    top = most(top, v[b] & (Lanes)(v[b] < limit));
+  return highest(top);
+}
+
+// The k-th highest lane of `blocks` counted with its equals, where lanes of nothing are 0;
+// 0 where fewer than k lanes are above 0.
+uint8_t kth_highest(const Lanes* v, size_t blocks, size_t k) {
+  Lanes top{};
+  for (size_t b = 0; b < blocks; ++b)
+    top = most(top, v[b]);
+  uint8_t at = highest(top);
+  for (size_t count = 0; at > 0; at = highest_below(v, blocks, at)) {
+    for (size_t b = 0; b < blocks; ++b)
+      count += size_t(count_bits(lane_bits((Lanes)(v[b] == at))));
+    if (count >= k) return at;
+  }
+  return 0;
+}
+
+// Games left when the exact walk drops the players who can no longer matter.
+constexpr size_t kPrunedLeft = 8;
+
 // The work is cut into a fixed number of pieces, each counted on its own. The wins are
 // kept in whole numbers (units of 2^-64 of an outcome), so the sums are the same whatever
 // order the pieces end in, and whatever the number of threads.
@@ -100,6 +164,19 @@ void add_to(std::vector<double>& sum, const std::vector<double>& part) {
     sum[i] += part[i];
 }
 
+// The last games of the exact walk on the players who can still matter there: only they
+// are scored, and only they looked at in each outcome.
+struct PrunedLanes {
+  size_t blocks = 0;
+  std::vector<uint32_t> player;  // per lane, its player (the pool's count for none)
+  std::vector<uint32_t> root;    // per lane, its lane in the whole pool's
+  std::vector<Lanes> lead;       // 0xff in the lanes of those who can lead
+  std::vector<Lanes> contender;  // and of the contenders for the money, with places
+  std::vector<Lanes> scores;     // per depth from the one it was made at
+  std::vector<Lanes> rows;       // the gains of the results still possible there
+  std::vector<uint32_t> row_of;  // per entry of those results, its row
+};
+
 // What one walk of the outcomes holds at each depth.
 struct WalkState {
   std::vector<Lanes> scores;         // per depth, every player's points
@@ -108,6 +185,11 @@ struct WalkState {
   std::vector<Tally> below;          // the wins under the split, counted
   std::vector<double> below_chance;  // and weighed
   std::vector<double> below_money;   // the chances of the money under the split
+  PrunedLanes pruned;                // from the depth of pruned_at_ on
+  std::vector<uint32_t> kept;        // scratch: the lanes kept there
+  std::vector<uint64_t> possible;    // per node, its leaves (from lo) that can still win it
+  std::vector<Lanes> most_left, most_here, values;  // scratch, a block per lane block
+  std::vector<uint8_t> member_points;               // scratch, per member
 };
 
 class ShareCounter {
@@ -139,8 +221,13 @@ class ShareCounter {
           if (pass == 0) lead_blocks_ = lane_of[p] / kLanes + 1;
         }
     if (lead_blocks_ == 0) lead_blocks_ = blocks_;
+    lead_.assign(blocks_, Lanes{});
+    for (size_t p = 0; p < players_; ++p)
+      if (leads(p)) lead_[lane_of[p] / kLanes][lane_of[p] % kLanes] = 0xff;
     if (places_) {
       contender_.assign(blocks_, Lanes{});
+      for (size_t p = 0; p < players_; ++p)
+        leads_contend_ = leads_contend_ && (!leads(p) || paid(p));
       for (size_t p = 0; p < players_; ++p)
         if (paid(p)) {
           contender_[lane_of[p] / kLanes][lane_of[p] % kLanes] = 0xff;
@@ -168,6 +255,17 @@ class ShareCounter {
       if (!asked[n]) order_.push_back(int(n));
     split_ =
         std::min(games_.size(), size_t(std::max(0, int(tree.nodes.size()) - kGamesBelowSplit)));
+    // The first place's search says who can lead (the plain count, without it, looks at
+    // everyone to the end): the last games of the exact walk then look only at those who
+    // can still lead or reach a paid place.
+    position_.assign(tree.nodes.size(), 0);
+    for (size_t d = 0; d < order_.size(); ++d)
+      position_[size_t(order_[d])] = d;
+    bool narrow = can_lead != nullptr;
+    for (const OutlookNode& node : tree.nodes)
+      narrow = narrow && node.hi - node.lo <= 64;
+    if (narrow && order_.size() >= kPrunedLeft && order_.size() - kPrunedLeft >= split_)
+      pruned_at_ = order_.size() - kPrunedLeft;
     if (odds_) {
       // Every meeting a node can see, side 0's team against side 1's: each side's chance, and
       // side 0's as a threshold for one 64-bit random draw. Each side's is the model's own
@@ -290,6 +388,13 @@ class ShareCounter {
   size_t tally(const Lanes* score, const std::vector<int>& winner, size_t first_game, Tally* into,
                double weight, double* weighed, Wins& wins) const {
     const size_t k = leaders(score, wins);
+    credit_leaders(k, winner, first_game, into, weight, weighed, wins);
+    return k;
+  }
+
+  // The k leaders in wins.leaders credited as tally says.
+  void credit_leaders(size_t k, const std::vector<int>& winner, size_t first_game, Tally* into,
+                      double weight, double* weighed, Wins& wins) const {
     const Tally share = k == 1 ? kWhole : kWhole / k;
     for (size_t i = 0; i < k; ++i)
       into[wins.leaders[i]] += share;
@@ -298,8 +403,8 @@ class ShareCounter {
       for (size_t i = 0; i < k; ++i)
         row[wins.leaders[i]] += share;
     }
-    if (!weighed) return k;
-    const double part = weight / double(k);
+    if (!weighed) return;
+    const double part = k == 1 ? weight : weight / double(k);  // the same: x / 1 is x
     for (size_t i = 0; i < k; ++i)
       weighed[wins.leaders[i]] += part;
     for (size_t g = first_game; g < games_.size(); ++g) {
@@ -307,7 +412,6 @@ class ShareCounter {
       for (size_t i = 0; i < k; ++i)
         row[wins.leaders[i]] += part;
     }
-    return k;
   }
 
   // One outcome's paid places, weighed by `weight`: into wins.place, into `money` (per
@@ -371,15 +475,25 @@ class ShareCounter {
       if (points(a) != points(b)) return points(a) > points(b);
       return !order.empty() && order[a] < order[b];
     });
-    // Each run of level players shares the places it spans.
+    share_runs(
+        members, k, paid, [&](size_t a, size_t b) { return level(members[a], members[b]); }, weight,
+        money, winner, first_game, wins);
+  }
+
+  // The members (highest first, level ones together) share the `paid` places: each run of
+  // level ones (level(i, j) of their indexes) the places it spans.
+  template <typename Level>
+  void share_runs(const uint32_t* members, size_t k, size_t paid, Level level, double weight,
+                  double* money, const std::vector<int>& winner, size_t first_game,
+                  Wins& wins) const {
     size_t ahead = 0;
     for (size_t from = 0; from < k && ahead < paid;) {
       size_t to = from + 1;
-      while (to < k && level(members[to], members[from]))
+      while (to < k && level(to, from))
         ++to;
       const size_t m = to - from;
       const size_t last = std::min(ahead + m, paid);  // places ahead+1..last are paid
-      const double share = weight / double(m);
+      const double share = m == 1 ? weight : weight / double(m);
       const double in_money = share * double(last - ahead);
       for (size_t i = from; i < to; ++i) {
         const uint32_t p = members[i];
@@ -423,6 +537,12 @@ class ShareCounter {
     walk.below.resize(players_);
     walk.below_chance.resize(odds_ ? players_ : 0);
     walk.below_money.resize(places_ ? players_ : 0);
+    walk.pruned.row_of.assign(tree_.entries, 0);
+    walk.possible.assign(tree_.nodes.size(), 0);
+    walk.most_left.resize(blocks_);
+    walk.most_here.resize(blocks_);
+    walk.values.resize(blocks_);
+    walk.member_points.resize(players_);
     walk_down(0, piece, piece_bits, walk, wins);
   }
 
@@ -461,6 +581,11 @@ class ShareCounter {
   }
 
   void settle(size_t depth, int piece, int piece_bits, WalkState& walk, Wins& wins) {
+    if (depth == pruned_at_) {
+      prune(depth, walk);
+      pruned_walk(depth, piece, piece_bits, walk, wins);
+      return;
+    }
     if (depth == order_.size()) {
       tally(&walk.scores[depth * blocks_], walk.winner, split_, walk.below.data(),
             walk.weight[depth], odds_ ? walk.below_chance.data() : nullptr, wins);
@@ -471,6 +596,203 @@ class ShareCounter {
     }
     step(depth, piece, piece_bits, walk,
          [&](size_t next) { settle(next, piece, piece_bits, walk, wins); });
+  }
+
+  // Who can still matter from `depth` on, 0xff in their lanes of walk.most_here: those who
+  // can still reach the highest score now among those who can lead, or (with places) the
+  // k-th highest now among the contenders, k the places paid, with the most each can gain
+  // in the games left. Each of the others ends below that many players who are above it
+  // already, whatever happens. Also the leaves that can still win each game left, in
+  // walk.possible. Returns how many can.
+  size_t live_lanes(size_t depth, WalkState& walk) const {
+    const size_t blocks = blocks_;
+    const Lanes* scores = &walk.scores[depth * blocks_];
+    const Lanes* lead = lead_.data();
+    const Lanes* contender = contender_.data();
+    auto row = [&](int n, int leaf) { return &gain_[tree_.entry(n, leaf) * blocks_]; };
+    Lanes* most_left = walk.most_left.data();
+    Lanes* most_here = walk.most_here.data();
+    std::copy(scores, scores + blocks, most_left);
+    for (size_t d = depth; d < order_.size(); ++d) {
+      const int n = order_[d];
+      const OutlookNode& node = tree_.nodes[size_t(n)];
+      uint64_t can = 0;
+      for (int c = 0; c < 2; ++c) {
+        const int down = node.child[size_t(c)];
+        if (down >= 0 && position_[size_t(down)] >= depth) {
+          can |= walk.possible[size_t(down)] << (tree_.nodes[size_t(down)].lo - node.lo);
+        } else {
+          const int leaf = down >= 0 ? walk.winner[size_t(down)] : node.fixed_leaf(c);
+          can |= uint64_t(1) << (leaf - node.lo);
+        }
+      }
+      walk.possible[size_t(n)] = can;
+      std::fill(most_here, most_here + blocks, Lanes{});
+      for (uint64_t bits = can; bits; bits &= bits - 1) {
+        const Lanes* gains = row(n, node.lo + __builtin_ctzll(bits));
+        for (size_t b = 0; b < blocks; ++b)
+          most_here[b] = most(most_here[b], gains[b]);
+      }
+      for (size_t b = 0; b < blocks; ++b)
+        most_left[b] += most_here[b];
+    }
+    Lanes* values = walk.values.data();
+    for (size_t b = 0; b < blocks; ++b)
+      values[b] = (scores[b] + 1) & lead[b];
+    const Lanes lead_reach = Lanes{} + kth_highest(values, blocks, 1);
+    for (size_t b = 0; b < blocks; ++b)
+      most_here[b] = lead[b] & (Lanes)(most_left[b] + 1 >= lead_reach);
+    if (places_) {
+      for (size_t b = 0; b < blocks; ++b)
+        values[b] = (scores[b] + 1) & contender[b];
+      const Lanes reach = Lanes{} + kth_highest(values, blocks, size_t(places_->paid));
+      for (size_t b = 0; b < blocks; ++b)
+        most_here[b] |= contender[b] & (Lanes)(most_left[b] + 1 >= reach);
+    }
+    size_t live = 0;
+    for (size_t b = 0; b < blocks; ++b)
+      live += size_t(count_bits(lane_bits(most_here[b])));
+    return live;
+  }
+
+  // The players who can still matter at `depth` into walk.pruned, with the gains of the
+  // results still possible.
+  void prune(size_t depth, WalkState& walk) const {
+    const size_t live = live_lanes(depth, walk);
+    PrunedLanes& into = walk.pruned;
+    std::vector<uint32_t>& kept = walk.kept;
+    kept.clear();
+    for (size_t b = 0; b < blocks_; ++b)
+      for (uint32_t bits = lane_bits(walk.most_here[b]); bits; bits &= bits - 1)
+        kept.push_back(uint32_t(b * kLanes + size_t(__builtin_ctz(bits))));
+    auto at = [](const std::vector<Lanes>& v, size_t lane) -> uint8_t {
+      return v[lane / kLanes][lane % kLanes];
+    };
+    into.blocks = std::max<size_t>(1, (live + kLanes - 1) / kLanes);
+    into.player.assign(into.blocks * kLanes, uint32_t(players_));
+    into.root.assign(into.blocks * kLanes, 0);
+    into.lead.assign(into.blocks, Lanes{});
+    into.contender.assign(places_ ? into.blocks : 0, Lanes{});
+    into.scores.resize((order_.size() - depth + 1) * into.blocks);
+    std::fill(into.scores.begin(), into.scores.begin() + long(into.blocks), Lanes{});
+    for (size_t j = 0; j < live; ++j) {
+      const uint32_t i = kept[j];
+      into.player[j] = player_of_[i];
+      into.root[j] = i;
+      into.scores[j / kLanes][j % kLanes] = at(walk.scores, depth * blocks_ * kLanes + i);
+      into.lead[j / kLanes][j % kLanes] = at(lead_, i);
+      if (places_) into.contender[j / kLanes][j % kLanes] = at(contender_, i);
+    }
+    size_t rows = 0;
+    for (size_t d = depth; d < order_.size(); ++d) {
+      const int n = order_[d];
+      for (uint64_t bits = walk.possible[size_t(n)]; bits; bits &= bits - 1)
+        into.row_of[tree_.entry(n, tree_.nodes[size_t(n)].lo + __builtin_ctzll(bits))] =
+            uint32_t(rows++);
+    }
+    into.rows.assign(rows * into.blocks, Lanes{});
+    for (size_t d = depth; d < order_.size(); ++d) {
+      const int n = order_[d];
+      for (uint64_t bits = walk.possible[size_t(n)]; bits; bits &= bits - 1) {
+        const size_t entry = tree_.entry(n, tree_.nodes[size_t(n)].lo + __builtin_ctzll(bits));
+        const uint8_t* gains = reinterpret_cast<const uint8_t*>(&gain_[entry * blocks_]);
+        Lanes* to = &into.rows[size_t(into.row_of[entry]) * into.blocks];
+        for (size_t x = 0; x < live; ++x)
+          to[x / kLanes][x % kLanes] = gains[into.root[x]];
+      }
+    }
+  }
+
+  // The walk on from `depth` on the players of walk.pruned.
+  void pruned_walk(size_t depth, int piece, int piece_bits, WalkState& walk, Wins& wins) {
+    const PrunedLanes& lanes = walk.pruned;
+    const size_t blocks = lanes.blocks;
+    const size_t at = depth - pruned_at_;
+    const Lanes* now = &lanes.scores[at * lanes.blocks];
+    if (depth == order_.size()) {
+      tally_pruned(lanes, now, depth, walk, wins);
+      return;
+    }
+    const int n = order_[depth];
+    const OutlookNode& node = tree_.nodes[size_t(n)];
+    int first = 0, last = 1;
+    if (depth < size_t(piece_bits)) first = last = (piece >> depth) & 1;
+    for (int c = first; c <= last; ++c) {
+      const int leaf = side_winner(node, c, walk.winner);
+      walk.winner[size_t(n)] = leaf;
+      const Lanes* gains = &lanes.rows[size_t(lanes.row_of[tree_.entry(n, leaf)]) * lanes.blocks];
+      Lanes* next = &walk.pruned.scores[(at + 1) * lanes.blocks];
+      for (size_t b = 0; b < blocks; ++b)
+        next[b] = now[b] + gains[b];
+      if (odds_) walk.weight[depth + 1] = walk.weight[depth] * side_chance(n, c, walk.winner);
+      pruned_walk(depth + 1, piece, piece_bits, walk, wins);
+    }
+  }
+
+  // One outcome on the pruned players, as tally and tally_places count it: the highest are
+  // the leaders (no one else can reach them), and the paid places go to the highest scores
+  // taken in turn until they fill them.
+  void tally_pruned(const PrunedLanes& lanes, const Lanes* score, size_t depth, WalkState& walk,
+                    Wins& wins) const {
+    const size_t blocks = lanes.blocks;
+    // The lanes of those who can lead, then (with places) of the contenders; where each who
+    // can lead contends, the contenders' highest are the leaders.
+    Lanes* values = walk.values.data();
+    const bool apart = places_ && !leads_contend_;
+    Lanes top{};
+    for (size_t b = 0; b < blocks; ++b) {
+      values[b] = (score[b] + 1) & (places_ && !apart ? lanes.contender[b] : lanes.lead[b]);
+      top = most(top, values[b]);
+    }
+    uint8_t at = highest(top);
+    size_t k = 0;
+    for (size_t b = 0; b < blocks; ++b)
+      for (uint32_t bits = lane_bits((Lanes)(values[b] == at)); bits; bits &= bits - 1)
+        wins.leaders[k++] = lanes.player[b * kLanes + size_t(__builtin_ctz(bits))];
+    credit_leaders(k, walk.winner, split_, walk.below.data(), walk.weight[depth],
+                   odds_ ? walk.below_chance.data() : nullptr, wins);
+    if (!places_) return;
+    const size_t paid = size_t(places_->paid);
+    uint32_t* members = wins.members.data();
+    uint8_t* points = walk.member_points.data();
+    size_t count = 0;
+    if (apart) {
+      top = Lanes{};
+      for (size_t b = 0; b < blocks; ++b) {
+        values[b] = (score[b] + 1) & lanes.contender[b];
+        top = most(top, values[b]);
+      }
+      at = highest(top);
+      for (size_t b = 0; b < blocks; ++b)
+        for (uint32_t bits = lane_bits((Lanes)(values[b] == at)); bits; bits &= bits - 1)
+          members[count++] = lanes.player[b * kLanes + size_t(__builtin_ctz(bits))];
+    } else {
+      std::copy(wins.leaders.begin(), wins.leaders.begin() + long(k), members);
+      count = k;
+    }
+    const size_t first_run = count;
+    std::fill(points, points + count, at);
+    const std::vector<int>& order = places_->order;
+    while (count < paid && (at = highest_below(values, blocks, at)) > 0) {
+      const size_t from = count;
+      for (size_t b = 0; b < blocks; ++b)
+        for (uint32_t bits = lane_bits((Lanes)(values[b] == at)); bits; bits &= bits - 1)
+          members[count++] = lanes.player[b * kLanes + size_t(__builtin_ctz(bits))];
+      std::fill(points + from, points + count, at);
+      if (!order.empty() && count - from > 1)
+        std::sort(members + from, members + count,
+                  [&](uint32_t a, uint32_t b) { return order[a] < order[b]; });
+    }
+    if (!order.empty() && first_run > 1)
+      std::sort(members, members + first_run,
+                [&](uint32_t a, uint32_t b) { return order[a] < order[b]; });
+    share_runs(
+        members, count, paid,
+        [&](size_t a, size_t b) {
+          return points[a] == points[b] &&
+                 (order.empty() || order[members[a]] == order[members[b]]);
+        },
+        walk.weight[depth], walk.below_money.data(), walk.winner, split_, wins);
   }
 
   // The game at this depth each way (one way only within the piece's fixed games).
@@ -574,6 +896,8 @@ class ShareCounter {
   const LeafOdds* const odds_;         // null: every game a coin toss, nothing weighed
   const PlacesCounted* const places_;  // null: no places asked for
   std::vector<Lanes> contender_;       // with places: 0xff in the lanes of the contenders
+  std::vector<Lanes> lead_;            // 0xff in the lanes of those who can lead
+  bool leads_contend_ = true;          // whether each of them contends for the money too
   size_t contender_blocks_ = 0;        // the blocks that hold them, the first ones
   size_t lead_blocks_ = 0;             // the blocks that hold those who can lead
   std::vector<uint32_t> player_of_;    // per lane, its player (players_ for none)
@@ -585,8 +909,10 @@ class ShareCounter {
   const size_t blocks_;
   std::vector<Lanes> base_;
   std::vector<Lanes> gain_;
-  std::vector<int> order_;  // the exact walk's order of the nodes
-  size_t split_ = 0;        // the asked games settled before the walk adds up
+  std::vector<int> order_;        // the exact walk's order of the nodes
+  size_t split_ = 0;              // the asked games settled before the walk adds up
+  std::vector<size_t> position_;  // per node, its depth in the exact walk
+  size_t pruned_at_ = SIZE_MAX;   // the depth where the exact walk drops players, if any
 };
 
 double in_outcomes(Tally wins) {

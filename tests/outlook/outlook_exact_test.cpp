@@ -568,6 +568,12 @@ void check_places(const PoolCase& c, size_t paid, bool ordered) {
     for (const PlayerOutlook& o : out.players) {
       SCOPED_TRACE(o.name);
       const size_t p = file_index.at(o.name);
+      // First place stays what it is without places, whoever the order keeps from the money.
+      EXPECT_TRUE(within(o.win_share, exact.share[p], kShareRel, kShareAbs));
+      if (m == 0)
+        EXPECT_TRUE(within(o.chance, exact.share[p], kShareRel, kShareAbs));
+      else
+        EXPECT_TRUE(within(o.chance, exact.chance[m][p], bound, 0));
       ASSERT_EQ(o.place_chances.size(), paid);
       mpq_class payout = 0;
       for (size_t k = 0; k < paid; ++k) {
@@ -607,6 +613,9 @@ TEST(OutlookExact, PaidPlacesAreTheExactFractionsWithinTheirRoundings) {
     }
   // And more, on the kind with the most ties: 19 games, five places paid.
   check_places({PoolKind::kTied, "tied", 7, 19, seed}, 5, true);
+  // One place paid and a player who can finish first only level on points, whom the order
+  // keeps from the money: first place still counts it.
+  check_places({PoolKind::kRandom, "random", 9, 10, 4}, 1, true);
 }
 
 // Ratings at both ends of the scale (a game of two teams far apart is lost by the favourite
