@@ -2,6 +2,7 @@
 // pool (field, results, picks) as JSON. Reads only.
 #include <iostream>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "app/command_line.h"
 #include "app/command_list.h"
@@ -83,8 +84,10 @@ nlohmann::json pool_json(const BracketSlots& results, const RegionNames& names,
 }
 
 // A players file of any size goes out as it is read, so that it is never held whole. It is
-// read twice: once to check that all of it is whole records, so that nothing goes out of a
-// file that turns out to be damaged, and once to write it.
+// read twice, both times at the speed of its bytes: once to check that all of it is whole
+// records, so that nothing goes out of a file that turns out to be damaged, and once to write
+// it. (Holding the form until the one reading had judged the whole file costs more than the
+// second reading: the held form's memory is new to the process, page by page.)
 CheckedRead check_players() {
   return check_players_file();
 }
@@ -94,10 +97,13 @@ CheckedRead check_players() {
 CheckedRead write_players_csv(const BracketSlots& field, const RegionNames& names,
                               const Tiebreak* tiebreak) {
   constexpr size_t kChunk = 64 * 1024;
+  std::optional<GuessLookup> guesses;
+  if (tiebreak) guesses.emplace(*tiebreak);
   std::cout << kUtf8ByteOrderMark;
   std::string text = template_csv(field, names, tiebreak != nullptr);
+  text.reserve(kChunk + 4096);
   CheckedRead read = scan_player_picks([&](const PlayerPicks& record) {
-    append_player_row(text, record.name, record.winner, tiebreak);
+    append_player_row(text, record.name, record.winner, guesses ? &*guesses : nullptr);
     if (text.size() < kChunk) return true;
     std::cout << text;
     text.clear();

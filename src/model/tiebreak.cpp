@@ -25,6 +25,24 @@ std::optional<int> Tiebreak::guess_of(const std::string& name) const {
   return std::nullopt;
 }
 
+GuessLookup::GuessLookup(const Tiebreak& tiebreak) {
+  points_.reserve(tiebreak.guesses.size());
+  // The first of a name, as guess_of finds it.
+  for (const TiebreakGuess& g : tiebreak.guesses)
+    points_.emplace(g.name, g.points);
+}
+
+std::optional<int> GuessLookup::guess_of(std::string_view name) const {
+  const size_t first = name.find_first_not_of(' ');
+  if (first == std::string_view::npos)
+    name = {};
+  else
+    name = name.substr(first, name.find_last_not_of(' ') - first + 1);
+  const auto found = points_.find(name);
+  if (found == points_.end()) return std::nullopt;
+  return found->second;
+}
+
 void Tiebreak::set_guess(const std::string& name, int points) {
   const std::string key = trim_blanks(name);
   for (TiebreakGuess& g : guesses)

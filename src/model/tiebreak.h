@@ -5,6 +5,8 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace brackivo {
@@ -28,6 +30,18 @@ struct Tiebreak {
   void set_guess(const std::string& name, int points);
   // Takes that player's guess away, if there is one.
   void remove_guess(const std::string& name);
+};
+
+// The guesses by name, for a reader that looks up every player's: as guess_of answers, at the
+// cost of one look however many guesses there are. It holds views of the tie-breaker's
+// names, which must outlive it unchanged.
+class GuessLookup {
+ public:
+  explicit GuessLookup(const Tiebreak& tiebreak);
+  std::optional<int> guess_of(std::string_view name) const;
+
+ private:
+  std::unordered_map<std::string_view, int> points_;
 };
 
 // One line of the file, "NAME<TAB>POINTS", less its outer blanks: "" when it is one, else

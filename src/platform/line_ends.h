@@ -41,6 +41,36 @@ inline uint64_t byte_mask64(const char* p, char c) {
 #endif
 }
 
+// The LFs of the 64 bytes from p (bit i where p[i] is one), for a reader of text that must be
+// plain: `unplain` is set where one of the bytes is a NUL or a CR with no LF after it. p[64]
+// is read too (the LF that may follow a CR at p[63]).
+inline uint64_t plain_line_feeds64(const char* p, bool& unplain) {
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), nul = _mm_setzero_si128();
+  __m128i bad = _mm_setzero_si128();
+  uint64_t mask = 0;
+  for (int i = 0; i < 4; ++i) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+    const __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i + 1));
+    bad = _mm_or_si128(
+        bad, _mm_or_si128(_mm_cmpeq_epi8(bytes, nul),
+                          _mm_andnot_si128(_mm_cmpeq_epi8(after, lf), _mm_cmpeq_epi8(bytes, cr))));
+    mask |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lf)))) << (16 * i);
+  }
+  unplain = _mm_movemask_epi8(bad) != 0;
+  return mask;
+#else
+  uint64_t mask = 0;
+  bool bad = false;
+  for (int i = 0; i < 64; ++i) {
+    mask |= uint64_t(p[i] == '\n') << i;
+    bad |= p[i] == '\0' || (p[i] == '\r' && p[i + 1] != '\n');
+  }
+  unplain = bad;
+  return mask;
+#endif
+}
+
 // Walks the line ends of `text` from `from` (the start of a line) on. The text is whole: a CR
 // as its last byte ends a line.
 class LineEnds {

@@ -8,6 +8,10 @@
 #include <optional>
 #include <set>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "model/team_names.h"
 #include "platform/cp437.h"
 #include "platform/text_helpers.h"
@@ -400,35 +404,48 @@ std::string players_csv(const BracketSlots& field, const std::vector<PlayerRecor
 
 namespace {
 
-// The bytes a cell may hold for the form to write it as it stands: printable ASCII but the
-// comma and the quote.
-constexpr std::array<bool, 256> kPlainByte = [] {
-  std::array<bool, 256> plain{};
-  for (int c = 0x20; c < 0x7f; ++c)
-    plain[size_t(c)] = c != ',' && c != '"';
-  return plain;
+// The first characters that keep a cell from standing as it is: a blank (the form drops the
+// outer ones) and those that make it read as a formula or as one defused.
+constexpr std::array<bool, 256> kGuardedFirst = [] {
+  std::array<bool, 256> guarded{};
+  for (const char c : {' ', '=', '+', '-', '@', '\''})
+    guarded[static_cast<unsigned char>(c)] = true;
+  return guarded;
 }();
 
-// A cell the form holds as it stands: plain bytes, no outer blank, and no first character that
-// makes it read as a formula or as one defused. Any other goes through the conversion, the
-// defusing and the quoting.
-bool plain_cell(std::string_view value) {
-  if (value.empty()) return true;
-  if (value.front() == ' ' || value.back() == ' ') return false;
-  switch (value.front()) {
-    case '=':
-    case '+':
-    case '-':
-    case '@':
-    case '\'':
-      return false;
-    default:
-      break;
-  }
+// Whether the bytes are printable ASCII without a quote and hold exactly `commas` commas: a
+// row of cells that stand as they are, joined by commas, is nothing else.
+bool plain_row(std::string_view row, size_t commas) {
+  const char* p = row.data();
+  const size_t n = row.size();
+  size_t i = 0, found = 0;
   bool plain = true;
-  for (const char c : value)
-    plain &= kPlainByte[static_cast<unsigned char>(c)];
-  return plain;
+#if defined(__SSE2__)
+  const __m128i space = _mm_set1_epi8(' '), del = _mm_set1_epi8(0x7f);
+  const __m128i quote = _mm_set1_epi8('"'), comma = _mm_set1_epi8(',');
+  __m128i bad = _mm_setzero_si128();
+  while (i + 16 <= n) {
+    // Each byte lane counts the commas it meets, at most 255 before they are added up.
+    __m128i count = _mm_setzero_si128();
+    for (size_t blocks = 0; blocks < 255 && i + 16 <= n; ++blocks, i += 16) {
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+      // Below a blank, or at 0x80 and above: less than a blank as signed bytes.
+      bad = _mm_or_si128(
+          bad, _mm_or_si128(_mm_cmplt_epi8(b, space),
+                            _mm_or_si128(_mm_cmpeq_epi8(b, del), _mm_cmpeq_epi8(b, quote))));
+      count = _mm_sub_epi8(count, _mm_cmpeq_epi8(b, comma));
+    }
+    const __m128i sums = _mm_sad_epu8(count, _mm_setzero_si128());
+    found += size_t(_mm_cvtsi128_si32(sums)) + size_t(_mm_extract_epi16(sums, 4));
+  }
+  plain = _mm_movemask_epi8(bad) == 0;
+#endif
+  for (; i < n; ++i) {
+    const unsigned char c = static_cast<unsigned char>(p[i]);
+    plain &= c >= 0x20 && c < 0x7f && c != '"';
+    found += c == ',';
+  }
+  return plain && found == commas;
 }
 
 // As append_form_row writes a cell.
@@ -436,43 +453,49 @@ void append_form_cell(std::string& out, std::string_view value) {
   append_csv_field(out, defused(cp437_to_utf8(trim_blanks(std::string(value)))));
 }
 
+// The row's cells, without its line end.
+void append_pick_cells(std::string& out, std::string_view name,
+                       const std::array<std::string_view, kGames>& winner) {
+  // Most rows are cells that stand as they are: copied in one go, then judged whole.
+  size_t size = name.size() + size_t(kGames);
+  for (const std::string_view& pick : winner)
+    size += pick.size();
+  const size_t at = out.size();
+  out.resize(at + size);
+  char* p = out.data() + at;
+  bool guarded = false;
+  auto put = [&](std::string_view cell) {
+    if (cell.empty()) return;
+    guarded |= kGuardedFirst[static_cast<unsigned char>(cell.front())] | (cell.back() == ' ');
+    std::memcpy(p, cell.data(), cell.size());
+    p += cell.size();
+  };
+  put(name);
+  for (const Game& g : games()) {
+    *p++ = ',';
+    put(winner[size_t(g.index)]);
+  }
+  if (!guarded && plain_row(std::string_view(out).substr(at), size_t(kGames))) return;
+  out.resize(at);
+  append_form_cell(out, name);
+  for (const Game& g : games()) {
+    out += ',';
+    append_form_cell(out, winner[size_t(g.index)]);
+  }
+}
+
+void append_guess_cell(std::string& out, std::optional<int> guess) {
+  out += ',';
+  if (guess) out += std::to_string(*guess);
+}
+
 }  // namespace
 
 void append_player_row(std::string& out, std::string_view name,
                        const std::array<std::string_view, kGames>& winner,
-                       const Tiebreak* tiebreak) {
-  // Most rows are plain cells alone: copied as they stand, the row's room made once.
-  size_t size = name.size() + size_t(kGames);
-  bool plain = plain_cell(name);
-  for (const std::string_view& pick : winner) {
-    size += pick.size();
-    plain = plain && plain_cell(pick);
-  }
-  if (plain) {
-    const size_t at = out.size();
-    out.resize(at + size);
-    char* p = out.data() + at;
-    auto put = [&p](std::string_view cell) {
-      std::memcpy(p, cell.data(), cell.size());
-      p += cell.size();
-    };
-    put(name);
-    for (const Game& g : games()) {
-      *p++ = ',';
-      put(winner[size_t(g.index)]);
-    }
-  } else {
-    append_form_cell(out, name);
-    for (const Game& g : games()) {
-      out += ',';
-      append_form_cell(out, winner[size_t(g.index)]);
-    }
-  }
-  if (tiebreak) {
-    const std::optional<int> guess = tiebreak->guess_of(std::string(name));
-    out += ',';
-    if (guess) out += std::to_string(*guess);
-  }
+                       const GuessLookup* guesses) {
+  append_pick_cells(out, name, winner);
+  if (guesses) append_guess_cell(out, guesses->guess_of(name));
   out += "\r\n";
 }
 
@@ -480,7 +503,9 @@ void append_player_row(std::string& out, const PlayerRecord& player, const Tiebr
   std::array<std::string_view, kGames> winner;
   for (size_t g = 0; g < winner.size(); ++g)
     winner[g] = player.bracket.winner[g];
-  append_player_row(out, player.name, winner, tiebreak);
+  append_pick_cells(out, player.name, winner);
+  if (tiebreak) append_guess_cell(out, tiebreak->guess_of(player.name));
+  out += "\r\n";
 }
 
 PlayerBracket bracket_for(const std::string& name, const BracketSlots& field,

@@ -52,10 +52,11 @@ std::string players_csv(const BracketSlots& field, const std::vector<PlayerRecor
 // is given).
 void append_player_row(std::string& out, const PlayerRecord& player,
                        const Tiebreak* tiebreak = nullptr);
-// The same row from the record's name and each game's pick (by the game's index), as views.
+// The same row from the record's name and each game's pick (by the game's index), as views,
+// with the player's guess from `guesses` when it is given.
 void append_player_row(std::string& out, std::string_view name,
                        const std::array<std::string_view, kGames>& winner,
-                       const Tiebreak* tiebreak = nullptr);
+                       const GuessLookup* guesses = nullptr);
 
 // The bracket the full-screen program saves for a player added with this name (code page
 // 437, outer blanks removed) who picked `picks` (one per game column, "" for none) on this

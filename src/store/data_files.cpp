@@ -139,8 +139,11 @@ class LineSplitter
 namespace {
 
 // What a buffer reader keeps at most: room for the longest record a checked players file
-// holds (145 lines of 1,024 characters and their ends) and a read after it.
+// holds (145 lines of 1,024 characters and their ends) and a read after it. It starts smaller,
+// with room enough for most files' records: a buffer's memory is new to the process page by
+// page, and a small one is taken from the memory the process already has.
 constexpr size_t kBufferRoom = 256 * 1024;
+constexpr size_t kFirstBufferRoom = 64 * 1024;
 constexpr size_t kStop = size_t(-1);
 
 // Calls consume with the bytes of the file at that path in a buffer: what consume left of the
@@ -180,11 +183,12 @@ ReadOutcome scan_file_buffers(const std::string& path, Consume&& consume,
     return ReadOutcome::kUnreadable;
   }
   if (identity) *identity = identify_handle(fd);
-  std::unique_ptr<char[]> buffer(new char[kBufferRoom]);
+  size_t room = kFirstBufferRoom;
+  std::unique_ptr<char[]> buffer(new char[room]);
   size_t held = 0;
   bool failed = false;
   for (;;) {
-    ssize_t n = ::read(fd, buffer.get() + held, kBufferRoom - held);
+    ssize_t n = ::read(fd, buffer.get() + held, room - held);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       failed = true;
@@ -193,7 +197,16 @@ ReadOutcome scan_file_buffers(const std::string& path, Consume&& consume,
     }
     held += size_t(n);
     const size_t done = consume(std::string_view(buffer.get(), held), n == 0);
-    if (n == 0 || done == kStop || (done == 0 && held == kBufferRoom)) break;
+    if (n == 0 || done == kStop) break;
+    if (done == 0 && held == room) {
+      if (room == kBufferRoom) break;
+      // A piece longer than the buffer: more room, up to the bound.
+      room = std::min(2 * room, kBufferRoom);
+      std::unique_ptr<char[]> bigger(new char[room]);
+      std::memcpy(bigger.get(), buffer.get(), held);
+      buffer = std::move(bigger);
+      continue;
+    }
     std::memmove(buffer.get(), buffer.get() + done, held - done);
     held -= done;
   }
@@ -973,9 +986,9 @@ class PlayersShapeScan {
     const size_t n = bytes.size();
     size_t i = 0;
     for (; i + 64 < n; i += 64) {
-      const uint64_t lf = byte_mask64(p + i, '\n'), cr = byte_mask64(p + i, '\r');
-      const uint64_t lf_next = (lf >> 1) | (uint64_t(p[i + 64] == '\n') << 63);
-      if ((cr & ~lf_next) | byte_mask64(p + i, '\0')) return refuse();
+      bool unplain = false;
+      const uint64_t lf = plain_line_feeds64(p + i, unplain);
+      if (unplain) return refuse();
       // A line longer than a block can only be the one the block's first LF ends; the lines
       // inside a block are shorter. So the lengths are judged once a block.
       if (lf == 0) continue;
@@ -1033,103 +1046,120 @@ const std::array<size_t, kGames>& winner_lines() {
   return lines;
 }
 
-// The records of the players file handed on as views of the buffer, a record at a time.
-class PicksScan {
+// The records of the players file handed on as views of the buffer, a record at a time, the
+// file judged in the same pass as check_players_file judges it, 64 bytes at a time: a NUL, a
+// bare CR, a line of more than 1,024 characters or a record cut short stops the reading as
+// a fault (the line-by-line check then says what it is). The line ends of a record are
+// gathered first, then only the lines that hold the name and the picks are looked at.
+class CheckedPicksScan {
  public:
-  explicit PicksScan(const std::function<bool(const PlayerPicks&)>& visit) : visit_(visit) {}
-  size_t consume(std::string_view bytes, bool at_end) {
-    // A CR that ends the buffer may have its LF in the next read.
-    std::string_view text = bytes;
-    if (!at_end && !text.empty() && text.back() == '\r') text.remove_suffix(1);
-    size_t start = 0;
-    while (start < text.size()) {
-      if (size_t after = 0; take_whole(text, start, after)) {
-        start = after;
-      } else if (at_end) {
-        take_last(text.substr(start));
-        start = text.size();
-      } else {
-        break;
-      }
-      if (!visit_(picks_)) {
-        stopped_ = true;
-        return kStop;
-      }
-    }
-    if (at_end) whole_ = true;
-    return at_end ? bytes.size() : start;
-  }
-  int64_t lines() const { return lines_read_; }
-  bool stopped() const { return stopped_; }
-  bool whole() const { return whole_; }
-
- private:
-  // The lines of a record that are read (the name's and the winners'), in file order, with
-  // where each goes.
-  struct Wanted {
-    size_t line;
-    std::string_view PlayerPicks::*name;  // the name's line, or
-    size_t game;                          // the winner of that game
-  };
-  static const std::vector<Wanted>& wanted() {
-    static const std::vector<Wanted> lines = [] {
-      std::vector<Wanted> out{{0, &PlayerPicks::name, 0}};
-      for (size_t g = 0; g < size_t(kGames); ++g)
-        out.push_back({winner_lines()[g], nullptr, g});
-      std::sort(out.begin(), out.end(),
-                [](const Wanted& a, const Wanted& b) { return a.line < b.line; });
-      return out;
-    }();
-    return lines;
-  }
-
-  // The record from `start` when the text holds it whole (then `after` is where the next
-  // starts): the lines between those read are passed over a block at a time.
-  bool take_whole(std::string_view text, size_t start, size_t& after) {
-    LineEnds ends(text, start);
-    size_t line = 0, from = start, end = 0, next = 0;
-    for (const Wanted& w : wanted()) {
-      if (w.line > line && ends.skip(w.line - line, from) < w.line - line) return false;
-      line = w.line;
-      if (!ends.next(end, next)) return false;
-      const std::string_view value = value_of_line(text.substr(from, end - from));
-      if (w.name)
-        picks_.*w.name = value;
-      else
-        picks_.winner[w.game] = value;
-      from = next;
-      ++line;
-    }
-    if (line < kRecordLines && ends.skip(kRecordLines - line, from) < kRecordLines - line)
-      return false;
-    after = from;
-    lines_read_ += int64_t(kRecordLines);
-    return true;
-  }
-
-  // The file's last record, cut short: "" for the values it lacks.
-  void take_last(std::string_view rest) {
-    LineEnds ends(rest);
-    size_t count = 0, from = 0, end = 0, next = 0;
-    while (count < kRecordLines && ends.next(end, next)) {
-      lines_[count++] = rest.substr(from, end - from);
-      from = next;
-    }
-    if (count < kRecordLines && from < rest.size()) lines_[count++] = rest.substr(from);
-    for (size_t i = count; i < kRecordLines; ++i)
-      lines_[i] = {};
-    lines_read_ += int64_t(count);
-    picks_.name = value_of_line(lines_[0]);
+  explicit CheckedPicksScan(const std::function<bool(const PlayerPicks&)>& visit) : visit_(visit) {
+    taken_[0] = {0, &picks_.name};
     const auto& winner_at = winner_lines();
     for (size_t g = 0; g < size_t(kGames); ++g)
-      picks_.winner[g] = value_of_line(lines_[winner_at[g]]);
+      taken_[g + 1] = {winner_at[g], &picks_.winner[g]};
+    std::sort(taken_.begin(), taken_.end(),
+              [](const Taken& a, const Taken& b) { return a.line < b.line; });
   }
 
+  // Each call starts at a record's start: it takes the whole records the bytes hold and says
+  // where the first it could not take whole starts (the next call begins there).
+  size_t consume(std::string_view bytes, bool at_end) {
+    const char* p = bytes.data();
+    const size_t n = bytes.size();
+    size_t record_start = 0, line_start = 0;
+    // ends_[0] is where the line before the record ends (before the bytes: wrapped below 0),
+    // ends_[1 + k] where the record's line k ends (its LF).
+    ends_[0] = size_t(-1);
+    size_t held = 1;
+    size_t i = 0;
+    for (; i + 64 < n; i += 64) {
+      bool unplain = false;
+      uint64_t lf = plain_line_feeds64(p + i, unplain);
+      if (unplain) return fault();
+      if (lf == 0) {
+        // No line end since line_start: a line too long whatever CR stands before its LF.
+        if (i + 64 - line_start > kMaxValueLength + 1) return fault();
+        continue;
+      }
+      // Only the block's first LF can end a line that started before the block.
+      if (line_length(p, line_start, i + size_t(__builtin_ctzll(lf))) > kMaxValueLength)
+        return fault();
+      line_start = i + size_t(64 - __builtin_clzll(lf));
+      size_t* end = ends_.data() + held;
+      do {
+        *end++ = i + size_t(__builtin_ctzll(lf));
+        lf &= lf - 1;
+      } while (lf != 0);
+      held = size_t(end - ends_.data());
+      if (held > kRecordLines) {
+        if (!take_record(p)) return kStop;
+        held = keep_after_record(held);
+        record_start = ends_[0] + 1;
+      }
+    }
+    if (!at_end) return record_start;
+    // The last bytes one at a time, and a last line without its end.
+    for (; i <= n; ++i) {
+      if (i < n && (p[i] == '\0' || (p[i] == '\r' && (i + 1 == n || p[i + 1] != '\n'))))
+        return fault();
+      if (i < n ? p[i] != '\n' : i == line_start) continue;
+      if (line_length(p, line_start, i) > kMaxValueLength) return fault();
+      line_start = i + 1;
+      ends_[held++] = i;
+      if (held <= kRecordLines) continue;
+      if (!take_record(p)) return kStop;
+      held = keep_after_record(held);
+    }
+    return held == 1 ? n : fault();
+  }
+  int64_t records() const { return records_; }
+  bool faulty() const { return faulty_; }
+
+ private:
+  size_t fault() {
+    faulty_ = true;
+    return kStop;
+  }
+  // The characters of the line from `start` that ends at `at` (its LF, or the end of the
+  // bytes), less a CR before the LF.
+  static size_t line_length(const char* p, size_t start, size_t at) {
+    return at - start - size_t(at > start && p[at - 1] == '\r');
+  }
+  // The record whose line ends ends_ holds; false to stop.
+  bool take_record(const char* p) {
+    for (const Taken& t : taken_) {
+      const char* first = p + (ends_[t.line] + 1);
+      const char* last = p + ends_[t.line + 1];
+      if (last > first && last[-1] == '\r') --last;
+      while (first < last && *first == ' ')
+        ++first;
+      while (last > first && last[-1] == ' ')
+        --last;
+      *t.value = std::string_view(first, size_t(last - first));
+    }
+    ++records_;
+    return visit_(picks_);
+  }
+  // After a record is taken: the line ends held beyond it move up behind its last; how many
+  // ends_ then holds.
+  size_t keep_after_record(size_t held) {
+    std::copy(ends_.begin() + kRecordLines, ends_.begin() + ptrdiff_t(held), ends_.begin());
+    return held - kRecordLines;
+  }
+
+  // A line of the record that is read, and where its value goes.
+  struct Taken {
+    size_t line;
+    std::string_view* value;
+  };
   const std::function<bool(const PlayerPicks&)>& visit_;
-  std::array<std::string_view, kRecordLines> lines_;
+  std::array<Taken, 1 + kGames> taken_;  // in the lines' order
+  // The line ends of the record being read and of those of the block that follow it.
+  std::array<size_t, 1 + kRecordLines + 64> ends_;
   PlayerPicks picks_;
-  int64_t lines_read_ = 0;
-  bool stopped_ = false, whole_ = false;
+  int64_t records_ = 0;
+  bool faulty_ = false;
 };
 
 }  // namespace
@@ -1152,7 +1182,7 @@ CheckedRead check_players_file(const std::string& path) {
 CheckedRead scan_player_picks(const std::function<bool(const PlayerPicks&)>& visit,
                               const std::string& path) {
   CheckedRead read;
-  PicksScan scan(visit);
+  CheckedPicksScan scan(visit);
   int error = 0;
   const ReadOutcome outcome = scan_file_buffers(
       pool_path(path),
@@ -1163,10 +1193,15 @@ CheckedRead scan_player_picks(const std::function<bool(const PlayerPicks&)>& vis
     read.problem = unreadable_text(path, error);
     return read;
   }
-  if (outcome == ReadOutcome::kMissing || scan.lines() == 0) return read;
-  read.result = ReadResult::kRead;
-  if (!scan.stopped() && (!scan.whole() || scan.lines() % int64_t(kRecordLines) != 0))
-    read.problem = path + " is no longer whole records";
+  if (outcome == ReadOutcome::kMissing) return read;
+  if (scan.faulty()) {
+    // What is wrong, in the line-by-line check's words; a file it finds whole is not the one
+    // read.
+    CheckedRead judged = check_players_file_by_line(path);
+    if (judged.problem.empty()) judged.problem = path + " changed while it was read";
+    return judged;
+  }
+  if (scan.records() > 0) read.result = ReadResult::kRead;
   return read;
 }
 

@@ -154,9 +154,11 @@ struct PlayerPicks {
   std::string_view name;
   std::array<std::string_view, kGames> winner;
 };
-// Every record's picks to visit, in file order, until visit returns false: the fast reading of
-// a file that check_players_file found whole, which it does not judge again (`problem` says
-// only that the file no longer reads as whole records).
+// Every record's picks to visit, in file order, until visit returns false, the file judged
+// in the same pass as check_players_file judges it, at about the speed of its bytes: when
+// `problem` is not "" (what check_players_file would say), the records visited came from a
+// file that is no whole records, and are not to be used. Nothing is judged after the record
+// that visit stopped at.
 CheckedRead scan_player_picks(const std::function<bool(const PlayerPicks&)>& visit,
                               const std::string& path = kPlayersFile);
 

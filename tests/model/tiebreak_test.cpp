@@ -34,6 +34,17 @@ TEST(Tiebreak, LinesAreCheckedAndTakenALaterGuessReplacingAnEarlierOne) {
   EXPECT_EQ(tiebreak_lines(t), (std::vector<std::string>{"Ann\t150", "Bo\t128", "*\t137"}));
 }
 
+// The look-up answers every name as guess_of does.
+TEST(Tiebreak, TheLookUpAnswersAsGuessOf) {
+  Tiebreak t;
+  for (const char* line : {"Ann\t140", "Mary Lou\t0", "Ann\t150", "*\t137", "ann\t99"})
+    take_tiebreak_line(t, line);
+  const GuessLookup lookup(t);
+  for (const char* name :
+       {"Ann", " Ann ", "Mary Lou", "Mary Lou   ", "ann", "ANN", "Cy", "", "   ", "*", "Mary"})
+    EXPECT_EQ(lookup.guess_of(name), t.guess_of(name)) << "'" << name << "'";
+}
+
 TEST(Tiebreak, TheFinalsScoreIsATotalOrTwoTeamsPoints) {
   struct Case {
     const char* typed;

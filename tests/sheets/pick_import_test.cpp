@@ -10,7 +10,9 @@
 #include <thread>
 #include <tuple>
 
+#include "platform/cp437.h"
 #include "platform/dos_files.h"
+#include "platform/text_helpers.h"
 #include "sheets/csv.h"
 #include "store/bracket_places.h"
 #include "store/data_files.h"
@@ -335,6 +337,54 @@ TEST(PickImport, FormsGoInAndComeOutUnchanged) {
       plan_import(players_csv(field, *read_players()), field, {}, *read_players(), true);
   ASSERT_TRUE(save_player_brackets(same.brackets));
   EXPECT_EQ(read_file_bytes(kPlayersFile), saved);
+}
+
+// A player's row writes every cell as the form writes a cell (less its outer blanks, in
+// UTF-8, defused, quoted as needed), however the cells of the row mix those that stand as
+// they are with those that do not, and wherever in the row they fall; with the guess from the
+// tie-breaker's look-up, or a blank one.
+TEST(PickImport, APlayersRowWritesEachCellAsTheFormDoes) {
+  const std::vector<std::string> odd = {",",  "\"", "=1", "+1",   "-1",   "@x",   "'",    "'=x",
+                                        " a", "a ", "\t", "\x7f", "\x1f", "\x82", "\xff", "a,b"};
+  std::mt19937 random(3);
+  Tiebreak tiebreak;
+  take_tiebreak_line(tiebreak, "P1\t140");
+  const GuessLookup guesses(tiebreak);
+  for (int round = 0; round < 400; ++round) {
+    SCOPED_TRACE(round);
+    std::vector<std::string> cells(1 + kGames);
+    for (std::string& cell : cells) {
+      const size_t length = random() % (round % 10 == 0 ? 300 : 12);
+      cell.clear();
+      for (size_t k = 0; k < length; ++k)
+        cell += char('A' + random() % 26);
+    }
+    // Now and then a cell that does not stand as it is, at its start, inside or at its end;
+    // often the last, whose bytes end the row.
+    if (round % 3 != 0) {
+      std::string& cell = cells[round % 4 == 1 ? kGames : random() % cells.size()];
+      const std::string& with = odd[random() % odd.size()];
+      cell.insert(random() % 2 ? 0 : random() % 2 ? cell.size() : cell.size() / 2, with);
+    }
+    cells[0] = round % 2 ? "P1" + cells[0] : "P1";
+    std::array<std::string_view, kGames> winner;
+    for (size_t g = 0; g < winner.size(); ++g)
+      winner[g] = cells[1 + g];
+    std::string expected = "start";
+    auto form_cell = [&](const std::string& cell) {
+      append_csv_field(expected, defused(cp437_to_utf8(trim_blanks(cell))));
+    };
+    form_cell(cells[0]);
+    for (const Game& g : games()) {
+      expected += ',';
+      form_cell(cells[1 + size_t(g.index)]);
+    }
+    const std::optional<int> guess = tiebreak.guess_of(cells[0]);
+    expected += "," + (guess ? std::to_string(*guess) : "") + "\r\n";
+    std::string row = "start";
+    append_player_row(row, cells[0], winner, &guesses);
+    EXPECT_EQ(row, expected);
+  }
 }
 
 // For one player the many-player rewrite writes what the program's own save writes, adding

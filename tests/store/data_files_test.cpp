@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <random>
 
 #include "model/scoring.h"
 #include "platform/dos_files.h"
@@ -316,6 +317,137 @@ TEST(PlayersFile, MoreThanAHundredRecords) {
   int count = 0;
   scan_players([&](PlayerRecord&) { return ++count > 0; });
   EXPECT_EQ(count, 119);
+}
+
+// The picks' reading and the fast check judge a players file as the line-by-line reading
+// does, wherever in the 64-byte blocks and the reads a fault falls, and the picks are the
+// records' values as that reading takes them: files of every line end, values of every length
+// up to the bound (so that a record outgrows the first read), blanks around them.
+TEST(PlayersFile, ThePicksReadingJudgesAndReadsAsTheLineByLineReading) {
+  TempFolder folder;
+  std::mt19937 random(5);
+  // Every 8th round's values are long: its records outgrow the first read.
+  bool long_values = false;
+  auto value = [&]() -> std::string {
+    if (long_values) return std::string(600 + random() % 425, 'w');
+    switch (random() % 9) {
+      case 0:
+        return "";
+      case 1:
+        return "  padded  ";
+      case 2:
+        return "   ";
+      case 3:
+        return std::string(random() % 1025, 'v');
+      default:
+        return "T" + std::to_string(random() % 100000);
+    }
+  };
+  struct Picks {
+    std::string name;
+    std::vector<std::string> winner;
+    bool operator==(const Picks&) const = default;
+  };
+  // A fault at a random line of the file (whose lines end at the offsets in `ends`, each at
+  // its LF), or none.
+  using Fault = std::function<void(std::string&, const std::vector<size_t>&)>;
+  auto at_line = [&](const std::vector<size_t>& ends) { return ends[random() % ends.size()]; };
+  // A line's characters (its CR kept) replaced by `length` of them.
+  auto fill_line = [&](std::string& b, const std::vector<size_t>& ends, size_t length) {
+    const size_t k = random() % ends.size();
+    const size_t start = k > 0 ? ends[k - 1] + 1 : 0;
+    const size_t end = ends[k] > start && b[ends[k] - 1] == '\r' ? ends[k] - 1 : ends[k];
+    b.replace(start, end - start, std::string(length, 'x'));
+  };
+  const struct {
+    const char* what;
+    Fault fault;
+  } cases[] = {
+      {"whole", [](std::string&, const std::vector<size_t>&) {}},
+      {"a NUL", [&](std::string& b, const std::vector<size_t>& e) { b[at_line(e) - 1] = '\0'; }},
+      {"a bare CR",
+       [&](std::string& b, const std::vector<size_t>& e) { b.insert(at_line(e), "\r"); }},
+      {"a CR that ends the file", [](std::string& b, const std::vector<size_t>&) { b += "\r"; }},
+      {"a line of exactly 1,024",
+       [&](std::string& b, const std::vector<size_t>& e) { fill_line(b, e, 1024); }},
+      {"a line of 1,025",
+       [&](std::string& b, const std::vector<size_t>& e) { fill_line(b, e, 1025); }},
+      {"a line longer than any read",
+       [&](std::string& b, const std::vector<size_t>& e) { fill_line(b, e, 300 * 1024); }},
+      {"a line too many",
+       [&](std::string& b, const std::vector<size_t>& e) {
+         b.insert(at_line(e) + 1, "extra\r\n");
+       }},
+      {"cut at a line end",
+       [&](std::string& b, const std::vector<size_t>& e) { b.resize(at_line(e) + 1); }},
+      {"cut inside a line",
+       [&](std::string& b, const std::vector<size_t>&) { b.resize(b.size() - 1 - random() % 5); }},
+  };
+  for (int round = 0; round < 48; ++round) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + ", round " + std::to_string(round));
+      std::string bytes;
+      std::vector<size_t> ends;
+      long_values = round % 8 == 7;
+      const int records = round % 4 == 0 ? 1 : round % 4 == 1 ? 3 : long_values ? 4 : 40 + round;
+      for (int r = 0; r < records; ++r)
+        for (int line = 0; line < 145; ++line) {
+          bytes += value();
+          bytes += round % 3 == 0 ? "\n" : round % 3 == 1 || random() % 2 ? "\r\n" : "\n";
+          ends.push_back(bytes.size() - 1);
+        }
+      // The last line without its end.
+      if (round % 5 == 0) {
+        bytes.pop_back();
+        ends.pop_back();
+      }
+      c.fault(bytes, ends);
+      write_file_bytes(kPlayersFile, bytes);
+
+      std::vector<Picks> expected;
+      const CheckedRead lines = scan_players_checked([&](PlayerRecord& record) {
+        expected.push_back(
+            {record.name, {record.bracket.winner.begin(), record.bracket.winner.end()}});
+        return true;
+      });
+      const CheckedRead checked = check_players_file();
+      EXPECT_EQ(checked.problem, lines.problem);
+      EXPECT_EQ(checked.result, lines.result);
+      std::vector<Picks> found;
+      const CheckedRead picks = scan_player_picks([&](const PlayerPicks& record) {
+        found.push_back({std::string(record.name), {}});
+        for (const std::string_view pick : record.winner)
+          found.back().winner.emplace_back(pick);
+        return true;
+      });
+      EXPECT_EQ(picks.problem, lines.problem);
+      EXPECT_EQ(picks.result, lines.result);
+      EXPECT_EQ(picks.identity, checked.identity);
+      if (lines.problem.empty()) {
+        EXPECT_EQ(found, expected);
+      }
+    }
+  }
+  // A reading stopped takes nothing after the record it stopped at, and judges nothing there.
+  write_file_bytes(kPlayersFile, record_bytes("Ann", sample_bracket("Ann")) +
+                                     record_bytes("Bo", sample_bracket("Bo")) + "cut");
+  int visited = 0;
+  const CheckedRead stopped = scan_player_picks([&](const PlayerPicks&) { return ++visited < 1; });
+  EXPECT_EQ(visited, 1);
+  EXPECT_EQ(stopped.problem, "");
+  EXPECT_EQ(stopped.result, ReadResult::kRead);
+  // No file, or 0 bytes: no players.
+  for (bool there : {false, true}) {
+    if (there)
+      write_file_bytes(kPlayersFile, "");
+    else
+      fs::remove(pool_path(kPlayersFile));
+    const CheckedRead none = scan_player_picks([&](const PlayerPicks&) { return ++visited > 0; });
+    EXPECT_EQ(none.result, ReadResult::kMissing);
+    EXPECT_EQ(none.problem, "");
+    EXPECT_EQ(check_players_file().result, ReadResult::kMissing);
+  }
+  EXPECT_EQ(visited, 1);
 }
 
 TEST(PlayersFile, DeleteDropsEveryRecordOfTheNameAndTheFileWithTheLast) {
