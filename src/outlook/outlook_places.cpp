@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <deque>
 #include <unordered_map>
 
 namespace brackivo {
@@ -32,6 +33,8 @@ constexpr long kSearchBudget = 20000;
 // What the groups remembered per search may hold at most, in numbers kept (4 bytes each):
 // 16 MB a search, two searches at a time.
 constexpr size_t kMemoLimit = size_t(1) << 22;
+// What a rival not looked at needs: more than any margin, with any subtree's most added.
+constexpr int kOutOfReach = 1 << 28;
 
 // The most that sum over the games of gain(node, winner) reaches in any outcome, and when
 // `winner` is given an outcome that reaches it.
@@ -213,6 +216,15 @@ class MarginCount {
         }
       }
     }
+    least_open_.resize(r);
+    for (size_t i = 0; i < r; ++i)
+      least_open_[i] = open_[i].least;
+    words_ = (r + 63) / 64;
+    flat_.assign(tree_.nodes.size() * words_, 0);
+    for (size_t n = 0; n < tree_.nodes.size(); ++n)
+      for (size_t i = 0; i < r; ++i)
+        if (best(int(n))[i] == worst(int(n))[i])
+          flat_[n * words_ + i / 64] |= uint64_t(1) << (i % 64);
   }
 
   void search_all() {
@@ -230,44 +242,74 @@ class MarginCount {
     if (settled_) found_ = std::max(found_, most);
   }
 
+  // What one call of the search at a depth keeps while it goes deeper: a call names its
+  // subtrees and rivals to the calls below by these, so they stay put (a deque) as the
+  // search goes deeper than before.
+  struct Frame {
+    std::vector<int> undecided, first_of, root, groups, key, next_hi, next_lo, next_open;
+    std::vector<bool> matters;
+    std::vector<std::vector<int>> subtrees, members;
+    std::vector<std::pair<int, int>> order, trial;
+  };
+  Frame& frame() {
+    if (frames_.size() < depth_) frames_.resize(depth_);
+    return frames_[depth_ - 1];
+  }
+
   // The most of `rivals` (indexes into open_) that meet their thresholds together over the
   // outcomes of the `open` subtrees, when that is more than `floor`; else a count no more
   // than floor. `hi`, `lo`: per open rival, the most and the least margin it can still end
-  // with, given the winners named so far.
+  // with, given the winners named so far (read for `rivals` only).
   int best_count(const std::vector<int>& open, const std::vector<int>& rivals,
                  const std::vector<int>& hi, const std::vector<int>& lo, int floor) {
     if (++calls_ > kSearchBudget) return floor;
+    ++depth_;
+    const int got = count_at(open, rivals, hi, lo, floor);
+    --depth_;
+    return got;
+  }
+
+  int count_at(const std::vector<int>& open, const std::vector<int>& rivals,
+               const std::vector<int>& hi, const std::vector<int>& lo, int floor) {
+    Frame& f = frame();
     int certain = 0;
-    std::vector<int> undecided;
+    std::vector<int>& undecided = f.undecided;
+    undecided.clear();
     for (int i : rivals) {
-      if (lo[size_t(i)] >= open_[size_t(i)].least)
+      if (lo[size_t(i)] >= least_open_[size_t(i)])
         ++certain;
-      else if (hi[size_t(i)] >= open_[size_t(i)].least)
+      else if (hi[size_t(i)] >= least_open_[size_t(i)])
         undecided.push_back(i);
     }
     const int possible = certain + int(undecided.size());
     if (possible <= floor || undecided.empty() || open.empty()) return possible;
     // Groups: subtrees joined by an undecided rival whose margin can change in both; a
     // subtree no undecided rival's margin changes in no longer matters.
-    std::vector<int> group(open.size(), -1), first_of(undecided.size(), -1);
-    std::vector<int> root(open.size());
+    // Each group is named by one of its subtrees: where a rival joins two groups, the name
+    // of its first subtree's names both.
+    std::vector<int>& first_of = f.first_of;
+    std::vector<int>& root = f.root;
+    first_of.assign(undecided.size(), -1);
+    root.resize(open.size());
     for (size_t j = 0; j < open.size(); ++j)
       root[j] = int(j);
-    auto find = [&](int j) {
-      while (root[size_t(j)] != j)
-        j = root[size_t(j)] = root[size_t(root[size_t(j)])];
-      return j;
-    };
-    std::vector<bool> matters(open.size(), false);
+    auto find = [&](int j) { return root[size_t(j)]; };
+    std::vector<bool>& matters = f.matters;
+    matters.assign(open.size(), false);
     for (size_t r = 0; r < undecided.size(); ++r) {
       const size_t i = size_t(undecided[r]);
+      const size_t word = i / 64;
+      const uint64_t bit = uint64_t(1) << (i % 64);
       for (size_t j = 0; j < open.size(); ++j) {
-        if (best(open[j])[i] == worst(open[j])[i]) continue;
+        if (flat_[size_t(open[j]) * words_ + word] & bit) continue;
         matters[j] = true;
-        if (first_of[r] < 0)
+        if (first_of[r] < 0) {
           first_of[r] = int(j);
-        else
-          root[size_t(find(int(j)))] = find(first_of[r]);
+        } else if (root[j] != root[size_t(first_of[r])]) {
+          const int joined = root[j], into = root[size_t(first_of[r])];
+          for (int& x : root)
+            if (x == joined) x = into;
+        }
       }
     }
     // Most often one group holds every subtree: it is branched on as it is.
@@ -275,24 +317,29 @@ class MarginCount {
     for (size_t j = 0; j < open.size() && one; ++j)
       one = matters[j] && find(int(j)) == find(0);
     if (one) return branch(open, undecided, hi, lo, floor - certain) + certain;
-    std::vector<std::vector<int>> subtrees(open.size()), members(open.size());
+    std::vector<std::vector<int>>& subtrees = f.subtrees;
+    std::vector<std::vector<int>>& members = f.members;
+    if (subtrees.size() < open.size()) subtrees.resize(open.size()), members.resize(open.size());
+    for (size_t j = 0; j < open.size(); ++j)
+      subtrees[j].clear(), members[j].clear();
     for (size_t j = 0; j < open.size(); ++j)
       if (matters[j]) subtrees[size_t(find(int(j)))].push_back(open[j]);
     for (size_t r = 0; r < undecided.size(); ++r)
       members[size_t(find(first_of[r]))].push_back(undecided[r]);
-    std::vector<size_t> groups;
+    std::vector<int>& groups = f.groups;
+    groups.clear();
     for (size_t j = 0; j < open.size(); ++j)
-      if (!subtrees[j].empty()) groups.push_back(j);
-    if (groups.size() > 1 || subtrees[groups[0]].size() < open.size()) {
+      if (!subtrees[j].empty()) groups.push_back(int(j));
+    if (groups.size() > 1 || subtrees[size_t(groups[0])].size() < open.size()) {
       // Each group on its own: what one gains no other can lose.
       int rest = 0;
-      for (size_t g : groups)
-        rest += int(members[g].size());
+      for (int g : groups)
+        rest += int(members[size_t(g)].size());
       int total = certain;
-      for (size_t g : groups) {
-        rest -= int(members[g].size());
+      for (int g : groups) {
+        rest -= int(members[size_t(g)].size());
         const int need = floor - total - rest;  // what the group must beat
-        const int got = remembered(subtrees[g], members[g], hi, lo, need);
+        const int got = remembered(subtrees[size_t(g)], members[size_t(g)], hi, lo, need);
         if (got <= need) return floor;
         total += got;
       }
@@ -305,7 +352,8 @@ class MarginCount {
   // its rivals can still reach and must keep.
   int remembered(const std::vector<int>& open, const std::vector<int>& rivals,
                  const std::vector<int>& hi, const std::vector<int>& lo, int floor) {
-    std::vector<int> key = open;
+    std::vector<int>& key = frame().key;
+    key.assign(open.begin(), open.end());
     std::sort(key.begin(), key.end());
     key.push_back(-1);
     for (int i : rivals) {
@@ -319,7 +367,7 @@ class MarginCount {
     const int got = best_count(open, rivals, hi, lo, floor);
     if (calls_ <= kSearchBudget && memo_held_ + key.size() <= kMemoLimit) {
       memo_held_ += key.size() + 8;  // and the entry's own
-      memo_[std::move(key)] = {got > floor ? got : floor, got > floor};
+      memo_[key] = {got > floor ? got : floor, got > floor};
     }
     return got;
   }
@@ -329,11 +377,14 @@ class MarginCount {
   // first.
   int branch(const std::vector<int>& open, const std::vector<int>& rivals,
              const std::vector<int>& hi, const std::vector<int>& lo, int floor) {
+    Frame& f = frame();
     // The subtree with the fewest winners that keep more than `floor` of the rivals able to
     // meet their thresholds (a forced result, or a dead end, is met at once), of those the
     // one worth the most points.
     size_t pick = 0;
-    std::vector<std::pair<int, int>> order, trial;  // rivals still able, leaf
+    std::vector<std::pair<int, int>>& order = f.order;  // rivals still able, leaf
+    std::vector<std::pair<int, int>>& trial = f.trial;
+    order.clear();
     // A rival stays able with a winner when what the winner adds to its margin reaches
     // what it still needs (the subtree's own most added back). When the rivals are most of
     // the open ones, every open rival is looked at in a row, the others needing more than
@@ -341,10 +392,10 @@ class MarginCount {
     const size_t r = open_.size();
     const bool dense = rivals.size() * 4 >= r;
     std::vector<int>& need = need_;
-    need.assign(dense ? r : rivals.size(), INT_MAX);
+    need.assign(dense ? r : rivals.size(), kOutOfReach);
     for (size_t x = 0; x < rivals.size(); ++x) {
       const size_t i = size_t(rivals[x]);
-      need[dense ? i : x] = open_[i].least - hi[i];
+      need[dense ? i : x] = least_open_[i] - hi[i];
     }
     std::vector<int>& need_here = need_here_;
     need_here.resize(need.size());
@@ -354,7 +405,7 @@ class MarginCount {
       const int* drop = best(n);
       if (dense) {
         for (size_t i = 0; i < r; ++i)
-          need_here[i] = need[i] == INT_MAX ? INT_MAX : need[i] + drop[i];
+          need_here[i] = need[i] + drop[i];
       } else {
         for (size_t x = 0; x < rivals.size(); ++x)
           need_here[x] = need[x] + drop[rivals[size_t(x)]];
@@ -386,7 +437,12 @@ class MarginCount {
     std::stable_sort(order.begin(), order.end(),
                      [](const auto& a, const auto& b) { return a.first > b.first; });
     int found = floor;
-    std::vector<int> next_hi = hi, next_lo = lo;
+    // Only the rivals' own entries are read below.
+    std::vector<int>& next_hi = f.next_hi;
+    std::vector<int>& next_lo = f.next_lo;
+    next_hi.resize(hi.size());
+    next_lo.resize(lo.size());
+    std::vector<int>& next_open = f.next_open;
     for (const auto& [able, leaf] : order) {
       if (able <= found || calls_ > kSearchBudget) break;
       const int* add = with(n, leaf);
@@ -395,8 +451,7 @@ class MarginCount {
         next_hi[size_t(i)] = hi[size_t(i)] - drop[i] + add[i];
         next_lo[size_t(i)] = lo[size_t(i)] - drop_low[i] + add_low[i];
       }
-      std::vector<int> next_open;
-      next_open.reserve(open.size() + 6);
+      next_open.clear();
       for (size_t j = 0; j < open.size(); ++j)
         if (j != pick) next_open.push_back(open[j]);
       // The subtrees left hanging off the winner's way up.
@@ -435,6 +490,11 @@ class MarginCount {
   size_t memo_held_ = 0;
   std::vector<int> best_with_, worst_with_, best_, worst_;  // [entry or node][open rival]
   std::vector<int> need_, need_here_;  // branch's scratch, filled before it goes deeper
+  std::vector<int> least_open_;        // per open rival, its threshold
+  size_t words_ = 0;                   // of flat_ per node
+  std::vector<uint64_t> flat_;  // per node, a bit per open rival whose margin it cannot change
+  std::deque<Frame> frames_;    // per depth of the search
+  size_t depth_ = 0;
 };
 
 }  // namespace
