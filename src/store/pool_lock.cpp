@@ -113,8 +113,11 @@ std::optional<PoolLock> PoolLock::try_take(LockRefusal* refusal, const std::stri
                        local_time_text(std::time(nullptr)) + "\n" +
                        (command.empty() ? "" : command + "\n");
   // Written over the last holder's lines and then cut to length: truncating the file to
-  // nothing first would free its block and take the journal's time at every start.
-  if (::pwrite(fd, holder.data(), holder.size(), 0) == ssize_t(holder.size()))
+  // nothing first would free its block and take the journal's time at every start. A file
+  // no longer than the new lines (the usual case: the last holder wrote as much) needs no
+  // cut, and a cut of a file to its own size still costs a journal transaction.
+  if (::pwrite(fd, holder.data(), holder.size(), 0) == ssize_t(holder.size()) &&
+      st.st_size > off_t(holder.size()))
     (void)!::ftruncate(fd, off_t(holder.size()));
   ++g_locks_held;
   return PoolLock(fd);

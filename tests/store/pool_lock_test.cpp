@@ -95,16 +95,27 @@ TEST(PoolLock, OneProcessHoldsThePoolAndAKillLeavesNoStaleLock) {
   EXPECT_FALSE(pool_lock_held());
 }
 
-// The holder's lines replace whatever an earlier holder left, however long that was.
-TEST(PoolLock, TheHolderLinesReplaceALongerLeftover) {
+// The holder's lines replace whatever an earlier holder left, however long that was: much
+// longer, as long (cut to length only when needed), shorter, or nothing.
+TEST(PoolLock, TheHolderLinesReplaceWhateverWasLeft) {
   TempFolder folder;
-  write_file_bytes("BRACKIVO.LCK", "99999999\nsomeone with a long name\nlong ago\nimport\n" +
-                                       std::string(5000, 'x'));
+  size_t own = 0;
   {
+    auto lock = PoolLock::try_take(nullptr, "won");
+    ASSERT_TRUE(lock);
+    own = read_file_bytes("BRACKIVO.LCK").size();
+  }
+  ASSERT_GT(own, 4u);
+  const std::string leftovers[] = {
+      "99999999\nsomeone with a long name\nlong ago\nimport\n" + std::string(5000, 'x'),
+      std::string(own, 'y'), std::string(own - 3, 'z'), ""};
+  for (const std::string& leftover : leftovers) {
+    write_file_bytes("BRACKIVO.LCK", leftover);
     auto lock = PoolLock::try_take(nullptr, "won");
     ASSERT_TRUE(lock);
     const std::string lines = read_file_bytes("BRACKIVO.LCK");
     EXPECT_EQ(lines.rfind(std::to_string(::getpid()) + "\n", 0), 0u) << lines;
+    EXPECT_EQ(lines.size(), own) << lines;
     ASSERT_GE(lines.size(), 4u);
     EXPECT_EQ(lines.substr(lines.size() - 4), "won\n") << lines;
     EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 4) << lines;

@@ -203,7 +203,7 @@ int bench_program(int runs) {
   }
 
   // Start-up: from the start of the process to the title standing whole.
-  std::vector<double> to_title, to_output, bare, bare_output;
+  std::vector<double> to_title, to_output, bare, bare_output, cxx_output;
   for (int i = 0; i < runs; ++i) {
     auto t = Clock::now();
     PtyProcess p(in_pool(pool));
@@ -229,6 +229,14 @@ int bench_program(int runs) {
     bare_output.push_back(ms_since(t));
     if (!e.wait_for_text("Menu item 5")) return 1;
     bare.push_back(ms_since(t));
+
+    // The same menu with the C++ runtime loaded: the floor of a C++ program's first byte.
+    plain.path = NCURSES_MENU_CXX;
+    t = Clock::now();
+    PtyProcess cxx(plain);
+    if (!cxx.wait_until([&] { return !cxx.output().empty(); })) return 1;
+    cxx_output.push_back(ms_since(t));
+    if (!cxx.wait_for_text("Menu item 5")) return 1;
   }
   // The doors open in 39 steps of k/44 of a tick, k = 40 down to 2.
   double doors_ms = 0;
@@ -243,6 +251,10 @@ int bench_program(int runs) {
   std::printf(
       "  first byte: brackivo %.2f ms, the ncurses menu %.2f ms: %.2f x (goal: at most 1.2 x)\n",
       median(to_output), median(bare_output), median(to_output) / median(bare_output));
+  std::printf(
+      "  the floor, that menu as a C++ program (the C++ runtime loaded): %.2f ms; brackivo "
+      "%.2f x it\n",
+      median(cxx_output), median(to_output) / median(cxx_output));
 
   // Peak memory at the main menu, and with the full pool ranked on the score list.
   PtyProcess p(in_pool(pool));

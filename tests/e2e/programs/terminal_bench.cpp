@@ -1,7 +1,8 @@
 // What the terminal costs, measured on the real program through a pseudo-terminal, each
 // figure beside baselines measured in the same run: the least the change needs, a trivial
 // program on the terminal library (ncurses_menu), and the menus of dialog and whiptail
-// where those are installed.
+// where those are installed; for the start, also the floors a C++ program with the title's
+// effect cannot go under (ncurses_menu_cxx, with and without the effect's frames).
 //   a highlight move: write() calls and bytes;
 //   waiting: wake-ups a second and CPU in every dialog of the program;
 //   a screen change on a 9,600 bytes/s link: bytes and time;
@@ -304,6 +305,24 @@ int main(int argc, char** argv) {
                   peer.name.c_str(), median(cpu), program_cpu / median(cpu));
     else
       std::printf("  %-28s %6.2f ms CPU\n", peer.name.c_str(), median(cpu));
+  }
+  // The floors under the program's figure that are no work of its own: the same plain menu
+  // with the C++ runtime loaded (what any C++ program pays at start), and that menu after
+  // 39 frames at the times of the title's effect, each the two columns it opens sent in one
+  // write (a wake-up and a write of about the program's bytes each, next to no work).
+  std::puts("  floors: the plain menu as a C++ program");
+  for (const bool doors : {false, true}) {
+    std::vector<double> cpu;
+    for (int run = 0; run < runs; ++run) {
+      PtyProcess p(command(NCURSES_MENU_CXX, doors ? std::vector<std::string>{"--doors"}
+                                                   : std::vector<std::string>{}));
+      if (!p.wait_for_text("Menu item 5")) return fail("a floor did not start", p);
+      p.settle(milliseconds(100));
+      cpu.push_back(cpu_ms(p.pid()));
+    }
+    std::printf("  %-28s %6.2f ms CPU: brackivo %.2f x it\n",
+                doors ? "  + the title's 39 frames" : "  with the C++ runtime", median(cpu),
+                program_cpu / median(cpu));
   }
 
   // 2. A highlight move on the main menu.
