@@ -285,6 +285,16 @@ class MarginCount {
     if (possible <= floor || undecided.empty() || open.empty()) return possible;
     // Groups: subtrees joined by an undecided rival whose margin can change in both; a
     // subtree no undecided rival's margin changes in no longer matters.
+    // Most often one rival's margin can change in every subtree, so they are one group:
+    // branched on as it is.
+    for (int i : undecided) {
+      const size_t word = size_t(i) / 64;
+      const uint64_t bit = uint64_t(1) << (i % 64);
+      size_t j = 0;
+      while (j < open.size() && !(flat_[size_t(open[j]) * words_ + word] & bit))
+        ++j;
+      if (j == open.size()) return branch(open, undecided, hi, lo, floor - certain) + certain;
+    }
     // Each group is named by one of its subtrees: where a rival joins two groups, the name
     // of its first subtree's names both.
     std::vector<int>& first_of = f.first_of;
@@ -312,7 +322,7 @@ class MarginCount {
         }
       }
     }
-    // Most often one group holds every subtree: it is branched on as it is.
+    // Or one group holds every subtree all the same.
     bool one = true;
     for (size_t j = 0; j < open.size() && one; ++j)
       one = matters[j] && find(int(j)) == find(0);

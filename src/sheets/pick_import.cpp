@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -448,6 +449,32 @@ bool plain_row(std::string_view row, size_t commas) {
   return plain && found == commas;
 }
 
+// Copies a cell to `to`, most of them in two moves of 8 or 4 bytes that overlap as needed
+// rather than through a call.
+inline char* put_bytes(char* to, std::string_view cell) {
+  const char* from = cell.data();
+  const size_t n = cell.size();
+  if (n >= 8 && n <= 16) {
+    uint64_t head, tail;
+    std::memcpy(&head, from, 8);
+    std::memcpy(&tail, from + n - 8, 8);
+    std::memcpy(to, &head, 8);
+    std::memcpy(to + n - 8, &tail, 8);
+  } else if (n >= 4 && n < 8) {
+    uint32_t head, tail;
+    std::memcpy(&head, from, 4);
+    std::memcpy(&tail, from + n - 4, 4);
+    std::memcpy(to, &head, 4);
+    std::memcpy(to + n - 4, &tail, 4);
+  } else if (n > 16) {
+    std::memcpy(to, from, n);
+  } else {
+    for (size_t i = 0; i < n; ++i)
+      to[i] = from[i];
+  }
+  return to + n;
+}
+
 // As append_form_row writes a cell.
 void append_form_cell(std::string& out, std::string_view value) {
   append_csv_field(out, defused(cp437_to_utf8(trim_blanks(std::string(value)))));
@@ -467,8 +494,7 @@ void append_pick_cells(std::string& out, std::string_view name,
   auto put = [&](std::string_view cell) {
     if (cell.empty()) return;
     guarded |= kGuardedFirst[static_cast<unsigned char>(cell.front())] | (cell.back() == ' ');
-    std::memcpy(p, cell.data(), cell.size());
-    p += cell.size();
+    p = put_bytes(p, cell);
   };
   put(name);
   for (const Game& g : games()) {

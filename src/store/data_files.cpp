@@ -984,7 +984,8 @@ class PlayersShapeScan {
   size_t consume(std::string_view bytes, bool at_end) {
     const char* p = bytes.data();
     const size_t n = bytes.size();
-    size_t i = 0;
+    size_t i = 0, line_start = line_start_;
+    int64_t lines = lines_;
     for (; i + 64 < n; i += 64) {
       bool unplain = false;
       const uint64_t lf = plain_line_feeds64(p + i, unplain);
@@ -992,11 +993,12 @@ class PlayersShapeScan {
       // A line longer than a block can only be the one the block's first LF ends; the lines
       // inside a block are shorter. So the lengths are judged once a block.
       if (lf == 0) continue;
-      end_line(base_ + i + size_t(__builtin_ctzll(lf)));
-      if (!plain_) return kStop;
-      lines_ += int64_t(bits_set(lf)) - 1;
-      line_start_ = base_ + i + size_t(64 - __builtin_clzll(lf));
+      if (base_ + i + size_t(__builtin_ctzll(lf)) - line_start > kMaxValueLength) return refuse();
+      lines += int64_t(bits_set(lf));
+      line_start = base_ + i + size_t(64 - __builtin_clzll(lf));
     }
+    line_start_ = line_start;
+    lines_ = lines;
     if (!at_end) {
       base_ += i;
       return i;

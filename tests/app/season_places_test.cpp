@@ -498,8 +498,10 @@ int score_total(const std::string& score) {
 
 // Where the program's search ends at its budget before it settles a player's places
 // (places_settled false): the underdogs' bracket, far behind, late in the first round, its
-// best place asking for the fewest of many rivals whose margins are all still open. Its
-// answers are then only bounds (a place some outcome gives), held to the exact ones as such.
+// best place asking for the fewest of many rivals whose margins are all still open (after 26
+// results it gives 8 where 7 is true). Its answers there are only bounds (a place some
+// outcome gives), held to the exact ones as such; every other answer must be settled, and a
+// search that settles these too is held to the exact answers like the rest.
 const std::set<std::pair<size_t, std::string>> kUnsettled = {{26, "Underdogs"}, {28, "Underdogs"}};
 
 // The stages one case checks, by the number of results recorded: the season in parts that
@@ -626,8 +628,10 @@ TEST_P(SeasonPlaces, EveryStageHasTheExactBestAndWorstPlaces) {
         if (each["name"] == name) o = each;
       ASSERT_TRUE(o.is_object());
       const int best = 1 + ranges[p].fewest, worst = 1 + ranges[p].most;
-      const bool settled = !kUnsettled.count({stage, name});
-      EXPECT_EQ(o["places_settled"], settled);
+      const bool settled = o["places_settled"];
+      if (!kUnsettled.count({stage, name})) {
+        EXPECT_TRUE(settled);
+      }
       if (settled) {
         EXPECT_EQ(o["best_place"], best);
         EXPECT_EQ(o["worst_place"], worst);

@@ -1,7 +1,8 @@
 // Fuzz target for the readers of the pool folder's data files, and the writers that follow
 // them. The first byte of an input picks the file the rest becomes:
 //   0 PIKRATMS.DAT  read, saved and read again: the table must come back value for value;
-//   1 PIKRAPLY.DAT  every reader of the players, the score calculation, a save and a delete
+//   1 PIKRAPLY.DAT  every reader of the players (the fast ones judge it and read it as the
+//                   line-by-line reading does), the score calculation, a save and a delete
 //                   of the first name: the save keeps its records, the delete leaves none;
 //                   a file that is no whole records is refused by both and stays as it is;
 //   2 BRACKIVO.CNF  the configuration;
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "model/scoring.h"
 #include "platform/file_layer.h"
@@ -90,8 +92,32 @@ int count_named(const std::string& name) {
   return n;
 }
 
+// The readings at the speed of the bytes judge the file as the line-by-line reading does, and
+// the picks are its records' values.
+void check_fast_readings() {
+  std::vector<PlayerRecord> records;
+  const CheckedRead lines = scan_players_checked([&](PlayerRecord& record) {
+    records.push_back(record);
+    return true;
+  });
+  const CheckedRead checked = check_players_file();
+  check(checked.problem == lines.problem && checked.result == lines.result);
+  size_t at = 0;
+  bool same = true;
+  const CheckedRead picks = scan_player_picks([&](const PlayerPicks& record) {
+    same = same && at < records.size() && record.name == records[at].name;
+    for (size_t g = 0; same && g < record.winner.size(); ++g)
+      same = record.winner[g] == records[at].bracket.winner[g];
+    ++at;
+    return true;
+  });
+  check(picks.problem == lines.problem && picks.result == lines.result);
+  check(!lines.problem.empty() || (same && at == records.size()));
+}
+
 void fuzz_players(const uint8_t* data, size_t size) {
   write_bytes(kPlayersFile, data, size);
+  check_fast_readings();
   auto records = read_players();
   const bool any = players_exist();
   check(any == (records.has_value() && !records->empty()));
