@@ -33,7 +33,9 @@ struct LoadedModule {
 LoadedModule load(const std::string& module) {
   const ModuleFile file = module_file(module);
   if (file.path.empty()) return {nullptr, file.error};
-  if (void* handle = dlopen(file.path.c_str(), RTLD_NOW | RTLD_LOCAL)) return {handle, {}};
+  // A module is built and installed with the program, so its calls into the libraries are
+  // bound as they are first made: a run pays only for those of the code it runs.
+  if (void* handle = dlopen(file.path.c_str(), RTLD_LAZY | RTLD_LOCAL)) return {handle, {}};
   const char* why = dlerror();
   return {nullptr, why ? why : "cannot load " + file.path};
 }
