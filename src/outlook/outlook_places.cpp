@@ -30,8 +30,12 @@ constexpr int kWeighedRounds = 24;
 constexpr int kMostWeight = 1 << 12;
 // How many of the best of those outcomes are bettered one game at a time, and the most
 // passes over the games each may take.
-constexpr size_t kClimbs = 4;
+constexpr size_t kClimbs = 25;
 constexpr int kClimbPasses = 8;
+// Shakes of the best outcome tried, each a few games given to the other side and bettered
+// again: at most this many, fewer as the rivals looked at grow (each climb reads them all).
+constexpr int kKicks = 64;
+constexpr int kKickWork = 1024;
 // Branches a search may take; one that takes more answers with the most found so far, said
 // to be no more than that.
 constexpr long kSearchBudget = 20000;
@@ -124,6 +128,10 @@ class MarginCount {
         open_.push_back({q, base, lowest, least_[size_t(q)]});
     }
     if (open_.empty()) return always;
+    parent_.assign(tree_.nodes.size(), -1);
+    for (size_t n = 0; n < tree_.nodes.size(); ++n)
+      for (int c : tree_.nodes[n].child)
+        if (c >= 0) parent_[size_t(c)] = int(n);
     found_ = weighed_outcomes();
     if (found_ < int(open_.size())) search_all();
     return always + found_;
@@ -136,6 +144,8 @@ class MarginCount {
     int lowest;  // the least it can be
     int least;   // the threshold
   };
+
+  int parent_of(int n) const { return parent_[size_t(n)]; }
 
   int gain(int q, int n, int leaf) const {
     return sign_ * (tree_.hit(p_, n, leaf) - tree_.hit(q, n, leaf));
@@ -159,7 +169,7 @@ class MarginCount {
   // The most met in p's own extreme outcome (at its best p keeps the most rivals behind, at
   // its worst lets the most ahead) and in outcomes that weigh the open rivals' margins
   // together, the weight of each that misses its threshold doubled each round.
-  int weighed_outcomes() const {
+  int weighed_outcomes() {
     std::vector<int> winner;
     most_of(
         tree_, [&](int n, int leaf) { return sign_ * tree_.hit(p_, n, leaf); }, &winner);
@@ -193,18 +203,42 @@ class MarginCount {
       if (s > 0 && starts[s].second == starts[s - 1].second) continue;
       found = std::max(found, climb(starts[s].second));
     }
+    best_start_ = starts[0].second;
+    return found;
+  }
+
+  // The most met in outcomes near the best weighed one: it shaken a few games at a time and
+  // bettered again, each kept when it meets as many. For a search that ends at its budget.
+  int shaken() const {
+    std::vector<int> kept = best_start_, tried;
+    int kept_count = climb(kept), found = kept_count;
+    uint32_t seed = 12345;
+    const size_t nodes = tree_.nodes.size();
+    const int kicks = std::clamp(kKickWork / int(open_.size()), 4, kKicks);
+    for (int kick = 0; kick < kicks && found < int(open_.size()); ++kick) {
+      tried = kept;
+      for (int shake = 0; shake < 3; ++shake) {
+        seed = seed * 1103515245u + 12345u;
+        const size_t n = (seed >> 8) % nodes;
+        const OutlookNode& node = tree_.nodes[n];
+        const int old_leaf = tried[n], k = tree_.side(int(n), old_leaf);
+        const int other = node.child[size_t(1 - k)];
+        const int new_leaf = other >= 0 ? tried[size_t(other)] : node.fixed_leaf(1 - k);
+        for (int x = int(n); x >= 0 && tried[size_t(x)] == old_leaf; x = parent_of(x))
+          tried[size_t(x)] = new_leaf;
+      }
+      const int got = climb(tried);
+      if (got >= kept_count) kept.swap(tried), kept_count = got;
+      found = std::max(found, got);
+    }
     return found;
   }
 
   // Betters the outcome one game at a time: a game's winner given to the other side's
   // winner (and so every game above it that the old winner won), kept when more rivals
   // meet their thresholds, or as many and the rest fall short by less. Gives the count met.
-  int climb(std::vector<int> winner) const {
+  int climb(std::vector<int>& winner) const {
     const size_t r = open_.size(), nodes = tree_.nodes.size();
-    std::vector<int> parent(nodes, -1);
-    for (size_t n = 0; n < nodes; ++n)
-      for (int c : tree_.nodes[n].child)
-        if (c >= 0) parent[size_t(c)] = int(n);
     std::vector<int> margin(r), next(r);
     for (size_t i = 0; i < r; ++i) {
       margin[i] = open_[i].base;
@@ -231,7 +265,7 @@ class MarginCount {
         const int other = node.child[size_t(1 - k)];
         const int new_leaf = other >= 0 ? winner[size_t(other)] : node.fixed_leaf(1 - k);
         next = margin;
-        for (int x = int(n); x >= 0 && winner[size_t(x)] == old_leaf; x = parent[size_t(x)]) {
+        for (int x = int(n); x >= 0 && winner[size_t(x)] == old_leaf; x = parent_of(x)) {
           const uint8_t* was = tree_.gains_of(x, old_leaf);
           const uint8_t* is = tree_.gains_of(x, new_leaf);
           const int mine = sign_ * (int(is[p_]) - int(was[p_]));
@@ -242,7 +276,7 @@ class MarginCount {
         }
         const auto then = score(next);
         if (then <= now) continue;
-        for (int x = int(n); x >= 0 && winner[size_t(x)] == old_leaf; x = parent[size_t(x)])
+        for (int x = int(n); x >= 0 && winner[size_t(x)] == old_leaf; x = parent_of(x))
           winner[size_t(x)] = new_leaf;
         margin.swap(next);
         now = then;
@@ -311,7 +345,10 @@ class MarginCount {
     calls_ = 0;
     const int most = best_count(tree_.roots, rivals, hi, lo, found_);
     settled_ = calls_ <= kSearchBudget;
-    if (settled_) found_ = std::max(found_, most);
+    if (settled_)
+      found_ = std::max(found_, most);
+    else
+      found_ = std::max(found_, shaken());
   }
 
   // What one call of the search at a depth keeps while it goes deeper: a call names its
@@ -552,8 +589,10 @@ class MarginCount {
   const int p_;
   const int sign_;
   const std::vector<int> least_;
-  std::vector<Open> open_;  // the rivals that meet it in some outcomes, not in all
-  int found_ = 0;           // the most of them met together in an outcome found
+  std::vector<int> best_start_;  // the weighed outcome that met the most, bettered
+  std::vector<int> parent_;      // per node, the game its winner plays next, -1 none
+  std::vector<Open> open_;       // the rivals that meet it in some outcomes, not in all
+  int found_ = 0;                // the most of them met together in an outcome found
   long calls_ = 0;
   bool settled_ = true;
   struct Known {
