@@ -78,13 +78,17 @@ std::vector<Game> build_games() {
   final_game.feeders = {GamePlace{1, 17, 1}, GamePlace{1, 17, 2}};
   add(std::move(final_game));
 
+  // Each place holds at most one game's winner: the game at a feeder's place, if any, feeds it.
+  std::array<int, size_t(kBracketValues)> game_at_position;
+  game_at_position.fill(-1);
+  for (const Game& g : table)
+    game_at_position[size_t(g.file_position)] = g.index;
   for (Game& g : table)
     for (size_t k = 0; k < 2; ++k)
-      for (Game& feeding : table)
-        if (feeding.place == g.feeders[k]) {
-          g.feeder_game[k] = feeding.index;
-          feeding.next_game = g.index;
-        }
+      if (const int feeding = game_at_position[size_t(file_position(g.feeders[k]))]; feeding >= 0) {
+        g.feeder_game[k] = feeding;
+        table[size_t(feeding)].next_game = g.index;
+      }
   for (Game& g : table)
     g.label = label_of(g, table, own_region_names());
   return table;

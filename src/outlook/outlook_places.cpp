@@ -4,8 +4,9 @@
 // forest (the most and the least its margin can be, as max_possible_points does for the
 // points): a rival that meets it in every outcome or in none is counted or left out. For
 // the rest, p's own extreme outcome and outcomes that weigh the rivals' margins together
-// give a count to beat; then a branch and bound from the top of the bracket down, as the
-// first-place search goes (outlook_search.cpp): naming the winner of an open subtree, with
+// (the best of them bettered one game at a time) give a count to beat; then a branch and
+// bound from the top of the bracket down, as the first-place search goes
+// (outlook_search.cpp): naming the winner of an open subtree, with
 // each rival's most and least margin over the open subtrees known in advance, and a branch
 // given up as soon as the rivals that can still meet their thresholds are no more than the
 // count already found. As there, the open subtrees fall into groups that no undecided rival
@@ -27,6 +28,10 @@ namespace {
 // far within an int: 192 points a player).
 constexpr int kWeighedRounds = 24;
 constexpr int kMostWeight = 1 << 12;
+// How many of the best of those outcomes are bettered one game at a time, and the most
+// passes over the games each may take.
+constexpr size_t kClimbs = 4;
+constexpr int kClimbPasses = 8;
 // Branches a search may take; one that takes more answers with the most found so far, said
 // to be no more than that.
 constexpr long kSearchBudget = 20000;
@@ -160,6 +165,7 @@ class MarginCount {
         tree_, [&](int n, int leaf) { return sign_ * tree_.hit(p_, n, leaf); }, &winner);
     std::vector<bool> meets;
     int found = met(winner, &meets);
+    std::vector<std::pair<int, std::vector<int>>> starts{{found, winner}};
     std::vector<int> weight(open_.size(), 1), rows(tree_.entries);
     for (int round = 0; round < kWeighedRounds && found < int(open_.size()); ++round) {
       int whole = 0;
@@ -176,9 +182,75 @@ class MarginCount {
         }
       most_of(
           tree_, [&](int n, int leaf) { return rows[tree_.entry(n, leaf)]; }, &winner);
-      found = std::max(found, met(winner, &meets));
+      const int here = met(winner, &meets);
+      found = std::max(found, here);
+      starts.emplace_back(here, winner);
+    }
+    // The outcomes that met the most, each bettered one game at a time.
+    std::stable_sort(starts.begin(), starts.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (size_t s = 0; s < starts.size() && s < kClimbs && found < int(open_.size()); ++s) {
+      if (s > 0 && starts[s].second == starts[s - 1].second) continue;
+      found = std::max(found, climb(starts[s].second));
     }
     return found;
+  }
+
+  // Betters the outcome one game at a time: a game's winner given to the other side's
+  // winner (and so every game above it that the old winner won), kept when more rivals
+  // meet their thresholds, or as many and the rest fall short by less. Gives the count met.
+  int climb(std::vector<int> winner) const {
+    const size_t r = open_.size(), nodes = tree_.nodes.size();
+    std::vector<int> parent(nodes, -1);
+    for (size_t n = 0; n < nodes; ++n)
+      for (int c : tree_.nodes[n].child)
+        if (c >= 0) parent[size_t(c)] = int(n);
+    std::vector<int> margin(r), next(r);
+    for (size_t i = 0; i < r; ++i) {
+      margin[i] = open_[i].base;
+      for (size_t n = 0; n < nodes; ++n)
+        margin[i] += gain(open_[i].rival, int(n), winner[n]);
+    }
+    // More met first, then the least shortfall of those that miss.
+    auto score = [&](const std::vector<int>& m) {
+      long count = 0, short_by = 0;
+      for (size_t i = 0; i < r; ++i) {
+        if (m[i] >= open_[i].least)
+          ++count;
+        else
+          short_by += open_[i].least - m[i];
+      }
+      return std::make_pair(count, -short_by);
+    };
+    auto now = score(margin);
+    for (int pass = 0; pass < kClimbPasses && now.first < long(r); ++pass) {
+      bool moved = false;
+      for (size_t n = 0; n < nodes && now.first < long(r); ++n) {
+        const OutlookNode& node = tree_.nodes[n];
+        const int old_leaf = winner[n], k = tree_.side(int(n), old_leaf);
+        const int other = node.child[size_t(1 - k)];
+        const int new_leaf = other >= 0 ? winner[size_t(other)] : node.fixed_leaf(1 - k);
+        next = margin;
+        for (int x = int(n); x >= 0 && winner[size_t(x)] == old_leaf; x = parent[size_t(x)]) {
+          const uint8_t* was = tree_.gains_of(x, old_leaf);
+          const uint8_t* is = tree_.gains_of(x, new_leaf);
+          const int mine = sign_ * (int(is[p_]) - int(was[p_]));
+          for (size_t i = 0; i < r; ++i) {
+            const int q = open_[i].rival;
+            next[i] += mine - sign_ * (int(is[q]) - int(was[q]));
+          }
+        }
+        const auto then = score(next);
+        if (then <= now) continue;
+        for (int x = int(n); x >= 0 && winner[size_t(x)] == old_leaf; x = parent[size_t(x)])
+          winner[size_t(x)] = new_leaf;
+        margin.swap(next);
+        now = then;
+        moved = true;
+      }
+      if (!moved) break;
+    }
+    return int(now.first);
   }
 
   // --- The branch and bound. ---

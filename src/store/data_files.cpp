@@ -1035,14 +1035,10 @@ class PlayersShapeScan {
 // The line (1 to 144) of a record that holds each game's winner, by the game's index.
 const std::array<size_t, kGames>& winner_lines() {
   static const std::array<size_t, kGames> lines = [] {
+    // A record's values stand in the files' order of places, after its name line.
     std::array<size_t, kGames> out{};
-    Bracket probe;
-    const auto& places = record_places();
-    for (size_t line = 1; line < kRecordLines; ++line) {
-      const std::string* value = &value_at(probe, places[line - 1]);
-      for (size_t g = 0; g < size_t(kGames); ++g)
-        if (value == &probe.winner[g]) out[g] = line;
-    }
+    for (const Game& g : games())
+      out[size_t(g.index)] = size_t(g.file_position) + 1;
     return out;
   }();
   return lines;
