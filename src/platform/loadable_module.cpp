@@ -38,9 +38,10 @@ struct LoadedModule {
 LoadedModule load(const std::string& module) {
   const ModuleFile file = module_file(module);
   if (file.path.empty()) return {nullptr, file.error};
-  // A module is built and installed with the program, so its calls into the libraries are
-  // bound as they are first made: a run pays only for those of the code it runs.
-  if (void* handle = dlopen(file.path.c_str(), RTLD_LAZY | RTLD_LOCAL)) return {handle, {}};
+  // Every call is bound at load, though that costs a command some 100,000 instructions: a
+  // module whose libraries have changed under it (a system upgrade of one of them) is then
+  // refused here in one line, not stopped by the loader half way through the command.
+  if (void* handle = dlopen(file.path.c_str(), RTLD_NOW | RTLD_LOCAL)) return {handle, {}};
   const char* why = dlerror();
   return {nullptr, why ? why : "cannot load " + file.path};
 }
