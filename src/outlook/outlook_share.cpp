@@ -51,6 +51,18 @@ Lanes rotated(Lanes x) {
     return __builtin_shufflevector(x, x, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0);
 }
 
+// The lanes moved down by `by`: lane i gets lane i + by, the top ones 0. Where only lane 0
+// of a merge is read this does for rotated, in one instruction.
+template <int by>
+Lanes shifted(Lanes x) {
+#ifdef __SSE2__
+  return (Lanes)_mm_srli_si128((__m128i)x, by);
+#else
+  return rotated<by>(x) & (Lanes)(Lanes{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15} <
+                                  Lanes{} + uint8_t(kLanes - by));
+#endif
+}
+
 // what(i) for each lane i of a comparison's result that holds (a whole byte of ones), in
 // order.
 template <typename What>
@@ -452,10 +464,10 @@ class ShareCounter {
         top[k] = higher;
       }
     }
-    merge_rotated<paid>(top, rotated<8>);
-    merge_rotated<paid>(top, rotated<4>);
-    merge_rotated<paid>(top, rotated<2>);
-    merge_rotated<paid>(top, rotated<1>);
+    merge_rotated<paid>(top, shifted<8>);
+    merge_rotated<paid>(top, shifted<4>);
+    merge_rotated<paid>(top, shifted<2>);
+    merge_rotated<paid>(top, shifted<1>);
     // Everyone at or above the last paid place's score (at least a contender's one).
     const uint8_t floor = std::max<uint8_t>(top[paid - 1][0], 1);
     const Lanes below = Lanes{} + uint8_t(floor - 1);
@@ -725,67 +737,112 @@ class ShareCounter {
       for (size_t b = 0; b < blocks; ++b)
         next[b] = now[b] + gains[b];
       if (odds_) walk.weight[depth + 1] = walk.weight[depth] * side_chance(n, c, walk.winner);
-      pruned_walk(depth + 1, piece, piece_bits, walk, wins);
+      // The last game's outcomes are counted here, without a call for each.
+      if (depth + 1 == order_.size())
+        tally_pruned(lanes, next, depth + 1, walk, wins);
+      else
+        pruned_walk(depth + 1, piece, piece_bits, walk, wins);
     }
   }
 
   // One outcome on the pruned players, as tally and tally_places count it: the highest are
-  // the leaders (no one else can reach them), and the paid places go to the highest scores
-  // taken in turn until they fill them.
+  // the leaders (no one else can reach them), and the paid places go to those at or above
+  // the last paid place's score, found in one pass as tally_paid finds it.
   void tally_pruned(const PrunedLanes& lanes, const Lanes* score, size_t depth, WalkState& walk,
                     Wins& wins) const {
-    const size_t blocks = lanes.blocks;
-    // The lanes of those who can lead, then (with places) of the contenders; where each who
-    // can lead contends, the contenders' highest are the leaders.
-    Lanes* values = walk.values.data();
-    const bool apart = places_ && !leads_contend_;
-    Lanes top{};
-    for (size_t b = 0; b < blocks; ++b) {
-      values[b] = (score[b] + 1) & (places_ && !apart ? lanes.contender[b] : lanes.lead[b]);
-      top = most(top, values[b]);
-    }
-    uint8_t at = highest(top);
-    size_t k = 0;
-    for (size_t b = 0; b < blocks; ++b)
-      for (uint32_t bits = lane_bits((Lanes)(values[b] == at)); bits; bits &= bits - 1)
-        wins.leaders[k++] = lanes.player[b * kLanes + size_t(__builtin_ctz(bits))];
-    credit_leaders(k, walk.winner, split_, walk.below.data(), walk.weight[depth],
-                   odds_ ? walk.below_chance.data() : nullptr, wins);
-    if (!places_) return;
-    const size_t paid = size_t(places_->paid);
-    uint32_t* members = wins.members.data();
-    uint8_t* points = walk.member_points.data();
-    size_t count = 0;
-    if (apart) {
-      top = Lanes{};
-      for (size_t b = 0; b < blocks; ++b) {
-        values[b] = (score[b] + 1) & lanes.contender[b];
+    if (!places_) {
+      Lanes* values = walk.values.data();
+      Lanes top{};
+      for (size_t b = 0; b < lanes.blocks; ++b) {
+        values[b] = (score[b] + 1) & lanes.lead[b];
         top = most(top, values[b]);
       }
-      at = highest(top);
-      for (size_t b = 0; b < blocks; ++b)
-        for (uint32_t bits = lane_bits((Lanes)(values[b] == at)); bits; bits &= bits - 1)
-          members[count++] = lanes.player[b * kLanes + size_t(__builtin_ctz(bits))];
-    } else {
-      std::copy(wins.leaders.begin(), wins.leaders.begin() + long(k), members);
-      count = k;
+      const size_t k = lanes_at(lanes, values, highest(top), wins.leaders.data());
+      credit_leaders(k, walk.winner, split_, walk.below.data(), walk.weight[depth],
+                     odds_ ? walk.below_chance.data() : nullptr, wins);
+      return;
     }
-    const size_t first_run = count;
-    std::fill(points, points + count, at);
+    switch (places_->paid) {
+      case 1:
+        return tally_pruned_paid<1>(lanes, score, depth, walk, wins);
+      case 2:
+        return tally_pruned_paid<2>(lanes, score, depth, walk, wins);
+      case 3:
+        return tally_pruned_paid<3>(lanes, score, depth, walk, wins);
+      case 4:
+        return tally_pruned_paid<4>(lanes, score, depth, walk, wins);
+      default:
+        return tally_pruned_paid<5>(lanes, score, depth, walk, wins);
+    }
+  }
+
+  // The players of the lanes of `values` equal to `at` into `into`; returns how many.
+  static size_t lanes_at(const PrunedLanes& lanes, const Lanes* values, uint8_t at,
+                         uint32_t* into) {
+    size_t k = 0;
+    for (size_t b = 0; b < lanes.blocks; ++b)
+      for (uint32_t bits = lane_bits((Lanes)(values[b] == at)); bits; bits &= bits - 1)
+        into[k++] = lanes.player[b * kLanes + size_t(__builtin_ctz(bits))];
+    return k;
+  }
+
+  // tally_pruned with places, `paid` known when it is compiled. Each lane keeps the highest
+  // `paid` of the contenders' scores (one up) it sees, merged into the highest `paid` of all;
+  // those at or above the last of them take the places, highest first, level players (level
+  // in the tie-breaker's order too, where it orders them) sharing the places they span.
+  template <size_t paid>
+  void tally_pruned_paid(const PrunedLanes& lanes, const Lanes* score, size_t depth,
+                         WalkState& walk, Wins& wins) const {
+    const size_t blocks = lanes.blocks;
+    Lanes* values = walk.values.data();
+    Lanes top[paid] = {};
+    for (size_t b = 0; b < blocks; ++b) {
+      Lanes v = (score[b] + 1) & lanes.contender[b];
+      values[b] = v;
+      for (size_t k = 0; k < paid; ++k) {
+        const Lanes higher = most(top[k], v);
+        v = least(top[k], v);
+        top[k] = higher;
+      }
+    }
+    merge_rotated<paid>(top, shifted<8>);
+    merge_rotated<paid>(top, shifted<4>);
+    merge_rotated<paid>(top, shifted<2>);
+    merge_rotated<paid>(top, shifted<1>);
+    const uint8_t high = top[0][0];
+    const uint8_t floor = std::max<uint8_t>(top[paid - 1][0], 1);
+    const Lanes below = Lanes{} + uint8_t(floor - 1);
+    uint32_t* members = wins.members.data();
+    uint8_t* points = walk.member_points.data();
+    size_t count = 0, k = 0;
+    // Where each who can lead contends, the contenders' highest are the leaders.
+    const bool apart = !leads_contend_;
+    for (size_t b = 0; b < blocks; ++b)
+      for (uint32_t bits = lane_bits((Lanes)(values[b] > below)); bits; bits &= bits - 1) {
+        const size_t lane = b * kLanes + size_t(__builtin_ctz(bits));
+        const uint8_t at = values[b][lane % kLanes];
+        const uint32_t p = lanes.player[lane];
+        if (!apart && at == high) wins.leaders[k++] = p;
+        // In order of points (highest first), then of the tie-breaker's order.
+        size_t i = count++;
+        for (; i > 0 && ahead_of(at, p, points[i - 1], members[i - 1]); --i) {
+          members[i] = members[i - 1];
+          points[i] = points[i - 1];
+        }
+        members[i] = p;
+        points[i] = at;
+      }
+    if (apart) {
+      Lanes lead_top{};
+      for (size_t b = 0; b < blocks; ++b) {
+        values[b] = (score[b] + 1) & lanes.lead[b];
+        lead_top = most(lead_top, values[b]);
+      }
+      k = lanes_at(lanes, values, highest(lead_top), wins.leaders.data());
+    }
+    credit_leaders(k, walk.winner, split_, walk.below.data(), walk.weight[depth],
+                   odds_ ? walk.below_chance.data() : nullptr, wins);
     const std::vector<int>& order = places_->order;
-    while (count < paid && (at = highest_below(values, blocks, at)) > 0) {
-      const size_t from = count;
-      for (size_t b = 0; b < blocks; ++b)
-        for (uint32_t bits = lane_bits((Lanes)(values[b] == at)); bits; bits &= bits - 1)
-          members[count++] = lanes.player[b * kLanes + size_t(__builtin_ctz(bits))];
-      std::fill(points + from, points + count, at);
-      if (!order.empty() && count - from > 1)
-        std::sort(members + from, members + count,
-                  [&](uint32_t a, uint32_t b) { return order[a] < order[b]; });
-    }
-    if (!order.empty() && first_run > 1)
-      std::sort(members, members + first_run,
-                [&](uint32_t a, uint32_t b) { return order[a] < order[b]; });
     share_runs(
         members, count, paid,
         [&](size_t a, size_t b) {
@@ -793,6 +850,13 @@ class ShareCounter {
                  (order.empty() || order[members[a]] == order[members[b]]);
         },
         walk.weight[depth], walk.below_money.data(), walk.winner, split_, wins);
+  }
+
+  // Whether player p with `points` ranks before player q with `q_points` in the places.
+  bool ahead_of(uint8_t p_points, uint32_t p, uint8_t q_points, uint32_t q) const {
+    if (p_points != q_points) return p_points > q_points;
+    const std::vector<int>& order = places_->order;
+    return !order.empty() && order[p] < order[q];
   }
 
   // The game at this depth each way (one way only within the piece's fixed games).

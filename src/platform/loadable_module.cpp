@@ -1,24 +1,29 @@
 #include "platform/loadable_module.h"
 
 #include <dlfcn.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-#include <filesystem>
 #include <map>
 #include <mutex>
-#include <system_error>
 #include <vector>
 
 namespace brackivo {
 
 namespace {
 
-namespace fs = std::filesystem;
-
-std::vector<fs::path> module_folders() {
-  std::vector<fs::path> folders;
-  std::error_code ec;
-  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-  if (!ec) folders.push_back(self.parent_path());
+// The running program's folder, then the installed modules' (plain calls: a command looks
+// here before anything else it does).
+std::vector<std::string> module_folders() {
+  std::vector<std::string> folders;
+  char self[PATH_MAX];
+  const ssize_t length = readlink("/proc/self/exe", self, sizeof self);
+  if (length > 0 && size_t(length) < sizeof self) {
+    const std::string program(self, size_t(length));
+    const size_t slash = program.rfind('/');
+    if (slash != std::string::npos) folders.push_back(slash == 0 ? "/" : program.substr(0, slash));
+  }
 #ifdef BRACKIVO_MODULEDIR
   folders.push_back(BRACKIVO_MODULEDIR);
 #endif
@@ -33,9 +38,10 @@ struct LoadedModule {
 LoadedModule load(const std::string& module) {
   const ModuleFile file = module_file(module);
   if (file.path.empty()) return {nullptr, file.error};
-  // A module is built and installed with the program, so its calls into the libraries are
-  // bound as they are first made: a run pays only for those of the code it runs.
-  if (void* handle = dlopen(file.path.c_str(), RTLD_LAZY | RTLD_LOCAL)) return {handle, {}};
+  // Every call is bound at load, though that costs a command some 100,000 instructions: a
+  // module whose libraries have changed under it (a system upgrade of one of them) is then
+  // refused here in one line, not stopped by the loader half way through the command.
+  if (void* handle = dlopen(file.path.c_str(), RTLD_NOW | RTLD_LOCAL)) return {handle, {}};
   const char* why = dlerror();
   return {nullptr, why ? why : "cannot load " + file.path};
 }
@@ -44,11 +50,11 @@ LoadedModule load(const std::string& module) {
 
 ModuleFile module_file(const std::string& name) {
   std::string tried;
-  for (const fs::path& folder : module_folders()) {
-    const fs::path path = folder / name;
-    std::error_code ec;
-    if (fs::exists(path, ec)) return {path.string(), {}};
-    tried += (tried.empty() ? "" : ", ") + folder.string();
+  for (const std::string& folder : module_folders()) {
+    const std::string path = folder + (folder.ends_with('/') ? "" : "/") + name;
+    struct stat status;
+    if (stat(path.c_str(), &status) == 0) return {path, {}};
+    tried += (tried.empty() ? "" : ", ") + folder;
   }
   return {{}, name + " is not installed (looked in " + tried + ")"};
 }
