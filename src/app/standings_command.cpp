@@ -21,6 +21,7 @@
 #include "app/standings_tiebreak.h"
 #include "model/local_time.h"
 #include "model/results_damage.h"
+#include "outlook/outlook_model.h"
 #include "platform/cp437.h"
 #include "platform/dos_files.h"
 #include "store/data_files.h"
@@ -163,6 +164,8 @@ int run_standings_command(int argc, char** argv) {
   if (CheckedRead read = read_prizes(prizes); !read.problem.empty())
     return command_failure("standings", read.problem);
 
+  if (const std::string missing = integer_solver_missing(); !missing.empty())
+    return command_failure("standings", missing);
   say_results_damage(pool.results);
   OutlookProgress progress;
   PoolOutlook outlook = [&] {

@@ -17,6 +17,7 @@
 #include "net/net_commands.h"
 #include "net/pool_keys.h"
 #include "net/site.h"
+#include "outlook/outlook_model.h"
 #include "platform/input_file.h"
 #include "store/pool.h"
 
@@ -81,6 +82,10 @@ int run_serve_command(int argc, char** argv) {
   if (!split_listen_address(listen, where.address, where.port)) {
     std::cerr << "brackivo serve: --listen " << listen << ": give ADDR:PORT, e.g. 0.0.0.0:8080\n";
     return 2;
+  }
+  if (const std::string missing = integer_solver_missing(); !missing.empty()) {
+    std::cerr << "brackivo serve: " << missing << "\n";
+    return 1;
   }
   if (cert_path.empty() != key_path.empty()) {
     std::cerr << "brackivo serve: --tls-cert and --tls-key go together\n";

@@ -28,6 +28,11 @@ ModelAnswer solve_binary_programme(const BinaryProgramme& programme, ModelBranch
   return ModelAnswer(solver(&programme, int(branching), milliseconds, values.data()));
 }
 
+std::string integer_solver_missing() {
+  if (&brackivo_solve_binary_programme) return {};
+  return module_file(kIntegerSolverModule).error;
+}
+
 ModelAnswer solve_first_place_model(const OutlookTree& tree, int p, int needed, RuledOut without,
                                     std::vector<int>& winner, ModelBranching branching,
                                     int milliseconds, const std::vector<int>* rivals) {

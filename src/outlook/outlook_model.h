@@ -3,6 +3,7 @@
 // cannot be cut: per undecided game and team that can win it a 0/1 variable, one winner a
 // game, a winner that won its feeder, and per rival a margin kept.
 
+#include <string>
 #include <vector>
 
 #include "outlook/outlook_search.h"
@@ -37,6 +38,12 @@ struct BinaryProgramme {
 // the call only), and an error inside it comes back as kFailed.
 ModelAnswer solve_binary_programme(const BinaryProgramme& programme, ModelBranching branching,
                                    int milliseconds, std::vector<double>& values);
+
+// Empty when the integer solver is at hand (linked in, or its module installed), else why
+// not, in one line. Only the file is looked for: the solver's library loads when first asked.
+// Without it the hardest searches could only go on branching, for minutes and gigabytes, so
+// the commands that need it refuse to start.
+std::string integer_solver_missing();
 
 // Whether an outcome without `without` leaves p at least `needed` points ahead of every
 // rival (of `rivals` only, when given), with its winner leaf per node; kUnsettled when the

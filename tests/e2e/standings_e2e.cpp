@@ -25,6 +25,7 @@
 #include "model/game_table.h"
 #include "model/region_names.h"
 #include "model/team_catalogue.h"
+#include "outlook/integer_solver.h"
 #include "outlook/outlook.h"
 #include "platform/file_layer.h"
 #include "store/bracket_places.h"
@@ -343,6 +344,42 @@ TEST_F(StandingsE2e, MissingFilesAndBadUsage) {
 // A damaged results table: each damage said on standard error with the file, its line and
 // the game, and the pool answered as it stands (exit 0, the outlook on standard output). A
 // file cut short is refused as it is read (the commands' safety tests).
+// Without the integer solver the hardest pools' searches could only branch on, for minutes
+// and gigabytes: a copy of the program without it says so in one line before it starts, and
+// answers once the solver is beside it.
+TEST_F(StandingsE2e, WithoutTheIntegerSolverACopySaysSoInOneLine) {
+  if (fs::exists(fs::path(BRACKIVO_MODULEDIR) / kIntegerSolverModule))
+    GTEST_SKIP() << kIntegerSolverModule << " is installed in " << BRACKIVO_MODULEDIR;
+  const fs::path pool = e2e::stocked_pool("no-solver");
+  const fs::path program = e2e::fresh_pool("no-solver-program");
+  for (const char* file : {"brackivo", "brackivo-commands.so"})
+    fs::copy_file(fs::path(BRACKIVO_BUILD_DIR) / file, program / file);
+  auto standings = [&](int& status) {
+    const std::string command =
+        (program / "brackivo").string() + " standings -C " + pool.string() + " </dev/null 2>&1";
+    std::string out;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    char buf[4096];
+    for (size_t n; pipe && (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;)
+      out.append(buf, n);
+    status = pipe ? WEXITSTATUS(::pclose(pipe)) : -1;
+    return out;
+  };
+  int status = 0;
+  std::string out = standings(status);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(
+      out.rfind(std::string("brackivo standings: ") + kIntegerSolverModule + " is not installed",
+                0),
+      0u)
+      << out;
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+  fs::copy_file(fs::path(BRACKIVO_BUILD_DIR) / kIntegerSolverModule,
+                program / kIntegerSolverModule);
+  out = standings(status);
+  EXPECT_EQ(status, 0) << out;
+}
+
 TEST_F(StandingsE2e, SaysEachDamageOfTheResults) {
   write_pool();
   std::vector<std::string> lines;
