@@ -458,16 +458,9 @@ class ShareCounter {
     Lanes top[paid] = {};
     for (size_t b = 0; b < contender_blocks_; ++b) {
       Lanes v = (score[b] + 1) & contender_[b];
-      for (size_t k = 0; k < paid; ++k) {
-        const Lanes higher = most(top[k], v);
-        v = least(top[k], v);
-        top[k] = higher;
-      }
+      keep_highest<paid>(top, v);
     }
-    merge_rotated<paid>(top, shifted<8>);
-    merge_rotated<paid>(top, shifted<4>);
-    merge_rotated<paid>(top, shifted<2>);
-    merge_rotated<paid>(top, shifted<1>);
+    merge_lanes<paid>(top);
     // Everyone at or above the last paid place's score (at least a contender's one).
     const uint8_t floor = std::max<uint8_t>(top[paid - 1][0], 1);
     const Lanes below = Lanes{} + uint8_t(floor - 1);
@@ -518,6 +511,25 @@ class ShareCounter {
       ahead += m;
       from = to;
     }
+  }
+
+  // v's lanes kept among each lane's highest `paid` in top (highest first).
+  template <size_t paid>
+  static void keep_highest(Lanes* top, Lanes v) {
+    for (size_t k = 0; k < paid; ++k) {
+      const Lanes higher = most(top[k], v);
+      v = least(top[k], v);
+      top[k] = higher;
+    }
+  }
+
+  // Lane 0 of each top[k] made the k-th highest of all the lanes' highest.
+  template <size_t paid>
+  static void merge_lanes(Lanes* top) {
+    merge_rotated<paid>(top, shifted<8>);
+    merge_rotated<paid>(top, shifted<4>);
+    merge_rotated<paid>(top, shifted<2>);
+    merge_rotated<paid>(top, shifted<1>);
   }
 
   // Each lane's highest `paid` (highest first) merged with those of the lane `rotate` brings
@@ -799,16 +811,9 @@ class ShareCounter {
     for (size_t b = 0; b < blocks; ++b) {
       Lanes v = (score[b] + 1) & lanes.contender[b];
       values[b] = v;
-      for (size_t k = 0; k < paid; ++k) {
-        const Lanes higher = most(top[k], v);
-        v = least(top[k], v);
-        top[k] = higher;
-      }
+      keep_highest<paid>(top, v);
     }
-    merge_rotated<paid>(top, shifted<8>);
-    merge_rotated<paid>(top, shifted<4>);
-    merge_rotated<paid>(top, shifted<2>);
-    merge_rotated<paid>(top, shifted<1>);
+    merge_lanes<paid>(top);
     const uint8_t high = top[0][0];
     const uint8_t floor = std::max<uint8_t>(top[paid - 1][0], 1);
     const Lanes below = Lanes{} + uint8_t(floor - 1);
