@@ -221,22 +221,25 @@ int bench_program(int runs) {
     }
     to_title.push_back(last_change);
 
-    LaunchOptions plain;
-    plain.path = NCURSES_MENU;
-    t = Clock::now();
-    PtyProcess e(plain);
-    if (!e.wait_until([&] { return !e.output().empty(); })) return 1;
-    bare_output.push_back(ms_since(t));
-    if (!e.wait_for_text("Menu item 5")) return 1;
-    bare.push_back(ms_since(t));
-
+    // The plain menu's first byte and whole first screen, in milliseconds from its start.
+    auto menu_start = [](const char* path, double& first_byte, double& standing) {
+      LaunchOptions plain;
+      plain.path = path;
+      const auto start = Clock::now();
+      PtyProcess menu(plain);
+      if (!menu.wait_until([&] { return !menu.output().empty(); })) return false;
+      first_byte = ms_since(start);
+      if (!menu.wait_for_text("Menu item 5")) return false;
+      standing = ms_since(start);
+      return true;
+    };
+    double first_byte = 0, standing = 0;
+    if (!menu_start(NCURSES_MENU, first_byte, standing)) return 1;
+    bare_output.push_back(first_byte);
+    bare.push_back(standing);
     // The same menu with the C++ runtime loaded: the floor of a C++ program's first byte.
-    plain.path = NCURSES_MENU_CXX;
-    t = Clock::now();
-    PtyProcess cxx(plain);
-    if (!cxx.wait_until([&] { return !cxx.output().empty(); })) return 1;
-    cxx_output.push_back(ms_since(t));
-    if (!cxx.wait_for_text("Menu item 5")) return 1;
+    if (!menu_start(NCURSES_MENU_CXX, first_byte, standing)) return 1;
+    cxx_output.push_back(first_byte);
   }
   // The doors open in 39 steps of k/44 of a tick, k = 40 down to 2.
   double doors_ms = 0;
